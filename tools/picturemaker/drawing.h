@@ -1,0 +1,20 @@
+#pragma once
+// The drawings of the nine pictures the program shows. Each function paints one picture from
+// code and data and returns it as an opaque QImage (Format_RGB32) of exactly its catalogue size.
+// The maker quantises each to a 256-colour GIF; see gifwriter.h.
+
+#include <QImage>
+
+namespace maker {
+
+QImage drawBanner();          // 370 x 69
+QImage drawPipeSizes();       // 818 x 727
+QImage drawFoulingFactors();  // 517 x 253
+QImage drawThickSchematic();  // 445 x 302
+QImage drawThinSchematic();   // 457 x 297
+QImage drawFormula1();        // 383 x 205
+QImage drawFormula2();        // 280 x 200
+QImage drawFormula3();        // 273 x 199
+QImage drawFormula4();        // 231 x 202
+
+} // namespace maker
