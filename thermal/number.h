@@ -1,0 +1,24 @@
+#pragma once
+// Reading the number in a field, and writing a coefficient the way the results show it.
+
+#include <string>
+#include <string_view>
+
+namespace thermal {
+
+// The number a field's text (UTF-8) holds. The whole text, less white space around it (ASCII and
+// Unicode spaces, such as the non-breaking space that comes with pasted text), must be a decimal
+// number: an optional sign, digits with an optional fraction (".5" and "5." count), an optional
+// exponent, single underscores between digits ("1_000"); or inf, infinity or nan in any case.
+// The point is always ".", whatever the locale; only ASCII digits count. Anything else, the empty
+// text among it, throws Failure. Rounding is correct to the nearest double; numbers too large
+// for a double read as infinity.
+double readNumber(std::string_view text);
+
+// The value rounded to 3 decimal places as printf's "%.3f" rounds (the exact binary value, ties
+// to even), then written without trailing zeros but with at least one digit after the point:
+// 5 -> "5.0", 1753.5719... -> "1753.572", 0.00049 -> "0.0". Infinities and nan show as "inf",
+// "-inf" and "nan".
+std::string shownText(double value);
+
+} // namespace thermal

@@ -1,0 +1,70 @@
+#pragma once
+// One whole press of "Calculate Properties": from the texts of the fields to Ui and Uo.
+
+#include "thermal/convection.h"
+#include "thermal/failure.h"
+#include "thermal/properties.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace thermal {
+
+// The fields the user types into: eight in the first stage, up to eight in the form.
+enum class Field : std::uint8_t { L_i, L_o, e_i, e_o, T_bi, T_bo, v_i, v_o, e1, e2, e3, e4, e5, e6, e7, e8 };
+inline constexpr int fieldCount = 16;
+
+constexpr std::uint32_t bit(Field f) { return 1u << static_cast<unsigned>(f); }
+
+// The field's name in the program ("L_i", "e7"), which is also its widget's object name.
+std::string_view fieldName(Field f);
+
+// The wall/fouling configurations, numbered as the configuration menu lists them.
+inline constexpr std::array<std::string_view, 4> configurationTexts{
+    "Consider wall thickness and fouling factor",
+    "Do not consider wall fouling factor",
+    "Negligible wall thickness",
+    "Negligible wall thickness and no fouling factor",
+};
+constexpr bool hasWall(int configuration) { return configuration == 1 || configuration == 2; }
+constexpr bool hasFouling(int configuration) { return configuration == 1 || configuration == 3; }
+
+// Whether the calculation of `configuration` reads `f`. Fields it does not read may hold anything.
+bool reads(int configuration, Field f);
+
+// What the user calls the quantity in `f` in this configuration ("D_i₁", "D₁", "ε_o"), for
+// messages.
+std::string_view fieldLabel(int configuration, Field f);
+
+struct Inputs {
+    int configuration = 1;               // 1 to 4
+    std::string_view fluid;              // "Air" or "Water"
+    std::array<std::string_view, fieldCount> text{}; // UTF-8, indexed by Field
+
+    std::string_view& operator[](Field f) { return text[static_cast<std::size_t>(f)]; }
+    std::string_view operator[](Field f) const { return text[static_cast<std::size_t>(f)]; }
+};
+
+// Every quantity on the road of one calculation, in SI units.
+struct Road {
+    double Ai, Ao, s;      // inner and outer heat-transfer areas (m²), annulus hydraulic diameter (m)
+    Properties props;
+    double rex, rex1;      // Reynolds numbers: inner tube, annulus
+    double f, f1;          // Haaland friction factors
+    Regime regime, regime1;
+    double Nu, Nu1;        // Nusselt numbers
+    double hi, ho;         // convection coefficients, W/(m²·K)
+    double R_hi, R_ho;     // 1/(hi·Ai), 1/(ho·Ao), K/W
+    double R_wall;         // ln(D_o1/D_i1)/(2π·k·L_i); 0 where the wall is neglected
+    double R_fi, R_fo;     // e7/Ai, e8/Ao; 0 without fouling
+    double R;              // total resistance, K/W
+    double Ui, Uo;         // overall coefficients on the inner and the outer area, W/(m²·K)
+};
+
+// Reads every field the configuration needs, in form order, then works out the road. Throws
+// Failure at the first field that is not a number or the first step without a value; the
+// failure's message names the field or the step and its `fields` mark the inputs involved.
+Road calculate(const Inputs& in);
+
+} // namespace thermal
