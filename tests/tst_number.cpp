@@ -1,0 +1,153 @@
+// Reading a field's number and writing a coefficient for the results.
+#include "thermal/failure.h"
+#include "thermal/number.h"
+
+#include <QTest>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+using thermal::readNumber;
+using thermal::shownText;
+
+class TestNumber : public QObject {
+    Q_OBJECT
+private slots:
+    void reads_data();
+    void reads();
+    void rejects_data();
+    void rejects();
+    void failureQuotesTheText();
+    void ignoresTheLocale();
+    void shown_data();
+    void shown();
+};
+
+void TestNumber::reads_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<double>("expected");
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("integer") << QByteArray("2") << 2.0;
+    QTest::newRow("fraction") << QByteArray("0.05") << 0.05;
+    QTest::newRow("leading point") << QByteArray(".5") << 0.5;
+    QTest::newRow("trailing point") << QByteArray("5.") << 5.0;
+    QTest::newRow("plus sign") << QByteArray("+3") << 3.0;
+    QTest::newRow("minus sign") << QByteArray("-0.25") << -0.25;
+    QTest::newRow("exponent") << QByteArray("1e3") << 1000.0;
+    QTest::newRow("signed exponent") << QByteArray("2.5E-3") << 0.0025;
+    QTest::newRow("underscores") << QByteArray("1_000.000_5") << 1000.0005;
+    QTest::newRow("underscore in exponent") << QByteArray("1e1_0") << 1e10;
+    QTest::newRow("blanks around") << QByteArray("  \t42 \n") << 42.0;
+    QTest::newRow("no-break spaces around") << QByteArray("\xC2\xA0" "7\xE2\x80\xAF") << 7.0;
+    QTest::newRow("ideographic space") << QByteArray("\xE3\x80\x80" "8") << 8.0;
+    QTest::newRow("inf") << QByteArray("inf") << inf;
+    QTest::newRow("Infinity") << QByteArray("-Infinity") << -inf;
+    QTest::newRow("too large") << QByteArray("1e400") << inf;
+    QTest::newRow("too small") << QByteArray("1e-400") << 0.0;
+    QTest::newRow("subnormal") << QByteArray("4.9e-324") << std::numeric_limits<double>::denorm_min();
+    // The nearest double, not an approximation by repeated multiplication.
+    QTest::newRow("correctly rounded") << QByteArray("0.1") << 0.1;
+    QTest::newRow("long text") << QByteArray("0." + QByteArray(80, '0') + "1") << 1e-81;
+}
+
+void TestNumber::reads()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(double, expected);
+    QCOMPARE(readNumber(text.toStdString()), expected);
+}
+
+void TestNumber::rejects_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("only blanks") << QByteArray("   ");
+    QTest::newRow("comma as point") << QByteArray("2,5");
+    QTest::newRow("unit after") << QByteArray("2m");
+    QTest::newRow("hexadecimal") << QByteArray("0x10");
+    QTest::newRow("point alone") << QByteArray(".");
+    QTest::newRow("sign alone") << QByteArray("-");
+    QTest::newRow("two signs") << QByteArray("+-1");
+    QTest::newRow("two points") << QByteArray("1.2.3");
+    QTest::newRow("exponent without digits") << QByteArray("1e");
+    QTest::newRow("exponent without mantissa") << QByteArray("e5");
+    QTest::newRow("leading underscore") << QByteArray("_1");
+    QTest::newRow("trailing underscore") << QByteArray("1_");
+    QTest::newRow("double underscore") << QByteArray("1__0");
+    QTest::newRow("underscore before point") << QByteArray("1_.5");
+    QTest::newRow("underscore after point") << QByteArray("1._5");
+    QTest::newRow("underscore before exponent") << QByteArray("1_e5");
+    QTest::newRow("blank inside") << QByteArray("1 000");
+    QTest::newRow("word") << QByteArray("infinit");
+    QTest::newRow("nan with junk") << QByteArray("nan1");
+    QTest::newRow("Arabic-Indic digit") << QByteArray("\xD9\xA3");
+    QTest::newRow("fullwidth digit") << QByteArray("\xEF\xBC\x93");
+    QTest::newRow("broken UTF-8") << QByteArray("\xC2");
+}
+
+void TestNumber::rejects()
+{
+    QFETCH(QByteArray, text);
+    QVERIFY_THROWS_EXCEPTION(thermal::Failure, readNumber(text.toStdString()));
+}
+
+void TestNumber::failureQuotesTheText()
+{
+    try {
+        readNumber("2,5");
+        QFAIL("2,5 was read as a number");
+    } catch (const thermal::Failure& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("\"2,5\" is not a number"));
+    }
+    try {
+        readNumber(" ");
+        QFAIL("a blank was read as a number");
+    } catch (const thermal::Failure& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("the field is empty"));
+    }
+}
+
+void TestNumber::ignoresTheLocale()
+{
+    // A comma locale must change neither reading nor writing.
+    const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    if (!german)
+        german = std::setlocale(LC_ALL, "C.UTF-8");
+    QCOMPARE(readNumber("2.5"), 2.5);
+    QCOMPARE(shownText(2.5), std::string("2.5"));
+    QVERIFY_THROWS_EXCEPTION(thermal::Failure, readNumber("2,5"));
+    std::setlocale(LC_ALL, "C");
+}
+
+void TestNumber::shown_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole number keeps one decimal") << 5.0 << "5.0";
+    QTest::newRow("rounded to three") << 1753.57194 << "1753.572";
+    QTest::newRow("trailing zeros go") << 15.7460 << "15.746";
+    QTest::newRow("two decimals") << 19.68 << "19.68";
+    QTest::newRow("rounds to zero") << 0.00049 << "0.0";
+    QTest::newRow("rounds up to whole") << 2.9996 << "3.0";
+    QTest::newRow("negative") << -12.34567 << "-12.346";
+    // 0.0625 is exact in binary: a tie, which goes to the even digit as "%.3f" does.
+    QTest::newRow("exact tie to even") << 0.0625 << "0.062";
+    // 1.0005 is stored as 1.000499999..., so it rounds down.
+    QTest::newRow("binary value decides") << 1.0005 << "1.0";
+    QTest::newRow("large") << 1e20 << "100000000000000000000.0";
+    QTest::newRow("inf") << std::numeric_limits<double>::infinity() << "inf";
+    QTest::newRow("-inf") << -std::numeric_limits<double>::infinity() << "-inf";
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << "nan";
+}
+
+void TestNumber::shown()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(shownText(value)), text);
+}
+
+QTEST_APPLESS_MAIN(TestNumber)
+#include "tst_number.moc"
