@@ -1,5 +1,7 @@
 #include "tools/picturemaker/gifwriter.h"
 
+#include <QFile>
+
 #include <gif_lib.h>
 #include <libimagequant.h>
 
@@ -73,6 +75,9 @@ QString writeGif(const QImage& source, const QString& path)
     GifFreeMapObject(map);
     if (EGifCloseFile(gif, &error) != GIF_OK || !ok)
         return QStringLiteral("cannot write %1: %2").arg(path, GifErrorString(ok ? error : closeError));
+    // giflib creates the file readable by its owner only; the pictures are for everyone.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                    | QFile::ReadOther);
     return {};
 }
 
