@@ -1,0 +1,120 @@
+#include "app/mainwindow.h"
+
+#include "form/style.h"
+#include "pictures/display.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace app {
+namespace {
+
+using thermal::Field;
+
+struct FirstStageRow {
+    Field field;
+    const char16_t* caption;
+    QPoint captionAt;
+    QPoint entryAt;
+};
+
+// The captions' spacing around "=" differs from row to row; they are kept as the program has
+// always shown them.
+const FirstStageRow firstStageRows[] = {
+    {Field::L_i, u"Length of inner tube, L_i(m)=", {10, 140}, {300, 140}},
+    {Field::L_o, u"Length of outer tube, L_o(m)=", {350, 140}, {650, 140}},
+    {Field::e_i, u"Roughness height for inner pipe, ε_i(mm) =", {10, 170}, {300, 170}},
+    {Field::e_o, u"Roughness height for outer pipe, ε_o(mm) =", {350, 170}, {650, 170}},
+    {Field::T_bi, u"Bulk mean fluid temp for inner tube, T_bi(°C) =", {10, 200}, {300, 200}},
+    {Field::T_bo, u"Bulk mean fluid temp for outer tube, T_bo(°C) =", {350, 200}, {650, 200}},
+    {Field::v_i, u"Inner fluid velocity, v_i(m/s)=", {10, 230}, {300, 230}},
+    {Field::v_o, u"Outer fluid velocity, v_o(m/s)=", {350, 230}, {650, 230}},
+};
+
+QComboBox* placeMenu(QWidget* parent, const char* name, const QStringList& entries, QPoint at)
+{
+    auto* menu = new QComboBox(parent);
+    menu->setObjectName(QLatin1String(name));
+    menu->addItems(entries);
+    menu->setCurrentIndex(0);
+    menu->adjustSize();
+    menu->move(at);
+    return menu;
+}
+
+} // namespace
+
+MainWindow::MainWindow()
+{
+    setObjectName(QStringLiteral("root"));
+    setWindowTitle(QStringLiteral("Double Pipe U"));
+    resize(1500, 725);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    using form::placeLabel;
+    using form::timesFont;
+    placeLabel(this, QStringLiteral("heading"), QStringLiteral("Determination of U of a double Pipe "),
+               timesFont(20, true, true), Qt::blue, {120, 5});
+    placeLabel(this, QStringLiteral("section"), QStringLiteral("Inputs:"), timesFont(18, true, true),
+               Qt::red, {5, 50});
+    placeLabel(this, QStringLiteral("prompt"), QStringLiteral("Select a fluid:"), timesFont(14),
+               QColor("maroon"), {50, 90});
+
+    popupMenu_ = placeMenu(this, "popupMenu", {QStringLiteral("Air"), QStringLiteral("Water")}, {200, 80});
+    firstStage_.fluid = popupMenu_;
+
+    for (const FirstStageRow& row : firstStageRows) {
+        const QString caption = QString::fromUtf16(row.caption);
+        const QString name = QString::fromUtf8(thermal::fieldName(row.field).data());
+        form::placeCaption(this, name + QStringLiteral("_caption"), caption, row.captionAt);
+        firstStage_.fields[static_cast<int>(row.field)] =
+            form::placeField(this, name, 5, row.entryAt, caption);
+    }
+
+    QStringList configurations;
+    for (std::string_view text : thermal::configurationTexts)
+        configurations << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    popupMenu1_ = placeMenu(this, "popupMenu1", configurations, {10, 300});
+
+    auto* b = new QPushButton(QStringLiteral("Enter inputs"), this);
+    b->setObjectName(QStringLiteral("b"));
+    b->adjustSize();
+    b->move(340, 300);
+    connect(b, &QPushButton::clicked, this, [this] { solve(); });
+
+    auto* banner = pictures::display(this, QSize(400, 80), QPoint(880, 620),
+                                     pictures::Picture::Banner, QPoint(5, 8));
+    banner->setObjectName(QStringLiteral("C7"));
+}
+
+QString MainWindow::tkvar1() const { return popupMenu_->currentText(); }
+
+QString MainWindow::tkvar2() const { return popupMenu1_->currentText(); }
+
+void MainWindow::solve()
+{
+    int configuration = 0;
+    for (int i = 0; i < 4; ++i)
+        if (tkvar2() == QString::fromUtf8(thermal::configurationTexts[i].data()))
+            configuration = i + 1;
+    if (configuration == 0)
+        return; // the menu offers only the four texts
+    delete form_;
+    form_ = new form::SecondStageForm(this, configuration, firstStage_);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The reference windows belong to this one and go with it.
+    for (QWidget* window : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (window->isWindow())
+            window->close();
+    event->accept();
+}
+
+} // namespace app

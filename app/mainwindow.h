@@ -1,0 +1,37 @@
+#pragma once
+// The main window: the fluid, the eight first-stage numbers, the configuration, and below them
+// the second-stage form that "Enter inputs" builds.
+
+#include "form/secondstage.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QPushButton;
+
+namespace app {
+
+class MainWindow : public QWidget {
+public:
+    MainWindow();
+
+    QString tkvar1() const; // the fluid: "Air" or "Water"
+    QString tkvar2() const; // the configuration's text
+
+    // "Enter inputs": replaces the form (and its results and pictures) by a new, empty form of
+    // the configuration chosen now.
+    void solve();
+
+    form::SecondStageForm* currentForm() const { return form_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QComboBox* popupMenu_;
+    QComboBox* popupMenu1_;
+    form::FirstStage firstStage_;
+    form::SecondStageForm* form_ = nullptr;
+};
+
+} // namespace app

@@ -1,0 +1,169 @@
+#include "form/secondstage.h"
+
+#include "form/results.h"
+#include "form/style.h"
+#include "pictures/display.h"
+#include "reference/charts.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace form {
+namespace {
+
+using thermal::Field;
+
+struct FieldRow {
+    Field field;
+    const char16_t* caption;
+    QPoint captionAt;
+    QPoint entryAt; // (-1, -1) for a caption without a field
+};
+
+constexpr QPoint none(-1, -1);
+
+// Thick walls: diameters on both sides of each wall; the calculation reads D_i1, D_i2 and D_o1
+// (and the fouling resistances), the others are there to be filled in from the pipe table.
+const std::vector<FieldRow> thickRows(bool fouling)
+{
+    std::vector<FieldRow> rows{
+        {Field::e1, fouling ? u"D_i₁(mm)=" : u"D_i₁(mm) =", {10, 340}, {100, 340}},
+        {Field::e2, fouling ? u"D_i₂(mm)=" : u"D_i₂(mm) =", {300, 340}, {390, 340}},
+        {Field::e3, fouling ? u"D_o₁(mm)=" : u"D_o₁(mm) =", {10, 370}, {100, 370}},
+        {Field::e4, fouling ? u"D_o₂(mm)=" : u"D_o₂(mm) =", {300, 370}, {390, 370}},
+        {Field::e5, u"t₁ =", {10, 400}, {100, 400}},
+        {Field::e6, u"t₂ =", {300, 400}, {390, 400}},
+    };
+    if (fouling) {
+        rows.push_back({Field::e7, u"R_fi(m²k/W)=", {10, 430}, {100, 430}});
+        rows.push_back({Field::e8, u"R_fo(m²k/W)=", {300, 430}, {390, 430}});
+    }
+    return rows;
+}
+
+const std::vector<FieldRow>& rowsOf(int configuration)
+{
+    static const std::vector<FieldRow> one = thickRows(true);
+    static const std::vector<FieldRow> two = thickRows(false);
+    // Thin walls with fouling: the entries stand further right to clear the longer captions.
+    static const std::vector<FieldRow> three{
+        {Field::e1, u"D₁(mm) =", {10, 340}, {120, 340}},
+        {Field::e2, u"D₂(mm) =", {300, 340}, {410, 340}},
+        {Field::e3, u"D_o₁ = D_i₁(mm) =", {10, 370}, {120, 370}},
+        {Field::e4, u"D_o₂ = D_i₂(mm) =", {300, 370}, {410, 370}},
+        {Field::e5, u"t₁ = 0", {10, 400}, none},
+        {Field::e6, u"t₂ = 0", {300, 400}, none},
+        {Field::e7, u"R_fi(m²k/W)=", {10, 430}, {120, 430}},
+        {Field::e8, u"R_fo(m²k/W)=", {300, 430}, {410, 430}},
+    };
+    static const std::vector<FieldRow> four{
+        {Field::e1, u"D₁(mm)=", {10, 340}, {100, 340}},
+        {Field::e2, u"D₂(mm)=", {300, 340}, {390, 340}},
+    };
+    switch (configuration) {
+    case 1: return one;
+    case 2: return two;
+    case 3: return three;
+    default: return four;
+    }
+}
+
+int formIndex(Field f) { return static_cast<int>(f) - static_cast<int>(Field::e1); }
+
+} // namespace
+
+SecondStageForm::SecondStageForm(QWidget* root, int configuration, const FirstStage& firstStage)
+    : QObject(root), root_(root), configuration_(configuration), first_(firstStage),
+      results_(new Results(root))
+{
+    auto* schematic = pictures::display(root, QSize(500, 370), QPoint(700, 0),
+                                        thermal::hasWall(configuration)
+                                            ? pictures::Picture::ThickSchematic
+                                            : pictures::Picture::ThinSchematic,
+                                        QPoint(5, 8));
+    schematic->setObjectName(QStringLiteral("C10"));
+    widgets_.push_back(schematic);
+
+    for (const FieldRow& row : rowsOf(configuration)) {
+        const QString caption = QString::fromUtf16(row.caption);
+        const QString name = QString::fromUtf8(thermal::fieldName(row.field).data());
+        widgets_.push_back(placeCaption(root, name + QStringLiteral("_caption"), caption, row.captionAt));
+        if (row.entryAt == none)
+            continue;
+        QLineEdit* entry = placeField(root, name, 6, row.entryAt, caption);
+        fields_[formIndex(row.field)] = entry;
+        widgets_.push_back(entry);
+    }
+
+    const auto button = [&](const char* name, const QString& text, QPoint at) {
+        auto* b = new QPushButton(text, root);
+        b->setObjectName(QLatin1String(name));
+        b->adjustSize();
+        b->move(at);
+        b->show();
+        widgets_.push_back(b);
+        return b;
+    };
+    QPushButton* b2 = button("b2", QStringLiteral("Calculate Properties"), {100, 460});
+    connect(b2, &QPushButton::clicked, this, [this] { solve3(); });
+    QPushButton* b1 = button("b1", QStringLiteral("See Standard pipe sizes to enter below"), {450, 300});
+    connect(b1, &QPushButton::clicked, this, [root] { reference::chart(root); });
+    if (thermal::hasFouling(configuration)) {
+        QPushButton* b3 = button("b3", QStringLiteral("See table for fouling factors"), {450, 340});
+        connect(b3, &QPushButton::clicked, this, [root] { reference::chart1(root); });
+    }
+}
+
+SecondStageForm::~SecondStageForm()
+{
+    delete results_;
+    for (const QPointer<QWidget>& widget : widgets_)
+        delete widget.data();
+}
+
+QLineEdit* SecondStageForm::field(Field f) const
+{
+    const int i = formIndex(f);
+    return i >= 0 && i < 8 ? fields_[i] : nullptr;
+}
+
+QLineEdit* SecondStageForm::anyField(Field f) const
+{
+    const int i = static_cast<int>(f);
+    return i < 8 ? first_.fields[i] : field(f);
+}
+
+void SecondStageForm::solve3()
+{
+    // Everything is read now, as it stands at the press.
+    std::array<QByteArray, thermal::fieldCount> texts;
+    thermal::Inputs in;
+    in.configuration = configuration_;
+    const QByteArray fluid = first_.fluid->currentText().toUtf8();
+    in.fluid = std::string_view(fluid.constData(), fluid.size());
+    for (int i = 0; i < thermal::fieldCount; ++i) {
+        QLineEdit* entry = anyField(Field(i));
+        if (!entry)
+            continue;
+        markField(entry, false);
+        texts[i] = entry->text().toUtf8();
+        in.text[i] = std::string_view(texts[i].constData(), texts[i].size());
+    }
+    try {
+        const thermal::Road road = thermal::calculate(in);
+        results_->showValues(configuration_, first_.fluid->currentText(), road.Ui, road.Uo);
+    } catch (const thermal::Failure& failure) {
+        const QString message = QString::fromUtf8(failure.what());
+        qWarning("double-pipe-u: cannot calculate: %s", qUtf8Printable(message));
+        results_->showFailure(message);
+        for (int i = 0; i < thermal::fieldCount; ++i) {
+            QLineEdit* entry = anyField(Field(i));
+            if (entry && (failure.fields & thermal::bit(Field(i))))
+                markField(entry, true);
+        }
+    }
+}
+
+} // namespace form

@@ -1,0 +1,54 @@
+#pragma once
+// The second-stage form of one configuration: the schematic that defines its diameters, the
+// fields for them, "Calculate Properties" and the buttons that open the reference tables.
+
+#include "thermal/overall.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace form {
+
+class Results;
+
+// What the calculation reads from the main window's first stage, at the moment of the press.
+struct FirstStage {
+    std::array<QLineEdit*, 8> fields{}; // L_i, L_o, e_i, e_o, T_bi, T_bo, v_i, v_o
+    QComboBox* fluid = nullptr;         // tkvar1's menu: "Air" or "Water"
+};
+
+class SecondStageForm : public QObject {
+public:
+    // Places the form of `configuration` (1 to 4) in `root`, with empty fields.
+    SecondStageForm(QWidget* root, int configuration, const FirstStage& firstStage);
+    // Takes the form, its results and its pictures off the window.
+    ~SecondStageForm() override;
+
+    int configuration() const { return configuration_; }
+    // The field `f` of this form, or nullptr where the configuration has none.
+    QLineEdit* field(thermal::Field f) const;
+
+    // "Calculate Properties": reads every field and the fluid now, calculates, and shows Ui and
+    // Uo with the formula picture, or the reason it could not.
+    void solve3();
+
+private:
+    QLineEdit* anyField(thermal::Field f) const;
+
+    QWidget* root_;
+    int configuration_;
+    FirstStage first_;
+    std::array<QLineEdit*, 8> fields_{}; // e1 to e8; nullptr where absent
+    std::vector<QPointer<QWidget>> widgets_;
+    Results* results_;
+};
+
+} // namespace form

@@ -1,0 +1,80 @@
+#include "form/style.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+
+namespace form {
+namespace {
+
+// Entries keep the platform's colours; only the 5-pixel sunken border is the program's, red
+// while the field is marked.
+const char* const fieldStyle =
+    "QLineEdit { border-style: solid; border-width: 5px;"
+    " border-color: #9a9a9a #e2e2e2 #e2e2e2 #9a9a9a; padding: 1px; }"
+    "QLineEdit[failed=\"true\"] { border-color: #d00000; }";
+
+} // namespace
+
+QFont timesFont(int points, bool bold, bool italic)
+{
+    QFont font(QStringLiteral("times"));
+    font.setPointSize(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QLabel* placeLabel(QWidget* parent, const QString& objectName, const QString& text, const QFont& font,
+                   const QColor& foreground, QPoint at, const QColor& background)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, foreground);
+    label->setPalette(palette);
+    // A transparent background lets labels that stand closer than their height overlap without
+    // cutting each other off.
+    label->setAutoFillBackground(background.alpha() == 255);
+    label->setContentsMargins(1, 1, 1, 1);
+    label->adjustSize();
+    label->move(at);
+    label->show();
+    return label;
+}
+
+QLabel* placeCaption(QWidget* parent, const QString& objectName, const QString& text, QPoint at)
+{
+    return placeLabel(parent, objectName, text, timesFont(12), QColor("maroon"), at);
+}
+
+QLineEdit* placeField(QWidget* parent, const QString& objectName, int characters, QPoint at,
+                      const QString& caption)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    field->setAccessibleName(caption);
+    field->setStyleSheet(QString::fromLatin1(fieldStyle));
+    // Wide enough for `characters` average digits inside the border and padding.
+    const int inner = field->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('0')));
+    field->setFixedWidth(inner + 2 * (5 + 1) + 4);
+    field->move(at);
+    field->show();
+    return field;
+}
+
+void markField(QLineEdit* field, bool failed)
+{
+    if (isMarked(field) == failed)
+        return;
+    field->setProperty("failed", failed);
+    // A dynamic property takes effect in the style sheet only after a re-polish.
+    field->style()->unpolish(field);
+    field->style()->polish(field);
+}
+
+bool isMarked(const QLineEdit* field) { return field->property("failed").toBool(); }
+
+} // namespace form

@@ -1,0 +1,37 @@
+#pragma once
+// The program's look: absolutely placed labels and entry fields, with the fonts and colours the
+// windows use throughout.
+
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace form {
+
+// "times 12", "times 15 bold italic", ...: the Times family resolves through fontconfig
+// (Nimbus Roman from fonts-urw-base35).
+QFont timesFont(int points, bool bold = false, bool italic = false);
+
+// A text label at `at` (window pixels), sized to its text, with a white background unless
+// another is given (Qt::transparent: none of its own).
+QLabel* placeLabel(QWidget* parent, const QString& objectName, const QString& text, const QFont& font,
+                   const QColor& foreground, QPoint at, const QColor& background = Qt::white);
+
+// A caption in the form style: "times 12", maroon on white.
+QLabel* placeCaption(QWidget* parent, const QString& objectName, const QString& text, QPoint at);
+
+// A single-line entry `characters` wide with a 5-pixel border, empty. Its accessible name is
+// the caption beside it, so that a screen reader announces what belongs in it.
+QLineEdit* placeField(QWidget* parent, const QString& objectName, int characters, QPoint at,
+                      const QString& caption);
+
+// Marks a field whose text stopped the last calculation, or clears the mark.
+void markField(QLineEdit* field, bool failed);
+bool isMarked(const QLineEdit* field);
+
+} // namespace form

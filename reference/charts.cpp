@@ -1,0 +1,39 @@
+#include "reference/charts.h"
+
+#include "pictures/display.h"
+
+#include <QWidget>
+
+namespace reference {
+namespace {
+
+QWidget* openWindow(QWidget* root, const char* name, const QString& title, QSize canvasSize,
+                    pictures::Picture picture, QPoint offset)
+{
+    auto* window = new QWidget(root, Qt::Window);
+    window->setObjectName(QLatin1String(name));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->resize(1100, 900);
+    window->setWindowTitle(title);
+    pictures::display(window, canvasSize, QPoint(0, 0), picture, offset);
+    window->show();
+    return window;
+}
+
+} // namespace
+
+QWidget* chart(QWidget* root)
+{
+    // The canvas is wider than the window, as the table was laid out for; the picture is raised
+    // by 13 rows so that its heading band's empty top stays out of view.
+    return openWindow(root, "newwin", QStringLiteral("composite wall"), QSize(1400, 900),
+                      pictures::Picture::PipeSizes, QPoint(0, -13));
+}
+
+QWidget* chart1(QWidget* root)
+{
+    return openWindow(root, "newwin1", QStringLiteral("fouling factors"), QSize(1000, 900),
+                      pictures::Picture::FoulingFactors, QPoint(0, 20));
+}
+
+} // namespace reference
