@@ -1,0 +1,587 @@
+// The windows as a user meets them: the main window's widgets, the four forms, a whole press of
+// "Calculate Properties", a failed press, and the reference windows.
+#include "app/mainwindow.h"
+#include "form/results.h"
+#include "form/style.h"
+#include "pictures/display.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <map>
+
+using thermal::Field;
+
+namespace {
+
+using Texts = std::map<QString, QString>;
+
+const Texts airInputs{{"L_i", "2"},   {"L_o", "2"},   {"e_i", "0.05"}, {"e_o", "0.05"},
+                      {"T_bi", "60"}, {"T_bo", "20"}, {"v_i", "10"},   {"v_o", "5"}};
+const Texts airForm{{"e1", "20"}, {"e2", "50"}, {"e3", "25"}, {"e7", "0.0001"}, {"e8", "0.0002"}};
+const Texts waterInputs{{"L_i", "2"},   {"L_o", "2"},   {"e_i", "0.05"}, {"e_o", "0.05"},
+                        {"T_bi", "60"}, {"T_bo", "20"}, {"v_i", "1"},    {"v_o", "0.5"}};
+
+// One main window per test function, shown offscreen.
+class Session {
+public:
+    Session()
+    {
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+    }
+
+    template <class T> T* find(const QString& name) const
+    {
+        return root.findChild<T*>(name, Qt::FindDirectChildrenOnly);
+    }
+    QLineEdit* field(const QString& name) const { return find<QLineEdit>(name); }
+    QLabel* label(const QString& name) const { return find<QLabel>(name); }
+    QPushButton* button(const QString& name) const { return find<QPushButton>(name); }
+
+    // Types each text into its field; form fields the shown form lacks are passed over.
+    void type(const Texts& texts)
+    {
+        for (const auto& [name, text] : texts) {
+            QLineEdit* f = field(name);
+            if (!f && name.startsWith(QLatin1Char('e')) && name.size() == 2)
+                continue;
+            QVERIFY2(f, qPrintable(name));
+            f->clear();
+            QTest::keyClicks(f, text);
+        }
+    }
+    void choose(const char* menu, const QString& text)
+    {
+        auto* combo = find<QComboBox>(QLatin1String(menu));
+        const int index = combo->findText(text);
+        QVERIFY(index >= 0);
+        combo->setCurrentIndex(index);
+    }
+    void enter(int configuration)
+    {
+        choose("popupMenu1", QString::fromUtf8(thermal::configurationTexts[configuration - 1].data()));
+        QTest::mouseClick(button("b"), Qt::LeftButton);
+    }
+    void calculate() { QTest::mouseClick(button("b2"), Qt::LeftButton); }
+    QString value(const char* name) const
+    {
+        QLabel* l = label(QLatin1String(name));
+        return l ? l->text() : QString();
+    }
+    // Widgets called `name` that a user can see: only the newest form's are ever shown.
+    int visibleCount(const QString& name) const
+    {
+        int n = 0;
+        for (QWidget* w : root.findChildren<QWidget*>(name, Qt::FindDirectChildrenOnly))
+            n += w->isVisible();
+        return n;
+    }
+
+    app::MainWindow root;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Texts)
+
+class TestWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void mainWindowLabels_data();
+    void mainWindowLabels();
+    void firstStageFields_data();
+    void firstStageFields();
+    void menusAndBanner();
+    void forms_data();
+    void forms();
+    void enterWithEmptyFields();
+    void formStaysWithItsConfiguration();
+    void fluidIsReadAtThePress();
+    void calculateTwice();
+    void enterBlanksTheResults();
+    void resultCaptions_data();
+    void resultCaptions();
+    void failedPress();
+    void referenceWindows();
+    void closingTheMainWindowClosesAll();
+};
+
+void TestWindows::init()
+{
+    // Leftover windows of an earlier test would confuse the window counts.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!w->isVisible());
+}
+
+void TestWindows::mainWindowLabels_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QColor>("foreground");
+    QTest::addColumn<QPoint>("at");
+    const QColor maroon("maroon");
+    QTest::newRow("heading") << "heading" << "Determination of U of a double Pipe " << 20 << true << true << QColor(Qt::blue) << QPoint(120, 5);
+    QTest::newRow("section") << "section" << "Inputs:" << 18 << true << true << QColor(Qt::red) << QPoint(5, 50);
+    QTest::newRow("prompt") << "prompt" << "Select a fluid:" << 14 << false << false << maroon << QPoint(50, 90);
+    QTest::newRow("L_i") << "L_i_caption" << "Length of inner tube, L_i(m)=" << 12 << false << false << maroon << QPoint(10, 140);
+    QTest::newRow("L_o") << "L_o_caption" << "Length of outer tube, L_o(m)=" << 12 << false << false << maroon << QPoint(350, 140);
+    QTest::newRow("e_i") << "e_i_caption" << "Roughness height for inner pipe, ε_i(mm) =" << 12 << false << false << maroon << QPoint(10, 170);
+    QTest::newRow("e_o") << "e_o_caption" << "Roughness height for outer pipe, ε_o(mm) =" << 12 << false << false << maroon << QPoint(350, 170);
+    QTest::newRow("T_bi") << "T_bi_caption" << "Bulk mean fluid temp for inner tube, T_bi(°C) =" << 12 << false << false << maroon << QPoint(10, 200);
+    QTest::newRow("T_bo") << "T_bo_caption" << "Bulk mean fluid temp for outer tube, T_bo(°C) =" << 12 << false << false << maroon << QPoint(350, 200);
+    QTest::newRow("v_i") << "v_i_caption" << "Inner fluid velocity, v_i(m/s)=" << 12 << false << false << maroon << QPoint(10, 230);
+    QTest::newRow("v_o") << "v_o_caption" << "Outer fluid velocity, v_o(m/s)=" << 12 << false << false << maroon << QPoint(350, 230);
+}
+
+void TestWindows::mainWindowLabels()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(int, points);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(QColor, foreground);
+    QFETCH(QPoint, at);
+    Session s;
+    QCOMPARE(s.root.size(), QSize(1500, 725));
+    QCOMPARE(s.root.palette().color(QPalette::Window), QColor(Qt::white));
+    QLabel* label = s.label(name);
+    QVERIFY(label);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->pos(), at);
+    QCOMPARE(label->font().family(), QStringLiteral("times"));
+    // The family resolves to a Times face, not a fallback.
+    QVERIFY2(QFontInfo(label->font()).family().contains(QLatin1String("Nimbus Roman"))
+                 || QFontInfo(label->font()).family().contains(QLatin1String("Times")),
+             qPrintable(QFontInfo(label->font()).family()));
+    QCOMPARE(label->font().pointSize(), points);
+    QCOMPARE(label->font().bold(), bold);
+    QCOMPARE(label->font().italic(), italic);
+    QCOMPARE(label->palette().color(QPalette::WindowText), foreground);
+    QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::white));
+    QVERIFY(label->isVisible());
+}
+
+void TestWindows::firstStageFields_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("at");
+    QTest::newRow("L_i") << "L_i" << QPoint(300, 140);
+    QTest::newRow("L_o") << "L_o" << QPoint(650, 140);
+    QTest::newRow("e_i") << "e_i" << QPoint(300, 170);
+    QTest::newRow("e_o") << "e_o" << QPoint(650, 170);
+    QTest::newRow("T_bi") << "T_bi" << QPoint(300, 200);
+    QTest::newRow("T_bo") << "T_bo" << QPoint(650, 200);
+    QTest::newRow("v_i") << "v_i" << QPoint(300, 230);
+    QTest::newRow("v_o") << "v_o" << QPoint(650, 230);
+}
+
+void TestWindows::firstStageFields()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, at);
+    Session s;
+    QLineEdit* f = s.field(name);
+    QVERIFY(f);
+    QCOMPARE(f->pos(), at);
+    QVERIFY(f->text().isEmpty());
+    QCOMPARE(f->accessibleName(), s.label(name + QStringLiteral("_caption"))->text());
+    // Five digits fit inside the border; the field lies on top of its caption's end.
+    QVERIFY(f->contentsRect().width() >= f->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
+    QVERIFY(f->width() < f->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 24);
+}
+
+void TestWindows::menusAndBanner()
+{
+    Session s;
+    auto* fluid = s.find<QComboBox>(QStringLiteral("popupMenu"));
+    auto* configuration = s.find<QComboBox>(QStringLiteral("popupMenu1"));
+    QCOMPARE(fluid->pos(), QPoint(200, 80));
+    QCOMPARE(configuration->pos(), QPoint(10, 300));
+    QCOMPARE(s.root.tkvar1(), QStringLiteral("Air"));
+    QCOMPARE(s.root.tkvar2(), QStringLiteral("Consider wall thickness and fouling factor"));
+    QStringList entries;
+    for (int i = 0; i < configuration->count(); ++i)
+        entries << configuration->itemText(i);
+    QCOMPARE(entries, (QStringList{"Consider wall thickness and fouling factor", "Do not consider wall fouling factor",
+                                   "Negligible wall thickness", "Negligible wall thickness and no fouling factor"}));
+    QCOMPARE(fluid->count(), 2);
+    QCOMPARE(fluid->itemText(1), QStringLiteral("Water"));
+    QCOMPARE(s.button("b")->text(), QStringLiteral("Enter inputs"));
+    QCOMPARE(s.button("b")->pos(), QPoint(340, 300));
+    auto* banner = s.find<pictures::Canvas>(QStringLiteral("C7"));
+    QVERIFY(banner);
+    QCOMPARE(banner->geometry(), QRect(880, 620, 400, 80));
+    QCOMPARE(banner->photo.size(), QSize(370, 69));
+    QCOMPARE(banner->offset, QPoint(5, 8));
+    QVERIFY(s.root.rect().contains(banner->geometry()));
+    QCOMPARE(s.root.windowTitle(), QStringLiteral("Double Pipe U"));
+    // No form before "Enter inputs".
+    QVERIFY(!s.button("b2"));
+}
+
+void TestWindows::forms_data()
+{
+    // Each form as rows "name|caption|caption x,y|entry x,y" (entry "-" for a caption alone).
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QSize>("schematic");
+    QTest::addColumn<bool>("foulingButton");
+    QTest::newRow("1 wall and fouling") << 1
+        << QStringList{"e1|D_i₁(mm)=|10,340|100,340", "e2|D_i₂(mm)=|300,340|390,340",
+                       "e3|D_o₁(mm)=|10,370|100,370", "e4|D_o₂(mm)=|300,370|390,370",
+                       "e5|t₁ =|10,400|100,400", "e6|t₂ =|300,400|390,400",
+                       "e7|R_fi(m²k/W)=|10,430|100,430", "e8|R_fo(m²k/W)=|300,430|390,430"}
+        << QSize(445, 302) << true;
+    QTest::newRow("2 wall only") << 2
+        << QStringList{"e1|D_i₁(mm) =|10,340|100,340", "e2|D_i₂(mm) =|300,340|390,340",
+                       "e3|D_o₁(mm) =|10,370|100,370", "e4|D_o₂(mm) =|300,370|390,370",
+                       "e5|t₁ =|10,400|100,400", "e6|t₂ =|300,400|390,400"}
+        << QSize(445, 302) << false;
+    QTest::newRow("3 thin walls and fouling") << 3
+        << QStringList{"e1|D₁(mm) =|10,340|120,340", "e2|D₂(mm) =|300,340|410,340",
+                       "e3|D_o₁ = D_i₁(mm) =|10,370|120,370", "e4|D_o₂ = D_i₂(mm) =|300,370|410,370",
+                       "e5|t₁ = 0|10,400|-", "e6|t₂ = 0|300,400|-",
+                       "e7|R_fi(m²k/W)=|10,430|120,430", "e8|R_fo(m²k/W)=|300,430|410,430"}
+        << QSize(457, 297) << true;
+    QTest::newRow("4 thin walls only") << 4
+        << QStringList{"e1|D₁(mm)=|10,340|100,340", "e2|D₂(mm)=|300,340|390,340"}
+        << QSize(457, 297) << false;
+}
+
+void TestWindows::forms()
+{
+    QFETCH(int, configuration);
+    QFETCH(QStringList, rows);
+    QFETCH(QSize, schematic);
+    QFETCH(bool, foulingButton);
+    Session s;
+    s.enter(configuration);
+    const auto point = [](const QString& xy) {
+        const QStringList p = xy.split(QLatin1Char(','));
+        return QPoint(p[0].toInt(), p[1].toInt());
+    };
+    QStringList present;
+    for (const QString& row : rows) {
+        const QStringList r = row.split(QLatin1Char('|'));
+        QLabel* caption = s.label(r[0] + QStringLiteral("_caption"));
+        QVERIFY2(caption, qPrintable(row));
+        QCOMPARE(caption->text(), r[1]);
+        QCOMPARE(caption->pos(), point(r[2]));
+        QCOMPARE(caption->font().pointSize(), 12);
+        QCOMPARE(caption->palette().color(QPalette::WindowText), QColor("maroon"));
+        QLineEdit* entry = s.field(r[0]);
+        if (r[3] == QLatin1String("-")) {
+            QVERIFY2(!entry, qPrintable(row));
+            continue;
+        }
+        QVERIFY2(entry, qPrintable(row));
+        present << r[0];
+        QCOMPARE(entry->pos(), point(r[3]));
+        QVERIFY(entry->text().isEmpty());
+        QCOMPARE(entry->accessibleName(), r[1]);
+        QVERIFY(entry->contentsRect().width() >= entry->fontMetrics().horizontalAdvance(QStringLiteral("000000")));
+    }
+    for (int i = 1; i <= 8; ++i) {
+        const QString name = QStringLiteral("e%1").arg(i);
+        QCOMPARE(bool(s.field(name)), present.contains(name));
+    }
+    auto* c10 = s.find<pictures::Canvas>(QStringLiteral("C10"));
+    QVERIFY(c10);
+    QCOMPARE(c10->geometry(), QRect(700, 0, 500, 370));
+    QCOMPARE(c10->photo.size(), schematic);
+    QCOMPARE(c10->offset, QPoint(5, 8));
+    QCOMPARE(s.button("b2")->text(), QStringLiteral("Calculate Properties"));
+    QCOMPARE(s.button("b2")->pos(), QPoint(100, 460));
+    QCOMPARE(s.button("b1")->text(), QStringLiteral("See Standard pipe sizes to enter below"));
+    QCOMPARE(s.button("b1")->pos(), QPoint(450, 300));
+    QCOMPARE(bool(s.button("b3")), foulingButton);
+    if (foulingButton) {
+        QCOMPARE(s.button("b3")->text(), QStringLiteral("See table for fouling factors"));
+        QCOMPARE(s.button("b3")->pos(), QPoint(450, 340));
+    }
+
+    // The fields the calculation does not read may hold anything.
+    s.type(airInputs);
+    s.type(configuration <= 2 ? airForm : Texts{{"e1", "25"}, {"e2", "50"}, {"e7", "0"}, {"e8", "0"}});
+    for (const char* unread : {"e3", "e4", "e5", "e6"})
+        if (s.field(QLatin1String(unread)) && !thermal::reads(configuration, Field(int(Field::e1) + unread[1] - '1')))
+            s.type({{QLatin1String(unread), "not read"}});
+    s.calculate();
+    QVERIFY2(!s.label("error_line"), qPrintable(s.value("error_line")));
+    QVERIFY(!s.value("Ui_value").isEmpty());
+}
+
+void TestWindows::enterWithEmptyFields()
+{
+    Session s;
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); // "Enter inputs" reads no field
+    s.enter(1);
+    QVERIFY(s.button("b2"));
+    QCOMPARE(s.visibleCount(QStringLiteral("e1")), 1);
+    // Twice with the same configuration: a new, empty form in place of the old one.
+    s.type({{"e1", "20"}});
+    s.enter(1);
+    QCOMPARE(s.visibleCount(QStringLiteral("e1")), 1);
+    QVERIFY(s.field(QStringLiteral("e1"))->text().isEmpty());
+    QCOMPARE(s.root.findChildren<pictures::Canvas*>(QStringLiteral("C10")).size(), 1);
+}
+
+void TestWindows::formStaysWithItsConfiguration()
+{
+    Session s;
+    s.enter(2);
+    s.type(airInputs);
+    s.type(airForm);
+    // A new choice in the menu changes nothing until "Enter inputs".
+    s.choose("popupMenu1", QStringLiteral("Negligible wall thickness and no fouling factor"));
+    QVERIFY(s.field(QStringLiteral("e3")));
+    QVERIFY(!s.button("b3"));
+    s.calculate();
+    QCOMPARE(s.value("Ui_value"), QStringLiteral("19.683"));
+    QCOMPARE(s.value("Uo_value"), QStringLiteral("15.746"));
+    QCOMPARE(s.root.currentForm()->configuration(), 2);
+}
+
+void TestWindows::fluidIsReadAtThePress()
+{
+    Session s;
+    s.enter(4);
+    s.type(waterInputs);
+    s.type({{"e1", "25"}, {"e2", "50"}});
+    s.choose("popupMenu", QStringLiteral("Water"));
+    s.calculate();
+    QCOMPARE(s.value("Ui_value"), QStringLiteral("1753.572"));
+    QCOMPARE(s.value("Uo_value"), QStringLiteral("1753.572"));
+    s.choose("popupMenu", QStringLiteral("Air"));
+    s.calculate();
+    QVERIFY(s.value("Ui_value") != QStringLiteral("1753.572"));
+    QVERIFY(!s.value("Ui_value").isEmpty());
+}
+
+void TestWindows::calculateTwice()
+{
+    Session s;
+    s.enter(1);
+    s.type(airInputs);
+    s.type(airForm);
+    s.calculate();
+    const QString ui = s.value("Ui_value");
+    s.calculate();
+    QCOMPARE(s.value("Ui_value"), ui);
+    // One set of results and one formula picture, not two on top of each other.
+    QCOMPARE(s.root.findChildren<QLabel*>(QStringLiteral("Ui_value")).size(), 1);
+    const auto formulas = s.root.findChildren<pictures::Canvas*>(QStringLiteral("C11"));
+    QCOMPARE(formulas.size(), 1);
+    QCOMPARE(formulas[0]->geometry().topLeft(), QPoint(700, 380));
+    QCOMPARE(formulas[0]->photo.size(), QSize(383, 205));
+    // Configuration 1's picture is shown whole.
+    QVERIFY(formulas[0]->width() >= 5 + 383);
+    QVERIFY(formulas[0]->height() == 220);
+}
+
+void TestWindows::enterBlanksTheResults()
+{
+    Session s;
+    s.enter(2);
+    s.type(airInputs);
+    s.type(airForm);
+    s.calculate();
+    QVERIFY(s.label("Ui_value"));
+    s.enter(2);
+    QVERIFY(!s.label("Ui_caption") && !s.label("Ui_value") && !s.label("Uo_caption") && !s.label("Uo_value"));
+    QVERIFY(!s.find<pictures::Canvas>(QStringLiteral("C11")));
+}
+
+void TestWindows::resultCaptions_data()
+{
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<QString>("fluid");
+    QTest::addColumn<QString>("uiCaption");
+    QTest::addColumn<QPoint>("uiValueAt");
+    QTest::addColumn<QString>("uoCaption");
+    QTest::addColumn<QPoint>("uoCaptionAt");
+    QTest::addColumn<QPoint>("uoValueAt");
+    QTest::newRow("1 air names the unit") << 1 << "Air" << "Ui(W/m²k) =" << QPoint(150, 510) << "Uo(W/m²k) =" << QPoint(20, 530) << QPoint(150, 530);
+    QTest::newRow("1 water") << 1 << "Water" << "Ui =" << QPoint(100, 510) << "Uo =" << QPoint(20, 530) << QPoint(100, 530);
+    QTest::newRow("2 air") << 2 << "Air" << "Ui =" << QPoint(100, 510) << "Uo =" << QPoint(20, 530) << QPoint(100, 530);
+    QTest::newRow("3 water") << 3 << "Water" << "Ui =" << QPoint(100, 510) << "Uo =" << QPoint(20, 530) << QPoint(100, 530);
+    QTest::newRow("4 air") << 4 << "Air" << "Ui =" << QPoint(100, 510) << "Uo =" << QPoint(20, 530) << QPoint(100, 530);
+    QTest::newRow("4 water sets Uo lower") << 4 << "Water" << "Ui =" << QPoint(100, 510) << "Uo =" << QPoint(20, 540) << QPoint(100, 540);
+}
+
+void TestWindows::resultCaptions()
+{
+    QFETCH(int, configuration);
+    QFETCH(QString, fluid);
+    QFETCH(QString, uiCaption);
+    QFETCH(QPoint, uiValueAt);
+    QFETCH(QString, uoCaption);
+    QFETCH(QPoint, uoCaptionAt);
+    QFETCH(QPoint, uoValueAt);
+    Session s;
+    s.enter(configuration);
+    s.type(fluid == QLatin1String("Air") ? airInputs : waterInputs);
+    s.type({{"e1", "20"}, {"e2", "50"}});
+    if (thermal::hasWall(configuration))
+        s.type({{"e3", "25"}});
+    if (thermal::hasFouling(configuration))
+        s.type({{"e7", "0.0001"}, {"e8", "0.0002"}});
+    s.choose("popupMenu", fluid);
+    s.calculate();
+    QLabel* uiC = s.label(QStringLiteral("Ui_caption"));
+    QLabel* uiV = s.label(QStringLiteral("Ui_value"));
+    QLabel* uoC = s.label(QStringLiteral("Uo_caption"));
+    QLabel* uoV = s.label(QStringLiteral("Uo_value"));
+    QVERIFY(uiC && uiV && uoC && uoV);
+    QCOMPARE(uiC->text(), uiCaption);
+    QCOMPARE(uiC->pos(), QPoint(20, 510));
+    QCOMPARE(uiV->pos(), uiValueAt);
+    QCOMPARE(uoC->text(), uoCaption);
+    QCOMPARE(uoC->pos(), uoCaptionAt);
+    QCOMPARE(uoV->pos(), uoValueAt);
+    for (QLabel* caption : {uiC, uoC}) {
+        QCOMPARE(caption->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(caption->font().pointSize(), 15);
+        QVERIFY(caption->font().bold() && caption->font().italic());
+    }
+    for (QLabel* value : {uiV, uoV}) {
+        QCOMPARE(value->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        QCOMPARE(value->font().pointSize(), 15);
+        QVERIFY(!value->font().bold() && !value->font().italic());
+        QVERIFY(value->text().contains(QLatin1Char('.')));
+    }
+    // The widget order puts each value after its caption, Ui before Uo.
+    const QObjectList children = s.root.children();
+    QVERIFY(children.indexOf(uiC) < children.indexOf(uiV));
+    QVERIFY(children.indexOf(uiV) < children.indexOf(uoC));
+    QVERIFY(children.indexOf(uoC) < children.indexOf(uoV));
+}
+
+void TestWindows::failedPress()
+{
+    Session s;
+    s.enter(1);
+    s.type(airInputs);
+    s.type(airForm);
+    s.calculate();
+    QVERIFY(s.label("Ui_value"));
+
+    // An empty R_fo: the earlier result goes, a red line says why, the field is marked.
+    s.field(QStringLiteral("e8"))->clear();
+    QTest::ignoreMessage(QtWarningMsg, "double-pipe-u: cannot calculate: R_fo: the field is empty");
+    s.calculate();
+    QVERIFY(!s.label("Ui_caption") && !s.label("Ui_value") && !s.label("Uo_value"));
+    QVERIFY(!s.find<pictures::Canvas>(QStringLiteral("C11")));
+    QLabel* line = s.label(QStringLiteral("error_line"));
+    QVERIFY(line && line->isVisible());
+    QVERIFY(line->text().contains(QStringLiteral("R_fo: the field is empty")));
+    QCOMPARE(line->pos(), QPoint(20, 510));
+    QCOMPARE(line->palette().color(QPalette::WindowText).red() > 150, true);
+    QVERIFY(form::isMarked(s.field(QStringLiteral("e8"))));
+    QVERIFY(!form::isMarked(s.field(QStringLiteral("e7"))));
+
+    // A step failure marks the fields it involves, and clears the earlier mark.
+    s.type({{"e8", "0.0002"}, {"v_i", "0"}});
+    QTest::ignoreMessage(QtWarningMsg,
+                         "double-pipe-u: cannot calculate: a zero inner velocity v_i gives a Reynolds number of zero");
+    s.calculate();
+    QVERIFY(form::isMarked(s.field(QStringLiteral("v_i"))));
+    QVERIFY(!form::isMarked(s.field(QStringLiteral("e8"))));
+    QCOMPARE(s.root.findChildren<QLabel*>(QStringLiteral("error_line")).size(), 1);
+
+    // The window stays usable: mend the field and the next press shows results again.
+    s.type({{"v_i", "10"}});
+    s.calculate();
+    QVERIFY(!s.label("error_line"));
+    QCOMPARE(s.value("Ui_value"), QStringLiteral("19.583"));
+    QVERIFY(!form::isMarked(s.field(QStringLiteral("v_i"))));
+}
+
+void TestWindows::referenceWindows()
+{
+    Session s;
+    s.enter(1);
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(s.button("b1"), Qt::LeftButton);
+    QTest::mouseClick(s.button("b3"), Qt::LeftButton);
+    const auto windows = [&](const char* name) {
+        QList<QWidget*> found;
+        for (QWidget* w : s.root.findChildren<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+            if (w->isWindow() && w->isVisible())
+                found << w;
+        return found;
+    };
+    QList<QWidget*> pipes = windows("newwin");
+    QCOMPARE(pipes.size(), 3);
+    for (QWidget* w : pipes) {
+        QCOMPARE(w->windowTitle(), QStringLiteral("composite wall"));
+        QCOMPARE(w->size(), QSize(1100, 900));
+        QVERIFY(!w->isModal());
+        auto* canvas = w->findChild<pictures::Canvas*>();
+        QCOMPARE(canvas->geometry(), QRect(0, 0, 1400, 900));
+        QCOMPARE(canvas->offset, QPoint(0, -13));
+        QCOMPARE(canvas->photo.size(), QSize(818, 727));
+    }
+    const QList<QWidget*> fouling = windows("newwin1");
+    QCOMPARE(fouling.size(), 1);
+    QCOMPARE(fouling[0]->windowTitle(), QStringLiteral("fouling factors"));
+    QCOMPARE(fouling[0]->size(), QSize(1100, 900));
+    auto* canvas = fouling[0]->findChild<pictures::Canvas*>();
+    QCOMPARE(canvas->geometry(), QRect(0, 0, 1000, 900));
+    QCOMPARE(canvas->offset, QPoint(0, 20));
+    QCOMPARE(canvas->photo.size(), QSize(517, 253));
+
+    // With the windows open the main window still calculates.
+    s.type(airInputs);
+    s.type(airForm);
+    s.calculate();
+    QCOMPARE(s.value("Ui_value"), QStringLiteral("19.583"));
+
+    // Closing one deletes it with its picture and leaves the others.
+    QPointer<QWidget> closed = pipes[1];
+    closed->close();
+    QTRY_VERIFY(closed.isNull());
+    QCOMPARE(windows("newwin").size(), 2);
+    QCOMPARE(windows("newwin1").size(), 1);
+    QVERIFY(s.root.isVisible());
+    QCOMPARE(s.value("Ui_value"), QStringLiteral("19.583"));
+    // "Enter inputs" leaves open windows as they are; forms 2 and 4 have no fouling button.
+    s.enter(4);
+    QCOMPARE(windows("newwin").size(), 2);
+    QVERIFY(!s.button("b3"));
+    for (QWidget* w : windows("newwin") + windows("newwin1"))
+        w->close();
+}
+
+void TestWindows::closingTheMainWindowClosesAll()
+{
+    QPointer<QWidget> pipe, fouling;
+    {
+        Session s;
+        s.enter(3);
+        QTest::mouseClick(s.button("b1"), Qt::LeftButton);
+        QTest::mouseClick(s.button("b3"), Qt::LeftButton);
+        pipe = s.root.findChild<QWidget*>(QStringLiteral("newwin"));
+        fouling = s.root.findChild<QWidget*>(QStringLiteral("newwin1"));
+        QVERIFY(pipe && pipe->isVisible() && fouling && fouling->isVisible());
+        s.root.close();
+        QVERIFY(!pipe || !pipe->isVisible());
+        QVERIFY(!fouling || !fouling->isVisible());
+    }
+    QTRY_VERIFY(pipe.isNull() && fouling.isNull());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!w->isVisible());
+}
+
+QTEST_MAIN(TestWindows)
+#include "tst_windows.moc"
