@@ -3,7 +3,10 @@
 #include "form/style.h"
 #include "pictures/display.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,8 +75,13 @@ MainWindow::MainWindow()
         const QString caption = QString::fromUtf16(row.caption);
         const QString name = QString::fromUtf8(thermal::fieldName(row.field).data());
         form::placeCaption(this, name + QStringLiteral("_caption"), caption, row.captionAt);
-        firstStage_.fields[static_cast<int>(row.field)] =
-            form::placeField(this, name, 5, row.entryAt, caption);
+        QLineEdit* field = form::placeField(this, name, 5, row.entryAt, caption);
+        // Once a form is shown, Return here calculates too.
+        connect(field, &QLineEdit::returnPressed, this, [this] {
+            if (form_)
+                form_->solve3();
+        });
+        firstStage_.fields[static_cast<int>(row.field)] = field;
     }
 
     QStringList configurations;
@@ -90,6 +98,27 @@ MainWindow::MainWindow()
     auto* banner = pictures::display(this, QSize(400, 80), QPoint(880, 620),
                                      pictures::Picture::Banner, QPoint(5, 8));
     banner->setObjectName(QStringLiteral("C7"));
+
+    // Ctrl+C copies the results, unless a field has text selected to copy.
+    auto* copy = new QShortcut(QKeySequence::Copy, this);
+    connect(copy, &QShortcut::activated, this, [this] {
+        if (form_)
+            form_->copyResults();
+    });
+    QApplication::instance()->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A field takes Ctrl+C for itself even with nothing selected; without a selection it is
+    // passed over, so that the window's shortcut copies the results instead.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (field && field->window() == this && !field->hasSelectedText()
+            && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString MainWindow::tkvar1() const { return popupMenu_->currentText(); }
@@ -106,6 +135,7 @@ void MainWindow::solve()
         return; // the menu offers only the four texts
     delete form_;
     form_ = new form::SecondStageForm(this, configuration, firstStage_);
+    form_->field(thermal::Field::e1)->setFocus();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -1,10 +1,15 @@
 #include "form/results.h"
 
+#include "form/details.h"
 #include "form/style.h"
 #include "pictures/display.h"
 #include "thermal/number.h"
+#include "thermal/validity.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 
 namespace form {
 namespace {
@@ -49,11 +54,21 @@ void Results::clear()
     for (const QPointer<QWidget>& widget : shown_)
         delete widget.data();
     shown_.clear();
+    copyText_.clear();
 }
 
-void Results::showValues(int configuration, const QString& fluid, double Ui, double Uo)
+bool Results::copy() const
+{
+    if (copyText_.isEmpty())
+        return false;
+    QGuiApplication::clipboard()->setText(copyText_);
+    return true;
+}
+
+void Results::showValues(int configuration, const QString& fluid, const thermal::Road& road)
 {
     clear();
+    const double Ui = road.Ui, Uo = road.Uo;
     const Placement p = placement(configuration, fluid);
     const QFont captionFont = timesFont(15, true, true);
     const QFont valueFont = timesFont(15);
@@ -75,6 +90,33 @@ void Results::showValues(int configuration, const QString& fluid, double Ui, dou
                                      formulaPicture(configuration), QPoint(5, 8));
     canvas->setObjectName(QStringLiteral("C11"));
     shown_.push_back(canvas);
+
+    // The right-hand column, clear of the schematic, the formulas and the banner.
+    QLabel* details = placeLabel(root_, QStringLiteral("details"), detailsHtml(road, configuration),
+                                 timesFont(12), QColor("maroon"), QPoint(1210, 6));
+    shown_.push_back(details);
+    auto* copyButton = new QPushButton(QStringLiteral("Copy results"), root_);
+    copyButton->setObjectName(QStringLiteral("copy_results"));
+    copyButton->adjustSize();
+    copyButton->move(1395, 4);
+    copyButton->show();
+    connect(copyButton, &QPushButton::clicked, this, [this] { copy(); });
+    shown_.push_back(copyButton);
+    QStringList notes;
+    for (const thermal::Note& note : thermal::validityNotes(road, configuration, fluid.toStdString()))
+        notes << QString::fromStdString(note.text);
+    if (!notes.isEmpty()) {
+        // Under Ui and Uo, which they qualify: the free area there takes all seven possible
+        // notes on a line each, where the details column would run into the banner.
+        QLabel* noteLabel = placeLabel(root_, QStringLiteral("notes"), notes.join(QLatin1Char('\n')),
+                                       timesFont(12, false, true), QColor(0xa0, 0x50, 0x00),
+                                       QPoint(20, 575));
+        noteLabel->setWordWrap(true);
+        noteLabel->setFixedWidth(670);
+        noteLabel->adjustSize();
+        shown_.push_back(noteLabel);
+    }
+    copyText_ = copyText(road, configuration, fluid);
 }
 
 void Results::showFailure(const QString& message)

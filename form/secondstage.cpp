@@ -93,6 +93,8 @@ SecondStageForm::SecondStageForm(QWidget* root, int configuration, const FirstSt
         if (row.entryAt == none)
             continue;
         QLineEdit* entry = placeField(root, name, 6, row.entryAt, caption);
+        // Return in any field of the form presses "Calculate Properties".
+        connect(entry, &QLineEdit::returnPressed, this, [this] { solve3(); });
         fields_[formIndex(row.field)] = entry;
         widgets_.push_back(entry);
     }
@@ -122,6 +124,8 @@ SecondStageForm::~SecondStageForm()
     for (const QPointer<QWidget>& widget : widgets_)
         delete widget.data();
 }
+
+bool SecondStageForm::copyResults() const { return results_->copy(); }
 
 QLineEdit* SecondStageForm::field(Field f) const
 {
@@ -153,7 +157,7 @@ void SecondStageForm::solve3()
     }
     try {
         const thermal::Road road = thermal::calculate(in);
-        results_->showValues(configuration_, first_.fluid->currentText(), road.Ui, road.Uo);
+        results_->showValues(configuration_, first_.fluid->currentText(), road);
     } catch (const thermal::Failure& failure) {
         const QString message = QString::fromUtf8(failure.what());
         qWarning("double-pipe-u: cannot calculate: %s", qUtf8Printable(message));

@@ -40,6 +40,9 @@ public:
     // Uo with the formula picture, or the reason it could not.
     void solve3();
 
+    // Puts the inputs and results shown on the clipboard; false when no result is shown.
+    bool copyResults() const;
+
 private:
     QLineEdit* anyField(thermal::Field f) const;
 

@@ -73,6 +73,7 @@ void markField(QLineEdit* field, bool failed)
     // A dynamic property takes effect in the style sheet only after a re-polish.
     field->style()->unpolish(field);
     field->style()->polish(field);
+    field->update();
 }
 
 bool isMarked(const QLineEdit* field) { return field->property("failed").toBool(); }

@@ -87,6 +87,7 @@ Road calculate(const Inputs& in)
     const std::uint32_t temperatures = bit(Field::T_bi) | bit(Field::T_bo);
 
     Road r{};
+    r.number = value;
     // Diameters are typed in mm; π is taken as 3.14 throughout, as in the formula pictures.
     r.Ai = 3.14 * e1 / 1000 * L_i;
     r.Ao = 3.14 * (wall ? e3 : e1) / 1000 * L_o;

@@ -48,6 +48,7 @@ struct Inputs {
 
 // Every quantity on the road of one calculation, in SI units.
 struct Road {
+    std::array<double, fieldCount> number; // what each field read holds; 0 for fields not read
     double Ai, Ao, s;      // inner and outer heat-transfer areas (m²), annulus hydraulic diameter (m)
     Properties props;
     double rex, rex1;      // Reynolds numbers: inner tube, annulus

@@ -1,0 +1,59 @@
+#include "thermal/validity.h"
+
+#include <charconv>
+
+namespace thermal {
+namespace {
+
+// `pattern` with its "%.4g" replaced by `value` to four significant digits. to_chars writes a
+// point whatever the locale, where snprintf would follow the user's.
+std::string format(std::string_view pattern, double value)
+{
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 4).ptr;
+    const auto at = pattern.find("%.4g");
+    return std::string(pattern.substr(0, at)) + std::string(buffer, end) + std::string(pattern.substr(at + 4));
+}
+
+void streamNotes(std::vector<Note>& notes, const char* stream, Regime regime, double Pr)
+{
+    // Dittus & Boelter (1930) was fitted for 0.6 ≤ Pr ≤ 160; Gnielinski (1976) for
+    // 0.5 ≤ Pr ≤ 2000 (Incropera & DeWitt, Fundamentals of Heat and Mass Transfer).
+    if (regime == Regime::Turbulent && !(Pr >= 0.6 && Pr <= 160))
+        notes.push_back({NoteKind::DittusBoelterPr,
+                         std::string(stream) + format(": Dittus–Boelter is known for 0.6 ≤ Pr ≤ 160, "
+                                                      "here Pr = %.4g.", Pr)});
+    if (regime == Regime::Transitional && !(Pr >= 0.5 && Pr <= 2000))
+        notes.push_back({NoteKind::GnielinskiPr,
+                         std::string(stream) + format(": Gnielinski is known for 0.5 ≤ Pr ≤ 2000, "
+                                                      "here Pr = %.4g.", Pr)});
+}
+
+} // namespace
+
+std::vector<Note> validityNotes(const Road& road, int configuration, std::string_view fluid)
+{
+    std::vector<Note> notes;
+    const double T_film = road.props.T_film;
+    if (fluid == "Water" && !(T_film >= 0 && T_film <= 100))
+        notes.push_back({NoteKind::WaterTemperature,
+                         format("The water properties are fitted for 0 to 100 °C, "
+                                "here T_film = %.4g °C.", T_film)});
+    streamNotes(notes, "Inner tube", road.regime, road.props.prno);
+    streamNotes(notes, "Annulus", road.regime1, road.props.prno);
+    const auto number = [&](Field f) { return road.number[static_cast<std::size_t>(f)]; };
+    for (auto [field, name] : {std::pair{Field::v_i, "v_i"}, std::pair{Field::v_o, "v_o"}})
+        if (number(field) < 0)
+            notes.push_back({NoteKind::NegativeVelocity,
+                             std::string(name) + format(" = %.4g m/s is negative; the formulas "
+                                                        "carry on with it.", number(field))});
+    if (hasFouling(configuration))
+        for (auto [field, name] : {std::pair{Field::e7, "R_fi"}, std::pair{Field::e8, "R_fo"}})
+            if (number(field) < 0)
+                notes.push_back({NoteKind::NegativeFouling,
+                                 std::string(name) + format(" = %.4g m²K/W is negative; the "
+                                                            "formulas carry on with it.", number(field))});
+    return notes;
+}
+
+} // namespace thermal

@@ -1,0 +1,30 @@
+#pragma once
+// Where a result rests on a correlation or fit used outside the range it is known for. These are
+// notes for the user, never failures: the result is still shown.
+
+#include "thermal/overall.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace thermal {
+
+enum class NoteKind {
+    WaterTemperature,  // water fit used outside 0 to 100 °C
+    DittusBoelterPr,   // Dittus–Boelter used outside 0.6 ≤ Pr ≤ 160
+    GnielinskiPr,      // Gnielinski used outside 0.5 ≤ Pr ≤ 2000
+    NegativeVelocity,  // v_i or v_o below zero
+    NegativeFouling,   // R_fi or R_fo below zero
+};
+
+struct Note {
+    NoteKind kind;
+    std::string text; // one sentence for the user, UTF-8
+};
+
+// The notes for a successful calculation of `configuration` with `fluid`, in the order of the
+// road: fluid, inner stream, annulus, fouling.
+std::vector<Note> validityNotes(const Road& road, int configuration, std::string_view fluid);
+
+} // namespace thermal
