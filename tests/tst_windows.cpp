@@ -1,11 +1,14 @@
 // The windows as a user meets them: the main window's widgets, the four forms, a whole press of
 // "Calculate Properties", a failed press, and the reference windows.
 #include "app/mainwindow.h"
+#include "form/details.h"
 #include "form/results.h"
 #include "form/style.h"
 #include "pictures/display.h"
+#include "thermal/validity.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +111,11 @@ private slots:
     void resultCaptions_data();
     void resultCaptions();
     void failedPress();
+    void detailsPanel();
+    void notesUnderTheResults();
+    void returnCalculates();
+    void tabWalksTheFields();
+    void copyResults();
     void referenceWindows();
     void closingTheMainWindowClosesAll();
 };
@@ -505,6 +513,159 @@ void TestWindows::failedPress()
     QVERIFY(!s.label("error_line"));
     QCOMPARE(s.value("Ui_value"), QStringLiteral("19.583"));
     QVERIFY(!form::isMarked(s.field(QStringLiteral("v_i"))));
+}
+
+namespace {
+
+// The calculation of what the session's fields hold now, as the form would do it.
+thermal::Road calculationOf(const Session& s)
+{
+    std::array<QByteArray, thermal::fieldCount> texts;
+    thermal::Inputs in;
+    in.configuration = s.root.currentForm()->configuration();
+    const QByteArray fluid = s.root.tkvar1().toUtf8();
+    in.fluid = fluid.constData();
+    for (int i = 0; i < thermal::fieldCount; ++i) {
+        if (QLineEdit* f = s.field(QString::fromUtf8(thermal::fieldName(Field(i)).data()))) {
+            texts[i] = f->text().toUtf8();
+            in.text[i] = texts[i].constData();
+        }
+    }
+    return thermal::calculate(in);
+}
+
+} // namespace
+
+void TestWindows::detailsPanel()
+{
+    Session s;
+    s.enter(1);
+    s.type(airInputs);
+    s.type(airForm);
+    s.calculate();
+    QLabel* details = s.label(QStringLiteral("details"));
+    QVERIFY(details && details->isVisible());
+    QCOMPARE(details->text(), form::detailsHtml(calculationOf(s), 1));
+    QCOMPARE(details->font().pointSize(), 12);
+    QCOMPARE(details->palette().color(QPalette::WindowText), QColor("maroon"));
+    // In the free right-hand column, clear of the schematic, the formulas and the banner.
+    QVERIFY(details->x() >= 1210);
+    QVERIFY(s.root.rect().contains(details->geometry()));
+    for (const char* canvas : {"C10", "C11", "C7"})
+        QVERIFY2(!details->geometry().intersects(s.find<QWidget>(QLatin1String(canvas))->geometry()), canvas);
+    QPushButton* copy = s.button(QStringLiteral("copy_results"));
+    QVERIFY(copy && copy->isVisible() && copy->x() >= 1210 && s.root.rect().contains(copy->geometry()));
+    QCOMPARE(s.root.childAt(copy->geometry().center()), copy);
+
+    // Blanked with the results: by a failed press and by "Enter inputs".
+    s.type({{"L_o", "0"}});
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot calculate")));
+    s.calculate();
+    QVERIFY(!s.label("details") && !s.button("copy_results"));
+    s.type({{"L_o", "2"}});
+    s.calculate();
+    QVERIFY(s.label("details"));
+    s.enter(2);
+    QVERIFY(!s.label("details") && !s.button("copy_results"));
+}
+
+void TestWindows::notesUnderTheResults()
+{
+    Session s;
+    s.enter(3);
+    s.type(waterInputs);
+    s.type({{"e1", "25"}, {"e2", "50"}, {"e7", "-0.0001"}, {"e8", "0"}, {"T_bi", "150"}, {"T_bo", "130"}});
+    s.choose("popupMenu", QStringLiteral("Water"));
+    s.calculate();
+    QLabel* notes = s.label(QStringLiteral("notes"));
+    QVERIFY(notes && notes->isVisible());
+    QStringList expected;
+    for (const thermal::Note& note : thermal::validityNotes(calculationOf(s), 3, "Water"))
+        expected << QString::fromStdString(note.text);
+    QCOMPARE(expected.size(), 2);
+    QCOMPARE(notes->text(), expected.join(QLatin1Char('\n')));
+    // The result is still shown, and the notes stay clear of it and of the formulas.
+    QVERIFY(!s.value("Ui_value").isEmpty());
+    QVERIFY(!notes->geometry().intersects(s.label("Uo_value")->geometry()));
+    QVERIFY(!notes->geometry().intersects(s.find<QWidget>(QStringLiteral("C11"))->geometry()));
+    // No note where every correlation is used within its range.
+    s.type({{"e7", "0"}, {"T_bi", "60"}, {"T_bo", "20"}});
+    s.calculate();
+    QVERIFY(!s.label("notes"));
+}
+
+void TestWindows::returnCalculates()
+{
+    Session s;
+    s.enter(4);
+    s.type(waterInputs);
+    s.type({{"e1", "25"}, {"e2", "50"}});
+    s.choose("popupMenu", QStringLiteral("Water"));
+    QTest::keyClick(s.field(QStringLiteral("e2")), Qt::Key_Return);
+    QCOMPARE(s.value("Ui_value"), QStringLiteral("1753.572"));
+    // In a first-stage field too, once a form is shown.
+    s.type({{"v_i", "2"}});
+    QTest::keyClick(s.field(QStringLiteral("v_i")), Qt::Key_Enter);
+    QVERIFY(s.value("Ui_value") != QStringLiteral("1753.572"));
+    // Before any form, Return does nothing.
+    Session fresh;
+    QTest::keyClick(fresh.field(QStringLiteral("L_i")), Qt::Key_Return);
+    QVERIFY(!fresh.label("Ui_value") && !fresh.label("error_line"));
+}
+
+void TestWindows::tabWalksTheFields()
+{
+    Session s;
+    s.enter(1);
+    // "Enter inputs" leaves the focus in the form's first field.
+    QCOMPARE(s.root.focusWidget(), s.field(QStringLiteral("e1")));
+    QStringList order;
+    QWidget* w = s.field(QStringLiteral("L_i"));
+    for (int steps = 0; steps < 100 && order.size() < 16; ++steps, w = w->nextInFocusChain())
+        if (qobject_cast<QLineEdit*>(w) && w->isVisible() && (w->focusPolicy() & Qt::TabFocus))
+            order << w->objectName();
+    QCOMPARE(order, (QStringList{"L_i", "L_o", "e_i", "e_o", "T_bi", "T_bo", "v_i", "v_o",
+                                 "e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8"}));
+    // The same after a second "Enter inputs": the new form's fields follow the first stage.
+    s.enter(3);
+    order.clear();
+    w = s.field(QStringLiteral("v_o"));
+    for (int steps = 0; steps < 100 && order.size() < 7; ++steps, w = w->nextInFocusChain())
+        if (qobject_cast<QLineEdit*>(w) && w->isVisible() && (w->focusPolicy() & Qt::TabFocus))
+            order << w->objectName();
+    QCOMPARE(order, (QStringList{"v_o", "e1", "e2", "e3", "e4", "e7", "e8"}));
+}
+
+void TestWindows::copyResults()
+{
+    Session s;
+    s.enter(2);
+    s.type(airInputs);
+    s.type(airForm);
+    s.calculate();
+    const QString expected = form::copyText(calculationOf(s), 2, QStringLiteral("Air"));
+    QVERIFY(expected.contains(QStringLiteral("Ui = 19.683 W/(m²·K)\n")));
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(s.button(QStringLiteral("copy_results")), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+
+    // Ctrl+C in a field with nothing selected copies the results ...
+    QGuiApplication::clipboard()->clear();
+    QLineEdit* e2 = s.field(QStringLiteral("e2"));
+    e2->setFocus();
+    e2->deselect();
+    QTest::keyClick(e2, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    // ... and with a selection, the selection, as in any field.
+    e2->selectAll();
+    QTest::keyClick(e2, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("50"));
+
+    // Nothing to copy once the results are gone.
+    s.enter(2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    QTest::keyClick(s.field(QStringLiteral("e1")), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
 void TestWindows::referenceWindows()
