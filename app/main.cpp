@@ -8,6 +8,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Double Pipe U"));
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
+    // Ties the window to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("double-pipe-u"));
     app::MainWindow root;
     root.show();
     return QApplication::exec();

@@ -43,6 +43,18 @@ void drawRing(QPainter& painter, QPointF centre, qreal outer, qreal inner, const
     painter.drawPath(ring);
 }
 
+// The emblem, shared by the banner and the application icon: the outer pipe's wall around the
+// annulus, the inner tube's wall around its bore. `scale` 1 is the banner's size, 28 px in radius.
+void drawEmblem(QPainter& painter, QPointF centre, qreal scale)
+{
+    painter.save();
+    painter.translate(centre);
+    painter.scale(scale, scale);
+    drawRing(painter, QPointF(0, 0), 28, 22.5, kOuterFill, kOuterLine);
+    drawRing(painter, QPointF(0, 0), 13, 8.5, kInnerFill, kInnerLine);
+    painter.restore();
+}
+
 } // namespace
 
 QImage drawBanner()
@@ -52,10 +64,7 @@ QImage drawBanner()
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
 
-    // Emblem: the outer pipe's wall around the annulus, the inner tube's wall around its bore.
-    const QPointF centre(36.5, 34.5);
-    drawRing(painter, centre, 28, 22.5, kOuterFill, kOuterLine);
-    drawRing(painter, centre, 13, 8.5, kInnerFill, kInnerLine);
+    drawEmblem(painter, QPointF(36.5, 34.5), 1);
 
     // Credits, left-aligned beside the emblem: name and version above a thin rule, the
     // program's purpose below it.
@@ -80,6 +89,24 @@ QImage drawBanner()
     painter.setFont(text);
     painter.drawText(QPointF(left, 46), QStringLiteral("Overall heat-transfer coefficient"));
     painter.drawText(QPointF(left, 61), QStringLiteral("of a double-pipe heat exchanger"));
+    return image;
+}
+
+QImage drawIcon()
+{
+    // The emblem alone on a transparent ground: 28 px of radius scaled to 118 px, which with
+    // the half outline leaves a margin of about 8 px. A white disc behind it keeps the banner's
+    // white annulus and bore on a dark panel too.
+    const QPointF centre(128, 128);
+    const qreal scale = 4.2;
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(centre, 28 * scale, 28 * scale);
+    drawEmblem(painter, centre, scale);
     return image;
 }
 

@@ -17,4 +17,8 @@ QImage drawFormula2();        // 280 x 200
 QImage drawFormula3();        // 273 x 199
 QImage drawFormula4();        // 231 x 202
 
+// The application icon, the banner's emblem alone on a transparent 256 x 256 ground; written
+// as PNG only, for the desktop entry: it is not one of the program's pictures.
+QImage drawIcon();
+
 } // namespace maker

@@ -1,5 +1,7 @@
 // Draws the program's nine pictures and writes them as GIF files (and, with --png, as PNG files
 // for looking at). Usage: picturemaker OUTDIR [--png] [NAME...]
+// "icon", the application icon, is drawn only when named and is written as icon.png alone:
+// `picturemaker app icon && mv app/icon.png app/double-pipe-u.png`.
 #include "tools/picturemaker/drawing.h"
 #include "tools/picturemaker/gifwriter.h"
 
@@ -16,6 +18,7 @@ struct Entry {
     QImage (*draw)();
     int width;
     int height;
+    bool picture = true; // one of the program's GIFs; otherwise a PNG for the desktop
 };
 
 const Entry entries[] = {
@@ -28,6 +31,7 @@ const Entry entries[] = {
     {"formula2", maker::drawFormula2, 280, 200},
     {"formula3", maker::drawFormula3, 273, 199},
     {"formula4", maker::drawFormula4, 231, 202},
+    {"icon", maker::drawIcon, 256, 256, false},
 };
 
 } // namespace
@@ -54,7 +58,7 @@ int main(int argc, char** argv)
     }
     int failures = 0;
     for (const Entry& e : entries) {
-        if (!args.isEmpty() && !args.contains(QLatin1String(e.name)))
+        if (args.isEmpty() ? !e.picture : !args.contains(QLatin1String(e.name)))
             continue;
         const QImage image = e.draw();
         if (image.width() != e.width || image.height() != e.height) {
@@ -64,13 +68,17 @@ int main(int argc, char** argv)
             continue;
         }
         const QString base = out.filePath(QLatin1String(e.name));
-        const QString error = maker::writeGif(image, base + QStringLiteral(".gif"));
-        if (!error.isEmpty()) {
-            err << e.name << ": " << error << "\n";
+        if (e.picture) {
+            const QString error = maker::writeGif(image, base + QStringLiteral(".gif"));
+            if (!error.isEmpty()) {
+                err << e.name << ": " << error << "\n";
+                ++failures;
+            }
+        }
+        if ((png || !e.picture) && !image.save(base + QStringLiteral(".png"))) {
+            err << e.name << ": cannot write " << base << ".png\n";
             ++failures;
         }
-        if (png)
-            image.save(base + QStringLiteral(".png"));
     }
     return failures == 0 ? 0 : 1;
 }
