@@ -1,5 +1,6 @@
 // What the details panel, the validity notes and "Copy results" say about a calculation.
 #include "form/details.h"
+#include "tests/roadfixture.h"
 #include "thermal/validity.h"
 
 #include <QTest>
@@ -12,7 +13,9 @@ using thermal::NoteKind;
 
 namespace {
 
-using Texts = std::map<std::string, std::string>;
+using fixture::run;
+using fixture::Texts;
+using fixture::with;
 
 const Texts air{{"L_i", "2"},   {"L_o", "2"},   {"e_i", "0.05"}, {"e_o", "0.05"}, {"T_bi", "60"},
                 {"T_bo", "20"}, {"v_i", "10"},  {"v_o", "5"},    {"e1", "20"},    {"e2", "50"},
@@ -20,26 +23,6 @@ const Texts air{{"L_i", "2"},   {"L_o", "2"},   {"e_i", "0.05"}, {"e_o", "0.05"}
 const Texts water{{"L_i", "2"},   {"L_o", "2"},  {"e_i", "0.05"}, {"e_o", "0.05"}, {"T_bi", "60"},
                   {"T_bo", "20"}, {"v_i", "1"},  {"v_o", "0.5"},  {"e1", "25"},    {"e2", "50"},
                   {"e7", "0"},    {"e8", "0"}};
-
-Texts with(Texts texts, const Texts& changes)
-{
-    for (const auto& [name, text] : changes)
-        texts[name] = text;
-    return texts;
-}
-
-thermal::Road run(int configuration, const char* fluid, const Texts& texts)
-{
-    thermal::Inputs in;
-    in.configuration = configuration;
-    in.fluid = fluid;
-    for (int i = 0; i < thermal::fieldCount; ++i) {
-        const auto it = texts.find(std::string(thermal::fieldName(Field(i))));
-        if (it != texts.end())
-            in[Field(i)] = it->second;
-    }
-    return thermal::calculate(in);
-}
 
 } // namespace
 

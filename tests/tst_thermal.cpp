@@ -1,5 +1,6 @@
 // The calculation without windows: properties, flow regimes, the worked examples, the relations
 // between configurations, and every way a press can fail.
+#include "tests/roadfixture.h"
 #include "thermal/convection.h"
 #include "thermal/number.h"
 #include "thermal/overall.h"
@@ -16,8 +17,9 @@ using thermal::Field;
 
 namespace {
 
-// Field texts by name, as a user would type them.
-using Texts = std::map<std::string, std::string>;
+using fixture::run;
+using fixture::Texts;
+using fixture::with;
 
 const Texts waterExample{{"L_i", "2"},   {"L_o", "2"},   {"e_i", "0.05"}, {"e_o", "0.05"},
                          {"T_bi", "60"}, {"T_bo", "20"}, {"v_i", "1"},    {"v_o", "0.5"},
@@ -25,27 +27,6 @@ const Texts waterExample{{"L_i", "2"},   {"L_o", "2"},   {"e_i", "0.05"}, {"e_o"
 const Texts airExample{{"L_i", "2"},   {"L_o", "2"},   {"e_i", "0.05"}, {"e_o", "0.05"},
                        {"T_bi", "60"}, {"T_bo", "20"}, {"v_i", "10"},   {"v_o", "5"},
                        {"e1", "20"},   {"e2", "50"},   {"e3", "25"}};
-
-Texts with(Texts texts, const Texts& changes)
-{
-    for (const auto& [name, text] : changes)
-        texts[name] = text;
-    return texts;
-}
-
-thermal::Road run(int configuration, const char* fluid, const Texts& texts)
-{
-    thermal::Inputs in;
-    in.configuration = configuration;
-    in.fluid = fluid;
-    for (int i = 0; i < thermal::fieldCount; ++i) {
-        const auto field = static_cast<Field>(i);
-        const auto it = texts.find(std::string(thermal::fieldName(field)));
-        if (it != texts.end())
-            in[field] = it->second;
-    }
-    return thermal::calculate(in);
-}
 
 // Relative closeness for the rounded figures quoted with the worked examples.
 bool near(double value, double expected, double tolerance)
