@@ -1,0 +1,238 @@
+// The main window's handlers as the user meets them: "Enter inputs", "Calculate Properties" and
+// opening the pipe-size window, each timed with the events it leaves behind (deferred deletes,
+// the repaint of the window), and the memory that many presses of "Enter inputs" leave behind.
+#include "app/mainwindow.h"
+#include "reference/charts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmapCache>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+using thermal::Field;
+
+// Counts every paint event in the application, so that each benchmark can show that the
+// widgets it times were really drawn and not merely made.
+class PaintCounter : public QObject {
+public:
+    long long paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+PaintCounter* paintCounter = nullptr;
+
+// Everything a press leaves queued: the deletes that were deferred, then the repaint.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// A main window on screen, as the user sees it before the first press.
+struct ShownWindow {
+    app::MainWindow root;
+
+    ShownWindow()
+    {
+        root.show();
+        settle();
+    }
+
+    void chooseConfiguration(int configuration)
+    {
+        root.findChild<QComboBox*>(QStringLiteral("popupMenu1"))->setCurrentIndex(configuration - 1);
+    }
+
+    void fill(const char* name, const char* text)
+    {
+        root.findChild<QLineEdit*>(QLatin1String(name))->setText(QLatin1String(text));
+    }
+};
+
+void reportPaints(benchmark::State& state, long long paintsBefore)
+{
+    state.counters["paints"] = benchmark::Counter(
+        static_cast<double>(paintCounter->paints - paintsBefore), benchmark::Counter::kAvgIterations);
+}
+
+// Resident set size in KiB; the second field of statm counts resident pages.
+double residentKiB()
+{
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+// A thousand presses of "Enter inputs", the configuration changing each time, must not leave the
+// old forms behind. One round through the four forms comes first, so that fonts and styles that
+// any first form loads are not taken for growth.
+//
+// The style keeps pixmaps of drawn controls in the application-wide pixmap cache, keyed also by
+// each widget's palette, so new forms add entries until the cache's limit (10 MiB by default) is
+// reached and old entries are evicted. The cache is emptied before the count, as in a program just
+// started, and a second thousand presses shows the growth once it is full. This runs first, so
+// that the allocator has not yet been grown by the other benchmarks' windows.
+void memoryAfterEnterInputs(benchmark::State& state)
+{
+    constexpr int presses = 1000;
+    ShownWindow window;
+    auto press = [&window](int i) {
+        window.chooseConfiguration(i % 4 + 1);
+        window.root.solve();
+        settle();
+    };
+    for (int i = 0; i < 4; ++i)
+        press(i);
+
+    // The resident size also moves with the allocator's own bookkeeping; the count of objects in
+    // the window tells directly whether old forms were left behind.
+    const auto objects = [&window] { return window.root.findChildren<QObject*>().size(); };
+    double start = 0;
+    double afterFirst = 0;
+    double afterSecond = 0;
+    qsizetype objectsBefore = 0;
+    qsizetype objectsAfter = 0;
+    for (auto _ : state) {
+        QPixmapCache::clear();
+        objectsBefore = objects();
+        start = residentKiB();
+        for (int i = 0; i < presses; ++i)
+            press(i);
+        afterFirst = residentKiB();
+        for (int i = 0; i < presses; ++i)
+            press(i);
+        afterSecond = residentKiB();
+        objectsAfter = objects();
+    }
+    state.counters["rss_start_KiB"] = start;
+    state.counters["growth_first_KiB"] = afterFirst - start;
+    state.counters["growth_next_KiB"] = afterSecond - afterFirst;
+    state.counters["objects_left"] = static_cast<double>(objectsAfter - objectsBefore);
+    state.counters["pixmap_cache_KiB"] = QPixmapCache::cacheLimit();
+    std::printf("memory growth after %d presses of Enter inputs: %.0f KiB (next %d presses: %.0f KiB)\n",
+                presses, afterFirst - start, presses, afterSecond - afterFirst);
+}
+BENCHMARK(memoryAfterEnterInputs)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// "Enter inputs": the old form goes, a new empty one of the chosen configuration comes.
+void enterInputs(benchmark::State& state)
+{
+    ShownWindow window;
+    window.chooseConfiguration(static_cast<int>(state.range(0)));
+    window.root.solve();
+    settle();
+    const long long paintsBefore = paintCounter->paints;
+    for (auto _ : state) {
+        window.root.solve();
+        settle();
+    }
+    reportPaints(state, paintsBefore);
+}
+BENCHMARK(enterInputs)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+
+// "Calculate Properties" with valid inputs: Air, thick walls with fouling.
+void calculateProperties(benchmark::State& state)
+{
+    ShownWindow window;
+    window.chooseConfiguration(1);
+    window.fill("L_i", "2");
+    window.fill("L_o", "2");
+    window.fill("e_i", "0.05");
+    window.fill("e_o", "0.05");
+    window.fill("T_bi", "60");
+    window.fill("T_bo", "20");
+    window.fill("v_i", "10");
+    window.fill("v_o", "5");
+    window.root.solve();
+    form::SecondStageForm* form = window.root.currentForm();
+    form->field(Field::e1)->setText(QStringLiteral("20"));
+    form->field(Field::e2)->setText(QStringLiteral("50"));
+    form->field(Field::e3)->setText(QStringLiteral("25"));
+    form->field(Field::e7)->setText(QStringLiteral("0.0001"));
+    form->field(Field::e8)->setText(QStringLiteral("0.0002"));
+    form->solve3(); // the first results replace nothing; every later press replaces results
+    settle();
+    if (!window.root.findChild<QLabel*>(QStringLiteral("Ui_value"))) {
+        state.SkipWithError("the inputs gave no results");
+        return;
+    }
+
+    const long long paintsBefore = paintCounter->paints;
+    for (auto _ : state) {
+        form->solve3();
+        settle();
+    }
+    reportPaints(state, paintsBefore);
+}
+BENCHMARK(calculateProperties)->Unit(benchmark::kMillisecond);
+
+// The pipe-size window from the press to its first paint; closing it is left out of the time.
+void openPipeSizes(benchmark::State& state)
+{
+    ShownWindow window;
+    const long long paintsBefore = paintCounter->paints;
+    for (auto _ : state) {
+        QWidget* chart = reference::chart(&window.root);
+        settle(); // shown and painted
+        state.PauseTiming();
+        chart->close();
+        settle(); // deleted on close
+        state.ResumeTiming();
+    }
+    reportPaints(state, paintsBefore);
+}
+BENCHMARK(openPipeSizes)->Unit(benchmark::kMillisecond);
+
+// The same window opened, drawn, closed and deleted: what one look at the table costs in all.
+void openAndClosePipeSizes(benchmark::State& state)
+{
+    ShownWindow window;
+    const long long paintsBefore = paintCounter->paints;
+    for (auto _ : state) {
+        QWidget* chart = reference::chart(&window.root);
+        settle();
+        chart->close();
+        settle();
+    }
+    reportPaints(state, paintsBefore);
+}
+BENCHMARK(openAndClosePipeSizes)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    PaintCounter counter;
+    paintCounter = &counter;
+    app.installEventFilter(&counter);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
