@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QShortcut>
 #include <QComboBox>
 #include <QLineEdit>
@@ -54,10 +55,6 @@ MainWindow::MainWindow()
     setObjectName(QStringLiteral("root"));
     setWindowTitle(QStringLiteral("Double Pipe U"));
     resize(1500, 725);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
 
     using form::placeLabel;
     using form::timesFont;
@@ -136,6 +133,14 @@ void MainWindow::solve()
     delete form_;
     form_ = new form::SecondStageForm(this, configuration, firstStage_);
     form_->field(thermal::Field::e1)->setFocus();
+}
+
+void MainWindow::paintEvent(QPaintEvent* event)
+{
+    // White painted here rather than set in the palette: a palette of the window's own would
+    // give every child a palette of its own too, and the style would then cache a new picture
+    // of every button and field of every form, up to megabytes over a session.
+    QPainter(this).fillRect(event->rect(), Qt::white);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -126,7 +126,7 @@ std::vector<Quantity> roadQuantities(const thermal::Road& r, int configuration)
     return q;
 }
 
-QString detailsHtml(const thermal::Road& road, int configuration)
+std::vector<DetailRow> detailsRows(const thermal::Road& road, int configuration)
 {
     const std::vector<Quantity> all = roadQuantities(road, configuration);
     const auto group = [&](const QString& name) {
@@ -136,23 +136,16 @@ QString detailsHtml(const thermal::Road& road, int configuration)
                 found.push_back(&q);
         return found;
     };
-    // Three columns, so that the two streams stand side by side and the panel stays short
-    // enough for the column beside the schematic and the formulas.
-    QString html = QStringLiteral("<b>Calculation details</b>"
-                                  "<table cellspacing=\"0\" cellpadding=\"0\">");
-    const auto row = [&](const QString& a, const QString& b, const QString& c = {}) {
-        html += QStringLiteral("<tr>");
-        for (const QString& text : {a, b, c})
-            html += QStringLiteral("<td style=\"padding-right:5px; line-height:17px\">%1</td>").arg(text.toHtmlEscaped());
-        html += QStringLiteral("</tr>");
-    };
-    const auto heading = [&](const QString& text) {
-        html += QStringLiteral("<tr><td colspan=\"3\" style=\"line-height:17px\"><i>%1</i></td></tr>").arg(text.toHtmlEscaped());
-    };
     const auto withUnit = [](const Quantity* q) {
         return q->unit.isEmpty() ? significant(q->value) : significant(q->value) + QLatin1Char(' ') + q->unit;
     };
-
+    // Three columns, so that the two streams stand side by side and the panel stays short
+    // enough for the column beside the schematic and the formulas.
+    std::vector<DetailRow> rows;
+    const auto row = [&](const QString& a, const QString& b, const QString& c = {}) {
+        rows.push_back({{a, b, c}, DetailRow::Plain});
+    };
+    rows.push_back({{QStringLiteral("Calculation details")}, DetailRow::Title});
     for (const Quantity* q : group(QStringLiteral("Fluid")))
         row(q->name.section(QLatin1Char(' '), -1), withUnit(q)); // the symbol: "ρ", "c_p"
     row({}, QStringLiteral("inner tube"), QStringLiteral("annulus"));
@@ -168,14 +161,14 @@ QString detailsHtml(const thermal::Road& road, int configuration)
             name += QStringLiteral(" (%1)").arg(inner[i]->unit);
         row(name, significant(inner[i]->value), significant(annulus[i]->value));
     }
-    heading(QStringLiteral("inner: ") + regimeName(road.regime));
-    heading(QStringLiteral("annulus: ") + regimeName(road.regime1));
+    rows.push_back({{QStringLiteral("inner: ") + regimeName(road.regime)}, DetailRow::Heading});
+    rows.push_back({{QStringLiteral("annulus: ") + regimeName(road.regime1)}, DetailRow::Heading});
     for (const Quantity* q : group(QStringLiteral("Resistances")))
         row(q->name.startsWith(QLatin1String("ln")) ? QStringLiteral("wall") : q->name, withUnit(q),
             significant(shareOfR(road, q->value)) + QStringLiteral(" %"));
     for (const Quantity* q : group(QStringLiteral("Overall")))
         row(q->name, withUnit(q));
-    return html + QStringLiteral("</table>");
+    return rows;
 }
 
 QString copyText(const thermal::Road& road, int configuration, const QString& fluid)

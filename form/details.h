@@ -34,8 +34,16 @@ std::vector<Quantity> roadQuantities(const thermal::Road& road, int configuratio
 // The share of R that a resistance term is, in percent.
 double shareOfR(const thermal::Road& road, double term);
 
-// The panel's rich text.
-QString detailsHtml(const thermal::Road& road, int configuration);
+// One line of the details panel: up to three cells, or a title or heading across the panel.
+struct DetailRow {
+    enum Kind { Plain, Title, Heading };
+    QString cells[3];
+    Kind kind = Plain;
+};
+
+// The panel's lines: the fluid's properties, the two streams side by side, the regimes, each
+// resistance term with its share of R, then R, Ui and Uo.
+std::vector<DetailRow> detailsRows(const thermal::Road& road, int configuration);
 
 // Inputs and results as plain text, one "name = value unit" a line, for pasting into a report.
 QString copyText(const thermal::Road& road, int configuration, const QString& fluid);

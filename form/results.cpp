@@ -1,6 +1,6 @@
 #include "form/results.h"
 
-#include "form/details.h"
+#include "form/detailspanel.h"
 #include "form/style.h"
 #include "pictures/display.h"
 #include "thermal/number.h"
@@ -92,8 +92,10 @@ void Results::showValues(int configuration, const QString& fluid, const thermal:
     shown_.push_back(canvas);
 
     // The right-hand column, clear of the schematic, the formulas and the banner.
-    QLabel* details = placeLabel(root_, QStringLiteral("details"), detailsHtml(road, configuration),
-                                 timesFont(12), QColor("maroon"), QPoint(1210, 6));
+    auto* details = new DetailsPanel(root_, detailsRows(road, configuration));
+    details->setObjectName(QStringLiteral("details"));
+    details->move(1210, 6);
+    details->show();
     shown_.push_back(details);
     auto* copyButton = new QPushButton(QStringLiteral("Copy results"), root_);
     copyButton->setObjectName(QStringLiteral("copy_results"));

@@ -112,16 +112,22 @@ void TestDetails::notes()
 void TestDetails::panelListsTheRoad()
 {
     const auto road = run(1, "Air", air);
-    const QString html = form::detailsHtml(road, 1);
-    // Every quantity of the road stands in the panel as the panel writes numbers.
+    QStringList cells;
+    for (const form::DetailRow& row : form::detailsRows(road, 1))
+        cells << row.cells[0] << row.cells[1] << row.cells[2];
+    const auto shows = [&](double value, const QString& unit) {
+        const QString text = form::significant(value);
+        return cells.contains(text) || cells.contains(text + QLatin1Char(' ') + unit);
+    };
+    // Every quantity of the road stands in the panel, to four significant digits with its unit.
     for (const form::Quantity& q : form::roadQuantities(road, 1))
-        QVERIFY2(html.contains(form::significant(q.value).toHtmlEscaped()), qPrintable(q.name));
-    for (double v : {road.props.T_film, road.props.prno, road.rex, road.rex1, road.f, road.f1, road.Nu,
-                     road.Nu1, road.hi, road.ho, road.R_hi, road.R_ho, road.R_wall, road.R_fi, road.R_fo,
-                     road.R, road.Ui, road.Uo})
-        QVERIFY(html.contains(form::significant(v)));
-    QVERIFY(html.contains(QStringLiteral("turbulent (Dittus–Boelter)")));
-    QVERIFY(html.contains(QStringLiteral("transitional (Gnielinski)")));
+        QVERIFY2(shows(q.value, q.unit), qPrintable(q.name));
+    QVERIFY(cells.contains(QStringLiteral("1.162·10⁴"))); // rex
+    QVERIFY(cells.contains(QStringLiteral("48.80")));     // hi
+    QVERIFY(cells.contains(QStringLiteral("0.7057")));    // prno
+    QVERIFY(cells.contains(QStringLiteral("19.58 W/(m²·K)")));
+    QVERIFY(cells.contains(QStringLiteral("inner: turbulent (Dittus–Boelter)")));
+    QVERIFY(cells.contains(QStringLiteral("annulus: transitional (Gnielinski)")));
     // Configuration 4 has neither wall nor fouling terms.
     const auto thin = run(4, "Water", water);
     QStringList names;

@@ -2,6 +2,7 @@
 // "Calculate Properties", a failed press, and the reference windows.
 #include "app/mainwindow.h"
 #include "form/details.h"
+#include "form/detailspanel.h"
 #include "form/results.h"
 #include "form/style.h"
 #include "pictures/display.h"
@@ -161,7 +162,10 @@ void TestWindows::mainWindowLabels()
     QFETCH(QPoint, at);
     Session s;
     QCOMPARE(s.root.size(), QSize(1500, 725));
-    QCOMPARE(s.root.palette().color(QPalette::Window), QColor(Qt::white));
+    // The window's background, where nothing stands on it, is white.
+    const QImage shown = s.root.grab().toImage();
+    for (QPoint blank : {QPoint(1400, 700), QPoint(600, 60), QPoint(5, 720)})
+        QCOMPARE(shown.pixelColor(blank), QColor(Qt::white));
     QLabel* label = s.label(name);
     QVERIFY(label);
     QCOMPARE(label->text(), text);
@@ -543,9 +547,14 @@ void TestWindows::detailsPanel()
     s.type(airInputs);
     s.type(airForm);
     s.calculate();
-    QLabel* details = s.label(QStringLiteral("details"));
+    auto* details = s.find<form::DetailsPanel>(QStringLiteral("details"));
     QVERIFY(details && details->isVisible());
-    QCOMPARE(details->text(), form::detailsHtml(calculationOf(s), 1));
+    const auto expected = form::detailsRows(calculationOf(s), 1);
+    QCOMPARE(details->rows().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(details->rows()[i].cells[c], expected[i].cells[c]);
+    QVERIFY(details->text().contains(QStringLiteral("Re\t1.162·10⁴\t7265")));
     QCOMPARE(details->font().pointSize(), 12);
     QCOMPARE(details->palette().color(QPalette::WindowText), QColor("maroon"));
     // In the free right-hand column, clear of the schematic, the formulas and the banner.
@@ -561,12 +570,12 @@ void TestWindows::detailsPanel()
     s.type({{"L_o", "0"}});
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot calculate")));
     s.calculate();
-    QVERIFY(!s.label("details") && !s.button("copy_results"));
+    QVERIFY(!s.find<QWidget>(QStringLiteral("details")) && !s.button("copy_results"));
     s.type({{"L_o", "2"}});
     s.calculate();
-    QVERIFY(s.label("details"));
+    QVERIFY(s.find<QWidget>(QStringLiteral("details")));
     s.enter(2);
-    QVERIFY(!s.label("details") && !s.button("copy_results"));
+    QVERIFY(!s.find<QWidget>(QStringLiteral("details")) && !s.button("copy_results"));
 }
 
 void TestWindows::notesUnderTheResults()
