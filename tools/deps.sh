@@ -8,10 +8,19 @@ packages=(
     libimagequant-dev libgif-dev
     libbenchmark-dev
     fonts-urw-base35 fonts-dejavu-core fontconfig
+    dpkg-dev file desktop-file-utils appstream
+    python3-iapws
 )
-if [ "${1:-}" = "--with-display" ]; then
-    packages+=(xvfb xauth)
-fi
+# --with-display: a virtual display for ./run on a machine without one.
+# --with-fuzz: clang with libFuzzer for the fuzz targets in tests/fuzz (llvm-14 brings the
+# symbolizer that turns sanitizer reports into file:line).
+for option in "$@"; do
+    case "$option" in
+    --with-display) packages+=(xvfb xauth) ;;
+    --with-fuzz) packages+=(clang-14 libclang-rt-14-dev llvm-14) ;;
+    *) echo "usage: $0 [--with-display] [--with-fuzz]" >&2; exit 2 ;;
+    esac
+done
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
