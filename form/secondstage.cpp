@@ -26,7 +26,7 @@ constexpr QPoint none(-1, -1);
 
 // Thick walls: diameters on both sides of each wall; the calculation reads D_i1, D_i2 and D_o1
 // (and the fouling resistances), the others are there to be filled in from the pipe table.
-const std::vector<FieldRow> thickRows(bool fouling)
+std::vector<FieldRow> thickRows(bool fouling)
 {
     std::vector<FieldRow> rows{
         {Field::e1, fouling ? u"D_i₁(mm)=" : u"D_i₁(mm) =", {10, 340}, {100, 340}},

@@ -7,16 +7,15 @@
 namespace thermal {
 namespace {
 
-// The program's own least-squares fits in √T (T in K). Each sum is evaluated term by term from
+// The program's own least-squares fits in √T (T in K; √T is T^0.5 by pow, worked out once). Each sum is evaluated term by term from
 // left to right as written, each power with std::pow, so that results are reproducible to the
 // last bit.
 
-Properties air(double T_film, double T)
+Properties air(double T_film, double T, double sqrtT)
 {
     using std::pow;
     Properties p{};
     p.T_film = T_film;
-    const double sqrtT = pow(T, 0.5);
     p.density = 6.81368 - 0.51573 * sqrtT + 0.0109321 * T;
     p.dynamic_vis = pow(0.00625687 + 0.00153069 * sqrtT - 2.10769e-05 * T, 3);
     p.Sp_heat = 297.303 + 126.386 * sqrtT + (-7.54029 * T + 0.150637 * pow(T, 1.5));
@@ -24,12 +23,11 @@ Properties air(double T_film, double T)
     return p;
 }
 
-Properties water(double T_film, double T)
+Properties water(double T_film, double T, double sqrtT)
 {
     using std::pow;
     Properties p{};
     p.T_film = T_film;
-    const double sqrtT = pow(T, 0.5);
     p.density = -342.584 + 164.103 * sqrtT - 5.01225 * T;
     p.dynamic_vis = pow(31.6371 - 6.37804 * sqrtT + 0.485827 * T - 0.016519 * pow(T, 1.5)
                             + 0.000211278 * pow(T, 2),
@@ -47,12 +45,12 @@ Properties properties(std::string_view fluid, double T_bi, double T_bo)
     const double T_film = (T_bi + T_bo) / 2;
     const double T = T_film + 273; // the fits were made with 273, not 273.15
     // Every fit needs √T: below absolute zero there is none.
-    checked::power(T, 0.5, "the mean temperature (T_bi + T_bo)/2 is below −273 °C");
+    const double sqrtT = checked::power(T, 0.5, "the mean temperature (T_bi + T_bo)/2 is below −273 °C");
     Properties p{};
     if (fluid == "Air")
-        p = air(T_film, T);
+        p = air(T_film, T, sqrtT);
     else if (fluid == "Water")
-        p = water(T_film, T);
+        p = water(T_film, T, sqrtT);
     else
         throw Failure("unknown fluid \"" + std::string(fluid) + "\"");
     p.prno = checked::divide(p.dynamic_vis * p.Sp_heat, p.th_cond,
