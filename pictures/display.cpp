@@ -13,7 +13,7 @@ Canvas::Canvas(QWidget* parent, QSize size) : QWidget(parent)
     setAutoFillBackground(true);
 }
 
-void Canvas::show(const QImage& image, QPoint at)
+void Canvas::setPicture(const QImage& image, QPoint at)
 {
     photo = QPixmap::fromImage(image);
     offset = at;
@@ -31,10 +31,10 @@ void Canvas::paintEvent(QPaintEvent*)
 Canvas* display(QWidget* window, QSize size, QPoint at, Picture picture, QPoint offset)
 {
     auto* canvas = new Canvas(window, size);
-    canvas->show(decode(storedText(picture)), offset);
+    canvas->setPicture(decode(storedText(picture)), offset);
     canvas->move(at);
     canvas->raise();
-    canvas->setVisible(true);
+    canvas->show();
     return canvas;
 }
 

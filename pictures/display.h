@@ -15,7 +15,8 @@ class Canvas : public QWidget {
 public:
     Canvas(QWidget* parent, QSize size);
 
-    void show(const QImage& image, QPoint offset);
+    // Shows `image` with its top-left corner at `offset`, in place of any picture before.
+    void setPicture(const QImage& image, QPoint offset);
 
     QPixmap photo;  // the decoded picture, held here so that it lives with the canvas
     QPoint offset;  // where the picture's top-left corner lies in the canvas
