@@ -67,6 +67,8 @@ MainWindow::MainWindow()
 
     popupMenu_ = placeMenu(this, "popupMenu", {QStringLiteral("Air"), QStringLiteral("Water")}, {200, 80});
     firstStage_.fluid = popupMenu_;
+    connect(popupMenu_, &QComboBox::currentIndexChanged, this, &MainWindow::inputsChanged);
+    firstStage_.explore = [this] { explore(); };
 
     for (const FirstStageRow& row : firstStageRows) {
         const QString caption = QString::fromUtf16(row.caption);
@@ -78,6 +80,7 @@ MainWindow::MainWindow()
             if (form_)
                 form_->solve3();
         });
+        connect(field, &QLineEdit::textChanged, this, &MainWindow::inputsChanged);
         firstStage_.fields[static_cast<int>(row.field)] = field;
     }
 
@@ -132,7 +135,23 @@ void MainWindow::solve()
         return; // the menu offers only the four texts
     delete form_;
     form_ = new form::SecondStageForm(this, configuration, firstStage_);
+    for (int i = 0; i < 8; ++i)
+        if (QLineEdit* field = form_->field(Field(int(Field::e1) + i)))
+            connect(field, &QLineEdit::textChanged, this, &MainWindow::inputsChanged);
     form_->field(thermal::Field::e1)->setFocus();
+    emit inputsChanged();
+}
+
+std::optional<thermal::InputTexts> MainWindow::inputs() const
+{
+    if (!form_)
+        return std::nullopt;
+    return form_->inputs();
+}
+
+void MainWindow::explore()
+{
+    // Filled in with the Explore U window.
 }
 
 void MainWindow::paintEvent(QPaintEvent* event)

@@ -4,7 +4,10 @@
 
 #include "form/secondstage.h"
 
+#include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class QComboBox;
 class QPushButton;
@@ -12,6 +15,7 @@ class QPushButton;
 namespace app {
 
 class MainWindow : public QWidget {
+    Q_OBJECT
 public:
     MainWindow();
 
@@ -23,6 +27,15 @@ public:
     void solve();
 
     form::SecondStageForm* currentForm() const { return form_; }
+    // What a press of "Calculate Properties" would read now; nothing before the first form.
+    std::optional<thermal::InputTexts> inputs() const;
+
+    // Opens the "Explore U" window, or raises it when it is open already.
+    void explore();
+
+signals:
+    // A field's text, the fluid or the form shown has changed: what inputs() returns may differ.
+    void inputsChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

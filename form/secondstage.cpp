@@ -139,24 +139,26 @@ QLineEdit* SecondStageForm::anyField(Field f) const
     return i < 8 ? first_.fields[i] : field(f);
 }
 
+thermal::InputTexts SecondStageForm::inputs() const
+{
+    thermal::InputTexts in;
+    in.configuration = configuration_;
+    in.fluid = first_.fluid->currentText().toStdString();
+    for (int i = 0; i < thermal::fieldCount; ++i)
+        if (QLineEdit* entry = anyField(Field(i)))
+            in.text[i] = entry->text().toStdString();
+    return in;
+}
+
 void SecondStageForm::solve3()
 {
     // Everything is read now, as it stands at the press.
-    std::array<QByteArray, thermal::fieldCount> texts;
-    thermal::Inputs in;
-    in.configuration = configuration_;
-    const QByteArray fluid = first_.fluid->currentText().toUtf8();
-    in.fluid = std::string_view(fluid.constData(), fluid.size());
-    for (int i = 0; i < thermal::fieldCount; ++i) {
-        QLineEdit* entry = anyField(Field(i));
-        if (!entry)
-            continue;
-        markField(entry, false);
-        texts[i] = entry->text().toUtf8();
-        in.text[i] = std::string_view(texts[i].constData(), texts[i].size());
-    }
+    const thermal::InputTexts texts = inputs();
+    for (int i = 0; i < thermal::fieldCount; ++i)
+        if (QLineEdit* entry = anyField(Field(i)))
+            markField(entry, false);
     try {
-        const thermal::Road road = thermal::calculate(in);
+        const thermal::Road road = thermal::calculate(texts.view());
         results_->showValues(configuration_, first_.fluid->currentText(), road);
     } catch (const thermal::Failure& failure) {
         const QString message = QString::fromUtf8(failure.what());

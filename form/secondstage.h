@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -23,6 +24,7 @@ class Results;
 struct FirstStage {
     std::array<QLineEdit*, 8> fields{}; // L_i, L_o, e_i, e_o, T_bi, T_bo, v_i, v_o
     QComboBox* fluid = nullptr;         // tkvar1's menu: "Air" or "Water"
+    std::function<void()> explore;      // what the results' "Explore" button opens
 };
 
 class SecondStageForm : public QObject {
@@ -35,6 +37,10 @@ public:
     int configuration() const { return configuration_; }
     // The field `f` of this form, or nullptr where the configuration has none.
     QLineEdit* field(thermal::Field f) const;
+
+    // What the calculation would read now: this form's configuration and fields, the first-stage
+    // fields and the fluid, as their texts stand.
+    thermal::InputTexts inputs() const;
 
     // "Calculate Properties": reads every field and the fluid now, calculates, and shows Ui and
     // Uo with the formula picture, or the reason it could not.

@@ -55,14 +55,23 @@ std::string_view fieldLabel(int configuration, Field f)
 
 bool reads(int configuration, Field f) { return (readMask(configuration) & bit(f)) != 0; }
 
-Road calculate(const Inputs& in)
+Inputs InputTexts::view() const
+{
+    Inputs in;
+    in.configuration = configuration;
+    in.fluid = fluid;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        in.text[i] = text[i];
+    return in;
+}
+
+Numbers readNumbers(const Inputs& in)
 {
     const int config = in.configuration;
     if (config < 1 || config > 4)
         fail("unknown configuration " + std::to_string(config), 0);
-
-    // Read every field this configuration needs, in the order the user fills them in.
-    std::array<double, fieldCount> value{};
+    // Every field this configuration needs, in the order the user fills them in.
+    Numbers value{};
     const std::uint32_t mask = readMask(config);
     for (int i = 0; i < fieldCount; ++i) {
         const auto field = static_cast<Field>(i);
@@ -74,6 +83,15 @@ Road calculate(const Inputs& in)
             fail(std::string(fieldLabel(config, field)) + ": " + e.what(), bit(field));
         }
     }
+    return value;
+}
+
+Road calculate(const Inputs& in) { return calculate(in.configuration, in.fluid, readNumbers(in)); }
+
+Road calculate(int config, std::string_view fluid, const Numbers& value)
+{
+    if (config < 1 || config > 4)
+        fail("unknown configuration " + std::to_string(config), 0);
     const auto v = [&](Field f) { return value[static_cast<std::size_t>(f)]; };
     const double L_i = v(Field::L_i), L_o = v(Field::L_o);
     const double e_i = v(Field::e_i), e_o = v(Field::e_o);
@@ -94,7 +112,7 @@ Road calculate(const Inputs& in)
     r.s = e2 / 1000 - (wall ? e3 : e1) / 1000;
 
     try {
-        r.props = properties(in.fluid, v(Field::T_bi), v(Field::T_bo));
+        r.props = properties(fluid, v(Field::T_bi), v(Field::T_bo));
     } catch (const Failure& e) {
         fail(e.what(), temperatures);
     }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace thermal {
@@ -46,6 +47,20 @@ struct Inputs {
     std::string_view operator[](Field f) const { return text[static_cast<std::size_t>(f)]; }
 };
 
+// The same, owning its texts: what the widgets hold at one moment, kept beyond it.
+struct InputTexts {
+    int configuration = 1;
+    std::string fluid;
+    std::array<std::string, fieldCount> text{};
+
+    std::string& operator[](Field f) { return text[static_cast<std::size_t>(f)]; }
+    const std::string& operator[](Field f) const { return text[static_cast<std::size_t>(f)]; }
+    Inputs view() const;
+};
+
+// The number of every field, indexed by Field; 0 for the fields a configuration does not read.
+using Numbers = std::array<double, fieldCount>;
+
 // Every quantity on the road of one calculation, in SI units.
 struct Road {
     std::array<double, fieldCount> number; // what each field read holds; 0 for fields not read
@@ -63,9 +78,16 @@ struct Road {
     double Ui, Uo;         // overall coefficients on the inner and the outer area, W/(m²·K)
 };
 
-// Reads every field the configuration needs, in form order, then works out the road. Throws
-// Failure at the first field that is not a number or the first step without a value; the
-// failure's message names the field or the step and its `fields` mark the inputs involved.
+// Reads every field `in.configuration` needs, in form order. Throws Failure for an unknown
+// configuration and at the first field that is not a number, naming and marking that field.
+Numbers readNumbers(const Inputs& in);
+
+// The road from numbers already read: what a sweep uses to calculate point after point without
+// reading texts again. Throws Failure at the first step without a value; its message names the
+// step and its `fields` mark the inputs the step works on.
+Road calculate(int configuration, std::string_view fluid, const Numbers& number);
+
+// readNumbers, then the road: one whole press of "Calculate Properties".
 Road calculate(const Inputs& in);
 
 } // namespace thermal

@@ -1,0 +1,7 @@
+#include "thermal/hydraulics.h"
+
+namespace thermal {
+
+Hydraulics hydraulics(const Road&, int) { return {}; }
+
+} // namespace thermal

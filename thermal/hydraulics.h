@@ -1,0 +1,38 @@
+#pragma once
+// What follows from a calculation beyond Ui and Uo: each stream's flow area, flows, pressure drop
+// and pumping power, and for the whole exchanger UA and the coefficients it would have clean.
+//
+// These quantities use the exact π (std::numbers::pi); the heat-transfer areas of the road keep
+// π = 3.14, as the calculation of Ui and Uo always has.
+
+#include "thermal/overall.h"
+
+#include <optional>
+
+namespace thermal {
+
+// A quantity whose formula meets a division by zero or a logarithm of a value ≤ 0 has no value
+// (std::nullopt, shown as "—"). Unlike a step of the road it never makes a calculation fail.
+using Maybe = std::optional<double>;
+
+struct StreamHydraulics {
+    Maybe A_c;   // flow area, m²: π/4·D² in the tube, π/4·(D_out² − D_in²) in the annulus
+    Maybe Q;     // volume flow |v|·A_c, m³/s
+    Maybe m_dot; // mass flow ρ·Q, kg/s
+    Maybe f;     // Darcy friction factor for the pressure drop
+    Maybe dP;    // pressure drop f·(L/D_h)·ρ·v²/2, Pa
+    Maybe power; // pumping power ΔP·Q, W
+};
+
+struct Hydraulics {
+    StreamHydraulics inner, annulus;
+    Maybe UA; // 1/R, W/K: heat flow per kelvin of mean temperature difference
+    // Configurations with fouling (1 and 3) only; nullopt in the others.
+    Maybe Ui_clean, Uo_clean; // Ui and Uo with the two fouling terms left out of R, W/(m²·K)
+    Maybe cleanliness;        // Ui/Ui_clean, a fraction
+};
+
+// The hydraulics of a successful calculation `road` of `configuration`. Never throws.
+Hydraulics hydraulics(const Road& road, int configuration);
+
+} // namespace thermal
