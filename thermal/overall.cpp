@@ -48,6 +48,21 @@ constexpr std::uint32_t readMask(int configuration)
 
 std::string_view fieldName(Field f) { return names[static_cast<std::size_t>(f)]; }
 
+std::string_view fieldUnit(Field f)
+{
+    switch (f) {
+    case Field::L_i:
+    case Field::L_o: return "m";
+    case Field::T_bi:
+    case Field::T_bo: return "°C";
+    case Field::v_i:
+    case Field::v_o: return "m/s";
+    case Field::e7:
+    case Field::e8: return "m²K/W";
+    default: return "mm"; // roughness heights, diameters and wall thicknesses
+    }
+}
+
 std::string_view fieldLabel(int configuration, Field f)
 {
     return (hasWall(configuration) ? thickLabels : thinLabels)[static_cast<std::size_t>(f)];

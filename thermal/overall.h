@@ -21,6 +21,9 @@ constexpr std::uint32_t bit(Field f) { return 1u << static_cast<unsigned>(f); }
 // The field's name in the program ("L_i", "e7"), which is also its widget's object name.
 std::string_view fieldName(Field f);
 
+// The unit the user types `f` in: "m", "mm", "°C", "m/s" or "m²K/W" (UTF-8).
+std::string_view fieldUnit(Field f);
+
 // The wall/fouling configurations, numbered as the configuration menu lists them.
 inline constexpr std::array<std::string_view, 4> configurationTexts{
     "Consider wall thickness and fouling factor",
