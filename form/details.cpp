@@ -27,32 +27,18 @@ QString exact(double value)
     return QString::fromLatin1(buffer, end - buffer);
 }
 
-struct InputLine {
-    Field field;
-    const char* unit;
-};
-
-// The inputs each configuration reads, in form order, with their units.
-std::vector<InputLine> inputLines(int configuration)
+// The inputs each configuration reads, in form order.
+std::vector<Field> inputFields(int configuration)
 {
-    std::vector<InputLine> lines{{Field::L_i, "m"},    {Field::L_o, "m"},    {Field::e_i, "mm"},
-                                 {Field::e_o, "mm"},   {Field::T_bi, "°C"},  {Field::T_bo, "°C"},
-                                 {Field::v_i, "m/s"},  {Field::v_o, "m/s"},  {Field::e1, "mm"},
-                                 {Field::e2, "mm"}};
-    if (thermal::hasWall(configuration))
-        lines.push_back({Field::e3, "mm"});
-    if (thermal::hasFouling(configuration)) {
-        lines.push_back({Field::e7, "m²K/W"});
-        lines.push_back({Field::e8, "m²K/W"});
-    }
-    return lines;
+    std::vector<Field> fields;
+    for (int i = 0; i < thermal::fieldCount; ++i)
+        if (thermal::reads(configuration, Field(i)))
+            fields.push_back(Field(i));
+    return fields;
 }
 
-QString label(int configuration, Field f)
-{
-    const std::string_view text = thermal::fieldLabel(configuration, f);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
 
 } // namespace
 
@@ -82,63 +68,72 @@ QString regimeName(thermal::Regime regime)
     return {};
 }
 
-double shareOfR(const thermal::Road& road, double term) { return 100 * term / road.R; }
+namespace {
 
-std::vector<Quantity> roadQuantities(const thermal::Road& r, int configuration)
+// A value as the panel and the copied text write it; "—" where it has none.
+QString written(const Value& value, bool asResult = false)
+{
+    if (!value)
+        return QStringLiteral("—");
+    return asResult ? QString::fromStdString(thermal::shownText(*value)) : significant(*value);
+}
+
+// The panel writes every value to four digits; the copied text writes Ui and Uo as the results
+// show them.
+QString withUnit(const Quantity& q, bool copied = false)
+{
+    const QString value = written(q.value, copied && q.asResult);
+    return q.unit.isEmpty() ? value : value + QLatin1Char(' ') + q.unit;
+}
+
+} // namespace
+
+RoadTable roadTable(const thermal::Road& r, int configuration)
 {
     const QString heat = QStringLiteral("W/(m²·K)");
-    const QString inner = QStringLiteral("Inner tube"), annulus = QStringLiteral("Annulus");
-    const QString resistances = QStringLiteral("Resistances");
-    const QString fluid = QStringLiteral("Fluid"), overall = QStringLiteral("Overall");
-    const double v_i = r.number[static_cast<int>(Field::v_i)];
-    const double v_o = r.number[static_cast<int>(Field::v_o)];
-    std::vector<Quantity> q{
-        {fluid, QStringLiteral("T_film"), r.props.T_film, QStringLiteral("°C")},
-        {fluid, QStringLiteral("density ρ"), r.props.density, QStringLiteral("kg/m³")},
-        {fluid, QStringLiteral("viscosity μ"), r.props.dynamic_vis, QStringLiteral("Pa·s")},
-        {fluid, QStringLiteral("specific heat c_p"), r.props.Sp_heat, QStringLiteral("J/(kg·K)")},
-        {fluid, QStringLiteral("conductivity k"), r.props.th_cond, QStringLiteral("W/(m·K)")},
-        {fluid, QStringLiteral("Prandtl number Pr"), r.props.prno, {}},
-        {inner, QStringLiteral("v_i"), v_i, QStringLiteral("m/s")},
-        {inner, QStringLiteral("D"), r.number[static_cast<int>(Field::e1)] / 1000, QStringLiteral("m")},
-        {inner, QStringLiteral("Re"), r.rex, {}},
-        {inner, QStringLiteral("f"), r.f, {}},
-        {inner, QStringLiteral("Nu"), r.Nu, {}},
-        {inner, QStringLiteral("h_i"), r.hi, heat},
-        {annulus, QStringLiteral("v_o"), v_o, QStringLiteral("m/s")},
-        {annulus, QStringLiteral("D_h"), r.s, QStringLiteral("m")},
-        {annulus, QStringLiteral("Re"), r.rex1, {}},
-        {annulus, QStringLiteral("f"), r.f1, {}},
-        {annulus, QStringLiteral("Nu"), r.Nu1, {}},
-        {annulus, QStringLiteral("h_o"), r.ho, heat},
-        {resistances, QStringLiteral("1/(h_i·A_i)"), r.R_hi, QStringLiteral("K/W")},
-        {resistances, QStringLiteral("1/(h_o·A_o)"), r.R_ho, QStringLiteral("K/W")},
+    const QString resistance = QStringLiteral("K/W");
+    const auto number = [&](Field f) { return r.number[static_cast<std::size_t>(f)]; };
+    RoadTable t;
+    t.fluid = {
+        {QStringLiteral("T_film"), QStringLiteral("T_film"), r.props.T_film, QStringLiteral("°C")},
+        {QStringLiteral("ρ"), QStringLiteral("density ρ"), r.props.density, QStringLiteral("kg/m³")},
+        {QStringLiteral("μ"), QStringLiteral("viscosity μ"), r.props.dynamic_vis, QStringLiteral("Pa·s")},
+        {QStringLiteral("c_p"), QStringLiteral("specific heat c_p"), r.props.Sp_heat, QStringLiteral("J/(kg·K)")},
+        {QStringLiteral("k"), QStringLiteral("conductivity k"), r.props.th_cond, QStringLiteral("W/(m·K)")},
+        {QStringLiteral("Pr"), QStringLiteral("Prandtl number Pr"), r.props.prno, {}},
+    };
+    using SQ = StreamQuantity;
+    t.streams = {
+        {SQ::Velocity, QStringLiteral("v"), QStringLiteral("v_i"), QStringLiteral("v_o"), number(Field::v_i),
+         number(Field::v_o), QStringLiteral("m/s")},
+        {SQ::Diameter, QStringLiteral("D"), QStringLiteral("D"), QStringLiteral("D_h"), number(Field::e1) / 1000,
+         r.s, QStringLiteral("m")},
+        {SQ::Reynolds, QStringLiteral("Re"), QStringLiteral("Re"), QStringLiteral("Re"), r.rex, r.rex1, {}},
+        {SQ::Friction, QStringLiteral("f"), QStringLiteral("f"), QStringLiteral("f"), r.f, r.f1, {}},
+        {SQ::Nusselt, QStringLiteral("Nu"), QStringLiteral("Nu"), QStringLiteral("Nu"), r.Nu, r.Nu1, {}},
+        {SQ::Convection, QStringLiteral("h"), QStringLiteral("h_i"), QStringLiteral("h_o"), r.hi, r.ho, heat},
+    };
+    t.resistances = {
+        {QStringLiteral("1/(h_i·A_i)"), QStringLiteral("1/(h_i·A_i)"), r.R_hi, resistance},
+        {QStringLiteral("1/(h_o·A_o)"), QStringLiteral("1/(h_o·A_o)"), r.R_ho, resistance},
     };
     if (thermal::hasWall(configuration))
-        q.push_back({resistances, QStringLiteral("ln(D_o₁/D_i₁)/(2π·k·L_i)"), r.R_wall, QStringLiteral("K/W")});
+        t.resistances.push_back({QStringLiteral("wall"), QStringLiteral("ln(D_o₁/D_i₁)/(2π·k·L_i)"), r.R_wall, resistance});
     if (thermal::hasFouling(configuration)) {
-        q.push_back({resistances, QStringLiteral("R_fi/A_i"), r.R_fi, QStringLiteral("K/W")});
-        q.push_back({resistances, QStringLiteral("R_fo/A_o"), r.R_fo, QStringLiteral("K/W")});
+        t.resistances.push_back({QStringLiteral("R_fi/A_i"), QStringLiteral("R_fi/A_i"), r.R_fi, resistance});
+        t.resistances.push_back({QStringLiteral("R_fo/A_o"), QStringLiteral("R_fo/A_o"), r.R_fo, resistance});
     }
-    q.push_back({overall, QStringLiteral("R"), r.R, QStringLiteral("K/W")});
-    q.push_back({overall, QStringLiteral("Ui"), r.Ui, heat});
-    q.push_back({overall, QStringLiteral("Uo"), r.Uo, heat});
-    return q;
+    t.overall = {
+        {QStringLiteral("R"), QStringLiteral("R"), r.R, resistance},
+        {QStringLiteral("Ui"), QStringLiteral("Ui"), r.Ui, heat, true},
+        {QStringLiteral("Uo"), QStringLiteral("Uo"), r.Uo, heat, true},
+    };
+    return t;
 }
 
 std::vector<DetailRow> detailsRows(const thermal::Road& road, int configuration)
 {
-    const std::vector<Quantity> all = roadQuantities(road, configuration);
-    const auto group = [&](const QString& name) {
-        std::vector<const Quantity*> found;
-        for (const Quantity& q : all)
-            if (q.group == name)
-                found.push_back(&q);
-        return found;
-    };
-    const auto withUnit = [](const Quantity* q) {
-        return q->unit.isEmpty() ? significant(q->value) : significant(q->value) + QLatin1Char(' ') + q->unit;
-    };
+    const RoadTable table = roadTable(road, configuration);
     // Three columns, so that the two streams stand side by side and the panel stays short
     // enough for the column beside the schematic and the formulas.
     std::vector<DetailRow> rows;
@@ -146,55 +141,51 @@ std::vector<DetailRow> detailsRows(const thermal::Road& road, int configuration)
         rows.push_back({{a, b, c}, DetailRow::Plain});
     };
     rows.push_back({{QStringLiteral("Calculation details")}, DetailRow::Title});
-    for (const Quantity* q : group(QStringLiteral("Fluid")))
-        row(q->name.section(QLatin1Char(' '), -1), withUnit(q)); // the symbol: "ρ", "c_p"
+    for (const Quantity& q : table.fluid)
+        row(q.symbol, withUnit(q));
     row({}, QStringLiteral("inner tube"), QStringLiteral("annulus"));
-    const auto inner = group(QStringLiteral("Inner tube"));
-    const auto annulus = group(QStringLiteral("Annulus"));
-    for (std::size_t i = 0; i < inner.size(); ++i) {
-        // Both streams list the same quantities; the row is named by the symbol without its
-        // stream subscript.
-        QString name = inner[i]->name;
-        if (name.startsWith(QLatin1String("h_")) || name.startsWith(QLatin1String("v_")))
-            name.truncate(1);
-        if (!inner[i]->unit.isEmpty())
-            name += QStringLiteral(" (%1)").arg(inner[i]->unit);
-        row(name, significant(inner[i]->value), significant(annulus[i]->value));
-    }
+    for (const StreamRow& s : table.streams)
+        row(s.unit.isEmpty() ? s.symbol : QStringLiteral("%1 (%2)").arg(s.symbol, s.unit), written(s.inner),
+            written(s.annulus));
     rows.push_back({{QStringLiteral("inner: ") + regimeName(road.regime)}, DetailRow::Heading});
     rows.push_back({{QStringLiteral("annulus: ") + regimeName(road.regime1)}, DetailRow::Heading});
-    for (const Quantity* q : group(QStringLiteral("Resistances")))
-        row(q->name.startsWith(QLatin1String("ln")) ? QStringLiteral("wall") : q->name, withUnit(q),
-            significant(shareOfR(road, q->value)) + QStringLiteral(" %"));
-    for (const Quantity* q : group(QStringLiteral("Overall")))
-        row(q->name, withUnit(q));
+    // Each term's share of R, in percent.
+    for (const Quantity& q : table.resistances)
+        row(q.symbol, withUnit(q), q.value ? written(100 * *q.value / road.R) + QStringLiteral(" %") : QString());
+    for (const Quantity& q : table.overall)
+        row(q.symbol, withUnit(q));
     return rows;
 }
 
 QString copyText(const thermal::Road& road, int configuration, const QString& fluid)
 {
+    const RoadTable table = roadTable(road, configuration);
     QStringList lines;
-    lines << QStringLiteral("fluid = %1").arg(fluid);
-    lines << QStringLiteral("configuration = %1")
-                 .arg(QString::fromUtf8(thermal::configurationTexts[configuration - 1].data()));
-    for (const InputLine& in : inputLines(configuration))
-        lines << QStringLiteral("%1 = %2 %3")
-                     .arg(label(configuration, in.field), exact(road.number[static_cast<int>(in.field)]),
-                          QString::fromUtf8(in.unit));
-    for (const Quantity& q : roadQuantities(road, configuration)) {
-        QString name = q.name;
-        if (q.group == QLatin1String("Inner tube") || q.group == QLatin1String("Annulus"))
-            name = q.group.toLower() + QLatin1Char(' ') + name;
-        // Ui and Uo as the results show them; everything else to four significant digits.
-        const QString value = q.name == QLatin1String("Ui") || q.name == QLatin1String("Uo")
-                                  ? QString::fromStdString(thermal::shownText(q.value))
-                                  : significant(q.value);
-        lines << (QStringLiteral("%1 = %2 %3").arg(name, value, q.unit)).trimmed();
-        if (q.name == QLatin1String("Re"))
-            lines << QStringLiteral("%1 regime = %2")
-                         .arg(q.group.toLower(), regimeName(q.group == QLatin1String("Inner tube")
-                                                                ? road.regime : road.regime1));
+    const auto line = [&](const QString& name, const QString& valueWithUnit) {
+        lines << QStringLiteral("%1 = %2").arg(name, valueWithUnit);
+    };
+    line(QStringLiteral("fluid"), fluid);
+    line(QStringLiteral("configuration"), QString::fromUtf8(thermal::configurationTexts[configuration - 1].data()));
+    for (const Field f : inputFields(configuration))
+        line(utf8(thermal::fieldLabel(configuration, f)),
+             exact(road.number[static_cast<int>(f)]) + QLatin1Char(' ') + utf8(thermal::fieldUnit(f)));
+    for (const Quantity& q : table.fluid)
+        line(q.name, withUnit(q));
+    // Everything about one stream, then the other.
+    for (const bool inner : {true, false}) {
+        const QString stream = inner ? QStringLiteral("inner tube") : QStringLiteral("annulus");
+        for (const StreamRow& s : table.streams) {
+            const QString value = written(inner ? s.inner : s.annulus);
+            line(stream + QLatin1Char(' ') + (inner ? s.innerName : s.annulusName),
+                 s.unit.isEmpty() ? value : value + QLatin1Char(' ') + s.unit);
+            if (s.quantity == StreamQuantity::Reynolds)
+                line(stream + QStringLiteral(" regime"), regimeName(inner ? road.regime : road.regime1));
+        }
     }
+    for (const Quantity& q : table.resistances)
+        line(q.name, withUnit(q));
+    for (const Quantity& q : table.overall)
+        line(q.name, withUnit(q, true));
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The road of one calculation as the user reads it: the details panel beside the results and the
-// plain text that "Copy results" puts on the clipboard.
+// plain text that "Copy results" puts on the clipboard. Both are made from one table of typed
+// rows, so that a quantity is added in one place and shows in both.
 
 #include "thermal/overall.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace form {
@@ -19,20 +21,38 @@ QString significant(double value);
 // "turbulent (Dittus–Boelter)".
 QString regimeName(thermal::Regime regime);
 
+// A value that may have none (shown as "—").
+using Value = std::optional<double>;
+
+// A quantity of the fluid, of the resistance network or of the whole exchanger.
 struct Quantity {
-    QString group; // "Fluid", "Inner tube", "Annulus", "Resistances" or "Overall"
-    QString name;  // "Re", "h_i", "1/(h_i·A_i)" ...
-    double value;
-    QString unit;  // "" when dimensionless
+    QString symbol; // what the panel's first column shows: "ρ", "wall", "Ui"
+    QString name;   // what the copied text calls it: "density ρ", "ln(D_o₁/D_i₁)/(2π·k·L_i)", "Ui"
+    Value value;
+    QString unit;   // "" when dimensionless
+    bool asResult = false; // copied as the results show Ui and Uo, not to four digits
 };
 
-// Every quantity the panel lists, in its order: T_film and the five properties; each stream's
-// velocity, characteristic diameter, Reynolds number, friction factor, Nusselt number and
-// convection coefficient; each resistance term of the configuration, R, Ui and Uo.
-std::vector<Quantity> roadQuantities(const thermal::Road& road, int configuration);
+// What both streams have, side by side.
+enum class StreamQuantity { Velocity, Diameter, Reynolds, Friction, Nusselt, Convection };
 
-// The share of R that a resistance term is, in percent.
-double shareOfR(const thermal::Road& road, double term);
+struct StreamRow {
+    StreamQuantity quantity;
+    QString symbol;                  // the panel's row name without a stream subscript: "v", "h"
+    QString innerName, annulusName;  // in the copied text: "v_i" / "v_o", "D" / "D_h"
+    Value inner, annulus;
+    QString unit;
+};
+
+struct RoadTable {
+    std::vector<Quantity> fluid;       // T_film and the five properties
+    std::vector<StreamRow> streams;    // inner tube and annulus
+    std::vector<Quantity> resistances; // each term of R, in the order they are added
+    std::vector<Quantity> overall;     // R, Ui, Uo
+};
+
+// The table of a successful calculation of `configuration`.
+RoadTable roadTable(const thermal::Road& road, int configuration);
 
 // One line of the details panel: up to three cells, or a title or heading across the panel.
 struct DetailRow {

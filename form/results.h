@@ -1,13 +1,15 @@
 #pragma once
 // The results area of the main window: Ui and Uo with the formula picture of the configuration,
-// or, after a failed press, one line that says what failed.
+// the details and notes, or, after a failed press, one line that says what failed. It draws
+// what the presenter decided and decides nothing itself.
 
-#include "thermal/overall.h"
+#include "form/presenter.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -16,15 +18,12 @@ namespace form {
 
 class Results : public QObject {
 public:
-    explicit Results(QWidget* root);
+    // `explore` is what the "Explore" button beside "Copy results" opens.
+    Results(QWidget* root, std::function<void()> explore);
     ~Results() override; // takes what it shows off the window
 
-    // Replaces whatever is shown by the coefficients of a calculation in `configuration` with
-    // `fluid`, that configuration's formula picture, and in the right-hand column the details of
-    // the calculation with notes on where a correlation is used outside its known range.
-    void showValues(int configuration, const QString& fluid, const thermal::Road& road);
-    // Replaces whatever is shown by one red line: the calculation stopped with `message`.
-    void showFailure(const QString& message);
+    // Replaces whatever is shown by `shown`.
+    void show(const Presentation& shown);
     void clear();
 
     // Puts the inputs and results of the calculation shown on the clipboard; false when none is
@@ -32,7 +31,11 @@ public:
     bool copy() const;
 
 private:
+    void showValues(const Presentation& shown);
+    void showFailure(const Presentation& shown);
+
     QWidget* root_;
+    std::function<void()> explore_;
     std::vector<QPointer<QWidget>> shown_;
     QString copyText_; // empty unless a result is shown
 };

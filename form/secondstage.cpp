@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdio>
+
 namespace form {
 namespace {
 
@@ -76,7 +78,7 @@ int formIndex(Field f) { return static_cast<int>(f) - static_cast<int>(Field::e1
 
 SecondStageForm::SecondStageForm(QWidget* root, int configuration, const FirstStage& firstStage)
     : QObject(root), root_(root), configuration_(configuration), first_(firstStage),
-      results_(new Results(root))
+      results_(new Results(root, firstStage.explore))
 {
     auto* schematic = pictures::display(root, QSize(500, 370), QPoint(700, 0),
                                         thermal::hasWall(configuration)
@@ -157,19 +159,17 @@ void SecondStageForm::solve3()
     for (int i = 0; i < thermal::fieldCount; ++i)
         if (QLineEdit* entry = anyField(Field(i)))
             markField(entry, false);
-    try {
-        const thermal::Road road = thermal::calculate(texts.view());
-        results_->showValues(configuration_, first_.fluid->currentText(), road);
-    } catch (const thermal::Failure& failure) {
-        const QString message = QString::fromUtf8(failure.what());
-        qWarning("double-pipe-u: cannot calculate: %s", qUtf8Printable(message));
-        results_->showFailure(message);
-        for (int i = 0; i < thermal::fieldCount; ++i) {
-            QLineEdit* entry = anyField(Field(i));
-            if (entry && (failure.fields & thermal::bit(Field(i))))
+    const Presentation shown = present(texts);
+    if (shown.failed) {
+        // Straight to the standard error stream, a line at once: logging rules must not be able
+        // to silence it, nor fatal warnings end the program over a typing error.
+        std::fprintf(stderr, "%s\n", qUtf8Printable(shown.report));
+        std::fflush(stderr);
+        for (int i = 0; i < thermal::fieldCount; ++i)
+            if (QLineEdit* entry = anyField(Field(i)); entry && (shown.marked & thermal::bit(Field(i))))
                 markField(entry, true);
-        }
     }
+    results_->show(shown);
 }
 
 } // namespace form

@@ -18,20 +18,24 @@ inline Texts with(Texts texts, const Texts& changes)
     return texts;
 }
 
-// A press of "Calculate Properties" in `configuration` with `fluid`; fields not in `texts` are
-// empty.
-inline thermal::Road run(int configuration, const char* fluid, const Texts& texts)
+// What the fields hold, as a press would read them; fields not in `texts` are empty.
+inline thermal::InputTexts inputs(int configuration, const char* fluid, const Texts& texts)
 {
-    thermal::Inputs in;
+    thermal::InputTexts in;
     in.configuration = configuration;
     in.fluid = fluid;
     for (int i = 0; i < thermal::fieldCount; ++i) {
         const auto field = static_cast<thermal::Field>(i);
-        const auto it = texts.find(std::string(thermal::fieldName(field)));
-        if (it != texts.end())
+        if (const auto it = texts.find(std::string(thermal::fieldName(field))); it != texts.end())
             in[field] = it->second;
     }
-    return thermal::calculate(in);
+    return in;
+}
+
+// A press of "Calculate Properties" in `configuration` with `fluid`.
+inline thermal::Road run(int configuration, const char* fluid, const Texts& texts)
+{
+    return thermal::calculate(inputs(configuration, fluid, texts).view());
 }
 
 } // namespace fixture

@@ -1,5 +1,6 @@
 // What the details panel, the validity notes and "Copy results" say about a calculation.
 #include "form/details.h"
+#include "form/presenter.h"
 #include "tests/roadfixture.h"
 #include "thermal/validity.h"
 
@@ -38,6 +39,9 @@ private slots:
     void panelListsTheRoad();
     void sharesAddUpToTheWhole();
     void copyText();
+    void present_data();
+    void present();
+    void presentFailure();
 };
 
 void TestDetails::significant_data()
@@ -112,28 +116,27 @@ void TestDetails::notes()
 void TestDetails::panelListsTheRoad()
 {
     const auto road = run(1, "Air", air);
-    QStringList cells;
-    for (const form::DetailRow& row : form::detailsRows(road, 1))
-        cells << row.cells[0] << row.cells[1] << row.cells[2];
-    const auto shows = [&](double value, const QString& unit) {
-        const QString text = form::significant(value);
-        return cells.contains(text) || cells.contains(text + QLatin1Char(' ') + unit);
-    };
-    // Every quantity of the road stands in the panel, to four significant digits with its unit.
-    for (const form::Quantity& q : form::roadQuantities(road, 1))
-        QVERIFY2(shows(q.value, q.unit), qPrintable(q.name));
-    QVERIFY(cells.contains(QStringLiteral("1.162·10⁴"))); // rex
-    QVERIFY(cells.contains(QStringLiteral("48.80")));     // hi
-    QVERIFY(cells.contains(QStringLiteral("0.7057")));    // prno
-    QVERIFY(cells.contains(QStringLiteral("19.58 W/(m²·K)")));
-    QVERIFY(cells.contains(QStringLiteral("inner: turbulent (Dittus–Boelter)")));
-    QVERIFY(cells.contains(QStringLiteral("annulus: transitional (Gnielinski)")));
+    QStringList lines;
+    for (const form::DetailRow& row : form::detailsRows(road, 1)) {
+        QStringList cells{row.cells[0], row.cells[1], row.cells[2]};
+        while (!cells.isEmpty() && cells.last().isEmpty())
+            cells.removeLast();
+        lines << cells.join(QLatin1Char('|'));
+    }
+    // Worked out by hand from the fits and correlations (air at 40 °C; the inner stream
+    // turbulent, the annulus transitional), to four significant digits.
+    for (const char* line : {"T_film|40.00 °C", "ρ|1.111 kg/m³", "μ|1.912·10⁻⁵ Pa·s", "Pr|0.7057",
+                             "|inner tube|annulus", "v (m/s)|10.00|5.000", "D (m)|0.02000|0.02500",
+                             "Re|1.162·10⁴|7265", "f|0.03323|0.03605", "Nu|35.76|24.20",
+                             "h (W/(m²·K))|48.80|26.42", "inner: turbulent (Dittus–Boelter)",
+                             "annulus: transitional (Gnielinski)", "1/(h_i·A_i)|0.1631 K/W|40.12 %",
+                             "wall|2.961·10⁻⁴ K/W|0.07283 %", "R_fi/A_i|7.962·10⁻⁴ K/W|0.1958 %",
+                             "R|0.4066 K/W", "Ui|19.58 W/(m²·K)", "Uo|15.67 W/(m²·K)"})
+        QVERIFY2(lines.contains(QString::fromUtf8(line)), line);
     // Configuration 4 has neither wall nor fouling terms.
-    const auto thin = run(4, "Water", water);
     QStringList names;
-    for (const form::Quantity& q : form::roadQuantities(thin, 4))
-        if (q.group == QLatin1String("Resistances"))
-            names << q.name;
+    for (const form::Quantity& q : form::roadTable(run(4, "Water", water), 4).resistances)
+        names << q.symbol;
     QCOMPARE(names, (QStringList{"1/(h_i·A_i)", "1/(h_o·A_o)"}));
 }
 
@@ -141,10 +144,11 @@ void TestDetails::sharesAddUpToTheWhole()
 {
     const auto road = run(1, "Air", air);
     double total = 0;
-    for (const form::Quantity& q : form::roadQuantities(road, 1))
-        if (q.group == QLatin1String("Resistances"))
-            total += form::shareOfR(road, q.value);
-    QVERIFY(std::abs(total - 100) < 1e-9);
+    for (const form::DetailRow& row : form::detailsRows(road, 1))
+        if (row.cells[2].endsWith(QLatin1String(" %")))
+            total += row.cells[2].chopped(2).toDouble();
+    // Five shares to four digits each: within their rounding of 100 %.
+    QVERIFY2(std::abs(total - 100) < 0.01, qPrintable(QString::number(total)));
 }
 
 void TestDetails::copyText()
@@ -164,6 +168,75 @@ void TestDetails::copyText()
     QVERIFY(lines.contains(QStringLiteral("inner tube regime = turbulent (Dittus–Boelter)")));
     QVERIFY(lines.contains(QStringLiteral("Ui = 19.683 W/(m²·K)")));
     QCOMPARE(lines.last(), QStringLiteral("Uo = 15.746 W/(m²·K)"));
+}
+
+void TestDetails::present_data()
+{
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<QString>("fluid");
+    QTest::addColumn<QString>("uiCaption");
+    QTest::addColumn<QPoint>("uiValueAt");
+    QTest::addColumn<QPoint>("uoCaptionAt");
+    QTest::addColumn<QPoint>("uoValueAt");
+    QTest::addColumn<QString>("ui");
+    QTest::addColumn<QString>("uo");
+    QTest::addColumn<int>("formula");
+    // Ui and Uo worked out independently with the same inputs (v 10 and 5 m/s for air, 1 and
+    // 0.5 m/s for water; diameters 20, 50, 25 mm; R_fi 0.0001, R_fo 0.0002 where read).
+    const QPoint at100(100, 510), at150(150, 510), uo20(20, 530), uo100(100, 530);
+    using P = pictures::Picture;
+    QTest::newRow("1 air") << 1 << "Air" << "Ui(W/m²k) =" << at150 << uo20 << QPoint(150, 530) << "19.583" << "15.666" << int(P::Formula1);
+    QTest::newRow("1 water") << 1 << "Water" << "Ui =" << at100 << uo20 << uo100 << "1272.378" << "1017.902" << int(P::Formula1);
+    QTest::newRow("2 air") << 2 << "Air" << "Ui =" << at100 << uo20 << uo100 << "19.683" << "15.746" << int(P::Formula2);
+    QTest::newRow("2 water") << 2 << "Water" << "Ui =" << at100 << uo20 << uo100 << "1901.393" << "1521.114" << int(P::Formula2);
+    QTest::newRow("3 air") << 3 << "Air" << "Ui =" << at100 << uo20 << uo100 << "16.681" << "16.681" << int(P::Formula3);
+    QTest::newRow("3 water") << 3 << "Water" << "Ui =" << at100 << uo20 << uo100 << "1143.333" << "1143.333" << int(P::Formula3);
+    QTest::newRow("4 air") << 4 << "Air" << "Ui =" << at100 << uo20 << uo100 << "16.765" << "16.765" << int(P::Formula4);
+    QTest::newRow("4 water") << 4 << "Water" << "Ui =" << at100 << QPoint(20, 540) << QPoint(100, 540) << "1740.232" << "1740.232" << int(P::Formula4);
+}
+
+void TestDetails::present()
+{
+    QFETCH(int, configuration);
+    QFETCH(QString, fluid);
+    QFETCH(QString, uiCaption);
+    QFETCH(QPoint, uiValueAt);
+    QFETCH(QPoint, uoCaptionAt);
+    QFETCH(QPoint, uoValueAt);
+    QFETCH(QString, ui);
+    QFETCH(QString, uo);
+    QFETCH(int, formula);
+    const Texts texts = with(fluid == QLatin1String("Air") ? air : water,
+                             {{"v_i", fluid == QLatin1String("Air") ? "10" : "1"}, {"e1", "20"}, {"e2", "50"},
+                              {"e3", "25"}, {"e7", "0.0001"}, {"e8", "0.0002"}});
+    const form::Presentation shown = form::present(fixture::inputs(configuration, fluid.toUtf8().constData(), texts));
+    QVERIFY(!shown.failed);
+    const QString uoCaption = uiCaption == QLatin1String("Ui =") ? QStringLiteral("Uo =") : QStringLiteral("Uo(W/m²k) =");
+    const QStringList names{"Ui_caption", "Ui_value", "Uo_caption", "Uo_value"};
+    const QStringList textsShown{uiCaption, ui, uoCaption, uo};
+    const QList<QPoint> places{QPoint(20, 510), uiValueAt, uoCaptionAt, uoValueAt};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(shown.results[i].objectName, names[i]);
+        QCOMPARE(shown.results[i].text, textsShown[i]);
+        QCOMPARE(shown.results[i].at, places[i]);
+    }
+    QCOMPARE(int(shown.formula), formula);
+    QCOMPARE(shown.details.front().cells[0], QStringLiteral("Calculation details"));
+    QVERIFY(shown.copyText.startsWith(QStringLiteral("fluid = ") + fluid + QLatin1Char('\n')));
+    QVERIFY(shown.copyText.endsWith(QStringLiteral("Ui = %1 W/(m²·K)\nUo = %2 W/(m²·K)\n").arg(ui, uo)));
+    QVERIFY(shown.notes.isEmpty());
+    QVERIFY(shown.failureLine.isEmpty() && shown.report.isEmpty() && shown.marked == 0);
+}
+
+void TestDetails::presentFailure()
+{
+    // No annulus: D₂ = D₁.
+    const form::Presentation shown = form::present(fixture::inputs(3, "Water", with(water, {{"e2", "25"}})));
+    QVERIFY(shown.failed);
+    QCOMPARE(shown.failureLine, QStringLiteral("Cannot calculate: the annulus width D₂ − D₁ is zero or negative"));
+    QCOMPARE(shown.report, QStringLiteral("double-pipe-u: cannot calculate: the annulus width D₂ − D₁ is zero or negative"));
+    QCOMPARE(shown.marked, thermal::bit(Field::e1) | thermal::bit(Field::e2));
+    QVERIFY(shown.copyText.isEmpty() && shown.details.empty() && shown.results[0].text.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestDetails)

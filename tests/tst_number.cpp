@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include <clocale>
+#include <cstdio>
+#include <string>
 #include <cmath>
 #include <limits>
 
@@ -44,6 +46,10 @@ void TestNumber::reads_data()
     QTest::newRow("ideographic space") << QByteArray("\xE3\x80\x80" "8") << 8.0;
     QTest::newRow("inf") << QByteArray("inf") << inf;
     QTest::newRow("Infinity") << QByteArray("-Infinity") << -inf;
+    QTest::newRow("INF") << QByteArray("INF") << inf;
+    // QCOMPARE takes two nans as equal, and a nan as different from every number.
+    QTest::newRow("NaN") << QByteArray("NaN") << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("NAN") << QByteArray("NAN") << std::numeric_limits<double>::quiet_NaN();
     QTest::newRow("too large") << QByteArray("1e400") << inf;
     QTest::newRow("too small") << QByteArray("1e-400") << 0.0;
     QTest::newRow("subnormal") << QByteArray("4.9e-324") << std::numeric_limits<double>::denorm_min();
@@ -111,10 +117,22 @@ void TestNumber::failureQuotesTheText()
 
 void TestNumber::ignoresTheLocale()
 {
-    // A comma locale must change neither reading nor writing.
-    const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    if (!german)
-        german = std::setlocale(LC_ALL, "C.UTF-8");
+    // A comma locale must change neither reading nor writing. The project's setup makes
+    // de_DE.UTF-8; another machine may have a different one.
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8", "ru_RU.UTF-8"})
+        if (std::setlocale(LC_ALL, name) && std::string(std::localeconv()->decimal_point) == ",") {
+            comma = name;
+            break;
+        }
+    if (!comma) {
+        std::setlocale(LC_ALL, "C");
+        QSKIP("no locale with a decimal comma on this machine (tools/deps.sh makes de_DE.UTF-8)");
+    }
+    // The C library itself now writes a comma: the locale is in force.
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 2.5);
+    QCOMPARE(QByteArray(printed), QByteArray("2,5"));
     QCOMPARE(readNumber("2.5"), 2.5);
     QCOMPARE(shownText(2.5), std::string("2.5"));
     QVERIFY_THROWS_EXCEPTION(thermal::Failure, readNumber("2,5"));

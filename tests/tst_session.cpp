@@ -7,6 +7,7 @@
 #include "app/mainwindow.h"
 #include "thermal/number.h"
 #include "thermal/overall.h"
+#include "tests/stderrcapture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <array>
@@ -35,22 +35,7 @@ constexpr int maxReferenceWindows = 6;
 constexpr qint64 maxGrowthKiB = 64 * 1024;
 
 // The report every failed press writes to the standard error stream.
-const QString warningPrefix = QStringLiteral("double-pipe-u: cannot calculate: ");
-
-QtMessageHandler previousHandler = nullptr;
-QStringList failureWarnings;
-
-// Failed presses are an ordinary part of the session: their reports are collected for the
-// checks instead of flooding the log. Everything else goes on to Qt Test.
-void collectFailureReports(QtMsgType type, const QMessageLogContext& context,
-                           const QString& message)
-{
-    if (type == QtWarningMsg && message.startsWith(warningPrefix)) {
-        failureWarnings << message.mid(warningPrefix.size());
-        return;
-    }
-    previousHandler(type, context, message);
-}
+const QString reportPrefix = QStringLiteral("double-pipe-u: cannot calculate: ");
 
 #if defined(__SANITIZE_ADDRESS__)
 // AddressSanitizer's runtime; GCC ships no header for these.
@@ -310,21 +295,10 @@ QString RandomSession::press(const char* name)
 // "Calculate Properties", with the result worked out beforehand from the same texts.
 QString RandomSession::pressCalculate()
 {
-    const form::SecondStageForm* form = root.currentForm();
-    std::array<QByteArray, thermal::fieldCount> texts;
-    thermal::Inputs in;
-    in.configuration = form->configuration();
-    const QByteArray fluid = root.tkvar1().toUtf8();
-    in.fluid = std::string_view(fluid.constData(), std::size_t(fluid.size()));
-    for (int i = 0; i < thermal::fieldCount; ++i) {
-        const QLineEdit* edit = i < 8 ? find<QLineEdit>(nameOf(Field(i))) : form->field(Field(i));
-        if (edit)
-            texts[i] = edit->text().toUtf8();
-        in.text[i] = std::string_view(texts[i].constData(), std::size_t(texts[i].size()));
-    }
+    const thermal::InputTexts in = *root.inputs();
     Shown expected;
     try {
-        const thermal::Road road = thermal::calculate(in);
+        const thermal::Road road = thermal::calculate(in.view());
         expected = {Shown::Values, QString::fromStdString(thermal::shownText(road.Ui)),
                     QString::fromStdString(thermal::shownText(road.Uo)), QString()};
     } catch (const thermal::Failure& failure) {
@@ -332,15 +306,22 @@ QString RandomSession::pressCalculate()
     }
     expected_ = expected;
     ++(expected.kind == Shown::Values ? calculated : failed);
-    failureWarnings.clear();
-    const QString what = press("b2");
+    QString what;
+    QStringList failureReports;
+    {
+        // Only around the press, so that anything else on stderr (a sanitizer's report) is seen.
+        fixture::StderrCapture capture;
+        what = press("b2");
+        for (const QString& line : capture.take())
+            failureReports << (line.startsWith(reportPrefix) ? line.mid(reportPrefix.size()) : line);
+    }
     const QStringList report =
         expected.kind == Shown::Failure ? QStringList{expected.error} : QStringList{};
-    reportProblem_ = failureWarnings == report
+    reportProblem_ = failureReports == report
                          ? QString()
                          : QStringLiteral("expected the report %1 on stderr, got %2")
                                .arg(quoted(report.join(QLatin1Char('|'))),
-                                    quoted(failureWarnings.join(QLatin1Char('|'))));
+                                    quoted(failureReports.join(QLatin1Char('|'))));
     return what + QStringLiteral(" expecting ") + describe(expected);
 }
 
@@ -503,8 +484,6 @@ void TestSession::randomActions()
         return QStringLiteral("seed %1 (DPU_SESSION_SEED): %2").arg(seed).arg(what);
     };
 
-    previousHandler = qInstallMessageHandler(collectFailureReports);
-    const auto restore = qScopeGuard([] { qInstallMessageHandler(previousHandler); });
 
     QList<QPointer<QWidget>> everyReferenceWindow;
     {

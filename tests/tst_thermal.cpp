@@ -50,6 +50,9 @@ private slots:
     void roughnessStaysWithItsStream();
     void workedExampleWater();
     void workedExampleAir();
+    void wallTermUsesTheInnerLength_data();
+    void wallTermUsesTheInnerLength();
+    void laminarInsideTurbulentAround();
     void foulingAddsItsTerms();
     void relations_data();
     void relations();
@@ -112,38 +115,29 @@ void TestThermal::regimeBoundaries_data()
 {
     QTest::addColumn<double>("Re");
     QTest::addColumn<int>("regime");
-    QTest::newRow("just below 2300") << std::nextafter(2300.0, 0.0) << int(thermal::Regime::Laminar);
-    QTest::newRow("exactly 2300") << 2300.0 << int(thermal::Regime::Transitional);
-    QTest::newRow("just below 10000") << std::nextafter(10000.0, 0.0) << int(thermal::Regime::Transitional);
-    QTest::newRow("exactly 10000") << 10000.0 << int(thermal::Regime::Turbulent);
-    QTest::newRow("negative") << -5000.0 << int(thermal::Regime::Laminar);
+    QTest::addColumn<double>("Nu");
+    // Nu with f = 0.03 and Pr = 4.1, worked out independently: Gnielinski up to 10000, then
+    // Dittus–Boelter; Nu jumps at both boundaries.
+    QTest::newRow("just below 2300") << std::nextafter(2300.0, 0.0) << int(thermal::Regime::Laminar) << 3.66;
+    QTest::newRow("exactly 2300") << 2300.0 << int(thermal::Regime::Transitional) << 9.02562431825417;
+    QTest::newRow("just below 10000") << std::nextafter(10000.0, 0.0) << int(thermal::Regime::Transitional) << 62.485091434067336;
+    QTest::newRow("exactly 10000") << 10000.0 << int(thermal::Regime::Turbulent) << 64.09754245858794;
+    QTest::newRow("negative") << -5000.0 << int(thermal::Regime::Laminar) << 3.66;
 }
 
 void TestThermal::regimeBoundaries()
 {
     QFETCH(double, Re);
     QFETCH(int, regime);
-    const double f = 0.03, Pr = 4.1;
+    QFETCH(double, Nu);
     QCOMPARE(int(thermal::regime(Re)), regime);
-    const double Nu = thermal::nusselt(Re, f, Pr);
-    switch (thermal::Regime(regime)) {
-    case thermal::Regime::Laminar:
-        QCOMPARE(Nu, 3.66);
-        break;
-    case thermal::Regime::Transitional:
-        QCOMPARE(Nu, (f / 8) * (Re - 1000) * Pr
-                         / (1 + 12.7 * std::pow(f / 8, 0.5) * (std::pow(Pr, 2.0 / 3.0) - 1)));
-        break;
-    case thermal::Regime::Turbulent:
-        QCOMPARE(Nu, 0.023 * std::pow(Re, 0.8) * std::pow(Pr, 0.4));
-        break;
-    }
+    QVERIFY(near(thermal::nusselt(Re, 0.03, 4.1), Nu, 1e-14));
 }
 
 void TestThermal::smoothWall()
 {
     const double Re = 5e4;
-    QCOMPARE(thermal::friction(Re, 0.0, 0.025), 1 / std::pow(-1.8 * std::log10(6.9 / Re), 2));
+    QVERIFY(near(thermal::friction(Re, 0.0, 0.025), 0.020713484921845646, 1e-14));
     // A rough wall raises the friction factor.
     QVERIFY(thermal::friction(Re, 0.05e-3, 0.025) > thermal::friction(Re, 0.0, 0.025));
 }
@@ -194,19 +188,53 @@ void TestThermal::workedExampleAir()
     QVERIFY(near(r.ho, 26.4, 0.002));
     QVERIFY(near(r.Ai, 0.126, 0.005));
     QCOMPARE(r.Ao, 3.14 * 25 / 1000 * 2);
-    QCOMPARE(r.R_wall, std::log(25.0 / 20.0) / (376.8 * 2));
+    QVERIFY(near(r.R_wall, 0.00029610343858042695, 1e-14));
     QVERIFY(near(r.R, 0.405, 0.002));
     QCOMPARE(r.R, r.R_hi + r.R_ho + r.R_wall);
     QCOMPARE(thermal::shownText(r.Ui), std::string("19.683"));
     QCOMPARE(thermal::shownText(r.Uo), std::string("15.746"));
 }
 
+void TestThermal::wallTermUsesTheInnerLength_data()
+{
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<double>("Ui");
+    QTest::addColumn<double>("Uo");
+    // L_i = 2 m, L_o = 3 m: the wall term is ln(25/20)/(376.8·2), worked out independently; with
+    // L_o in its place it would be two thirds of that.
+    QTest::newRow("1") << 1 << 24.438173356179675 << 13.033692456629163;
+    QTest::newRow("2") << 2 << 24.56222625109486 << 13.099854000583928;
+}
+
+void TestThermal::wallTermUsesTheInnerLength()
+{
+    QFETCH(int, configuration);
+    QFETCH(double, Ui);
+    QFETCH(double, Uo);
+    const auto r = run(configuration, "Air", with(airExample, {{"L_o", "3"}, {"e7", "0.0001"}, {"e8", "0.0002"}}));
+    QVERIFY(near(r.R_wall, 0.00029610343858042695, 1e-14));
+    QVERIFY(near(r.Ui, Ui, 1e-14));
+    QVERIFY(near(r.Uo, Uo, 1e-14));
+}
+
+void TestThermal::laminarInsideTurbulentAround()
+{
+    // Water at 40 °C, 0.05 m/s in the 25 mm tube (Re ≈ 1946) and 1 m/s in the annulus (Re ≈ 38912).
+    const auto r = run(4, "Water", with(waterExample, {{"v_i", "0.05"}, {"v_o", "1"}}));
+    QCOMPARE(int(r.regime), int(thermal::Regime::Laminar));
+    QCOMPARE(int(r.regime1), int(thermal::Regime::Turbulent));
+    QCOMPARE(r.Nu, 3.66);
+    QVERIFY(near(r.hi, 92.56649874803976, 1e-14));
+    QVERIFY(near(r.ho, 4806.717976688744, 1e-14));
+    QVERIFY(near(r.Ui, 90.81755831940565, 1e-14));
+}
+
 void TestThermal::foulingAddsItsTerms()
 {
     const auto clean = run(2, "Air", airExample);
     const auto fouled = run(1, "Air", with(airExample, {{"e7", "0.0001"}, {"e8", "0.0002"}}));
-    QCOMPARE(fouled.R_fi, 0.0001 / fouled.Ai);
-    QCOMPARE(fouled.R_fo, 0.0002 / fouled.Ao);
+    QVERIFY(near(fouled.R_fi, 0.0007961783439490445, 1e-14));
+    QVERIFY(near(fouled.R_fo, 0.0012738853503184715, 1e-14));
     QVERIFY(near(fouled.R - clean.R, 2.07e-3, 0.005));
     QVERIFY(fouled.Ui < clean.Ui);
 }
@@ -219,8 +247,10 @@ void TestThermal::relations_data()
     QTest::addColumn<Texts>("texts");
     QTest::newRow("1 without fouling is 2") << 1 << 2 << "Air" << with(airExample, {{"e7", "0"}, {"e8", "0"}});
     QTest::newRow("3 without fouling is 4") << 3 << 4 << "Water" << with(waterExample, {{"e7", "0"}, {"e8", "0"}});
-    QTest::newRow("2 with no wall") << 2 << 2 << "Water" << with(airExample, {{"e3", "20"}});
-    QTest::newRow("4, unequal lengths") << 4 << 4 << "Water" << with(waterExample, {{"L_o", "3"}});
+    // With D_o₁ = D_i₁ the thick wall has no wall term and is the thin wall of the same diameter.
+    QTest::newRow("2 with no wall is 4") << 2 << 4 << "Water" << with(airExample, {{"e3", "20"}});
+    QTest::newRow("3 without fouling is 4, unequal lengths") << 3 << 4 << "Water"
+        << with(waterExample, {{"L_o", "3"}, {"e7", "0"}, {"e8", "0"}});
 }
 
 void TestThermal::relations()

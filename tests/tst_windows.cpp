@@ -6,7 +6,8 @@
 #include "form/results.h"
 #include "form/style.h"
 #include "pictures/display.h"
-#include "thermal/validity.h"
+#include "pictures/stored.h"
+#include "tests/stderrcapture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -102,6 +103,7 @@ private slots:
     void firstStageFields_data();
     void firstStageFields();
     void menusAndBanner();
+    void laterWidgetsLieOnTop();
     void forms_data();
     void forms();
     void enterWithEmptyFields();
@@ -239,6 +241,30 @@ void TestWindows::menusAndBanner()
     QCOMPARE(s.root.windowTitle(), QStringLiteral("Double Pipe U"));
     // No form before "Enter inputs".
     QVERIFY(!s.button("b2"));
+}
+
+void TestWindows::laterWidgetsLieOnTop()
+{
+    Session s;
+    s.enter(1);
+    // Each first-stage entry is made after its caption and lies above the caption's end: the
+    // long temperature captions run under the field, and every pixel of it belongs to the field.
+    for (const char* name : {"L_i", "e_i", "T_bi", "T_bo", "v_o"}) {
+        QLineEdit* entry = s.field(QLatin1String(name));
+        QLabel* caption = s.label(QLatin1String(name) + QStringLiteral("_caption"));
+        const QRect covered = entry->geometry() & caption->geometry();
+        if (QByteArray(name).startsWith("T_b"))
+            QVERIFY2(!covered.isEmpty(), name); // these captions are longer than the room before the field
+        for (const QPoint p : {entry->geometry().topLeft(), entry->geometry().center(), covered.center()})
+            if (entry->geometry().contains(p))
+                QVERIFY2(s.root.childAt(p) == entry || entry->isAncestorOf(s.root.childAt(p)), name);
+    }
+    // "See table for fouling factors" is made after the form's fields and lies above e2's end.
+    QPushButton* b3 = s.button(QStringLiteral("b3"));
+    QLineEdit* e2 = s.field(QStringLiteral("e2"));
+    const QRect overlap = b3->geometry() & e2->geometry();
+    QVERIFY(!overlap.isEmpty());
+    QCOMPARE(s.root.childAt(overlap.center()), b3);
 }
 
 void TestWindows::forms_data()
@@ -472,6 +498,17 @@ void TestWindows::resultCaptions()
         QVERIFY(!value->font().bold() && !value->font().italic());
         QVERIFY(value->text().contains(QLatin1Char('.')));
     }
+    // The configuration's own formula picture, decoded from its stored text.
+    const pictures::Picture formula[] = {pictures::Picture::Formula1, pictures::Picture::Formula2,
+                                         pictures::Picture::Formula3, pictures::Picture::Formula4};
+    auto* c11 = s.find<pictures::Canvas>(QStringLiteral("C11"));
+    QVERIFY(c11);
+    QCOMPARE(c11->photo.toImage().convertToFormat(QImage::Format_ARGB32),
+             pictures::decode(pictures::storedText(formula[configuration - 1])).convertToFormat(QImage::Format_ARGB32));
+    for (int other = 1; other <= 4; ++other)
+        if (other != configuration)
+            QVERIFY(c11->photo.toImage().convertToFormat(QImage::Format_ARGB32)
+                    != pictures::decode(pictures::storedText(formula[other - 1])).convertToFormat(QImage::Format_ARGB32));
     // The widget order puts each value after its caption, Ui before Uo.
     const QObjectList children = s.root.children();
     QVERIFY(children.indexOf(uiC) < children.indexOf(uiV));
@@ -490,8 +527,10 @@ void TestWindows::failedPress()
 
     // An empty R_fo: the earlier result goes, a red line says why, the field is marked.
     s.field(QStringLiteral("e8"))->clear();
-    QTest::ignoreMessage(QtWarningMsg, "double-pipe-u: cannot calculate: R_fo: the field is empty");
+    fixture::StderrCapture stderrLines;
     s.calculate();
+    // One line straight to the standard error stream, not through Qt's logging.
+    QCOMPARE(stderrLines.take(), QStringList{"double-pipe-u: cannot calculate: R_fo: the field is empty"});
     QVERIFY(!s.label("Ui_caption") && !s.label("Ui_value") && !s.label("Uo_value"));
     QVERIFY(!s.find<pictures::Canvas>(QStringLiteral("C11")));
     QLabel* line = s.label(QStringLiteral("error_line"));
@@ -504,9 +543,9 @@ void TestWindows::failedPress()
 
     // A step failure marks the fields it involves, and clears the earlier mark.
     s.type({{"e8", "0.0002"}, {"v_i", "0"}});
-    QTest::ignoreMessage(QtWarningMsg,
-                         "double-pipe-u: cannot calculate: a zero inner velocity v_i gives a Reynolds number of zero");
     s.calculate();
+    QCOMPARE(stderrLines.take(),
+             QStringList{"double-pipe-u: cannot calculate: a zero inner velocity v_i gives a Reynolds number of zero"});
     QVERIFY(form::isMarked(s.field(QStringLiteral("v_i"))));
     QVERIFY(!form::isMarked(s.field(QStringLiteral("e8"))));
     QCOMPARE(s.root.findChildren<QLabel*>(QStringLiteral("error_line")).size(), 1);
@@ -514,31 +553,11 @@ void TestWindows::failedPress()
     // The window stays usable: mend the field and the next press shows results again.
     s.type({{"v_i", "10"}});
     s.calculate();
+    QCOMPARE(stderrLines.take(), QStringList{});
     QVERIFY(!s.label("error_line"));
     QCOMPARE(s.value("Ui_value"), QStringLiteral("19.583"));
     QVERIFY(!form::isMarked(s.field(QStringLiteral("v_i"))));
 }
-
-namespace {
-
-// The calculation of what the session's fields hold now, as the form would do it.
-thermal::Road calculationOf(const Session& s)
-{
-    std::array<QByteArray, thermal::fieldCount> texts;
-    thermal::Inputs in;
-    in.configuration = s.root.currentForm()->configuration();
-    const QByteArray fluid = s.root.tkvar1().toUtf8();
-    in.fluid = fluid.constData();
-    for (int i = 0; i < thermal::fieldCount; ++i) {
-        if (QLineEdit* f = s.field(QString::fromUtf8(thermal::fieldName(Field(i)).data()))) {
-            texts[i] = f->text().toUtf8();
-            in.text[i] = texts[i].constData();
-        }
-    }
-    return thermal::calculate(in);
-}
-
-} // namespace
 
 void TestWindows::detailsPanel()
 {
@@ -549,12 +568,13 @@ void TestWindows::detailsPanel()
     s.calculate();
     auto* details = s.find<form::DetailsPanel>(QStringLiteral("details"));
     QVERIFY(details && details->isVisible());
-    const auto expected = form::detailsRows(calculationOf(s), 1);
-    QCOMPARE(details->rows().size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        for (int c = 0; c < 3; ++c)
-            QCOMPARE(details->rows()[i].cells[c], expected[i].cells[c]);
-    QVERIFY(details->text().contains(QStringLiteral("Re\t1.162·10⁴\t7265")));
+    // A few lines worked out by hand: Re = ρvD/μ, h from Dittus–Boelter inside and Gnielinski in
+    // the annulus, and the wall's share of R.
+    const QStringList lines = details->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), QStringLiteral("Calculation details"));
+    for (const char* line : {"Re\t1.162·10⁴\t7265", "h (W/(m²·K))\t48.80\t26.42", "wall\t2.961·10⁻⁴ K/W\t0.07283 %",
+                             "Pr\t0.7057", "Ui\t19.58 W/(m²·K)", "Uo\t15.67 W/(m²·K)"})
+        QVERIFY2(lines.contains(QString::fromUtf8(line)), line);
     QCOMPARE(details->font().pointSize(), 12);
     QCOMPARE(details->palette().color(QPalette::WindowText), QColor("maroon"));
     // In the free right-hand column, clear of the schematic, the formulas and the banner.
@@ -565,17 +585,24 @@ void TestWindows::detailsPanel()
     QPushButton* copy = s.button(QStringLiteral("copy_results"));
     QVERIFY(copy && copy->isVisible() && copy->x() >= 1210 && s.root.rect().contains(copy->geometry()));
     QCOMPARE(s.root.childAt(copy->geometry().center()), copy);
+    QPushButton* explore = s.button(QStringLiteral("explore"));
+    QVERIFY(explore && explore->isVisible() && s.root.rect().contains(explore->geometry()));
+    QCOMPARE(explore->text(), QStringLiteral("Explore"));
+    QVERIFY(!explore->geometry().intersects(copy->geometry()));
+    QCOMPARE(s.root.childAt(explore->geometry().center()), explore);
 
     // Blanked with the results: by a failed press and by "Enter inputs".
     s.type({{"L_o", "0"}});
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot calculate")));
-    s.calculate();
+    {
+        fixture::StderrCapture quiet;
+        s.calculate();
+    }
     QVERIFY(!s.find<QWidget>(QStringLiteral("details")) && !s.button("copy_results"));
     s.type({{"L_o", "2"}});
     s.calculate();
     QVERIFY(s.find<QWidget>(QStringLiteral("details")));
     s.enter(2);
-    QVERIFY(!s.find<QWidget>(QStringLiteral("details")) && !s.button("copy_results"));
+    QVERIFY(!s.find<QWidget>(QStringLiteral("details")) && !s.button("copy_results") && !s.button("explore"));
 }
 
 void TestWindows::notesUnderTheResults()
@@ -588,11 +615,8 @@ void TestWindows::notesUnderTheResults()
     s.calculate();
     QLabel* notes = s.label(QStringLiteral("notes"));
     QVERIFY(notes && notes->isVisible());
-    QStringList expected;
-    for (const thermal::Note& note : thermal::validityNotes(calculationOf(s), 3, "Water"))
-        expected << QString::fromStdString(note.text);
-    QCOMPARE(expected.size(), 2);
-    QCOMPARE(notes->text(), expected.join(QLatin1Char('\n')));
+    QCOMPARE(notes->text(), QStringLiteral("The water properties are fitted for 0 to 100 °C, here T_film = 140 °C.\n"
+                                           "R_fi = -0.0001 m²K/W is negative; the formulas carry on with it."));
     // The result is still shown, and the notes stay clear of it and of the formulas.
     QVERIFY(!s.value("Ui_value").isEmpty());
     QVERIFY(!notes->geometry().intersects(s.label("Uo_value")->geometry()));
@@ -652,11 +676,12 @@ void TestWindows::copyResults()
     s.type(airInputs);
     s.type(airForm);
     s.calculate();
-    const QString expected = form::copyText(calculationOf(s), 2, QStringLiteral("Air"));
-    QVERIFY(expected.contains(QStringLiteral("Ui = 19.683 W/(m²·K)\n")));
     QGuiApplication::clipboard()->clear();
     QTest::mouseClick(s.button(QStringLiteral("copy_results")), Qt::LeftButton);
-    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    const QString expected = QGuiApplication::clipboard()->text();
+    QVERIFY(expected.startsWith(QStringLiteral("fluid = Air\nconfiguration = Do not consider wall fouling factor\n")));
+    QVERIFY(expected.contains(QStringLiteral("\ninner tube Re = 1.162·10⁴\n")));
+    QVERIFY(expected.endsWith(QStringLiteral("\nUi = 19.683 W/(m²·K)\nUo = 15.746 W/(m²·K)\n")));
 
     // Ctrl+C in a field with nothing selected copies the results ...
     QGuiApplication::clipboard()->clear();

@@ -117,112 +117,86 @@ Road calculate(int config, std::string_view fluid, const Numbers& value)
     // The field that holds the inner tube's outer diameter: D_o1 in the thick-wall forms, the one
     // diameter D1 in the thin-wall forms.
     const Field outerOfInner = wall ? Field::e3 : Field::e1;
-    const std::uint32_t temperatures = bit(Field::T_bi) | bit(Field::T_bo);
+    const auto label = [&](Field f) { return std::string(fieldLabel(config, f)); };
 
     Road r{};
     r.number = value;
-    // Diameters are typed in mm; π is taken as 3.14 throughout, as in the formula pictures.
+    // Diameters are typed in mm. The areas take π as 3.14, as the program always has: the
+    // results must stay the same to the last digit.
     r.Ai = 3.14 * e1 / 1000 * L_i;
     r.Ao = 3.14 * (wall ? e3 : e1) / 1000 * L_o;
     r.s = e2 / 1000 - (wall ? e3 : e1) / 1000;
 
-    try {
-        r.props = properties(fluid, v(Field::T_bi), v(Field::T_bo));
-    } catch (const Failure& e) {
-        fail(e.what(), temperatures);
-    }
+    r.props = properties(fluid, v(Field::T_bi), v(Field::T_bo));
     const Properties& p = r.props;
     const double D = e1 / 1000;
+    r.rex = reynolds(p.density, v_i, D, p.dynamic_vis);
+    r.rex1 = reynolds(p.density, v_o, r.s, p.dynamic_vis);
 
-    try {
-        r.rex = reynolds(p.density, v_i, D, p.dynamic_vis);
-        r.rex1 = reynolds(p.density, v_o, r.s, p.dynamic_vis);
-    } catch (const Failure& e) {
-        fail(e.what(), temperatures);
-    }
-
-    try {
-        r.f = friction(r.rex, e_i / 1000, D);
-    } catch (const Failure& e) {
+    // A friction factor without a value: a diameter or annulus width that is not positive is
+    // what the user should mend first, then a zero velocity (Re = 0); otherwise the step is named
+    // with all the stream's inputs marked.
+    const std::uint32_t innerFields = bit(Field::v_i) | bit(Field::e_i) | bit(Field::e1);
+    r.f = friction(r.rex, e_i / 1000, D, [&](FrictionStep step) {
         if (D <= 0)
-            fail(std::string("the inner diameter ") + std::string(fieldLabel(config, Field::e1))
-                     + " is zero or negative",
-                 bit(Field::e1));
-        if (v_i == 0)
-            fail("a zero inner velocity v_i gives a Reynolds number of zero", bit(Field::v_i));
-        fail(std::string("inner tube: ") + e.what(), bit(Field::v_i) | bit(Field::e_i) | bit(Field::e1));
-    }
-    try {
-        r.f1 = friction(r.rex1, e_o / 1000, r.s);
-    } catch (const Failure& e) {
+            return Failure("the inner diameter " + label(Field::e1) + " is zero or negative", bit(Field::e1));
+        if (step == FrictionStep::ZeroReynolds && v_i == 0)
+            return Failure("a zero inner velocity v_i gives a Reynolds number of zero", bit(Field::v_i));
+        return Failure(std::string("inner tube: ") + describe(step), innerFields);
+    });
+    const std::uint32_t widthFields = bit(Field::e2) | bit(outerOfInner);
+    const std::uint32_t annulusFields = bit(Field::v_o) | bit(Field::e_o) | widthFields;
+    r.f1 = friction(r.rex1, e_o / 1000, r.s, [&](FrictionStep step) {
         if (r.s <= 0)
-            fail(std::string("the annulus width ") + std::string(fieldLabel(config, Field::e2))
-                     + " − " + std::string(fieldLabel(config, outerOfInner))
-                     + " is zero or negative",
-                 bit(Field::e2) | bit(outerOfInner));
-        if (v_o == 0)
-            fail("a zero outer velocity v_o gives a Reynolds number of zero", bit(Field::v_o));
-        fail(std::string("annulus: ") + e.what(),
-             bit(Field::v_o) | bit(Field::e_o) | bit(Field::e2) | bit(outerOfInner));
-    }
+            return Failure("the annulus width " + label(Field::e2) + " − " + label(outerOfInner)
+                               + " is zero or negative",
+                           widthFields);
+        if (step == FrictionStep::ZeroReynolds && v_o == 0)
+            return Failure("a zero outer velocity v_o gives a Reynolds number of zero", bit(Field::v_o));
+        return Failure(std::string("annulus: ") + describe(step), annulusFields);
+    });
     r.regime = regime(r.rex);
     r.regime1 = regime(r.rex1);
 
-    try {
-        const Convection c = convection(r.rex, r.rex1, r.f, r.f1, p.th_cond, p.prno, D, r.s);
-        r.Nu = c.Nu;
-        r.Nu1 = c.Nu1;
-        r.hi = c.hi;
-        r.ho = c.ho;
-    } catch (const Failure& e) {
-        fail(e.what(), temperatures);
-    }
+    const Convection c = solve2(r.rex, r.rex1, r.f, r.f1, p.th_cond, p.prno, D, r.s, bit(Field::e1), widthFields);
+    r.hi = c.hi;
+    r.ho = c.ho;
+    r.Nu = c.Nu;
+    r.Nu1 = c.Nu1;
 
     // The resistances in series, added in this order.
-    try {
-        r.R_hi = checked::divide(1, r.hi * r.Ai, "the inner convection term 1/(h_i·A_i) divides by zero");
-    } catch (const Failure&) {
+    r.R_hi = checked::divide(1, r.hi * r.Ai, [&] {
         if (r.Ai == 0)
-            fail("the inner area A_i is zero: L_i is zero", bit(Field::L_i));
-        throw;
-    }
-    try {
-        r.R_ho = checked::divide(1, r.ho * r.Ao, "the annulus convection term 1/(h_o·A_o) divides by zero");
-    } catch (const Failure&) {
+            return Failure("the inner area A_i is zero: L_i is zero", bit(Field::L_i));
+        return Failure("the inner convection term 1/(h_i·A_i) divides by zero");
+    });
+    r.R_ho = checked::divide(1, r.ho * r.Ao, [&] {
         if (r.Ao == 0 && L_o == 0)
-            fail("the outer area A_o is zero: L_o is zero", bit(Field::L_o));
+            return Failure("the outer area A_o is zero: L_o is zero", bit(Field::L_o));
         if (r.Ao == 0)
-            fail("the outer area A_o is zero: " + std::string(fieldLabel(config, outerOfInner))
-                     + " is zero",
-                 bit(outerOfInner));
-        throw;
-    }
+            return Failure("the outer area A_o is zero: " + label(outerOfInner) + " is zero", bit(outerOfInner));
+        return Failure("the annulus convection term 1/(h_o·A_o) divides by zero");
+    });
     r.R = r.R_hi + r.R_ho;
     if (wall) {
         // Conduction through the inner tube's wall; 376.8 = 2·π·k with π = 3.14 and a tube wall
         // conductivity of k = 60 W/(m·K) (carbon steel). The diameter ratio comes straight from
         // the fields, both in mm.
-        const char* noLog = "the wall term ln(D_o₁/D_i₁) has no value: D_o₁/D_i₁ is zero or negative";
-        try {
-            r.R_wall = checked::divide(
-                checked::ln(checked::divide(e3, e1, noLog), noLog), 376.8 * L_i,
-                "the wall term divides by zero: L_i is zero");
-        } catch (const Failure& e) {
-            fail(e.what(), bit(Field::e1) | bit(Field::e3) | bit(Field::L_i));
-        }
+        const std::uint32_t wallFields = bit(Field::e1) | bit(Field::e3) | bit(Field::L_i);
+        const Why noLog{"the wall term ln(D_o₁/D_i₁) has no value: D_o₁/D_i₁ is zero or negative", wallFields};
+        r.R_wall = checked::divide(checked::ln(checked::divide(e3, e1, noLog), noLog), 376.8 * L_i,
+                                   Why{"the wall term divides by zero: L_i is zero", wallFields});
         r.R = r.R + r.R_wall;
     }
     if (hasFouling(config)) {
-        r.R_fi = checked::divide(e7, r.Ai, "the inner area A_i is zero");
-        r.R_fo = checked::divide(e8, r.Ao, "the outer area A_o is zero");
+        r.R_fi = checked::divide(e7, r.Ai, Why{"the inner area A_i is zero", bit(Field::L_i) | bit(Field::e1)});
+        r.R_fo = checked::divide(e8, r.Ao, Why{"the outer area A_o is zero", bit(Field::L_o) | bit(outerOfInner)});
         r.R = r.R + r.R_fi + r.R_fo;
     }
-    try {
-        r.Ui = checked::divide(1, r.R * r.Ai, "the total resistance R is zero");
-        r.Uo = checked::divide(1, r.R * r.Ao, "the total resistance R is zero");
-    } catch (const Failure& e) {
-        fail(e.what(), hasFouling(config) ? fouling : 0);
-    }
+    // R can only be zero where a negative fouling resistance cancels the rest.
+    const Why noR{"the total resistance R is zero", hasFouling(config) ? fouling : 0u};
+    r.Ui = checked::divide(1, r.R * r.Ai, noR);
+    r.Uo = checked::divide(1, r.R * r.Ao, noR);
     return r;
 }
 

@@ -3,6 +3,7 @@
 
 #include "thermal/convection.h"
 #include "thermal/failure.h"
+#include "thermal/field.h"
 #include "thermal/properties.h"
 
 #include <array>
@@ -11,12 +12,6 @@
 #include <string_view>
 
 namespace thermal {
-
-// The fields the user types into: eight in the first stage, up to eight in the form.
-enum class Field : std::uint8_t { L_i, L_o, e_i, e_o, T_bi, T_bo, v_i, v_o, e1, e2, e3, e4, e5, e6, e7, e8 };
-inline constexpr int fieldCount = 16;
-
-constexpr std::uint32_t bit(Field f) { return 1u << static_cast<unsigned>(f); }
 
 // The field's name in the program ("L_i", "e7"), which is also its widget's object name.
 std::string_view fieldName(Field f);

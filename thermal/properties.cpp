@@ -1,6 +1,7 @@
 #include "thermal/properties.h"
 
 #include "thermal/checked.h"
+#include "thermal/field.h"
 
 #include <string>
 
@@ -45,16 +46,17 @@ Properties properties(std::string_view fluid, double T_bi, double T_bo)
     const double T_film = (T_bi + T_bo) / 2;
     const double T = T_film + 273; // the fits were made with 273, not 273.15
     // Every fit needs √T: below absolute zero there is none.
-    const double sqrtT = checked::power(T, 0.5, "the mean temperature (T_bi + T_bo)/2 is below −273 °C");
+    const double sqrtT = checked::power(
+        T, 0.5, Why{"the mean temperature (T_bi + T_bo)/2 is below −273 °C", temperatureFields});
     Properties p{};
     if (fluid == "Air")
         p = air(T_film, T, sqrtT);
     else if (fluid == "Water")
         p = water(T_film, T, sqrtT);
     else
-        throw Failure("unknown fluid \"" + std::string(fluid) + "\"");
+        throw Failure("unknown fluid \"" + std::string(fluid) + "\"", temperatureFields);
     p.prno = checked::divide(p.dynamic_vis * p.Sp_heat, p.th_cond,
-                             "the fluid's thermal conductivity is zero at this temperature");
+                             Why{"the fluid's thermal conductivity is zero at this temperature", temperatureFields});
     return p;
 }
 

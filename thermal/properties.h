@@ -17,7 +17,8 @@ struct Properties {
 // `fluid` is "Air" or "Water"; T_bi and T_bo are the bulk temperatures in °C. The fits are in
 // powers of √T with T = T_film + 273 K. No range is checked: outside the span a fit was made for
 // (about 0 to 100 °C for water) the result is what the formula gives. Throws Failure for another
-// fluid text, for T below 0 K (no real √T) and for a conductivity of exactly zero.
+// fluid text, for T below 0 K (no real √T) and for a conductivity of exactly zero, marking
+// both temperature fields.
 Properties properties(std::string_view fluid, double T_bi, double T_bo);
 
 } // namespace thermal

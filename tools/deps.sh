@@ -10,6 +10,7 @@ packages=(
     fonts-urw-base35 fonts-dejavu-core fontconfig
     dpkg-dev file desktop-file-utils appstream
     python3-iapws
+    locales
 )
 # --with-display: a virtual display for ./run on a machine without one.
 # --with-fuzz: clang with libFuzzer for the fuzz targets in tests/fuzz (llvm-14 brings the
@@ -36,4 +37,10 @@ if [ ${#missing[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# A locale with a decimal comma, for the test that reading numbers ignores the locale.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    if [ "$(id -u)" -eq 0 ]; then
+        localedef -i de_DE -c -f UTF-8 de_DE.UTF-8 || echo "could not make de_DE.UTF-8; the locale test will skip" >&2
+    fi
 fi

@@ -1,0 +1,51 @@
+#pragma once
+// What a press of "Calculate Properties" shows, decided without any widget: the results area
+// only draws it. Everything here is a plain value, so that it can be checked on its own.
+
+#include "form/details.h"
+#include "pictures/stored.h"
+#include "thermal/overall.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace form {
+
+// A label's object name, text and place in the main window.
+struct PlacedText {
+    QString objectName;
+    QString text;
+    QPoint at;
+};
+
+struct Presentation {
+    bool failed = false;
+
+    // After a calculation: the Ui caption, Ui value, Uo caption and Uo value, in the order they
+    // are made; the configuration's formula picture; the details panel's rows; the notes on
+    // correlations used outside their range; what "Copy results" copies.
+    std::array<PlacedText, 4> results;
+    pictures::Picture formula = pictures::Picture::Formula1;
+    std::vector<DetailRow> details;
+    QStringList notes;
+    QString copyText;
+
+    // After a failure: the red line, the report for the standard error stream, and the fields to
+    // mark (a bit per thermal::Field).
+    QString failureLine;
+    QString report;
+    std::uint32_t marked = 0;
+};
+
+// Calculates `inputs` and decides what to show.
+Presentation present(const thermal::InputTexts& inputs);
+
+// The formula picture of `configuration` (1 to 4).
+pictures::Picture formulaPicture(int configuration);
+
+} // namespace form
