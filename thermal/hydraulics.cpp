@@ -1,7 +1,103 @@
 #include "thermal/hydraulics.h"
 
-namespace thermal {
+#include <cmath>
+#include <numbers>
 
-Hydraulics hydraulics(const Road&, int) { return {}; }
+namespace thermal {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+// a / b, without a value for a zero divisor of either sign. A nan or infinite divisor carries on,
+// as in the road (checked.h), but nothing here throws.
+Maybe quotient(double a, double b) {
+    if (b == 0.0) return std::nullopt;
+    return a / b;
+}
+
+// ln x, without a value for x ≤ 0; nan carries on.
+Maybe ln(double x) {
+    if (x <= 0.0) return std::nullopt;
+    return std::log(x);
+}
+
+// Fully developed laminar flow in a round tube (Hagen–Poiseuille): f = 64/Re.
+Maybe tubeLaminar(double Re) {
+    return quotient(64, Re);
+}
+
+// Fully developed laminar flow in a concentric annulus, κ = D_in/D_out (White, Viscous Fluid
+// Flow): f = (64/Re)·(1 − κ)² / (1 + κ² + (1 − κ²)/ln κ). It has no value for κ ≤ 0 and for
+// κ = 1, where ln κ = 0; near κ = 1 it tends to the parallel plates' 96/Re.
+Maybe annulusLaminar(double Re, double D_in, double D_out) {
+    const Maybe kappa = quotient(D_in, D_out);
+    if (!kappa) return std::nullopt;
+    const double k = *kappa;
+    const Maybe lnKappa = ln(k);
+    if (!lnKappa) return std::nullopt;
+    const Maybe shape = quotient(1 - k * k, *lnKappa);
+    if (!shape) return std::nullopt;
+    const Maybe ratio = quotient((1 - k) * (1 - k), 1 + k * k + *shape);
+    const Maybe laminar = quotient(64, Re);
+    if (!ratio || !laminar) return std::nullopt;
+    return *laminar * *ratio;
+}
+
+// The flows, the pressure drop f·(L/D_h)·ρ·v²/2 (Darcy–Weisbach) and the pumping power ΔP·Q of
+// one stream of flow area `area`.
+StreamHydraulics stream(double area, double velocity, double density, Maybe f, double length,
+                        double hydraulicDiameter) {
+    StreamHydraulics h;
+    h.A_c = area;
+    const double Q = std::abs(velocity) * area;
+    h.Q = Q;
+    h.m_dot = density * Q;
+    h.f = f;
+    const Maybe lengths = quotient(length, hydraulicDiameter);
+    if (f && lengths) {
+        const double dP = *f * *lengths * density * (velocity * velocity) / 2;
+        h.dP = dP;
+        h.power = dP * Q;
+    }
+    return h;
+}
+
+} // namespace
+
+Hydraulics hydraulics(const Road& road, int configuration) {
+    const auto number = [&](Field f) { return road.number[static_cast<std::size_t>(f)]; };
+    const bool wall = hasWall(configuration);
+    const double density = road.props.density;
+
+    // The inner tube: its own diameter D = D_i1 (or D1) is the hydraulic diameter.
+    const double D = number(Field::e1) / 1000;
+    Hydraulics h;
+    // The Darcy factor for the pressure drop: the exact laminar solution where the road's regime is
+    // laminar (Re < 2300), the road's Haaland factor elsewhere. Going by the regime treats a nan
+    // Re as the road does: not laminar, with the Haaland factor it gives.
+    const Maybe f = road.regime == Regime::Laminar ? tubeLaminar(road.rex) : Maybe(road.f);
+    h.inner = stream(pi / 4 * (D * D), number(Field::v_i), density, f, number(Field::L_i), D);
+
+    // The annulus between the outer pipe's inner diameter and the inner tube's outer diameter;
+    // its hydraulic diameter is the road's s = D_out − D_in.
+    const double D_out = number(Field::e2) / 1000;
+    const double D_in = number(wall ? Field::e3 : Field::e1) / 1000;
+    const Maybe f1 =
+        road.regime1 == Regime::Laminar ? annulusLaminar(road.rex1, D_in, D_out) : Maybe(road.f1);
+    h.annulus = stream(pi / 4 * (D_out * D_out - D_in * D_in), number(Field::v_o), density, f1,
+                       number(Field::L_o), road.s);
+
+    h.UA = quotient(1, road.R);
+    if (hasFouling(configuration)) {
+        // R without its two fouling terms, added in the road's order so that with zero fouling
+        // the clean coefficients are Ui and Uo to the bit.
+        double R_clean = road.R_hi + road.R_ho;
+        if (wall) R_clean = R_clean + road.R_wall;
+        h.Ui_clean = quotient(1, R_clean * road.Ai);
+        h.Uo_clean = quotient(1, R_clean * road.Ao);
+        if (h.Ui_clean) h.cleanliness = quotient(road.Ui, *h.Ui_clean);
+    }
+    return h;
+}
 
 } // namespace thermal

@@ -19,7 +19,7 @@ struct StreamHydraulics {
     Maybe A_c;   // flow area, m²: π/4·D² in the tube, π/4·(D_out² − D_in²) in the annulus
     Maybe Q;     // volume flow |v|·A_c, m³/s
     Maybe m_dot; // mass flow ρ·Q, kg/s
-    Maybe f;     // Darcy friction factor for the pressure drop
+    Maybe f;     // Darcy friction factor: exact laminar solution below Re = 2300, Haaland's above
     Maybe dP;    // pressure drop f·(L/D_h)·ρ·v²/2, Pa
     Maybe power; // pumping power ΔP·Q, W
 };

@@ -15,7 +15,23 @@ std::string format(std::string_view pattern, double value)
     return std::string(pattern.substr(0, at)) + std::string(buffer, end) + std::string(pattern.substr(at + 4));
 }
 
-void streamNotes(std::vector<Note>& notes, const char* stream, Regime regime, double Pr)
+// "Re = …" for a Reynolds number below `bound`, with four significant digits unless they would
+// round it up to the bound itself (3999.9 is not "4000").
+std::string reynoldsBelow(double Re, double bound)
+{
+    char buffer[64];
+    char* end = buffer;
+    for (int digits = 4; digits <= 17; ++digits) {
+        end = std::to_chars(buffer, buffer + sizeof buffer, Re, std::chars_format::general, digits).ptr;
+        double shown = 0;
+        std::from_chars(buffer, end, shown);
+        if (shown < bound)
+            break;
+    }
+    return "Re = " + std::string(buffer, end);
+}
+
+void streamNotes(std::vector<Note>& notes, const char* stream, Regime regime, double Pr, double Re)
 {
     // Dittus & Boelter (1930) was fitted for 0.6 ≤ Pr ≤ 160; Gnielinski (1976) for
     // 0.5 ≤ Pr ≤ 2000 (Incropera & DeWitt, Fundamentals of Heat and Mass Transfer).
@@ -27,6 +43,12 @@ void streamNotes(std::vector<Note>& notes, const char* stream, Regime regime, do
         notes.push_back({NoteKind::GnielinskiPr,
                          std::string(stream) + format(": Gnielinski is known for 0.5 ≤ Pr ≤ 2000, "
                                                       "here Pr = %.4g.", Pr)});
+    // Haaland's and Colebrook's factors are fitted to turbulent flow, from about Re = 4000; the
+    // laminar solution holds up to about 2300. In between the flow may be either.
+    if (Re >= 2300 && Re < 4000)
+        notes.push_back({NoteKind::TransitionalFriction,
+                         std::string(stream) + ": " + reynoldsBelow(Re, 4000)
+                             + " lies between 2300 and 4000, where no friction correlation is reliable."});
 }
 
 } // namespace
@@ -39,8 +61,8 @@ std::vector<Note> validityNotes(const Road& road, int configuration, std::string
         notes.push_back({NoteKind::WaterTemperature,
                          format("The water properties are fitted for 0 to 100 °C, "
                                 "here T_film = %.4g °C.", T_film)});
-    streamNotes(notes, "Inner tube", road.regime, road.props.prno);
-    streamNotes(notes, "Annulus", road.regime1, road.props.prno);
+    streamNotes(notes, "Inner tube", road.regime, road.props.prno, road.rex);
+    streamNotes(notes, "Annulus", road.regime1, road.props.prno, road.rex1);
     const auto number = [&](Field f) { return road.number[static_cast<std::size_t>(f)]; };
     for (auto [field, name] : {std::pair{Field::v_i, "v_i"}, std::pair{Field::v_o, "v_o"}})
         if (number(field) < 0)

@@ -16,6 +16,7 @@ enum class NoteKind {
     GnielinskiPr,      // Gnielinski used outside 0.5 ≤ Pr ≤ 2000
     NegativeVelocity,  // v_i or v_o below zero
     NegativeFouling,   // R_fi or R_fo below zero
+    TransitionalFriction, // 2300 ≤ Re < 4000: neither the laminar nor a turbulent friction factor
 };
 
 struct Note {
