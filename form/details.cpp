@@ -1,9 +1,11 @@
 #include "form/details.h"
 
+#include "thermal/hydraulics.h"
 #include "thermal/number.h"
 
 #include <charconv>
 #include <cmath>
+#include <numbers>
 
 namespace form {
 namespace {
@@ -82,7 +84,9 @@ QString written(const Value& value, bool asResult = false)
 // show them.
 QString withUnit(const Quantity& q, bool copied = false)
 {
-    const QString value = written(q.value, copied && q.asResult);
+    QString value = written(q.value, copied && q.asResult);
+    if (q.fraction && q.value)
+        value += QStringLiteral(" (%1 %)").arg(significant(100 * *q.value));
     return q.unit.isEmpty() ? value : value + QLatin1Char(' ') + q.unit;
 }
 
@@ -113,6 +117,18 @@ RoadTable roadTable(const thermal::Road& r, int configuration)
         {SQ::Nusselt, QStringLiteral("Nu"), QStringLiteral("Nu"), QStringLiteral("Nu"), r.Nu, r.Nu1, {}},
         {SQ::Convection, QStringLiteral("h"), QStringLiteral("h_i"), QStringLiteral("h_o"), r.hi, r.ho, heat},
     };
+    const thermal::Hydraulics h = thermal::hydraulics(r, configuration);
+    const auto flow = [&](SQ quantity, const char16_t* symbol, thermal::Maybe thermal::StreamHydraulics::*member,
+                          const char* unit) {
+        const QString name = QString::fromUtf16(symbol);
+        t.streams.push_back({quantity, name, name, name, h.inner.*member, h.annulus.*member, QString::fromUtf8(unit)});
+    };
+    flow(SQ::FlowArea, u"A_c", &thermal::StreamHydraulics::A_c, "m²");
+    flow(SQ::VolumeFlow, u"Q", &thermal::StreamHydraulics::Q, "m³/s");
+    flow(SQ::MassFlow, u"ṁ", &thermal::StreamHydraulics::m_dot, "kg/s");
+    flow(SQ::PressureDropFriction, u"f_ΔP", &thermal::StreamHydraulics::f, "");
+    flow(SQ::PressureDrop, u"ΔP", &thermal::StreamHydraulics::dP, "Pa");
+    flow(SQ::PumpingPower, u"P_pump", &thermal::StreamHydraulics::power, "W");
     t.resistances = {
         {QStringLiteral("1/(h_i·A_i)"), QStringLiteral("1/(h_i·A_i)"), r.R_hi, resistance},
         {QStringLiteral("1/(h_o·A_o)"), QStringLiteral("1/(h_o·A_o)"), r.R_ho, resistance},
@@ -127,6 +143,18 @@ RoadTable roadTable(const thermal::Road& r, int configuration)
         {QStringLiteral("R"), QStringLiteral("R"), r.R, resistance},
         {QStringLiteral("Ui"), QStringLiteral("Ui"), r.Ui, heat, true},
         {QStringLiteral("Uo"), QStringLiteral("Uo"), r.Uo, heat, true},
+        {QStringLiteral("UA"), QStringLiteral("UA"), h.UA, QStringLiteral("W/K")},
+    };
+    if (thermal::hasFouling(configuration)) {
+        t.overall.push_back({QStringLiteral("Ui clean"), QStringLiteral("Ui clean"), h.Ui_clean, heat});
+        t.overall.push_back({QStringLiteral("Uo clean"), QStringLiteral("Uo clean"), h.Uo_clean, heat});
+        t.overall.push_back({QStringLiteral("Ui/Ui clean"), QStringLiteral("cleanliness Ui/Ui clean"), h.cleanliness, {}, false, true});
+    }
+    // The heat-transfer areas keep the program's π = 3.14; the flow areas, and all that follows
+    // from them, use π itself.
+    t.constants = {
+        {QStringLiteral("π in A_i, A_o"), QStringLiteral("π in A_i, A_o"), 3.14, {}},
+        {QStringLiteral("π in A_c, Q, ṁ, ΔP"), QStringLiteral("π in A_c, Q, ṁ, ΔP"), std::numbers::pi, {}},
     };
     return t;
 }
@@ -154,6 +182,8 @@ std::vector<DetailRow> detailsRows(const thermal::Road& road, int configuration)
         row(q.symbol, withUnit(q), q.value ? written(100 * *q.value / road.R) + QStringLiteral(" %") : QString());
     for (const Quantity& q : table.overall)
         row(q.symbol, withUnit(q));
+    rows.push_back({{QStringLiteral("A_i, A_o use π = 3.14;")}, DetailRow::Heading});
+    rows.push_back({{QStringLiteral("A_c, Q, ṁ, ΔP use π = 3.14159…")}, DetailRow::Heading});
     return rows;
 }
 
@@ -186,6 +216,8 @@ QString copyText(const thermal::Road& road, int configuration, const QString& fl
         line(q.name, withUnit(q));
     for (const Quantity& q : table.overall)
         line(q.name, withUnit(q, true));
+    for (const Quantity& q : table.constants)
+        line(q.name, exact(*q.value));
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

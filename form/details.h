@@ -31,10 +31,14 @@ struct Quantity {
     Value value;
     QString unit;   // "" when dimensionless
     bool asResult = false; // copied as the results show Ui and Uo, not to four digits
+    bool fraction = false; // a fraction, written with its percentage: "0.9950 (99.50 %)"
 };
 
 // What both streams have, side by side.
-enum class StreamQuantity { Velocity, Diameter, Reynolds, Friction, Nusselt, Convection };
+enum class StreamQuantity {
+    Velocity, Diameter, Reynolds, Friction, Nusselt, Convection,
+    FlowArea, VolumeFlow, MassFlow, PressureDropFriction, PressureDrop, PumpingPower,
+};
 
 struct StreamRow {
     StreamQuantity quantity;
@@ -48,7 +52,8 @@ struct RoadTable {
     std::vector<Quantity> fluid;       // T_film and the five properties
     std::vector<StreamRow> streams;    // inner tube and annulus
     std::vector<Quantity> resistances; // each term of R, in the order they are added
-    std::vector<Quantity> overall;     // R, Ui, Uo
+    std::vector<Quantity> overall;     // R, Ui, Uo, UA; clean Ui and Uo and the cleanliness with fouling
+    std::vector<Quantity> constants;   // the two values of π, which a reader could wonder about
 };
 
 // The table of a successful calculation of `configuration`.
@@ -61,8 +66,9 @@ struct DetailRow {
     Kind kind = Plain;
 };
 
-// The panel's lines: the fluid's properties, the two streams side by side, the regimes, each
-// resistance term with its share of R, then R, Ui and Uo.
+// The panel's lines: the fluid's properties, the two streams side by side (heat transfer, then
+// flow and pressure drop), the regimes, each resistance term with its share of R, then R, Ui,
+// Uo, UA and the clean coefficients, and a line on π.
 std::vector<DetailRow> detailsRows(const thermal::Road& road, int configuration);
 
 // Inputs and results as plain text, one "name = value unit" a line, for pasting into a report.

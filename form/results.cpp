@@ -8,6 +8,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+
+#include <algorithm>
 
 namespace form {
 
@@ -61,12 +64,22 @@ void Results::showValues(const Presentation& shown)
     canvas->setObjectName(QStringLiteral("C11"));
     shown_.push_back(canvas);
 
-    // The right-hand column, clear of the schematic, the formulas and the banner.
-    auto* details = new DetailsPanel(root_, shown.details);
+    // The right-hand column, clear of the schematic, the formulas and the banner: the details
+    // scroll within it where they are longer than the column is high.
+    auto* area = new QScrollArea(root_);
+    area->setObjectName(QStringLiteral("details_area"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setAccessibleName(QStringLiteral("Calculation details"));
+    auto* details = new DetailsPanel(area, shown.details);
     details->setObjectName(QStringLiteral("details"));
-    details->move(1210, 6);
-    details->show();
-    shown_.push_back(details);
+    area->setWidget(details);
+    area->viewport()->setAutoFillBackground(false);
+    const QRect column(1200, 6, 1500 - 1200, 620 - 6 - 6); // from the schematic's edge to above the banner
+    area->setGeometry(column.x(), column.y(), column.width(), std::min(column.height(), details->height()));
+    area->show();
+    shown_.push_back(area);
     const auto button = [&](const char* name, const QString& text) {
         auto* b = new QPushButton(text, root_);
         b->setObjectName(QLatin1String(name));
@@ -74,12 +87,14 @@ void Results::showValues(const Presentation& shown)
         shown_.push_back(b);
         return b;
     };
+    // Side by side right of the banner, below the details column, where scrolled details never
+    // run under them.
     QPushButton* copyButton = button("copy_results", QStringLiteral("Copy results"));
-    copyButton->move(1395, 4);
-    connect(copyButton, &QPushButton::clicked, this, [this] { copy(); });
     QPushButton* exploreButton = button("explore", QStringLiteral("Explore"));
-    exploreButton->move(1395, copyButton->geometry().bottom() + 3);
-    exploreButton->resize(copyButton->width(), exploreButton->height());
+    const int width = std::max(copyButton->width(), exploreButton->width());
+    copyButton->setGeometry(1290, 640, width, copyButton->height());
+    exploreButton->setGeometry(1290 + width + 6, 640, width, exploreButton->height());
+    connect(copyButton, &QPushButton::clicked, this, [this] { copy(); });
     exploreButton->setAccessibleDescription(QStringLiteral("Opens Explore U: how Ui, Uo and the pressure drops respond to the inputs"));
     connect(exploreButton, &QPushButton::clicked, this, [this] {
         if (explore_)

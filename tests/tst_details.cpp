@@ -131,7 +131,12 @@ void TestDetails::panelListsTheRoad()
                              "h (W/(m²·K))|48.80|26.42", "inner: turbulent (Dittus–Boelter)",
                              "annulus: transitional (Gnielinski)", "1/(h_i·A_i)|0.1631 K/W|40.12 %",
                              "wall|2.961·10⁻⁴ K/W|0.07283 %", "R_fi/A_i|7.962·10⁻⁴ K/W|0.1958 %",
-                             "R|0.4066 K/W", "Ui|19.58 W/(m²·K)", "Uo|15.67 W/(m²·K)"})
+                             "R|0.4066 K/W", "Ui|19.58 W/(m²·K)", "Uo|15.67 W/(m²·K)",
+                             // Flow with the exact π: A_c = π/4·D², π/4·(D_i₂² − D_o₁²); ΔP = f·L/D·ρv²/2.
+                             "A_c (m²)|3.142·10⁻⁴|0.001473", "Q (m³/s)|0.003142|0.007363",
+                             "ṁ (kg/s)|0.003491|0.008182", "f_ΔP|0.03323|0.03605", "ΔP (Pa)|184.6|40.06",
+                             "P_pump (W)|0.5801|0.2950", "UA|2.460 W/K", "Ui clean|19.68 W/(m²·K)",
+                             "Uo clean|15.75 W/(m²·K)", "Ui/Ui clean|0.9949 (99.49 %)"})
         QVERIFY2(lines.contains(QString::fromUtf8(line)), line);
     // Configuration 4 has neither wall nor fouling terms.
     QStringList names;
@@ -167,7 +172,21 @@ void TestDetails::copyText()
     QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("R_fi")));
     QVERIFY(lines.contains(QStringLiteral("inner tube regime = turbulent (Dittus–Boelter)")));
     QVERIFY(lines.contains(QStringLiteral("Ui = 19.683 W/(m²·K)")));
-    QCOMPARE(lines.last(), QStringLiteral("Uo = 15.746 W/(m²·K)"));
+    QVERIFY(lines.contains(QStringLiteral("Uo = 15.746 W/(m²·K)")));
+    // The flow quantities of each stream, and which π each kind of area uses.
+    QVERIFY(lines.contains(QStringLiteral("inner tube ΔP = 184.6 Pa")));
+    QVERIFY(lines.contains(QStringLiteral("annulus ΔP = 40.06 Pa")));
+    QVERIFY(lines.contains(QStringLiteral("annulus A_c = 0.001473 m²")));
+    QVERIFY(lines.contains(QStringLiteral("UA = 2.472 W/K")));
+    QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("clean"))); // no fouling here
+    QCOMPARE(lines.mid(lines.size() - 2), (QStringList{"π in A_i, A_o = 3.14", "π in A_c, Q, ṁ, ΔP = 3.141592653589793"}));
+    // Where a flow quantity has no value the copy says so, and the calculation still stands: an
+    // outer pipe of diameter 0 with a negative roughness gives a negative annulus width, a
+    // laminar annulus, and a κ without a logarithm, while Ui and Uo are shown.
+    const QString none = form::copyText(run(2, "Air", with(air, {{"e2", "0"}, {"e_o", "-5"}})), 2,
+                                        QStringLiteral("Air"));
+    QVERIFY(none.contains(QStringLiteral("\nUi = ")));
+    QVERIFY2(none.contains(QStringLiteral("annulus ΔP = — Pa")), qPrintable(none));
 }
 
 void TestDetails::present_data()
@@ -223,7 +242,7 @@ void TestDetails::present()
     QCOMPARE(int(shown.formula), formula);
     QCOMPARE(shown.details.front().cells[0], QStringLiteral("Calculation details"));
     QVERIFY(shown.copyText.startsWith(QStringLiteral("fluid = ") + fluid + QLatin1Char('\n')));
-    QVERIFY(shown.copyText.endsWith(QStringLiteral("Ui = %1 W/(m²·K)\nUo = %2 W/(m²·K)\n").arg(ui, uo)));
+    QVERIFY(shown.copyText.contains(QStringLiteral("\nUi = %1 W/(m²·K)\nUo = %2 W/(m²·K)\n").arg(ui, uo)));
     QVERIFY(shown.notes.isEmpty());
     QVERIFY(shown.failureLine.isEmpty() && shown.report.isEmpty() && shown.marked == 0);
 }

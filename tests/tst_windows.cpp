@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <map>
@@ -566,8 +568,10 @@ void TestWindows::detailsPanel()
     s.type(airInputs);
     s.type(airForm);
     s.calculate();
-    auto* details = s.find<form::DetailsPanel>(QStringLiteral("details"));
-    QVERIFY(details && details->isVisible());
+    auto* area = s.find<QScrollArea>(QStringLiteral("details_area"));
+    QVERIFY(area && area->isVisible());
+    auto* details = dynamic_cast<form::DetailsPanel*>(area->widget());
+    QVERIFY(details && details->objectName() == QLatin1String("details"));
     // A few lines worked out by hand: Re = ρvD/μ, h from Dittus–Boelter inside and Gnielinski in
     // the annulus, and the wall's share of R.
     const QStringList lines = details->text().split(QLatin1Char('\n'));
@@ -577,13 +581,19 @@ void TestWindows::detailsPanel()
         QVERIFY2(lines.contains(QString::fromUtf8(line)), line);
     QCOMPARE(details->font().pointSize(), 12);
     QCOMPARE(details->palette().color(QPalette::WindowText), QColor("maroon"));
-    // In the free right-hand column, clear of the schematic, the formulas and the banner.
-    QVERIFY(details->x() >= 1210);
-    QVERIFY(s.root.rect().contains(details->geometry()));
+    // In the free right-hand column, clear of the schematic, the formulas and the banner; the
+    // details are longer than the column and scroll, each line whole.
+    QVERIFY(s.root.rect().contains(area->geometry()));
     for (const char* canvas : {"C10", "C11", "C7"})
-        QVERIFY2(!details->geometry().intersects(s.find<QWidget>(QLatin1String(canvas))->geometry()), canvas);
+        QVERIFY2(!area->geometry().intersects(s.find<QWidget>(QLatin1String(canvas))->geometry()), canvas);
+    QVERIFY(details->height() > area->height());
+    QVERIFY2(details->width() <= area->viewport()->width(), qPrintable(QStringLiteral("%1 %2").arg(details->width()).arg(area->viewport()->width())));
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QCOMPARE(details->mapTo(area->viewport(), QPoint(0, details->height())).y(), area->viewport()->height());
     QPushButton* copy = s.button(QStringLiteral("copy_results"));
-    QVERIFY(copy && copy->isVisible() && copy->x() >= 1210 && s.root.rect().contains(copy->geometry()));
+    QVERIFY(copy && copy->isVisible() && s.root.rect().contains(copy->geometry()));
+    for (QWidget* other : {static_cast<QWidget*>(area), s.find<QWidget>(QStringLiteral("C7"))})
+        QVERIFY(!copy->geometry().intersects(other->geometry()));
     QCOMPARE(s.root.childAt(copy->geometry().center()), copy);
     QPushButton* explore = s.button(QStringLiteral("explore"));
     QVERIFY(explore && explore->isVisible() && s.root.rect().contains(explore->geometry()));
@@ -597,12 +607,12 @@ void TestWindows::detailsPanel()
         fixture::StderrCapture quiet;
         s.calculate();
     }
-    QVERIFY(!s.find<QWidget>(QStringLiteral("details")) && !s.button("copy_results"));
+    QVERIFY(!s.find<QWidget>(QStringLiteral("details_area")) && !s.button("copy_results"));
     s.type({{"L_o", "2"}});
     s.calculate();
-    QVERIFY(s.find<QWidget>(QStringLiteral("details")));
+    QVERIFY(s.find<QWidget>(QStringLiteral("details_area")));
     s.enter(2);
-    QVERIFY(!s.find<QWidget>(QStringLiteral("details")) && !s.button("copy_results") && !s.button("explore"));
+    QVERIFY(!s.find<QWidget>(QStringLiteral("details_area")) && !s.button("copy_results") && !s.button("explore"));
 }
 
 void TestWindows::notesUnderTheResults()
@@ -681,7 +691,7 @@ void TestWindows::copyResults()
     const QString expected = QGuiApplication::clipboard()->text();
     QVERIFY(expected.startsWith(QStringLiteral("fluid = Air\nconfiguration = Do not consider wall fouling factor\n")));
     QVERIFY(expected.contains(QStringLiteral("\ninner tube Re = 1.162·10⁴\n")));
-    QVERIFY(expected.endsWith(QStringLiteral("\nUi = 19.683 W/(m²·K)\nUo = 15.746 W/(m²·K)\n")));
+    QVERIFY(expected.contains(QStringLiteral("\nUi = 19.683 W/(m²·K)\nUo = 15.746 W/(m²·K)\n")));
 
     // Ctrl+C in a field with nothing selected copies the results ...
     QGuiApplication::clipboard()->clear();
