@@ -29,8 +29,8 @@ inline constexpr double laminarLimit = 2300;
 inline constexpr double turbulentLimit = 10000;
 
 struct SweepPoint {
-    double x = 0;        // the swept input's value
-    char text[32] = {};  // and its text, as calculated with (NUL-terminated)
+    double x = 0;       // the swept input's value
+    char text[32] = {}; // and its text, as calculated with (NUL-terminated)
     bool ok = false;
     double Ui = 0, Uo = 0, hi = 0, ho = 0, rex = 0, rex1 = 0;
     Maybe dP_i, dP_o;
@@ -43,9 +43,9 @@ struct SweepPoint {
 // neighbouring points that both calculate. `entered` is the regime on the far side of the
 // crossing in the direction of the sweep (from `from` towards `to`).
 struct RegimeLine {
-    double x;         // the swept input's value at the crossing
+    double x; // the swept input's value at the crossing
     Stream stream;
-    double limit;     // laminarLimit or turbulentLimit
+    double limit; // laminarLimit or turbulentLimit
     Regime entered;
 };
 
@@ -63,8 +63,7 @@ struct Sweep {
 // from·(to/from)^(k/(count − 1)), which needs from and to of one sign and neither 0.
 // Throws Failure for a count below 2, a bound that is not finite, or a logarithmic range that
 // crosses or touches 0; a point that cannot be calculated fails alone and keeps its message.
-Sweep sweep(const InputTexts& in, Field field, double from, double to, int count,
-            Spacing spacing);
+Sweep sweep(const InputTexts& in, Field field, double from, double to, int count, Spacing spacing);
 // The same into `out`, reusing its storage: what a window that sweeps on every key press uses.
 void sweep(const InputTexts& in, Field field, double from, double to, int count, Spacing spacing,
            Sweep& out);
@@ -72,7 +71,7 @@ void sweep(const InputTexts& in, Field field, double from, double to, int count,
 // One input moved down and up from where it stands: temperatures by 5 K, everything else by
 // 10 % (×0.9 and ×1.1). Each side may fail on its own.
 struct SensitivitySide {
-    std::string text;    // the changed input's text, as calculated with
+    std::string text; // the changed input's text, as calculated with
     bool ok = false;
     double Ui = 0, Uo = 0;
     double change = 0;   // (Ui − base Ui)/base Ui in percent
