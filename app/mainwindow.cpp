@@ -1,5 +1,7 @@
 #include "app/mainwindow.h"
 
+#include "explore/explorewindow.h"
+
 #include "form/style.h"
 #include "pictures/display.h"
 
@@ -151,7 +153,15 @@ std::optional<thermal::InputTexts> MainWindow::inputs() const
 
 void MainWindow::explore()
 {
-    // Filled in with the Explore U window.
+    // One window at a time; it reads the fields on every change and never writes to them.
+    if (!explore_) {
+        auto* window = new explore::ExploreWindow(this, [this] { return inputs(); });
+        connect(this, &MainWindow::inputsChanged, window, &explore::ExploreWindow::follow);
+        explore_ = window;
+    }
+    explore_->show();
+    explore_->raise();
+    explore_->activateWindow();
 }
 
 void MainWindow::paintEvent(QPaintEvent* event)

@@ -47,6 +47,7 @@ private:
     QComboBox* popupMenu1_;
     form::FirstStage firstStage_;
     form::SecondStageForm* form_ = nullptr;
+    QPointer<QWidget> explore_; // the "Explore U" window while it is open
 };
 
 } // namespace app

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
     libimagequant-dev libgif-dev
     libbenchmark-dev
     fonts-urw-base35 fonts-dejavu-core fontconfig

@@ -1,0 +1,505 @@
+// Sweeps and sensitivities checked against whole calculations of the texts a user would type:
+// each point and each changed input is calculated again here from its field texts with
+// thermal::calculate, and the expected input texts were worked out with python3.
+#include "thermal/hydraulics.h"
+#include "thermal/number.h"
+#include "thermal/sweep.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+using thermal::Field;
+using thermal::Regime;
+using thermal::Spacing;
+using thermal::Stream;
+
+namespace {
+
+using Texts = std::map<std::string, std::string>;
+
+const Texts air{{"L_i", "2"},   {"L_o", "2"},     {"e_i", "0.05"}, {"e_o", "0.05"}, {"T_bi", "60"},
+                {"T_bo", "20"}, {"v_i", "10"},    {"v_o", "5"},    {"e1", "20"},    {"e2", "50"},
+                {"e3", "25"},   {"e7", "0.0001"}, {"e8", "0.0002"}};
+const Texts water{{"L_i", "2"},    {"L_o", "2"},   {"e_i", "0.05"}, {"e_o", "0.05"},
+                  {"T_bi", "60"},  {"T_bo", "20"}, {"v_i", "1"},    {"v_o", "0.5"},
+                  {"e1", "20"},    {"e2", "50"},   {"e3", "25"},    {"e7", "0.0001"},
+                  {"e8", "0.0002"}};
+
+Texts with(Texts texts, const Texts& changes) {
+    for (const auto& [name, text] : changes)
+        texts[name] = text;
+    return texts;
+}
+
+thermal::InputTexts inputs(int configuration, const char* fluid, const Texts& texts) {
+    thermal::InputTexts in;
+    in.configuration = configuration;
+    in.fluid = fluid;
+    for (int i = 0; i < thermal::fieldCount; ++i) {
+        const auto it = texts.find(std::string(thermal::fieldName(Field(i))));
+        if (it != texts.end()) in.text[i] = it->second;
+    }
+    return in;
+}
+
+Field fieldNamed(const std::string& name) {
+    for (int i = 0; i < thermal::fieldCount; ++i)
+        if (thermal::fieldName(Field(i)) == name) return Field(i);
+    qFatal("no field %s", name.c_str());
+}
+
+// The same double, bit for bit (nan included).
+bool same(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool same(const thermal::Maybe& a, const thermal::Maybe& b) {
+    return a.has_value() == b.has_value() && (!a || same(*a, *b));
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == separator) {
+            parts.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    return parts;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Texts)
+Q_DECLARE_METATYPE(std::vector<std::string>)
+Q_DECLARE_METATYPE(std::vector<bool>)
+
+class TestSweep : public QObject {
+    Q_OBJECT
+  private slots:
+    void pointsEqualWholeCalculations_data();
+    void pointsEqualWholeCalculations();
+    void badRanges();
+    void regimeLines_data();
+    void regimeLines();
+    void regimeLineOfANonLinearInput();
+    void sensitivities_data();
+    void sensitivities();
+    void sensitivitiesOfInputsThatFail();
+    void sweepTable();
+    void sensitivityTable();
+};
+
+void TestSweep::pointsEqualWholeCalculations_data() {
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<QString>("fluid");
+    QTest::addColumn<Texts>("texts");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<std::vector<std::string>>("expectedTexts");
+    QTest::addColumn<std::vector<bool>>("calculates");
+    using S = std::vector<std::string>;
+    using B = std::vector<bool>;
+    QTest::newRow("v_i, air, thick wall with fouling, logarithmic")
+        << 1 << "Air" << air << "v_i" << 1.0 << 100.0 << true
+        << S{"1", "3.1622776601683795", "10", "31.622776601683793", "100"} << B(5, true);
+    QTest::newRow("v_i text itself not a number: the points still calculate")
+        << 1 << "Air" << with(air, {{"v_i", "fast"}}) << "v_i" << 1.0 << 100.0 << true
+        << S{"1", "3.1622776601683795", "10", "31.622776601683793", "100"} << B(5, true);
+    QTest::newRow("ε_o, water, thin wall, logarithmic downwards")
+        << 4 << "Water" << water << "e_o" << 0.3 << 0.003 << true
+        << S{"0.3", "0.06463304070095652", "0.013924766500838338", "0.003"} << B(4, true);
+    QTest::newRow("T_bo, water, thick wall without fouling, linear")
+        << 2 << "Water" << water << "T_bo" << 10.0 << 90.0 << false
+        << S{"10", "30", "50", "70", "90"} << B(5, true);
+    QTest::newRow("R_fo from 0, air, thick wall with fouling")
+        << 1 << "Air" << air << "e8" << 0.0 << 0.001 << false << S{"0", "5e-04", "0.001"}
+        << B(3, true);
+    QTest::newRow("L_o, thin wall: 0.3 is reached as 0.1 + 0.6·1/3")
+        << 3 << "Water" << water << "L_o" << 0.1 << 0.7 << false << S{"0.1", "0.3", "0.5", "0.7"}
+        << B(4, true);
+    // D₂ of the thin-wall form down to and below D₁ = 20 mm: the annulus closes.
+    QTest::newRow("D₂ downwards, the annulus closes")
+        << 3 << "Air" << air << "e2" << 30.0 << 10.0 << false << S{"30", "25", "20", "15", "10"}
+        << B{true, true, false, false, false};
+    // A negative velocity gives a negative Re, whose friction factor has no logarithm; 0 has none.
+    QTest::newRow("v_o through 0") << 1 << "Air" << air << "v_o" << -1.0 << 1.0 << false
+                                   << S{"-1", "0", "1"} << B{false, false, true};
+    QTest::newRow("another field not a number: every point fails")
+        << 3 << "Air" << with(air, {{"L_o", "abc"}}) << "v_i" << 5.0 << 15.0 << false
+        << S{"5", "10", "15"} << B(3, false);
+    QTest::newRow("empty fluid: every point fails in the properties")
+        << 4 << "" << air << "e1" << 10.0 << 30.0 << false << S{"10", "20", "30"} << B(3, false);
+}
+
+void TestSweep::pointsEqualWholeCalculations() {
+    QFETCH(int, configuration);
+    QFETCH(QString, fluid);
+    QFETCH(Texts, texts);
+    QFETCH(QString, field);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(bool, logarithmic);
+    QFETCH(std::vector<std::string>, expectedTexts);
+    QFETCH(std::vector<bool>, calculates);
+    const std::string fluidText = fluid.toStdString();
+    const thermal::InputTexts in = inputs(configuration, fluidText.c_str(), texts);
+    const Field f = fieldNamed(field.toStdString());
+    const int count = static_cast<int>(expectedTexts.size());
+    const thermal::Sweep s = thermal::sweep(in, f, from, to, count,
+                                            logarithmic ? Spacing::Logarithmic : Spacing::Linear);
+    QCOMPARE(s.field, f);
+    QCOMPARE(static_cast<int>(s.points.size()), count);
+    int failures = 0;
+    for (int k = 0; k < count; ++k) {
+        const thermal::SweepPoint& p = s.points[static_cast<std::size_t>(k)];
+        QCOMPARE(std::string(p.inputText()), expectedTexts[static_cast<std::size_t>(k)]);
+        QVERIFY(same(p.x, thermal::readNumber(p.inputText())));
+        // The same texts with this point's text typed into the swept field, calculated whole.
+        const std::string typed(p.inputText());
+        thermal::Inputs view = in.view();
+        view[f] = typed;
+        QCOMPARE(p.ok, bool(calculates[static_cast<std::size_t>(k)]));
+        try {
+            const thermal::Road r = thermal::calculate(view);
+            QVERIFY2(p.ok, typed.c_str());
+            QVERIFY(p.failure.empty());
+            QVERIFY(same(p.Ui, r.Ui) && same(p.Uo, r.Uo));
+            QVERIFY(same(p.hi, r.hi) && same(p.ho, r.ho));
+            QVERIFY(same(p.rex, r.rex) && same(p.rex1, r.rex1));
+            const thermal::Hydraulics h = thermal::hydraulics(r, configuration);
+            QVERIFY(same(p.dP_i, h.inner.dP) && same(p.dP_o, h.annulus.dP));
+        } catch (const thermal::Failure& e) {
+            QVERIFY2(!p.ok, typed.c_str());
+            QCOMPARE(p.failure, std::string(e.what()));
+            ++failures;
+        }
+    }
+    QCOMPARE(s.failures, failures);
+}
+
+void TestSweep::badRanges() {
+    const thermal::InputTexts in = inputs(1, "Air", air);
+    const auto fails = [&](double from, double to, int count, Spacing spacing) {
+        try {
+            thermal::sweep(in, Field::v_i, from, to, count, spacing);
+        } catch (const thermal::Failure&) {
+            return true;
+        }
+        return false;
+    };
+    QVERIFY(fails(1, 10, 1, Spacing::Linear));
+    QVERIFY(fails(1, INFINITY, 5, Spacing::Linear));
+    QVERIFY(fails(NAN, 10, 5, Spacing::Linear));
+    QVERIFY(fails(0, 10, 5, Spacing::Logarithmic));
+    QVERIFY(fails(-1, 10, 5, Spacing::Logarithmic));
+    QVERIFY(!fails(-1, -10, 5, Spacing::Logarithmic));
+    QVERIFY(!fails(-1, 10, 2, Spacing::Linear));
+}
+
+struct Line {
+    Stream stream;
+    double limit;
+    Regime entered;
+};
+Q_DECLARE_METATYPE(std::vector<Line>)
+
+void TestSweep::regimeLines_data() {
+    // Re = ρ·v·D/μ is proportional to the velocity, so the crossing of a limit L lies at
+    // v = v₀·L/Re(v₀) for any v₀: here v₀ = 1 m/s, calculated whole.
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<QString>("fluid");
+    QTest::addColumn<Texts>("texts");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<std::vector<Line>>("expected");
+    const std::vector<Line> upInner{{Stream::Inner, 2300, Regime::Transitional},
+                                    {Stream::Inner, 10000, Regime::Turbulent}};
+    const std::vector<Line> downInner{{Stream::Inner, 10000, Regime::Transitional},
+                                      {Stream::Inner, 2300, Regime::Laminar}};
+    // Water in D₁ = 20 mm: Re ≈ 3·10⁴ per m/s, so 2300 and 10000 fall near 0.08 and 0.3 m/s.
+    QTest::newRow("inner tube, water, rising")
+        << 4 << "Water" << water << "v_i" << 0.01 << 1.0 << 50 << true << upInner;
+    QTest::newRow("inner tube, water, falling")
+        << 4 << "Water" << water << "v_i" << 1.0 << 0.01 << 37 << true << downInner;
+    QTest::newRow("both limits between two points")
+        << 4 << "Water" << water << "v_i" << 0.01 << 1.0 << 2 << false << upInner;
+    // Air in the 25 mm annulus: Re ≈ 1.4·10³ per m/s.
+    QTest::newRow("annulus, air, rising")
+        << 1 << "Air" << air << "v_o" << 0.5 << 20.0 << 40 << false
+        << std::vector<Line>{{Stream::Annulus, 2300, Regime::Transitional},
+                             {Stream::Annulus, 10000, Regime::Turbulent}};
+    QTest::newRow("annulus, crossing one limit only")
+        << 1 << "Air" << air << "v_o" << 0.5 << 3.0 << 11 << false
+        << std::vector<Line>{{Stream::Annulus, 2300, Regime::Transitional}};
+    QTest::newRow("turbulent throughout")
+        << 1 << "Air" << air << "v_i" << 10.0 << 20.0 << 7 << false << std::vector<Line>{};
+}
+
+void TestSweep::regimeLines() {
+    QFETCH(int, configuration);
+    QFETCH(QString, fluid);
+    QFETCH(Texts, texts);
+    QFETCH(QString, field);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, count);
+    QFETCH(bool, logarithmic);
+    QFETCH(std::vector<Line>, expected);
+    const std::string fluidText = fluid.toStdString();
+    const Field f = fieldNamed(field.toStdString());
+    const thermal::InputTexts in = inputs(configuration, fluidText.c_str(), texts);
+    const thermal::Sweep s = thermal::sweep(in, f, from, to, count,
+                                            logarithmic ? Spacing::Logarithmic : Spacing::Linear);
+    const thermal::Road at1 = thermal::calculate(
+        inputs(configuration, fluidText.c_str(), with(texts, {{field.toStdString(), "1"}})).view());
+    QCOMPARE(s.lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const thermal::RegimeLine& line = s.lines[i];
+        QCOMPARE(line.stream, expected[i].stream);
+        QCOMPARE(line.limit, expected[i].limit);
+        QCOMPARE(line.entered, expected[i].entered);
+        const double re1 = expected[i].stream == Stream::Inner ? at1.rex : at1.rex1;
+        const double x = expected[i].limit / re1;
+        QVERIFY2(
+            std::fabs(line.x - x) <= 1e-12 * x,
+            qPrintable(QString::number(line.x, 'g', 17) + " vs " + QString::number(x, 'g', 17)));
+    }
+}
+
+void TestSweep::regimeLineOfANonLinearInput() {
+    // Water at 0.07 m/s in 20 mm: the viscosity falls as T_bi rises, and the inner tube turns
+    // transitional once, near a mean temperature of 45 °C; the annulus stays turbulent. On either
+    // side of the line, a whole calculation falls in the other regime.
+    const thermal::InputTexts in = inputs(4, "Water", with(water, {{"v_i", "0.07"}, {"v_o", "5"}}));
+    const thermal::Sweep s = thermal::sweep(in, Field::T_bi, 10, 90, 30, Spacing::Linear);
+    QCOMPARE(s.lines.size(), std::size_t(1));
+    const thermal::RegimeLine& line = s.lines.front();
+    QCOMPARE(line.stream, Stream::Inner);
+    QCOMPARE(line.limit, 2300.0);
+    QCOMPARE(line.entered, Regime::Transitional);
+    QVERIFY(line.x > 10 && line.x < 90);
+    const auto reAt = [&](double t) {
+        thermal::InputTexts changed = in;
+        changed[Field::T_bi] = thermal::roundTripText(t);
+        return thermal::calculate(changed.view()).rex;
+    };
+    QVERIFY(reAt(line.x - 1e-9) < 2300);
+    QVERIFY(reAt(line.x + 1e-9) >= 2300);
+}
+
+struct Expected {
+    std::string field, low, high;
+};
+Q_DECLARE_METATYPE(std::vector<Expected>)
+
+void TestSweep::sensitivities_data() {
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<QString>("fluid");
+    QTest::addColumn<Texts>("texts");
+    // The changed texts of every input the configuration reads, in form order (python3: x*0.9,
+    // x*1.1, t−5 and t+5, written as std::to_chars writes them).
+    QTest::addColumn<std::vector<Expected>>("expected");
+    QTest::addColumn<QString>("atZero");
+    const std::vector<Expected> first{{"L_i", "1.8", "2.2"},
+                                      {"L_o", "1.8", "2.2"},
+                                      {"e_i", "0.045000000000000005", "0.05500000000000001"},
+                                      {"e_o", "0.045000000000000005", "0.05500000000000001"},
+                                      {"T_bi", "55", "65"},
+                                      {"T_bo", "15", "25"}};
+    auto all = first;
+    all.insert(all.end(), {{"v_i", "9", "11"},
+                           {"v_o", "4.5", "5.5"},
+                           {"e1", "18", "22"},
+                           {"e2", "45", "55.00000000000001"},
+                           {"e3", "22.5", "27.500000000000004"},
+                           {"e7", "9e-05", "0.00011000000000000002"},
+                           {"e8", "0.00018", "0.00022000000000000003"}});
+    QTest::newRow("air, thick wall with fouling") << 1 << "Air" << air << all << "";
+
+    auto thin = first;
+    thin[2] = {"e_i", "0", "0"};
+    thin.insert(thin.end(), {{"v_i", "0.9", "1.1"},
+                             {"v_o", "0.45", "0.55"},
+                             {"e1", "18", "22"},
+                             {"e2", "45", "55.00000000000001"},
+                             {"e7", "9e-05", "0.00011000000000000002"},
+                             {"e8", "0.00018", "0.00022000000000000003"}});
+    QTest::newRow("water, thin wall, smooth inner tube")
+        << 3 << "Water" << with(water, {{"e_i", "0"}}) << thin << "e_i";
+
+    // At 0 °C a temperature still moves by 5 K: it gets its bar.
+    auto cold = first;
+    cold[4] = {"T_bi", "-5", "5"};
+    cold.insert(cold.end(), {{"v_i", "0.9", "1.1"},
+                             {"v_o", "0.45", "0.55"},
+                             {"e1", "18", "22"},
+                             {"e2", "45", "55.00000000000001"},
+                             {"e3", "22.5", "27.500000000000004"}});
+    QTest::newRow("water, thick wall without fouling, at 0 °C")
+        << 2 << "Water" << with(water, {{"T_bi", "0"}}) << cold << "";
+}
+
+void TestSweep::sensitivities() {
+    QFETCH(int, configuration);
+    QFETCH(QString, fluid);
+    QFETCH(Texts, texts);
+    QFETCH(std::vector<Expected>, expected);
+    QFETCH(QString, atZero);
+    const std::string fluidText = fluid.toStdString();
+    const thermal::InputTexts in = inputs(configuration, fluidText.c_str(), texts);
+    const thermal::Sensitivities s = thermal::sensitivities(in);
+    const thermal::Road base = thermal::calculate(in.view());
+    QVERIFY(same(s.Ui, base.Ui) && same(s.Uo, base.Uo));
+    QCOMPARE(s.rows.size(), expected.size());
+
+    std::vector<double> sizes;
+    bool zeroSeen = false;
+    for (const thermal::SensitivityRow& row : s.rows) {
+        const std::string name(thermal::fieldName(row.field));
+        const auto e = std::find_if(expected.begin(), expected.end(),
+                                    [&](const Expected& x) { return x.field == name; });
+        QVERIFY2(e != expected.end(), name.c_str());
+        QCOMPARE(row.low.text, e->low);
+        QCOMPARE(row.high.text, e->high);
+        QCOMPARE(row.atZero, name == atZero.toStdString());
+        // Inputs at 0 come after every input with a bar.
+        QVERIFY(!zeroSeen || row.atZero);
+        zeroSeen = zeroSeen || row.atZero;
+        double largest = 0;
+        for (const thermal::SensitivitySide* side : {&row.low, &row.high}) {
+            thermal::InputTexts changed = in;
+            changed[row.field] = side->text;
+            const thermal::Road r = thermal::calculate(changed.view());
+            QVERIFY(side->ok);
+            QVERIFY(same(side->Ui, r.Ui) && same(side->Uo, r.Uo));
+            const double change = (r.Ui / base.Ui - 1) * 100;
+            QVERIFY2(std::fabs(side->change - change) <= 1e-9 * std::max(1.0, std::fabs(change)),
+                     name.c_str());
+            largest = std::max(largest, std::fabs(change));
+        }
+        if (row.atZero)
+            QCOMPARE(largest, 0.0);
+        else
+            sizes.push_back(largest);
+    }
+    // Largest first.
+    for (std::size_t i = 1; i < sizes.size(); ++i)
+        QVERIFY2(sizes[i] <= sizes[i - 1] + 1e-9, qPrintable(QString::number(i)));
+    QVERIFY(sizes.front() > 1); // the largest effect of a 10 % change on Ui is more than 1 %
+}
+
+void TestSweep::sensitivitiesOfInputsThatFail() {
+    // D₂ = 21 mm over D₁ = 20 mm: 10 % less closes the annulus, 10 % more does not.
+    const thermal::InputTexts in = inputs(4, "Water", with(water, {{"e2", "21"}}));
+    const thermal::Sensitivities s = thermal::sensitivities(in);
+    const auto row =
+        std::find_if(s.rows.begin(), s.rows.end(),
+                     [](const thermal::SensitivityRow& r) { return r.field == Field::e2; });
+    QVERIFY(row != s.rows.end());
+    QCOMPARE(row->low.text, std::string("18.900000000000002"));
+    QVERIFY(!row->low.ok);
+    thermal::InputTexts changed = in;
+    changed[Field::e2] = row->low.text;
+    try {
+        thermal::calculate(changed.view());
+        QFAIL("a closed annulus calculates");
+    } catch (const thermal::Failure& e) {
+        QCOMPARE(row->low.failure, std::string(e.what()));
+    }
+    QVERIFY(row->high.ok);
+    QCOMPARE(row->size(), std::fabs(row->high.change));
+
+    // The inputs as they stand fail: no sensitivities, and the failure of a press.
+    const thermal::InputTexts broken = inputs(4, "Water", with(water, {{"v_o", ""}}));
+    try {
+        thermal::sensitivities(broken);
+        QFAIL("sensitivities of inputs that do not calculate");
+    } catch (const thermal::Failure& e) {
+        QCOMPARE(std::string(e.what()), std::string("v_o: the field is empty"));
+    }
+}
+
+void TestSweep::sweepTable() {
+    const thermal::InputTexts in = inputs(3, "Air", air);
+    const thermal::Sweep s = thermal::sweep(in, Field::e2, 30, 10, 5, Spacing::Linear);
+    const std::vector<std::string> lines = split(thermal::sweepTable(s), '\n');
+    QCOMPARE(lines.size(), std::size_t(1 + 5 + 1)); // the header, a line a point, the final newline
+    QCOMPARE(lines.front(),
+             std::string("e2 (mm)\tUi (W/(m²·K))\tUo (W/(m²·K))\thi (W/(m²·K))\tho (W/(m²·K))"
+                         "\trex\trex1\tdP_i (Pa)\tdP_o (Pa)"));
+    QCOMPARE(lines.back(), std::string());
+    for (std::size_t k = 0; k < 5; ++k) {
+        const std::vector<std::string> cells = split(lines[k + 1], '\t');
+        // The first cell is what is typed into D₂; the rest must be that calculation's, exactly.
+        thermal::InputTexts typed = in;
+        typed[Field::e2] = cells[0];
+        try {
+            const thermal::Road r = thermal::calculate(typed.view());
+            QCOMPARE(cells.size(), std::size_t(9));
+            const double values[] = {r.Ui, r.Uo, r.hi, r.ho, r.rex, r.rex1};
+            for (std::size_t i = 0; i < 6; ++i)
+                QVERIFY2(same(thermal::readNumber(cells[i + 1]), values[i]), cells[i + 1].c_str());
+            const thermal::Hydraulics h = thermal::hydraulics(r, 3);
+            for (const auto& [cell, dP] :
+                 {std::pair{cells[7], h.inner.dP}, std::pair{cells[8], h.annulus.dP}})
+                QVERIFY(dP ? same(thermal::readNumber(cell), *dP) : cell.empty());
+            // No more digits than a round trip needs: fewer would not read back.
+            QCOMPARE(cells[1], thermal::roundTripText(r.Ui));
+        } catch (const thermal::Failure& e) {
+            QCOMPARE(cells.size(), std::size_t(2));
+            QCOMPARE(cells[1], std::string(e.what()));
+        }
+    }
+    QCOMPARE(split(lines[1], '\t')[0], std::string("30"));
+    QCOMPARE(split(lines[5], '\t').size(), std::size_t(2)); // 10 mm: the annulus is closed
+}
+
+void TestSweep::sensitivityTable() {
+    const thermal::InputTexts in = inputs(4, "Water", with(water, {{"e2", "21"}, {"e_o", "0"}}));
+    const thermal::Sensitivities s = thermal::sensitivities(in);
+    const std::vector<std::string> lines = split(thermal::sensitivityTable(s), '\n');
+    QCOMPARE(lines.front(), std::string("input\tlow\thigh\tUi at low\tUi at high\tUo at low"
+                                        "\tUo at high\tchange at low (%)\tchange at high (%)"));
+    QCOMPARE(lines.size(), s.rows.size() + 2);
+    QCOMPARE(lines.back(), std::string());
+    const thermal::Road base = thermal::calculate(in.view());
+    bool sawFailure = false;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        const std::vector<std::string> cells = split(lines[i], '\t');
+        QCOMPARE(cells.size(), std::size_t(9));
+        const Field f = fieldNamed(cells[0]);
+        for (int side = 0; side < 2; ++side) {
+            thermal::InputTexts typed = in;
+            typed[f] = cells[1 + side];
+            try {
+                const thermal::Road r = thermal::calculate(typed.view());
+                QVERIFY(same(thermal::readNumber(cells[3 + side]), r.Ui));
+                QVERIFY(same(thermal::readNumber(cells[5 + side]), r.Uo));
+                const double change = (r.Ui / base.Ui - 1) * 100;
+                QVERIFY(std::fabs(thermal::readNumber(cells[7 + side]) - change) <=
+                        1e-9 * std::max(1.0, std::fabs(change)));
+            } catch (const thermal::Failure& e) {
+                sawFailure = true;
+                QCOMPARE(cells[3 + side], std::string(e.what()));
+                QVERIFY(cells[5 + side].empty() && cells[7 + side].empty());
+            }
+        }
+    }
+    QVERIFY(sawFailure);
+    // ε_o at 0 goes last.
+    QCOMPARE(split(lines[lines.size() - 2], '\t')[0], std::string("e_o"));
+}
+
+QTEST_APPLESS_MAIN(TestSweep)
+#include "tst_sweep.moc"

@@ -1,0 +1,314 @@
+#include "thermal/sweep.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace thermal {
+namespace {
+
+// Writes the shortest round-trip text of `x` into `out` (32 bytes: the longest such text of a
+// double, "-2.2250738585072014e-308", has 24) and ends it with a NUL.
+void writeText(double x, char (&out)[32]) {
+    const auto result = std::to_chars(out, out + sizeof out - 1, x);
+    *result.ptr = '\0';
+}
+
+// The swept value of point k of count.
+double valueAt(double from, double to, int k, int count, Spacing spacing) {
+    if (k == 0) return from;
+    if (k == count - 1) return to;
+    if (spacing == Spacing::Linear) return from + (to - from) * k / (count - 1);
+    return from * std::pow(to / from, static_cast<double>(k) / (count - 1));
+}
+
+struct Outcome {
+    double rex = 0, rex1 = 0;
+    bool ok = false;
+};
+
+// One calculation at `x` with the other numbers as read: all the bisection below needs.
+Outcome reynoldsAt(int configuration, std::string_view fluid, Numbers numbers, Field field,
+                   double x) {
+    numbers[static_cast<std::size_t>(field)] = x;
+    try {
+        const Road r = calculate(configuration, fluid, numbers);
+        return {r.rex, r.rex1, true};
+    } catch (const Failure&) {
+        return {};
+    }
+}
+
+// The regime entered on crossing `limit` towards Re values on the side `above`.
+Regime enteredRegime(double limit, bool above) {
+    if (limit == laminarLimit) return above ? Regime::Transitional : Regime::Laminar;
+    return above ? Regime::Turbulent : Regime::Transitional;
+}
+
+// Finds where the Reynolds number of `stream` crosses `limit` between the swept values a and b,
+// which both calculate with Re(a) on the side `aAbove` of the limit and Re(b) on the other, by
+// bisection on the input down to the precision of a double. Should a value in between fail (a
+// quantity passing through zero), the search stops at the interval reached.
+double locate(int configuration, std::string_view fluid, const Numbers& numbers, Field field,
+              Stream stream, double limit, bool aAbove, double a, double b) {
+    for (int i = 0; i < 200; ++i) {
+        const double mid = a + (b - a) / 2;
+        if (mid == a || mid == b) break;
+        const Outcome o = reynoldsAt(configuration, fluid, numbers, field, mid);
+        if (!o.ok) break;
+        if (((stream == Stream::Inner ? o.rex : o.rex1) >= limit) == aAbove)
+            a = mid;
+        else
+            b = mid;
+    }
+    return a + (b - a) / 2;
+}
+
+void addLines(const InputTexts& in, const Numbers& numbers, Sweep& s) {
+    s.lines.clear();
+    const auto& p = s.points;
+    for (std::size_t k = 0; k + 1 < p.size(); ++k) {
+        if (!p[k].ok || !p[k + 1].ok) continue;
+        for (const Stream stream : {Stream::Inner, Stream::Annulus}) {
+            const double re0 = stream == Stream::Inner ? p[k].rex : p[k].rex1;
+            const double re1 = stream == Stream::Inner ? p[k + 1].rex : p[k + 1].rex1;
+            if (std::isnan(re0) || std::isnan(re1)) continue;
+            // Both limits may lie between two points; they are listed in the order the sweep
+            // meets them.
+            std::array<RegimeLine, 2> found{};
+            int n = 0;
+            for (const double limit : {laminarLimit, turbulentLimit}) {
+                const bool above0 = re0 >= limit, above1 = re1 >= limit;
+                if (above0 == above1) continue;
+                const double x = locate(in.configuration, in.fluid, numbers, s.field, stream, limit,
+                                        above0, p[k].x, p[k + 1].x);
+                found[n++] = {x, stream, limit, enteredRegime(limit, above1)};
+            }
+            // Re rising meets 2300 first, Re falling meets 10000 first.
+            if (n == 2 && re1 < re0) std::swap(found[0], found[1]);
+            for (int i = 0; i < n; ++i)
+                s.lines.push_back(found[i]);
+        }
+    }
+}
+
+void fill(SweepPoint& point, const Road& r, int configuration) {
+    point.ok = true;
+    point.Ui = r.Ui;
+    point.Uo = r.Uo;
+    point.hi = r.hi;
+    point.ho = r.ho;
+    point.rex = r.rex;
+    point.rex1 = r.rex1;
+    const Hydraulics h = hydraulics(r, configuration);
+    point.dP_i = h.inner.dP;
+    point.dP_o = h.annulus.dP;
+    point.failure.clear();
+}
+
+void appendNumber(std::string& out, double x) {
+    char text[32];
+    writeText(x, text);
+    out += text;
+}
+
+void appendMaybe(std::string& out, const Maybe& x) {
+    if (x) appendNumber(out, *x);
+}
+
+std::string heading(Field f) {
+    return std::string(fieldName(f)) + " (" + std::string(fieldUnit(f)) + ")";
+}
+
+bool isTemperature(Field f) {
+    return f == Field::T_bi || f == Field::T_bo;
+}
+
+} // namespace
+
+std::string roundTripText(double x) {
+    char text[32];
+    writeText(x, text);
+    return text;
+}
+
+std::string_view regimeName(Regime r) {
+    switch (r) {
+    case Regime::Laminar:
+        return "laminar";
+    case Regime::Transitional:
+        return "transitional";
+    case Regime::Turbulent:
+        return "turbulent";
+    }
+    return "";
+}
+
+std::string_view streamName(Stream s) {
+    return s == Stream::Inner ? "inner tube" : "annulus";
+}
+
+Sweep sweep(const InputTexts& in, Field field, double from, double to, int count, Spacing spacing) {
+    Sweep s;
+    sweep(in, field, from, to, count, spacing, s);
+    return s;
+}
+
+void sweep(const InputTexts& in, Field field, double from, double to, int count, Spacing spacing,
+           Sweep& s) {
+    if (count < 2) throw Failure("a sweep needs at least 2 points");
+    if (!std::isfinite(from) || !std::isfinite(to))
+        throw Failure("the range of a sweep must be finite");
+    if (spacing == Spacing::Logarithmic && !((from > 0 && to > 0) || (from < 0 && to < 0)))
+        throw Failure("logarithmic spacing needs from and to of one sign, neither of them 0");
+    s.field = field;
+    s.spacing = spacing;
+    s.points.resize(static_cast<std::size_t>(count));
+    s.failures = 0;
+
+    // The other fields are read once. The swept field's own text is replaced first: whatever it
+    // holds now is not what the points calculate with. Reading is in form order and stops at the
+    // first field that is not a number, so that failure is the same whatever number the swept
+    // field holds, and it is every point's.
+    Inputs view = in.view();
+    view[field] = "0";
+    Numbers numbers{};
+    std::string readFailure;
+    try {
+        numbers = readNumbers(view);
+    } catch (const Failure& e) {
+        readFailure = e.what();
+    }
+    const std::size_t index = static_cast<std::size_t>(field);
+    for (int k = 0; k < count; ++k) {
+        SweepPoint& point = s.points[static_cast<std::size_t>(k)];
+        point.x = valueAt(from, to, k, count, spacing);
+        writeText(point.x, point.text);
+        if (!readFailure.empty()) {
+            point.ok = false;
+            point.failure = readFailure;
+            ++s.failures;
+            continue;
+        }
+        // The number that the text reads back as: the same as point.x, since to_chars writes a
+        // text that reads back exactly.
+        numbers[index] = point.x;
+        try {
+            fill(point, calculate(in.configuration, in.fluid, numbers), in.configuration);
+        } catch (const Failure& e) {
+            point.ok = false;
+            point.failure = e.what();
+            ++s.failures;
+        }
+    }
+    if (readFailure.empty())
+        addLines(in, numbers, s);
+    else
+        s.lines.clear();
+}
+
+double SensitivityRow::size() const {
+    double largest = -1;
+    for (const SensitivitySide* side : {&low, &high})
+        if (side->ok) largest = std::max(largest, std::fabs(side->change));
+    return largest;
+}
+
+Sensitivities sensitivities(const InputTexts& in) {
+    const Inputs view = in.view();
+    const Numbers numbers = readNumbers(view);
+    const Road base = calculate(in.configuration, in.fluid, numbers);
+    Sensitivities s;
+    s.Ui = base.Ui;
+    s.Uo = base.Uo;
+    for (int i = 0; i < fieldCount; ++i) {
+        const auto field = static_cast<Field>(i);
+        if (!reads(in.configuration, field)) continue;
+        SensitivityRow row;
+        row.field = field;
+        const double x = numbers[static_cast<std::size_t>(i)];
+        // Temperatures move by 5 K: 0 °C is no special point for them.
+        row.atZero = !isTemperature(field) && x == 0;
+        const double lows = isTemperature(field) ? x - 5 : x * 0.9;
+        const double highs = isTemperature(field) ? x + 5 : x * 1.1;
+        for (auto [side, value] : {std::pair{&row.low, lows}, std::pair{&row.high, highs}}) {
+            side->text = roundTripText(value);
+            Numbers changed = numbers;
+            changed[static_cast<std::size_t>(i)] = value;
+            try {
+                const Road r = calculate(in.configuration, in.fluid, changed);
+                side->ok = true;
+                side->Ui = r.Ui;
+                side->Uo = r.Uo;
+                side->change = (r.Ui - base.Ui) / base.Ui * 100;
+            } catch (const Failure& e) {
+                side->failure = e.what();
+            }
+        }
+        s.rows.push_back(std::move(row));
+    }
+    // Largest first; inputs at 0 and inputs whose both sides fail go last; ties keep form order.
+    std::stable_sort(s.rows.begin(), s.rows.end(),
+                     [](const SensitivityRow& a, const SensitivityRow& b) {
+                         if (a.atZero != b.atZero) return b.atZero;
+                         return a.size() > b.size();
+                     });
+    return s;
+}
+
+std::string sweepTable(const Sweep& s) {
+    std::string out = heading(s.field);
+    out += "\tUi (W/(m²·K))\tUo (W/(m²·K))\thi (W/(m²·K))\tho (W/(m²·K))\trex\trex1\tdP_i (Pa)"
+           "\tdP_o (Pa)\n";
+    out.reserve(out.size() + s.points.size() * 180);
+    for (const SweepPoint& p : s.points) {
+        out += p.text;
+        out += '\t';
+        if (!p.ok) {
+            out += p.failure;
+            out += '\n';
+            continue;
+        }
+        for (const double v : {p.Ui, p.Uo, p.hi, p.ho, p.rex, p.rex1}) {
+            appendNumber(out, v);
+            out += '\t';
+        }
+        appendMaybe(out, p.dP_i);
+        out += '\t';
+        appendMaybe(out, p.dP_o);
+        out += '\n';
+    }
+    return out;
+}
+
+std::string sensitivityTable(const Sensitivities& s) {
+    std::string out = "input\tlow\thigh\tUi at low\tUi at high\tUo at low\tUo at high"
+                      "\tchange at low (%)\tchange at high (%)\n";
+    for (const SensitivityRow& row : s.rows) {
+        out += fieldName(row.field);
+        out += '\t';
+        out += row.low.text;
+        out += '\t';
+        out += row.high.text;
+        const auto cell = [&](const SensitivitySide& side, double value) {
+            out += '\t';
+            if (side.ok) appendNumber(out, value);
+        };
+        for (const SensitivitySide* side : {&row.low, &row.high}) {
+            out += '\t';
+            if (side->ok)
+                appendNumber(out, side->Ui);
+            else
+                out += side->failure;
+        }
+        cell(row.low, row.low.Uo);
+        cell(row.high, row.high.Uo);
+        cell(row.low, row.low.change);
+        cell(row.high, row.high.change);
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace thermal

@@ -1,0 +1,108 @@
+#pragma once
+// How Ui, Uo and the pressure drops respond to the inputs: one input swept over a range with
+// all else as typed, and every input moved a little either way from where it stands.
+//
+// Every input value made here is written in its shortest round-trip form (std::to_chars with no
+// format) and that text is what is calculated with: typing it into the field gives the same
+// result to the bit.
+
+#include "thermal/convection.h"
+#include "thermal/hydraulics.h"
+#include "thermal/overall.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace thermal {
+
+// The shortest text that reads back as `x` (std::to_chars with no format): "0.1", "1e-05".
+std::string roundTripText(double x);
+
+enum class Spacing { Linear, Logarithmic };
+enum class Stream { Inner, Annulus };
+
+// The regime boundaries that regime() uses.
+inline constexpr double laminarLimit = 2300;
+inline constexpr double turbulentLimit = 10000;
+
+struct SweepPoint {
+    double x = 0;       // the swept input's value
+    char text[32] = {}; // and its text, as calculated with (NUL-terminated)
+    bool ok = false;
+    double Ui = 0, Uo = 0, hi = 0, ho = 0, rex = 0, rex1 = 0;
+    Maybe dP_i, dP_o;
+    std::string failure; // Failure::what() of a point that fails; empty otherwise
+
+    std::string_view inputText() const { return text; }
+};
+
+// Where a stream's Reynolds number crosses laminarLimit or turbulentLimit between two
+// neighbouring points that both calculate. `entered` is the regime on the far side of the
+// crossing in the direction of the sweep (from `from` towards `to`).
+struct RegimeLine {
+    double x; // the swept input's value at the crossing
+    Stream stream;
+    double limit; // laminarLimit or turbulentLimit
+    Regime entered;
+};
+
+struct Sweep {
+    Field field = Field::v_i;
+    Spacing spacing = Spacing::Linear;
+    std::vector<SweepPoint> points; // in sweep order, from `from` to `to`
+    std::vector<RegimeLine> lines;  // in sweep order
+    int failures = 0;               // points that fail
+};
+
+// `count` (at least 2) values of `field` from `from` to `to` (both finite; both ends exactly),
+// evenly spaced on a linear or a logarithmic scale, each calculated with the other fields of `in`
+// as they stand. Linear: from + (to − from)·k/(count − 1); logarithmic:
+// from·(to/from)^(k/(count − 1)), which needs from and to of one sign and neither 0.
+// Throws Failure for a count below 2, a bound that is not finite, or a logarithmic range that
+// crosses or touches 0; a point that cannot be calculated fails alone and keeps its message.
+Sweep sweep(const InputTexts& in, Field field, double from, double to, int count, Spacing spacing);
+// The same into `out`, reusing its storage: what a window that sweeps on every key press uses.
+void sweep(const InputTexts& in, Field field, double from, double to, int count, Spacing spacing,
+           Sweep& out);
+
+// One input moved down and up from where it stands: temperatures by 5 K, everything else by
+// 10 % (×0.9 and ×1.1). Each side may fail on its own.
+struct SensitivitySide {
+    std::string text; // the changed input's text, as calculated with
+    bool ok = false;
+    double Ui = 0, Uo = 0;
+    double change = 0;   // (Ui − base Ui)/base Ui in percent
+    std::string failure; // Failure::what() where the side fails
+};
+
+struct SensitivityRow {
+    Field field = Field::v_i;
+    bool atZero = false; // a 10 % change of 0 is still 0: no bar to show
+    SensitivitySide low, high;
+    // The larger |change| of the sides that calculate; −1 where neither does.
+    double size() const;
+};
+
+struct Sensitivities {
+    double Ui = 0, Uo = 0;            // as the inputs stand
+    std::vector<SensitivityRow> rows; // every input the configuration reads, largest size first
+};
+
+// Throws the Failure of the inputs as they stand when they do not calculate.
+Sensitivities sensitivities(const InputTexts& in);
+
+// The tables behind the charts: tab-separated, a header line and then one line a point or an
+// input, each line ending in "\n". Numbers are in their shortest round-trip form; a value that
+// does not exist (a pressure drop without value) is an empty cell. A point that fails has its
+// input's text and then the failure message. In the sensitivities a side that fails has its
+// message in its "Ui at" cell and its other cells empty.
+std::string sweepTable(const Sweep& s);
+std::string sensitivityTable(const Sensitivities& s);
+
+std::string_view regimeName(Regime r); // "laminar", "transitional", "turbulent"
+std::string_view streamName(Stream s); // "inner tube", "annulus"
+
+} // namespace thermal
