@@ -1,5 +1,5 @@
 // Double Pipe U: the overall heat-transfer coefficient of a double-pipe heat exchanger.
-#include "app/mainwindow.h"
+#include "app/host.h"
 
 #include <QApplication>
 
@@ -10,7 +10,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
     // Ties the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("double-pipe-u"));
-    app::MainWindow root;
-    root.show();
+    // The main window inside a host that fits it to a screen too small for it.
+    app::Host host;
+    host.show();
     return QApplication::exec();
 }

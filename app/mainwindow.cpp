@@ -116,7 +116,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // passed over, so that the window's shortcut copies the results instead.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* field = qobject_cast<QLineEdit*>(watched);
-        if (field && field->window() == this && !field->hasSelectedText()
+        if (field && isAncestorOf(field) && !field->hasSelectedText()
             && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
             return true;
     }

@@ -4,6 +4,7 @@
 // With --phases it also writes to stderr how long main spent making the application, making
 // the main window, and showing it up to the end of the first paint; what bench_startup measures
 // beyond their sum is loading, linking and static set-up before main.
+#include "app/host.h"
 #include "app/mainwindow.h"
 
 #include <QApplication>
@@ -61,10 +62,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Double Pipe U"));
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
     appAt = sinceMain.elapsed();
-    app::MainWindow root;
+    app::Host host;
     madeAt = sinceMain.elapsed();
     FirstPaint firstPaint;
-    root.installEventFilter(&firstPaint);
-    root.show();
+    host.mainWindow()->installEventFilter(&firstPaint);
+    host.show();
     return QApplication::exec();
 }
