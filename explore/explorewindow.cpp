@@ -122,7 +122,7 @@ QString regimeChange(const thermal::RegimeLine& line, int configuration, Field f
     return utf8(thermal::streamName(line.stream)) + QStringLiteral(" turns ") +
            utf8(thermal::regimeName(line.entered)) + QStringLiteral(" at ") +
            label(configuration, f) + QStringLiteral(" = ") + withUnit(line.x, f) +
-           QStringLiteral(" (Re = ") + brief(line.limit) + QLatin1Char(')');
+           QStringLiteral(" (Re = ") + QString::number(line.limit, 'f', 0) + QLatin1Char(')');
 }
 
 QString side(const thermal::SensitivitySide& s) {
@@ -323,12 +323,14 @@ void ExploreWindow::buildSweepChart() {
     tabs_->addTab(sweepView_, QStringLiteral("Sweep"));
 
     xLinear_ = new QValueAxis(sweepChart_);
+    xLinear_->setLabelFormat(QStringLiteral("%g"));
     xLog_ = new QLogValueAxis(sweepChart_);
     xLog_->setBase(10);
     xLog_->setLabelFormat(QStringLiteral("%g"));
     xLog_->setMinorTickCount(8);
     yU_ = new QValueAxis(sweepChart_);
     yU_->setTitleText(QStringLiteral("Ui, Uo (W/(m²·K))"));
+    yU_->setLabelFormat(QStringLiteral("%g"));
     yP_ = new QLogValueAxis(sweepChart_);
     yP_->setTitleText(QStringLiteral("ΔP (Pa)"));
     yP_->setLabelFormat(QStringLiteral("%g"));
@@ -385,6 +387,7 @@ void ExploreWindow::buildSensitivityChart() {
     inputsAxis_ = new QBarCategoryAxis(sensitivityChart_);
     changeAxis_ = new QValueAxis(sensitivityChart_);
     changeAxis_->setTitleText(QStringLiteral("change of Ui (%)"));
+    changeAxis_->setLabelFormat(QStringLiteral("%g"));
     sensitivityChart_->addAxis(inputsAxis_, Qt::AlignLeft);
     sensitivityChart_->addAxis(changeAxis_, Qt::AlignBottom);
     bars_->attachAxis(inputsAxis_);
@@ -476,7 +479,7 @@ void ExploreWindow::recompute(const thermal::InputTexts& in) {
     } catch (const thermal::Failure&) {
     }
     drawSweep(x, haveX);
-    drawSensitivities();
+    drawSensitivities(in);
     setGreyed(false);
     QString text = note_;
     if (sweep_.failures > 0) {
@@ -582,7 +585,14 @@ void ExploreWindow::drawSweep(double current, bool haveCurrent) {
                 pMax = std::max(pMax, y);
             }
         }
-        setCurve(curves_[static_cast<std::size_t>(c)], runs[c]);
+        Curve& curve = curves_[static_cast<std::size_t>(c)];
+        setCurve(curve, runs[c]);
+        // A pressure drop without a single value has no entry in the legend either.
+        if (curve.rightAxis)
+            sweepChart_->legend()
+                ->markers(curve.parts.front())
+                .front()
+                ->setVisible(!runs[c].empty());
     }
     if (!(uMin <= uMax)) {
         uMin = 0;
@@ -651,15 +661,18 @@ void ExploreWindow::placeLineLabels() {
     }
 }
 
-void ExploreWindow::drawSensitivities() {
+void ExploreWindow::drawSensitivities(const thermal::InputTexts& in) {
     // The largest on top: a horizontal bar chart lists its first category at the bottom.
     QStringList categories;
     QList<qreal> low, high;
     double largest = 0;
     for (auto row = sensitivities_.rows.rbegin(); row != sensitivities_.rows.rend(); ++row) {
-        QString name = label(configuration_, row->field);
+        QString name = label(configuration_, row->field) + QStringLiteral(" = ") +
+                       utf8(in[row->field]).trimmed() + QLatin1Char(' ') + unit(row->field);
         if (row->atZero)
-            name += QStringLiteral(" = 0: no bar");
+            name += QStringLiteral(": at 0, no bar");
+        else if (row->low.ok && row->high.ok && row->low.change == 0 && row->high.change == 0)
+            name += QStringLiteral(": no change");
         else if (!row->low.ok && !row->high.ok)
             name += QStringLiteral(": fails both ways");
         else if (!row->low.ok)
