@@ -112,6 +112,29 @@ Range defaultRange(Field f, std::string_view text, int configuration) {
     return r;
 }
 
+// Sets `axis` to [lo, hi] widened to round steps (1, 2, 2.5 or 5 times a power of ten, 4 to 8
+// ticks), unless it stands there already. Every change of range lays the chart out again and
+// redraws every series, so an axis is left alone while what it must show stays the same.
+void setNiceRange(QValueAxis* axis, double lo, double hi) {
+    if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) {
+        lo = std::isfinite(lo) ? lo - 1 : -1;
+        hi = lo + 2;
+    }
+    const double rough = (hi - lo) / 5;
+    const double magnitude = std::pow(10, std::floor(std::log10(rough)));
+    double step = 10 * magnitude;
+    for (const double m : {1.0, 2.0, 2.5, 5.0})
+        if (m * magnitude >= rough) {
+            step = m * magnitude;
+            break;
+        }
+    const double niceLo = std::floor(lo / step) * step;
+    const double niceHi = std::ceil(hi / step) * step;
+    const int ticks = static_cast<int>(std::lround((niceHi - niceLo) / step)) + 1;
+    if (niceLo != axis->min() || niceHi != axis->max()) axis->setRange(niceLo, niceHi);
+    if (ticks != axis->tickCount()) axis->setTickCount(ticks);
+}
+
 bool spansDecades(double from, double to) {
     if (!((from > 0 && to > 0) || (from < 0 && to < 0))) return false;
     const double ratio = std::fabs(to / from);
@@ -530,14 +553,18 @@ void ExploreWindow::drawSweep(double current, bool haveCurrent) {
     const QString xTitle = label(configuration_, sweep_.field) + QStringLiteral(" (") +
                            unit(sweep_.field) + QLatin1Char(')');
     QAbstractAxis* xAxis = xIsLog_ ? static_cast<QAbstractAxis*>(xLog_) : xLinear_;
-    xAxis->setTitleText(xTitle);
+    if (xAxis->titleText() != xTitle) xAxis->setTitleText(xTitle);
     double lo = std::min(from, to), hi = std::max(from, to);
     if (lo == hi) {
         const double pad = lo == 0 ? 1 : std::fabs(lo) / 10;
         lo -= pad;
         hi += pad;
     }
-    xAxis->setRange(lo, hi);
+    if (xIsLog_) {
+        if (lo != xLog_->min() || hi != xLog_->max()) xLog_->setRange(lo, hi);
+    } else if (lo != xLinear_->min() || hi != xLinear_->max()) {
+        xLinear_->setRange(lo, hi);
+    }
 
     // Each curve in runs of points that calculate; a point that fails, or a pressure drop that
     // has no value or none a logarithmic axis can show, breaks the run.
@@ -598,11 +625,15 @@ void ExploreWindow::drawSweep(double current, bool haveCurrent) {
         uMin = 0;
         uMax = 1;
     }
-    yU_->setRange(std::min(0.0, uMin), uMax > 0 ? uMax * 1.05 : 1);
-    yU_->applyNiceNumbers();
+    setNiceRange(yU_, std::min(0.0, uMin), uMax > 0 ? uMax * 1.05 : 1);
     const bool haveP = pMin <= pMax;
     yP_->setVisible(haveP);
-    if (haveP) yP_->setRange(pMin / 1.5, pMax * 1.5);
+    // Whole decades, so that the axis stays put while the values move within them.
+    if (haveP) {
+        const double low = std::pow(10, std::floor(std::log10(pMin)));
+        const double high = std::pow(10, std::ceil(std::log10(pMax)));
+        if (low != yP_->min() || high != yP_->max()) yP_->setRange(low, high);
+    }
 
     // The regime lines, each from the bottom to the top of the U axis.
     const double yLo = yU_->min(), yHi = yU_->max();
@@ -692,8 +723,7 @@ void ExploreWindow::drawSensitivities(const thermal::InputTexts& in) {
     highBars_->append(high);
     inputsAxis_->setCategories(categories);
     const double edge = largest > 0 && std::isfinite(largest) ? largest * 1.1 : 1;
-    changeAxis_->setRange(-edge, edge);
-    changeAxis_->applyNiceNumbers();
+    setNiceRange(changeAxis_, -edge, edge);
     sensitivityView_->setAccessibleDescription(
         sensitivityDescription(sensitivities_, configuration_));
 }
