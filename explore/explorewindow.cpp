@@ -112,6 +112,29 @@ Range defaultRange(Field f, std::string_view text, int configuration) {
     return r;
 }
 
+// Sets `axis` to [lo, hi] widened to round steps (1, 2, 2.5 or 5 times a power of ten, 4 to 8
+// ticks), unless it stands there already. Every change of range lays the chart out again and
+// redraws every series, so an axis is left alone while what it must show stays the same.
+void setNiceRange(QValueAxis* axis, double lo, double hi) {
+    if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) {
+        lo = std::isfinite(lo) ? lo - 1 : -1;
+        hi = lo + 2;
+    }
+    const double rough = (hi - lo) / 5;
+    const double magnitude = std::pow(10, std::floor(std::log10(rough)));
+    double step = 10 * magnitude;
+    for (const double m : {1.0, 2.0, 2.5, 5.0})
+        if (m * magnitude >= rough) {
+            step = m * magnitude;
+            break;
+        }
+    const double niceLo = std::floor(lo / step) * step;
+    const double niceHi = std::ceil(hi / step) * step;
+    const int ticks = static_cast<int>(std::lround((niceHi - niceLo) / step)) + 1;
+    if (niceLo != axis->min() || niceHi != axis->max()) axis->setRange(niceLo, niceHi);
+    if (ticks != axis->tickCount()) axis->setTickCount(ticks);
+}
+
 bool spansDecades(double from, double to) {
     if (!((from > 0 && to > 0) || (from < 0 && to < 0))) return false;
     const double ratio = std::fabs(to / from);
@@ -122,7 +145,7 @@ QString regimeChange(const thermal::RegimeLine& line, int configuration, Field f
     return utf8(thermal::streamName(line.stream)) + QStringLiteral(" turns ") +
            utf8(thermal::regimeName(line.entered)) + QStringLiteral(" at ") +
            label(configuration, f) + QStringLiteral(" = ") + withUnit(line.x, f) +
-           QStringLiteral(" (Re = ") + brief(line.limit) + QLatin1Char(')');
+           QStringLiteral(" (Re = ") + QString::number(line.limit, 'f', 0) + QLatin1Char(')');
 }
 
 QString side(const thermal::SensitivitySide& s) {
@@ -323,12 +346,14 @@ void ExploreWindow::buildSweepChart() {
     tabs_->addTab(sweepView_, QStringLiteral("Sweep"));
 
     xLinear_ = new QValueAxis(sweepChart_);
+    xLinear_->setLabelFormat(QStringLiteral("%g"));
     xLog_ = new QLogValueAxis(sweepChart_);
     xLog_->setBase(10);
     xLog_->setLabelFormat(QStringLiteral("%g"));
     xLog_->setMinorTickCount(8);
     yU_ = new QValueAxis(sweepChart_);
     yU_->setTitleText(QStringLiteral("Ui, Uo (W/(m²·K))"));
+    yU_->setLabelFormat(QStringLiteral("%g"));
     yP_ = new QLogValueAxis(sweepChart_);
     yP_->setTitleText(QStringLiteral("ΔP (Pa)"));
     yP_->setLabelFormat(QStringLiteral("%g"));
@@ -385,6 +410,7 @@ void ExploreWindow::buildSensitivityChart() {
     inputsAxis_ = new QBarCategoryAxis(sensitivityChart_);
     changeAxis_ = new QValueAxis(sensitivityChart_);
     changeAxis_->setTitleText(QStringLiteral("change of Ui (%)"));
+    changeAxis_->setLabelFormat(QStringLiteral("%g"));
     sensitivityChart_->addAxis(inputsAxis_, Qt::AlignLeft);
     sensitivityChart_->addAxis(changeAxis_, Qt::AlignBottom);
     bars_->attachAxis(inputsAxis_);
@@ -476,7 +502,7 @@ void ExploreWindow::recompute(const thermal::InputTexts& in) {
     } catch (const thermal::Failure&) {
     }
     drawSweep(x, haveX);
-    drawSensitivities();
+    drawSensitivities(in);
     setGreyed(false);
     QString text = note_;
     if (sweep_.failures > 0) {
@@ -527,14 +553,18 @@ void ExploreWindow::drawSweep(double current, bool haveCurrent) {
     const QString xTitle = label(configuration_, sweep_.field) + QStringLiteral(" (") +
                            unit(sweep_.field) + QLatin1Char(')');
     QAbstractAxis* xAxis = xIsLog_ ? static_cast<QAbstractAxis*>(xLog_) : xLinear_;
-    xAxis->setTitleText(xTitle);
+    if (xAxis->titleText() != xTitle) xAxis->setTitleText(xTitle);
     double lo = std::min(from, to), hi = std::max(from, to);
     if (lo == hi) {
         const double pad = lo == 0 ? 1 : std::fabs(lo) / 10;
         lo -= pad;
         hi += pad;
     }
-    xAxis->setRange(lo, hi);
+    if (xIsLog_) {
+        if (lo != xLog_->min() || hi != xLog_->max()) xLog_->setRange(lo, hi);
+    } else if (lo != xLinear_->min() || hi != xLinear_->max()) {
+        xLinear_->setRange(lo, hi);
+    }
 
     // Each curve in runs of points that calculate; a point that fails, or a pressure drop that
     // has no value or none a logarithmic axis can show, breaks the run.
@@ -582,17 +612,28 @@ void ExploreWindow::drawSweep(double current, bool haveCurrent) {
                 pMax = std::max(pMax, y);
             }
         }
-        setCurve(curves_[static_cast<std::size_t>(c)], runs[c]);
+        Curve& curve = curves_[static_cast<std::size_t>(c)];
+        setCurve(curve, runs[c]);
+        // A pressure drop without a single value has no entry in the legend either.
+        if (curve.rightAxis)
+            sweepChart_->legend()
+                ->markers(curve.parts.front())
+                .front()
+                ->setVisible(!runs[c].empty());
     }
     if (!(uMin <= uMax)) {
         uMin = 0;
         uMax = 1;
     }
-    yU_->setRange(std::min(0.0, uMin), uMax > 0 ? uMax * 1.05 : 1);
-    yU_->applyNiceNumbers();
+    setNiceRange(yU_, std::min(0.0, uMin), uMax > 0 ? uMax * 1.05 : 1);
     const bool haveP = pMin <= pMax;
     yP_->setVisible(haveP);
-    if (haveP) yP_->setRange(pMin / 1.5, pMax * 1.5);
+    // Whole decades, so that the axis stays put while the values move within them.
+    if (haveP) {
+        const double low = std::pow(10, std::floor(std::log10(pMin)));
+        const double high = std::pow(10, std::ceil(std::log10(pMax)));
+        if (low != yP_->min() || high != yP_->max()) yP_->setRange(low, high);
+    }
 
     // The regime lines, each from the bottom to the top of the U axis.
     const double yLo = yU_->min(), yHi = yU_->max();
@@ -651,15 +692,18 @@ void ExploreWindow::placeLineLabels() {
     }
 }
 
-void ExploreWindow::drawSensitivities() {
+void ExploreWindow::drawSensitivities(const thermal::InputTexts& in) {
     // The largest on top: a horizontal bar chart lists its first category at the bottom.
     QStringList categories;
     QList<qreal> low, high;
     double largest = 0;
     for (auto row = sensitivities_.rows.rbegin(); row != sensitivities_.rows.rend(); ++row) {
-        QString name = label(configuration_, row->field);
+        QString name = label(configuration_, row->field) + QStringLiteral(" = ") +
+                       utf8(in[row->field]).trimmed() + QLatin1Char(' ') + unit(row->field);
         if (row->atZero)
-            name += QStringLiteral(" = 0: no bar");
+            name += QStringLiteral(": at 0, no bar");
+        else if (row->low.ok && row->high.ok && row->low.change == 0 && row->high.change == 0)
+            name += QStringLiteral(": no change");
         else if (!row->low.ok && !row->high.ok)
             name += QStringLiteral(": fails both ways");
         else if (!row->low.ok)
@@ -679,8 +723,7 @@ void ExploreWindow::drawSensitivities() {
     highBars_->append(high);
     inputsAxis_->setCategories(categories);
     const double edge = largest > 0 && std::isfinite(largest) ? largest * 1.1 : 1;
-    changeAxis_->setRange(-edge, edge);
-    changeAxis_->applyNiceNumbers();
+    setNiceRange(changeAxis_, -edge, edge);
     sensitivityView_->setAccessibleDescription(
         sensitivityDescription(sensitivities_, configuration_));
 }

@@ -39,6 +39,8 @@ QString sweepDescription(const thermal::Sweep& s, int configuration);
 QString sensitivityDescription(const thermal::Sensitivities& s, int configuration);
 
 class ExploreWindow : public QWidget {
+    Q_OBJECT
+
   public:
     // A top-level window of `root`, closed with it; it reads its inputs from `source` only.
     ExploreWindow(QWidget* root, Source source);
@@ -73,7 +75,7 @@ class ExploreWindow : public QWidget {
     void pick(thermal::Field field, const thermal::InputTexts& in);
     void recompute(const thermal::InputTexts& in);
     void drawSweep(double current, bool haveCurrent);
-    void drawSensitivities();
+    void drawSensitivities(const thermal::InputTexts& in);
     void setCurve(Curve& curve, const std::vector<QList<QPointF>>& runs);
     void placeLineLabels();
     void setGreyed(bool greyed);

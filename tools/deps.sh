@@ -2,6 +2,7 @@
 # Installs the Debian packages the project needs, but only those that are missing, so that a
 # second call is quick and needs no network.
 set -euo pipefail
+# Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not bring.
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev

@@ -1,0 +1,118 @@
+// The Explore U window at the speed of typing: a sweep of N points calculated alone, and the
+// whole response of the window to one key press in the main window (the sweep, the
+// sensitivities, the series replaced and the window repainted offscreen).
+#include "app/mainwindow.h"
+#include "explore/explorewindow.h"
+#include "thermal/sweep.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtCharts/QChartView>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using thermal::Field;
+
+// Air in the thick-wall form with fouling: both streams turbulent, every quantity in play.
+thermal::InputTexts airInputs() {
+    thermal::InputTexts in;
+    in.configuration = 1;
+    in.fluid = "Air";
+    const std::pair<Field, const char*> texts[] = {
+        {Field::L_i, "2"},    {Field::L_o, "2"},   {Field::e_i, "0.05"}, {Field::e_o, "0.05"},
+        {Field::T_bi, "60"},  {Field::T_bo, "20"}, {Field::v_i, "10"},   {Field::v_o, "5"},
+        {Field::e1, "20"},    {Field::e2, "50"},   {Field::e3, "25"},    {Field::e7, "0.0001"},
+        {Field::e8, "0.0002"}};
+    for (const auto& [f, text] : texts)
+        in[f] = text;
+    return in;
+}
+
+// v_i from 1 to 100 m/s, logarithmic: the window's default for these inputs. The inner tube
+// goes from laminar to turbulent, so both regime limits are located by bisection too.
+void sweep(benchmark::State& state) {
+    const thermal::InputTexts in = airInputs();
+    thermal::Sweep s;
+    for (auto _ : state) {
+        thermal::sweep(in, Field::v_i, 1, 100, static_cast<int>(state.range(0)),
+                       thermal::Spacing::Logarithmic, s);
+        benchmark::DoNotOptimize(s.points.data());
+    }
+    state.counters["regime lines"] = static_cast<double>(s.lines.size());
+    state.counters["points"] = benchmark::Counter(static_cast<double>(state.range(0)) *
+                                                      static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+}
+BENCHMARK(sweep)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+void sensitivities(benchmark::State& state) {
+    const thermal::InputTexts in = airInputs();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(thermal::sensitivities(in));
+}
+BENCHMARK(sensitivities)->Unit(benchmark::kMicrosecond);
+
+// Counts the paints of one widget, so that the benchmark shows the chart was really drawn.
+class PaintCounter : public QObject {
+  public:
+    long long paints = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void sweepAndDraw(benchmark::State& state) {
+    app::MainWindow root;
+    root.show();
+    const auto fill = [&](const char* name, const char* text) {
+        root.findChild<QLineEdit*>(QLatin1String(name))->setText(QLatin1String(text));
+    };
+    const thermal::InputTexts in = airInputs();
+    for (int i = 0; i < 8; ++i)
+        fill(thermal::fieldName(Field(i)).data(), in.text[i].c_str());
+    root.findChild<QComboBox*>(QStringLiteral("popupMenu1"))->setCurrentIndex(0);
+    root.findChild<QPushButton*>(QStringLiteral("b"))->click();
+    for (int i = 8; i < thermal::fieldCount; ++i)
+        if (!in.text[i].empty()) fill(thermal::fieldName(Field(i)).data(), in.text[i].c_str());
+    root.explore();
+    auto* window = root.findChild<QWidget*>(QStringLiteral("explore"));
+    window->findChild<QSpinBox*>(QStringLiteral("points"))
+        ->setValue(static_cast<int>(state.range(0)));
+    auto* view = window->findChild<QChartView*>(QStringLiteral("sweepChart"));
+    PaintCounter counter;
+    view->viewport()->installEventFilter(&counter);
+    QCoreApplication::processEvents();
+    auto* v_o = root.findChild<QLineEdit*>(QStringLiteral("v_o"));
+    // A key press in the main window: the outer velocity goes between 5 and 5.5 m/s.
+    const QString texts[] = {QStringLiteral("5.5"), QStringLiteral("5")};
+    long long paintsBefore = counter.paints;
+    int k = 0;
+    for (auto _ : state) {
+        v_o->setText(texts[k ^= 1]);
+        QCoreApplication::processEvents();
+    }
+    state.counters["chart paints"] = benchmark::Counter(
+        static_cast<double>(counter.paints - paintsBefore), benchmark::Counter::kAvgIterations);
+    view->viewport()->removeEventFilter(&counter);
+}
+BENCHMARK(sweepAndDraw)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,479 @@
+// The "Explore U" window as a user meets it beside the main window: opening it, its defaults,
+// following edits and failures live, new forms, the copied tables and image, and what a screen
+// reader is told. Expected values come from whole calculations of the texts typed here.
+#include "app/mainwindow.h"
+#include "explore/explorewindow.h"
+#include "thermal/number.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+
+#include <map>
+
+using thermal::Field;
+
+namespace {
+
+using Texts = std::map<QString, QString>;
+
+const Texts airInputs{{"L_i", "2"},   {"L_o", "2"},   {"e_i", "0.05"}, {"e_o", "0.05"},
+                      {"T_bi", "60"}, {"T_bo", "20"}, {"v_i", "10"},   {"v_o", "5"}};
+const Texts airForm{{"e1", "20"}, {"e2", "50"}, {"e3", "25"}, {"e7", "0.0001"}, {"e8", "0.0002"}};
+
+// The texts of `a` and then `b`, as one set of field texts.
+Texts merged(Texts a, const Texts& b) {
+    for (const auto& [name, text] : b)
+        a[name] = text;
+    return a;
+}
+
+// A whole calculation of field texts by name, as a press would make it.
+thermal::Road calculate(int configuration, const char* fluid, const Texts& texts) {
+    thermal::InputTexts in;
+    in.configuration = configuration;
+    in.fluid = fluid;
+    for (const auto& [name, text] : texts)
+        for (int i = 0; i < thermal::fieldCount; ++i)
+            if (QString::fromUtf8(thermal::fieldName(Field(i)).data()) == name)
+                in.text[i] = text.toStdString();
+    return thermal::calculate(in.view());
+}
+
+QString roundTrip(double x) {
+    return QString::fromStdString(thermal::roundTripText(x));
+}
+
+class Session {
+  public:
+    Session() {
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+    }
+
+    QLineEdit* field(const QString& name) const {
+        return root.findChild<QLineEdit*>(name, Qt::FindDirectChildrenOnly);
+    }
+    void type(const Texts& texts) {
+        for (const auto& [name, text] : texts) {
+            QLineEdit* f = field(name);
+            if (!f) continue; // a form field the shown form lacks
+            f->clear();
+            QTest::keyClicks(f, text);
+        }
+    }
+    void enter(int configuration) {
+        root.findChild<QComboBox*>(QStringLiteral("popupMenu1"))
+            ->setCurrentIndex(configuration - 1);
+        QTest::mouseClick(root.findChild<QPushButton*>(QStringLiteral("b")), Qt::LeftButton);
+    }
+    // The air inputs in `configuration`, calculated once, and the window opened.
+    void openOnAir(int configuration) {
+        type(airInputs);
+        enter(configuration);
+        type(airForm);
+        QTest::mouseClick(root.findChild<QPushButton*>(QStringLiteral("b2")), Qt::LeftButton);
+        root.explore();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+    }
+
+    QWidget* window() const { return root.findChild<QWidget*>(QStringLiteral("explore")); }
+    explore::ExploreWindow* explorer() const {
+        return static_cast<explore::ExploreWindow*>(window());
+    }
+    template <class T> T* in(const char* name) const {
+        return window()->findChild<T*>(QLatin1String(name));
+    }
+    QString message() const { return in<QLabel>("message")->text(); }
+    QStringList copied(const char* button) const {
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(in<QPushButton>(button), Qt::LeftButton);
+        QString text = QApplication::clipboard()->text();
+        QStringList lines = text.split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+        return lines;
+    }
+    // The Ui curve of the sweep chart: its first unbroken run.
+    QLineSeries* uiCurve() const {
+        for (QAbstractSeries* s : in<QChartView>("sweepChart")->chart()->series())
+            if (s->name() == QStringLiteral("Ui")) return static_cast<QLineSeries*>(s);
+        return nullptr;
+    }
+
+    app::MainWindow root;
+};
+
+const QString sweepHeader = QStringLiteral("\tUi (W/(m²·K))\tUo (W/(m²·K))\thi (W/(m²·K))\tho "
+                                           "(W/(m²·K))\trex\trex1\tdP_i (Pa)\tdP_o (Pa)");
+
+} // namespace
+
+class TestExplore : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void openedTwiceStaysOne();
+    void defaults_data();
+    void defaults();
+    void defaultWithoutAVelocity();
+    void followsAnEdit();
+    void followsAFailure();
+    void followsANewForm();
+    void copiedSweepRoundTrips();
+    void copiedSensitivities();
+    void copiedImage();
+    void hoverShowsTheNearestPoint();
+    void readableWithoutSight();
+    void descriptions();
+    void closesWithTheMainWindow();
+};
+
+void TestExplore::init() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!w->isVisible());
+}
+
+void TestExplore::openedTwiceStaysOne() {
+    Session s;
+    s.openOnAir(1);
+    QWidget* first = s.window();
+    QVERIFY(first && first->isVisible() && first->isWindow());
+    QCOMPARE(first->windowTitle(), QStringLiteral("Explore U"));
+    QVERIFY(!first->isModal());
+    s.root.explore();
+    QCOMPARE(s.root.findChildren<explore::ExploreWindow*>().size(), 1);
+    QCOMPARE(s.window(), first);
+    // Closed, the next call opens a new one.
+    first->close();
+    QTRY_VERIFY(!s.window());
+    s.root.explore();
+    QVERIFY(s.window() && s.window()->isVisible());
+    QCOMPARE(s.root.findChildren<explore::ExploreWindow*>().size(), 1);
+}
+
+void TestExplore::defaults_data() {
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<QStringList>("picker");
+    QTest::newRow("thick wall with fouling")
+        << 1 << QStringList{"L_i", "L_o",  "ε_i",  "ε_o",  "T_bi", "T_bo", "v_i",
+                            "v_o", "D_i₁", "D_i₂", "D_o₁", "R_fi", "R_fo"};
+    QTest::newRow("thick wall") << 2 << QStringList{"L_i", "L_o", "ε_i",  "ε_o",  "T_bi", "T_bo",
+                                                    "v_i", "v_o", "D_i₁", "D_i₂", "D_o₁"};
+    QTest::newRow("thin wall with fouling")
+        << 3 << QStringList{"L_i", "L_o", "ε_i", "ε_o", "T_bi", "T_bo",
+                            "v_i", "v_o", "D₁",  "D₂",  "R_fi", "R_fo"};
+    QTest::newRow("thin wall") << 4 << QStringList{"L_i",  "L_o", "ε_i", "ε_o", "T_bi",
+                                                   "T_bo", "v_i", "v_o", "D₁",  "D₂"};
+}
+
+void TestExplore::defaults() {
+    QFETCH(int, configuration);
+    QFETCH(QStringList, picker);
+    Session s;
+    s.openOnAir(configuration);
+    auto* field = s.in<QComboBox>("field");
+    QStringList items;
+    for (int i = 0; i < field->count(); ++i)
+        items << field->itemText(i);
+    QCOMPARE(items, picker);
+    // v_i = 10 m/s: from a tenth to ten times it, logarithmic, 200 points.
+    QCOMPARE(field->currentText(), QStringLiteral("v_i"));
+    QCOMPARE(s.in<QLineEdit>("from")->text(), QStringLiteral("1"));
+    QCOMPARE(s.in<QLineEdit>("to")->text(), QStringLiteral("100"));
+    QCOMPARE(s.in<QComboBox>("spacing")->currentText(), QStringLiteral("logarithmic"));
+    QCOMPARE(s.in<QSpinBox>("points")->value(), 200);
+    QCOMPARE(s.in<QSpinBox>("points")->minimum(), 2);
+    QCOMPARE(s.in<QSpinBox>("points")->maximum(), 5000);
+    QCOMPARE(s.uiCurve()->count(), 200);
+    QCOMPARE(s.message(), QString());
+    QVERIFY(!s.explorer()->greyed());
+
+    // A range within a decade is linear by default; one of more again logarithmic.
+    s.in<QLineEdit>("to")->setText(QStringLiteral("9"));
+    QCOMPARE(s.in<QComboBox>("spacing")->currentText(), QStringLiteral("linear"));
+    s.in<QLineEdit>("to")->setText(QStringLiteral("11"));
+    QCOMPARE(s.in<QComboBox>("spacing")->currentText(), QStringLiteral("logarithmic"));
+    // Once chosen by the user, the spacing stays.
+    s.in<QComboBox>("spacing")->setCurrentIndex(0);
+    s.in<QLineEdit>("to")->setText(QStringLiteral("1000"));
+    QCOMPARE(s.in<QComboBox>("spacing")->currentText(), QStringLiteral("linear"));
+}
+
+void TestExplore::defaultWithoutAVelocity() {
+    Session s;
+    s.type(merged(airInputs, {{"v_i", ""}}));
+    s.enter(4);
+    s.type(airForm);
+    s.root.explore();
+    QCOMPARE(s.in<QLineEdit>("from")->text(), QStringLiteral("0.1"));
+    QCOMPARE(s.in<QLineEdit>("to")->text(), QStringLiteral("10"));
+    QCOMPARE(s.in<QComboBox>("spacing")->currentText(), QStringLiteral("logarithmic"));
+    // The sweep calculates; the inputs as they stand do not, and the window says both.
+    QCOMPARE(s.explorer()->currentSweep().failures, 0);
+    QVERIFY2(s.message().contains(QStringLiteral("v_i: the field is empty")),
+             qPrintable(s.message()));
+    s.type({{"v_i", "3"}});
+    QCOMPARE(s.message(), QStringLiteral("v_i has no number yet: sweeping 0.1 to 10 m/s."));
+}
+
+void TestExplore::followsAnEdit() {
+    Session s;
+    s.openOnAir(1);
+    const QString shownUi = s.root.findChild<QLabel*>(QStringLiteral("Ui_value"))->text();
+    // A new outer velocity, typed and not calculated: the window follows at once.
+    s.type({{"v_o", "7.5"}});
+    const QStringList lines = s.copied("copyTable");
+    QCOMPARE(lines.size(), 201);
+    const QStringList last = lines.back().split(QLatin1Char('\t'));
+    QCOMPARE(last[0], QStringLiteral("100"));
+    const thermal::Road r =
+        calculate(1, "Air", merged(merged(airInputs, airForm), {{"v_o", "7.5"}, {"v_i", "100"}}));
+    QCOMPARE(last[1], roundTrip(r.Ui));
+    QCOMPARE(last[2], roundTrip(r.Uo));
+    // The main window's results still wait for a press.
+    QCOMPARE(s.root.findChild<QLabel*>(QStringLiteral("Ui_value"))->text(), shownUi);
+    QCOMPARE(s.field(QStringLiteral("v_o"))->text(), QStringLiteral("7.5"));
+
+    // The fluid too.
+    s.root.findChild<QComboBox*>(QStringLiteral("popupMenu"))->setCurrentIndex(1);
+    const QStringList water = s.copied("copyTable");
+    const thermal::Road w =
+        calculate(1, "Water", merged(merged(airInputs, airForm), {{"v_o", "7.5"}, {"v_i", "100"}}));
+    QCOMPARE(water.back().split(QLatin1Char('\t'))[1], roundTrip(w.Ui));
+}
+
+void TestExplore::followsAFailure() {
+    Session s;
+    s.openOnAir(3);
+    const QColor drawn = s.uiCurve()->pen().color();
+    s.type({{"v_o", "5x"}});
+    // The failure of a press, in the window; the last curves stay, greyed.
+    QCOMPARE(s.message(), QStringLiteral("v_o: \"5x\" is not a number"));
+    QVERIFY(s.explorer()->greyed());
+    QCOMPARE(s.uiCurve()->count(), 200);
+    QVERIFY(s.uiCurve()->pen().color() != drawn);
+    const QStringList lines = s.copied("copyTable");
+    QCOMPARE(lines.size(), 201);
+    QCOMPARE(lines[1], QStringLiteral("1\tv_o: \"5x\" is not a number"));
+
+    // A range that cannot be swept logarithmically.
+    s.type({{"v_o", "5"}});
+    QVERIFY(!s.explorer()->greyed());
+    QCOMPARE(s.uiCurve()->pen().color(), drawn);
+    s.in<QLineEdit>("from")->setText(QStringLiteral("0"));
+    s.in<QComboBox>("spacing")->setCurrentIndex(1);
+    QVERIFY(s.explorer()->greyed());
+    QVERIFY2(s.message().contains(QStringLiteral("logarithmic")), qPrintable(s.message()));
+    s.in<QLineEdit>("from")->setText(QStringLiteral("one"));
+    QCOMPARE(s.message(), QStringLiteral("from: \"one\" is not a number"));
+
+    // Some points fail: they leave a gap, and the window says how many.
+    s.in<QLineEdit>("from")->setText(QStringLiteral("-1"));
+    s.in<QLineEdit>("to")->setText(QStringLiteral("1"));
+    s.in<QComboBox>("spacing")->setCurrentIndex(0);
+    s.in<QSpinBox>("points")->setValue(5);
+    QVERIFY(!s.explorer()->greyed());
+    QVERIFY2(s.message().startsWith(QStringLiteral("3 of 5 points fail")), qPrintable(s.message()));
+    QCOMPARE(s.uiCurve()->count(), 2); // 0.5 and 1 m/s
+}
+
+void TestExplore::followsANewForm() {
+    Session s;
+    s.openOnAir(1);
+    auto* field = s.in<QComboBox>("field");
+    // Sweeping D_o₁, which the thin-wall forms do not read.
+    field->setCurrentIndex(field->findText(QStringLiteral("D_o₁")));
+    QCOMPARE(s.in<QLineEdit>("from")->text(), QStringLiteral("2.5"));
+    QCOMPARE(s.in<QLineEdit>("to")->text(), QStringLiteral("250"));
+    QCOMPARE(s.copied("copyTable").front(), QStringLiteral("e3 (mm)") + sweepHeader);
+    s.enter(3);
+    QCOMPARE(field->currentText(), QStringLiteral("v_i"));
+    QCOMPARE(field->count(), 12);
+    QCOMPARE(s.in<QLineEdit>("from")->text(), QStringLiteral("1"));
+    // The new form's fields are empty: its failure is shown until they are filled.
+    QCOMPARE(s.message(), QStringLiteral("D₁: the field is empty"));
+    s.type(airForm);
+    QCOMPARE(s.message(), QString());
+    const QStringList lines = s.copied("copyTable");
+    const thermal::Road r = calculate(3, "Air", merged(merged(airInputs, airForm), {{"v_i", "1"}}));
+    QCOMPARE(lines[1].split(QLatin1Char('\t'))[1], roundTrip(r.Ui));
+
+    // A swept input the new form reads too stays swept.
+    field->setCurrentIndex(field->findText(QStringLiteral("T_bo")));
+    QCOMPARE(s.in<QLineEdit>("from")->text(), QStringLiteral("0"));
+    QCOMPARE(s.in<QLineEdit>("to")->text(), QStringLiteral("40"));
+    QCOMPARE(s.in<QComboBox>("spacing")->currentText(), QStringLiteral("linear"));
+    s.enter(2);
+    QCOMPARE(field->currentText(), QStringLiteral("T_bo"));
+    QCOMPARE(field->count(), 11);
+}
+
+void TestExplore::copiedSweepRoundTrips() {
+    Session s;
+    s.openOnAir(2);
+    const QStringList lines = s.copied("copyTable");
+    QCOMPARE(lines.front(), QStringLiteral("v_i (m/s)") + sweepHeader);
+    QCOMPARE(lines.size(), 201);
+    // Row 37's first cell typed into v_i and read as a press reads it: the same row, to the bit.
+    const QStringList row = lines[37].split(QLatin1Char('\t'));
+    QCOMPARE(row.size(), 9);
+    s.type({{"v_i", row[0]}});
+    const thermal::Road r = thermal::calculate(s.root.inputs()->view());
+    const double values[] = {r.Ui, r.Uo, r.hi, r.ho, r.rex, r.rex1};
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(row[i + 1], roundTrip(values[i]));
+    // A logarithmic sweep's inner point has all the digits its value needs: 1·100^(36/199).
+    QCOMPARE(row[0], QStringLiteral("2.3004301197729182"));
+}
+
+void TestExplore::copiedSensitivities() {
+    Session s;
+    s.openOnAir(4);
+    const QStringList lines = s.copied("copySensitivities");
+    QCOMPARE(lines.front(),
+             QStringLiteral("input\tlow\thigh\tUi at low\tUi at high\tUo at low\tUo at "
+                            "high\tchange at low (%)\tchange at high (%)"));
+    QCOMPARE(lines.size(), 1 + 10);
+    QStringList names;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        QCOMPARE(cells.size(), 9);
+        names << cells[0];
+        if (cells[0] == QStringLiteral("v_o")) {
+            QCOMPARE(cells[1], QStringLiteral("4.5"));
+            QCOMPARE(cells[2], QStringLiteral("5.5"));
+            const thermal::Road r =
+                calculate(4, "Air", merged(merged(airInputs, airForm), {{"v_o", "5.5"}}));
+            QCOMPARE(cells[4], roundTrip(r.Ui));
+            QCOMPARE(cells[6], roundTrip(r.Uo));
+        }
+    }
+    names.sort();
+    QCOMPARE(names,
+             (QStringList{"L_i", "L_o", "T_bi", "T_bo", "e1", "e2", "e_i", "e_o", "v_i", "v_o"}));
+}
+
+void TestExplore::copiedImage() {
+    Session s;
+    s.openOnAir(1);
+    for (int tab = 0; tab < 2; ++tab) {
+        s.in<QTabWidget>("tabs")->setCurrentIndex(tab);
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(s.in<QPushButton>("copyImage"), Qt::LeftButton);
+        const QImage image = QApplication::clipboard()->image();
+        QCOMPARE(image.size() / image.devicePixelRatio(),
+                 s.in<QTabWidget>("tabs")->currentWidget()->size());
+        // A chart, not a blank: its background and its curves or bars differ.
+        QVERIFY(image.pixelColor(5, 5) != image.pixelColor(image.width() / 2, image.height() / 2) ||
+                image.pixelColor(image.width() / 3, image.height() / 3) != image.pixelColor(5, 5));
+    }
+}
+
+void TestExplore::hoverShowsTheNearestPoint() {
+    Session s;
+    s.openOnAir(1);
+    auto* view = s.in<QChartView>("sweepChart");
+    QLineSeries* ui = s.uiCurve();
+    // The pointer over the point at 10 m/s on the logarithmic axis (point 100 of 200).
+    const thermal::SweepPoint& p = s.explorer()->currentSweep().points[100];
+    const QPointF at = view->chart()->mapToPosition(QPointF(10.2, p.Ui), ui);
+    const QPoint inViewport = view->mapFromScene(view->chart()->mapToScene(at));
+    QTest::mouseMove(s.window()->windowHandle(), view->viewport()->mapTo(s.window(), inViewport));
+    QVERIFY2(s.in<QLabel>("readout")->text().startsWith(
+                 QStringLiteral("v_i = ") + QString::fromUtf8(p.inputText().data()) + " m/s: Ui "),
+             qPrintable(s.in<QLabel>("readout")->text()));
+    QVERIFY(std::fabs(p.x / 10 - 1) < 0.03);
+}
+
+void TestExplore::readableWithoutSight() {
+    Session s;
+    s.openOnAir(1);
+    for (QWidget* w : s.window()->findChildren<QWidget*>()) {
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) ||
+            qobject_cast<QSpinBox*>(w) || qobject_cast<QPushButton*>(w) ||
+            qobject_cast<QChartView*>(w)) {
+            if (w->parent() && qobject_cast<QSpinBox*>(w->parent()))
+                continue; // the spin box's own line edit
+            if (w->parent() && qobject_cast<QComboBox*>(w->parent())) continue;
+            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+            QVERIFY2(!w->objectName().isEmpty(), qPrintable(w->accessibleName()));
+        }
+    }
+    const QString sweep = s.in<QChartView>("sweepChart")->accessibleDescription();
+    QVERIFY2(sweep.startsWith(QStringLiteral(
+                 "Ui and Uo as v_i goes from 1 to 100 m/s, 200 points, logarithmic.")),
+             qPrintable(sweep));
+    const QString sensitivity = s.in<QChartView>("sensitivityChart")->accessibleDescription();
+    QVERIFY2(sensitivity.contains(QStringLiteral("Largest:")), qPrintable(sensitivity));
+}
+
+void TestExplore::descriptions() {
+    // Made by hand: two points, one regime change, and three sensitivities over one at 0.
+    thermal::Sweep s;
+    s.field = Field::v_i;
+    s.spacing = thermal::Spacing::Linear;
+    s.points.resize(3);
+    const double xs[] = {0.5, 1, 2};
+    for (int k = 0; k < 3; ++k) {
+        thermal::SweepPoint& p = s.points[static_cast<std::size_t>(k)];
+        p.x = xs[k];
+        p.ok = k != 1;
+        p.Ui = 100 * (k + 1);
+        p.Uo = 80 * (k + 1);
+    }
+    s.points[1].failure = "something failed";
+    s.failures = 1;
+    s.lines = {{0.75, thermal::Stream::Inner, 10000, thermal::Regime::Turbulent}};
+    QCOMPARE(explore::sweepDescription(s, 3),
+             QStringLiteral("Ui and Uo as v_i goes from 0.5 to 2 m/s, 3 points, linear. "
+                            "At v_i = 0.5 m/s: Ui 100, Uo 80 W/(m²·K). At v_i = 2 m/s: Ui 300, Uo "
+                            "240 W/(m²·K). Regime changes: inner tube turns turbulent at v_i = "
+                            "0.75 m/s (Re = 10000). 1 of 3 points fail."));
+
+    thermal::Sensitivities t;
+    t.Ui = 1234.5678;
+    const auto row = [](Field f, double low, double high, bool atZero = false) {
+        thermal::SensitivityRow r;
+        r.field = f;
+        r.atZero = atZero;
+        r.low.ok = r.high.ok = true;
+        r.low.change = low;
+        r.high.change = high;
+        r.low.text = "lo";
+        r.high.text = "hi";
+        return r;
+    };
+    t.rows = {row(Field::e1, -12.3456, 10), row(Field::T_bi, 3, -2), row(Field::v_i, 1, 1),
+              row(Field::L_o, 0.5, 0.5), row(Field::e_i, 0, 0, true)};
+    t.rows[1].high.ok = false;
+    QCOMPARE(explore::sensitivityDescription(t, 1),
+             QStringLiteral("Change of Ui (now 1235 W/(m²·K)) with each input 10 % lower and "
+                            "higher, temperatures 5 K. Largest: D_i₁ -12.35 % at lo, +10.00 % at "
+                            "hi; T_bi +3.00 % at lo, fails at hi; v_i +1.00 % at lo, +1.00 % at "
+                            "hi. No bar, at 0: ε_i."));
+}
+
+void TestExplore::closesWithTheMainWindow() {
+    QPointer<QWidget> window;
+    {
+        Session s;
+        s.openOnAir(1);
+        window = s.window();
+        QVERIFY(window && window->isVisible());
+        s.root.close();
+        QVERIFY(!window || !window->isVisible());
+    }
+    QTRY_VERIFY(window.isNull());
+}
+
+QTEST_MAIN(TestExplore)
+#include "tst_explore.moc"
