@@ -90,7 +90,7 @@ void Results::showValues(const Presentation& shown)
     // Side by side right of the banner, below the details column, where scrolled details never
     // run under them.
     QPushButton* copyButton = button("copy_results", QStringLiteral("Copy results"));
-    QPushButton* exploreButton = button("explore", QStringLiteral("Explore"));
+    QPushButton* exploreButton = button("explore_button", QStringLiteral("Explore"));
     const int width = std::max(copyButton->width(), exploreButton->width());
     copyButton->setGeometry(1290, 640, width, copyButton->height());
     exploreButton->setGeometry(1290 + width + 6, 640, width, exploreButton->height());

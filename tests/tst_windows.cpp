@@ -121,6 +121,7 @@ private slots:
     void returnCalculates();
     void tabWalksTheFields();
     void copyResults();
+    void exploreButtonOpensOneWindow();
     void referenceWindows();
     void closingTheMainWindowClosesAll();
 };
@@ -595,7 +596,7 @@ void TestWindows::detailsPanel()
     for (QWidget* other : {static_cast<QWidget*>(area), s.find<QWidget>(QStringLiteral("C7"))})
         QVERIFY(!copy->geometry().intersects(other->geometry()));
     QCOMPARE(s.root.childAt(copy->geometry().center()), copy);
-    QPushButton* explore = s.button(QStringLiteral("explore"));
+    QPushButton* explore = s.button(QStringLiteral("explore_button"));
     QVERIFY(explore && explore->isVisible() && s.root.rect().contains(explore->geometry()));
     QCOMPARE(explore->text(), QStringLiteral("Explore"));
     QVERIFY(!explore->geometry().intersects(copy->geometry()));
@@ -612,7 +613,7 @@ void TestWindows::detailsPanel()
     s.calculate();
     QVERIFY(s.find<QWidget>(QStringLiteral("details_area")));
     s.enter(2);
-    QVERIFY(!s.find<QWidget>(QStringLiteral("details_area")) && !s.button("copy_results") && !s.button("explore"));
+    QVERIFY(!s.find<QWidget>(QStringLiteral("details_area")) && !s.button("copy_results") && !s.button("explore_button"));
 }
 
 void TestWindows::notesUnderTheResults()
@@ -710,6 +711,33 @@ void TestWindows::copyResults()
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     QTest::keyClick(s.field(QStringLiteral("e1")), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
+void TestWindows::exploreButtonOpensOneWindow()
+{
+    Session s;
+    s.enter(4);
+    s.type(waterInputs);
+    s.type({{"e1", "25"}, {"e2", "50"}});
+    s.calculate();
+    const auto windows = [&] {
+        QList<QWidget*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == QLatin1String("Explore U"))
+                found << w;
+        return found;
+    };
+    QVERIFY(windows().isEmpty());
+    QTest::mouseClick(s.button(QStringLiteral("explore_button")), Qt::LeftButton);
+    QCOMPARE(windows().size(), 1);
+    QVERIFY(!windows()[0]->isModal());
+    QWidget* first = windows()[0];
+    // A second press brings the same window forward, and the results stay as they were.
+    QTest::mouseClick(s.button(QStringLiteral("explore_button")), Qt::LeftButton);
+    QCOMPARE(windows(), QList<QWidget*>{first});
+    QCOMPARE(s.value("Ui_value"), s.value("Uo_value"));
+    QVERIFY(!s.value("Ui_value").isEmpty());
+    first->close();
 }
 
 void TestWindows::referenceWindows()
