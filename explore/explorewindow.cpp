@@ -460,39 +460,45 @@ void ExploreWindow::follow() {
 }
 
 void ExploreWindow::recompute(const thermal::InputTexts& in) {
-    const auto fail = [this](const QString& message) {
-        setGreyed(true);
-        showMessage(message, true);
-    };
-    double from = 0, to = 0;
-    try {
-        from = thermal::readNumber(from_->text().toStdString());
-    } catch (const thermal::Failure& e) {
-        return fail(QStringLiteral("from: ") + QString::fromUtf8(e.what()));
-    }
-    try {
-        to = thermal::readNumber(to_->text().toStdString());
-    } catch (const thermal::Failure& e) {
-        return fail(QStringLiteral("to: ") + QString::fromUtf8(e.what()));
-    }
-    const auto spacing =
-        spacing_->currentIndex() == 1 ? thermal::Spacing::Logarithmic : thermal::Spacing::Linear;
-    try {
-        thermal::sweep(in, field_, from, to, points_->value(), spacing, sweep_);
-    } catch (const thermal::Failure& e) {
-        sweep_.points.clear();
-        sweep_.lines.clear();
-        return fail(QString::fromUtf8(e.what()));
-    }
+    // What the window holds always belongs to the texts as they are now, so that a copied table
+    // matches them; only the drawing of a failure is left as it was, greyed.
+    QString failure;
     try {
         sensitivities_ = thermal::sensitivities(in);
     } catch (const thermal::Failure& e) {
         // The inputs as they stand do not calculate: the window says why, as a press would.
         sensitivities_ = {};
-        return fail(QString::fromUtf8(e.what()));
+        failure = QString::fromUtf8(e.what());
     }
-    if (sweep_.failures == static_cast<int>(sweep_.points.size()))
-        return fail(QString::fromStdString(sweep_.points.front().failure));
+    try {
+        double from = 0, to = 0;
+        try {
+            from = thermal::readNumber(from_->text().toStdString());
+        } catch (const thermal::Failure& e) {
+            throw thermal::Failure(std::string("from: ") + e.what());
+        }
+        try {
+            to = thermal::readNumber(to_->text().toStdString());
+        } catch (const thermal::Failure& e) {
+            throw thermal::Failure(std::string("to: ") + e.what());
+        }
+        const auto spacing = spacing_->currentIndex() == 1 ? thermal::Spacing::Logarithmic
+                                                           : thermal::Spacing::Linear;
+        thermal::sweep(in, field_, from, to, points_->value(), spacing, sweep_);
+    } catch (const thermal::Failure& e) {
+        // The window's own fields come first: they are what the user is typing in.
+        sweep_.points.clear();
+        sweep_.lines.clear();
+        sweep_.failures = 0;
+        failure = QString::fromUtf8(e.what());
+    }
+    if (failure.isEmpty() && sweep_.failures == static_cast<int>(sweep_.points.size()))
+        failure = QString::fromStdString(sweep_.points.front().failure);
+    if (!failure.isEmpty()) {
+        setGreyed(true);
+        showMessage(failure, true);
+        return;
+    }
 
     double x = 0;
     bool haveX = false;

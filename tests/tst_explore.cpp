@@ -128,6 +128,7 @@ class TestExplore : public QObject {
     void followsAnEdit();
     void followsAFailure();
     void followsANewForm();
+    void openedBeforeAForm();
     void copiedSweepRoundTrips();
     void copiedSensitivities();
     void copiedImage();
@@ -315,6 +316,22 @@ void TestExplore::followsANewForm() {
     s.enter(2);
     QCOMPARE(field->currentText(), QStringLiteral("T_bo"));
     QCOMPARE(field->count(), 11);
+}
+
+void TestExplore::openedBeforeAForm() {
+    Session s;
+    s.type(airInputs);
+    s.root.explore();
+    QCOMPARE(s.message(),
+             QStringLiteral("No inputs yet: press \"Enter inputs\" in the main window."));
+    QVERIFY(s.explorer()->greyed());
+    QCOMPARE(s.in<QComboBox>("field")->count(), 0);
+    s.enter(4);
+    s.type(airForm);
+    QVERIFY(!s.explorer()->greyed());
+    QCOMPARE(s.in<QComboBox>("field")->currentText(), QStringLiteral("v_i"));
+    QCOMPARE(s.in<QLineEdit>("from")->text(), QStringLiteral("1"));
+    QCOMPARE(s.uiCurve()->count(), 200);
 }
 
 void TestExplore::copiedSweepRoundTrips() {
