@@ -551,6 +551,7 @@ void ExploreWindow::drawSweep(double current, bool haveCurrent) {
         QAbstractAxis* old = xIsLog_ ? static_cast<QAbstractAxis*>(xLog_) : xLinear_;
         QAbstractAxis* now = logX ? static_cast<QAbstractAxis*>(xLog_) : xLinear_;
         sweepChart_->removeAxis(old);
+        old->setParent(sweepChart_); // removeAxis hands it back without an owner
         sweepChart_->addAxis(now, Qt::AlignBottom);
         for (QAbstractSeries* s : sweepChart_->series())
             s->attachAxis(now);
