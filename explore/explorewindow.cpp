@@ -525,7 +525,7 @@ void ExploreWindow::recompute(const thermal::InputTexts& in) {
 }
 
 void ExploreWindow::setCurve(Curve& curve, const std::vector<QList<QPointF>>& runs) {
-    while (curve.parts.size() < runs.size()) {
+    while (curve.pieces.size() < runs.size()) {
         auto* s = new QLineSeries(sweepChart_);
         s->setName(curve.name);
         QPen pen(greyed_ ? greyColour : curve.color);
@@ -535,11 +535,11 @@ void ExploreWindow::setCurve(Curve& curve, const std::vector<QList<QPointF>>& ru
         s->attachAxis(xIsLog_ ? static_cast<QAbstractAxis*>(xLog_) : xLinear_);
         s->attachAxis(curve.rightAxis ? static_cast<QAbstractAxis*>(yP_) : yU_);
         // One entry in the legend per curve, however many runs it is drawn in.
-        if (!curve.parts.empty()) sweepChart_->legend()->markers(s).front()->setVisible(false);
-        curve.parts.push_back(s);
+        if (!curve.pieces.empty()) sweepChart_->legend()->markers(s).front()->setVisible(false);
+        curve.pieces.push_back(s);
     }
-    for (std::size_t i = 0; i < curve.parts.size(); ++i)
-        curve.parts[i]->replace(i < runs.size() ? runs[i] : QList<QPointF>());
+    for (std::size_t i = 0; i < curve.pieces.size(); ++i)
+        curve.pieces[i]->replace(i < runs.size() ? runs[i] : QList<QPointF>());
 }
 
 void ExploreWindow::drawSweep(double current, bool haveCurrent) {
@@ -551,6 +551,7 @@ void ExploreWindow::drawSweep(double current, bool haveCurrent) {
         QAbstractAxis* old = xIsLog_ ? static_cast<QAbstractAxis*>(xLog_) : xLinear_;
         QAbstractAxis* now = logX ? static_cast<QAbstractAxis*>(xLog_) : xLinear_;
         sweepChart_->removeAxis(old);
+        old->setParent(sweepChart_); // removeAxis hands it back without an owner
         sweepChart_->addAxis(now, Qt::AlignBottom);
         for (QAbstractSeries* s : sweepChart_->series())
             s->attachAxis(now);
@@ -623,7 +624,7 @@ void ExploreWindow::drawSweep(double current, bool haveCurrent) {
         // A pressure drop without a single value has no entry in the legend either.
         if (curve.rightAxis)
             sweepChart_->legend()
-                ->markers(curve.parts.front())
+                ->markers(curve.pieces.front())
                 .front()
                 ->setVisible(!runs[c].empty());
     }
@@ -738,7 +739,7 @@ void ExploreWindow::setGreyed(bool greyed) {
     if (greyed == greyed_) return;
     greyed_ = greyed;
     for (Curve& c : curves_)
-        for (QLineSeries* s : c.parts) {
+        for (QLineSeries* s : c.pieces) {
             QPen pen = s->pen();
             pen.setColor(greyed ? greyColour : c.color);
             s->setPen(pen);
@@ -760,9 +761,9 @@ bool ExploreWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ExploreWindow::showReadout(QPoint viewPos) {
-    if (sweep_.points.empty() || curves_.front().parts.empty()) return;
+    if (sweep_.points.empty() || curves_.front().pieces.empty()) return;
     const QPointF value = sweepChart_->mapToValue(
-        sweepChart_->mapFromScene(sweepView_->mapToScene(viewPos)), curves_.front().parts.front());
+        sweepChart_->mapFromScene(sweepView_->mapToScene(viewPos)), curves_.front().pieces.front());
     // The nearest point along x, measured as the axis draws it.
     const bool logX = xIsLog_ && value.x() > 0;
     const auto distance = [&](double x) {

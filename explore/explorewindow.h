@@ -66,7 +66,7 @@ class ExploreWindow : public QWidget {
         QString name;
         QColor color;
         bool rightAxis = false;
-        std::vector<QLineSeries*> parts; // one per unbroken run of points
+        std::vector<QLineSeries*> pieces; // one per unbroken run of points
     };
 
     void buildSweepChart();

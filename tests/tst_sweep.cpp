@@ -63,14 +63,14 @@ bool same(const thermal::Maybe& a, const thermal::Maybe& b) {
 }
 
 std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
+    std::vector<std::string> pieces;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i)
         if (i == text.size() || text[i] == separator) {
-            parts.push_back(text.substr(start, i - start));
+            pieces.push_back(text.substr(start, i - start));
             start = i + 1;
         }
-    return parts;
+    return pieces;
 }
 
 } // namespace
