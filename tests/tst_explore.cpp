@@ -3,6 +3,7 @@
 // reader is told. Expected values come from whole calculations of the texts typed here.
 #include "app/mainwindow.h"
 #include "explore/explorewindow.h"
+#include "tests/roadfixture.h"
 #include "thermal/number.h"
 
 #include <QApplication>
@@ -39,14 +40,10 @@ Texts merged(Texts a, const Texts& b) {
 
 // A whole calculation of field texts by name, as a press would make it.
 thermal::Road calculate(int configuration, const char* fluid, const Texts& texts) {
-    thermal::InputTexts in;
-    in.configuration = configuration;
-    in.fluid = fluid;
+    fixture::Texts plain;
     for (const auto& [name, text] : texts)
-        for (int i = 0; i < thermal::fieldCount; ++i)
-            if (QString::fromUtf8(thermal::fieldName(Field(i)).data()) == name)
-                in.text[i] = text.toStdString();
-    return thermal::calculate(in.view());
+        plain[name.toStdString()] = text.toStdString();
+    return fixture::run(configuration, fluid, plain);
 }
 
 QString roundTrip(double x) {
@@ -285,6 +282,21 @@ void TestExplore::followsAFailure() {
     QVERIFY(!s.explorer()->greyed());
     QVERIFY2(s.message().startsWith(QStringLiteral("3 of 5 points fail")), qPrintable(s.message()));
     QCOMPARE(s.uiCurve()->count(), 2); // 0.5 and 1 m/s
+
+    // A point that fails in the middle splits the curve: L_i = 0 leaves A_i without area, while
+    // a negative length calculates (to what the formulas give).
+    auto* field = s.in<QComboBox>("field");
+    field->setCurrentIndex(field->findText(QStringLiteral("L_i")));
+    s.in<QLineEdit>("from")->setText(QStringLiteral("-1"));
+    s.in<QLineEdit>("to")->setText(QStringLiteral("1"));
+    s.in<QComboBox>("spacing")->setCurrentIndex(0);
+    s.in<QSpinBox>("points")->setValue(5);
+    QVERIFY2(s.message().startsWith(QStringLiteral("1 of 5 points fail")), qPrintable(s.message()));
+    QList<int> pieces;
+    for (QAbstractSeries* series : s.in<QChartView>("sweepChart")->chart()->series())
+        if (series->name() == QLatin1String("Ui") && static_cast<QLineSeries*>(series)->count() > 0)
+            pieces << static_cast<QLineSeries*>(series)->count();
+    QCOMPARE(pieces, (QList<int>{2, 2}));
 }
 
 void TestExplore::followsANewForm() {
