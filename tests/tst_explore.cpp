@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "explore/explorewindow.h"
 #include "tests/roadfixture.h"
+#include "tests/windowtexts.h"
 #include "thermal/number.h"
 
 #include <QApplication>
@@ -25,11 +26,10 @@ using thermal::Field;
 
 namespace {
 
-using Texts = std::map<QString, QString>;
+using Texts = fixture::WindowTexts;
+using fixture::airForm;
+using fixture::airInputs;
 
-const Texts airInputs{{"L_i", "2"},   {"L_o", "2"},   {"e_i", "0.05"}, {"e_o", "0.05"},
-                      {"T_bi", "60"}, {"T_bo", "20"}, {"v_i", "10"},   {"v_o", "5"}};
-const Texts airForm{{"e1", "20"}, {"e2", "50"}, {"e3", "25"}, {"e7", "0.0001"}, {"e8", "0.0002"}};
 
 // The texts of `a` and then `b`, as one set of field texts.
 Texts merged(Texts a, const Texts& b) {

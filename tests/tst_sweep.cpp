@@ -1,6 +1,7 @@
 // Sweeps and sensitivities checked against whole calculations of the texts a user would type:
 // each point and each changed input is calculated again here from its field texts with
 // thermal::calculate, and the expected input texts were worked out with python3.
+#include "tests/roadfixture.h"
 #include "thermal/hydraulics.h"
 #include "thermal/number.h"
 #include "thermal/sweep.h"
@@ -20,7 +21,9 @@ using thermal::Stream;
 
 namespace {
 
-using Texts = std::map<std::string, std::string>;
+using fixture::inputs;
+using fixture::Texts;
+using fixture::with;
 
 const Texts air{{"L_i", "2"},   {"L_o", "2"},     {"e_i", "0.05"}, {"e_o", "0.05"}, {"T_bi", "60"},
                 {"T_bo", "20"}, {"v_i", "10"},    {"v_o", "5"},    {"e1", "20"},    {"e2", "50"},
@@ -29,23 +32,6 @@ const Texts water{{"L_i", "2"},    {"L_o", "2"},   {"e_i", "0.05"}, {"e_o", "0.0
                   {"T_bi", "60"},  {"T_bo", "20"}, {"v_i", "1"},    {"v_o", "0.5"},
                   {"e1", "20"},    {"e2", "50"},   {"e3", "25"},    {"e7", "0.0001"},
                   {"e8", "0.0002"}};
-
-Texts with(Texts texts, const Texts& changes) {
-    for (const auto& [name, text] : changes)
-        texts[name] = text;
-    return texts;
-}
-
-thermal::InputTexts inputs(int configuration, const char* fluid, const Texts& texts) {
-    thermal::InputTexts in;
-    in.configuration = configuration;
-    in.fluid = fluid;
-    for (int i = 0; i < thermal::fieldCount; ++i) {
-        const auto it = texts.find(std::string(thermal::fieldName(Field(i))));
-        if (it != texts.end()) in.text[i] = it->second;
-    }
-    return in;
-}
 
 Field fieldNamed(const std::string& name) {
     for (int i = 0; i < thermal::fieldCount; ++i)

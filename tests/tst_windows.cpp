@@ -8,6 +8,7 @@
 #include "pictures/display.h"
 #include "pictures/stored.h"
 #include "tests/stderrcapture.h"
+#include "tests/windowtexts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,13 +26,11 @@ using thermal::Field;
 
 namespace {
 
-using Texts = std::map<QString, QString>;
+using Texts = fixture::WindowTexts;
+using fixture::airForm;
+using fixture::airInputs;
+using fixture::waterInputs;
 
-const Texts airInputs{{"L_i", "2"},   {"L_o", "2"},   {"e_i", "0.05"}, {"e_o", "0.05"},
-                      {"T_bi", "60"}, {"T_bo", "20"}, {"v_i", "10"},   {"v_o", "5"}};
-const Texts airForm{{"e1", "20"}, {"e2", "50"}, {"e3", "25"}, {"e7", "0.0001"}, {"e8", "0.0002"}};
-const Texts waterInputs{{"L_i", "2"},   {"L_o", "2"},   {"e_i", "0.05"}, {"e_o", "0.05"},
-                        {"T_bi", "60"}, {"T_bo", "20"}, {"v_i", "1"},    {"v_o", "0.5"}};
 
 // One main window per test function, shown offscreen.
 class Session {
