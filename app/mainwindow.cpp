@@ -164,6 +164,13 @@ void MainWindow::explore()
     explore_->activateWindow();
 }
 
+std::optional<thermal::ExchangerTexts> MainWindow::exchangerTexts() const { return exchangerTexts_; }
+
+void MainWindow::setExchangerTexts(const std::optional<thermal::ExchangerTexts>& texts)
+{
+    exchangerTexts_ = texts;
+}
+
 void MainWindow::paintEvent(QPaintEvent* event)
 {
     // White painted here rather than set in the palette: a palette of the window's own would

@@ -3,6 +3,7 @@
 // the second-stage form that "Enter inputs" builds.
 
 #include "form/secondstage.h"
+#include "thermal/exchangertexts.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,6 +33,13 @@ public:
 
     // Opens the "Explore U" window, or raises it when it is open already.
     void explore();
+    // The "Explore U" window while it is open; nullptr otherwise.
+    QWidget* exploreWindow() const { return explore_; }
+
+    // The exchanger's inputs: those the exchanger window shows while it is open, otherwise the
+    // last ones set (by a case opened); nothing when there are none.
+    std::optional<thermal::ExchangerTexts> exchangerTexts() const;
+    void setExchangerTexts(const std::optional<thermal::ExchangerTexts>& texts);
 
 signals:
     // A field's text, the fluid or the form shown has changed: what inputs() returns may differ.
@@ -48,6 +56,7 @@ private:
     form::FirstStage firstStage_;
     form::SecondStageForm* form_ = nullptr;
     QPointer<QWidget> explore_; // the "Explore U" window while it is open
+    std::optional<thermal::ExchangerTexts> exchangerTexts_;
 };
 
 } // namespace app

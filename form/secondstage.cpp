@@ -170,6 +170,7 @@ void SecondStageForm::solve3()
                 markField(entry, true);
     }
     results_->show(shown);
+    lastPress_ = Press{texts, shown};
 }
 
 } // namespace form

@@ -2,6 +2,7 @@
 // The second-stage form of one configuration: the schematic that defines its diameters, the
 // fields for them, "Calculate Properties" and the buttons that open the reference tables.
 
+#include "form/presenter.h"
 #include "thermal/overall.h"
 
 #include <QObject>
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -49,6 +51,14 @@ public:
     // Puts the inputs and results shown on the clipboard; false when no result is shown.
     bool copyResults() const;
 
+    // The last press of "Calculate Properties": what it read and what it shows now, a result or
+    // a failure. Nothing before the first press of this form.
+    struct Press {
+        thermal::InputTexts inputs;
+        Presentation shown;
+    };
+    const std::optional<Press>& lastPress() const { return lastPress_; }
+
 private:
     QLineEdit* anyField(thermal::Field f) const;
 
@@ -58,6 +68,7 @@ private:
     std::array<QLineEdit*, 8> fields_{}; // e1 to e8; nullptr where absent
     std::vector<QPointer<QWidget>> widgets_;
     Results* results_;
+    std::optional<Press> lastPress_;
 };
 
 } // namespace form

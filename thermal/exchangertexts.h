@@ -1,0 +1,35 @@
+#pragma once
+// The exchanger's own inputs as the user types them: the arrangement, the two inlet temperatures,
+// what is asked and its target. Kept as texts, like the fields, so that a case file holds them
+// character for character.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace thermal {
+
+// The arrangements, as the exchanger window's menu lists them.
+inline constexpr std::array<std::string_view, 2> arrangementTexts{"Counterflow", "Parallel flow"};
+
+// What is asked, as the exchanger window's menu lists them: (a) the outlets of the typed lengths,
+// (b) the length for an inner outlet, (c) the length for an annulus outlet, (d) the length for a
+// duty.
+inline constexpr std::array<std::string_view, 4> askedTexts{
+    "Outlets of the typed lengths",
+    "Length for an inner outlet",
+    "Length for an annulus outlet",
+    "Length for a duty",
+};
+
+struct ExchangerTexts {
+    std::string arrangement{arrangementTexts[0]}; // one of arrangementTexts
+    std::string T_i_in;                           // inner inlet, °C, in the field grammar
+    std::string T_o_in;                           // annulus inlet, °C
+    std::string mode{askedTexts[0]};              // one of askedTexts
+    std::string target;                           // °C for an outlet, W for a duty; unused for (a)
+
+    bool operator==(const ExchangerTexts&) const = default;
+};
+
+} // namespace thermal
