@@ -277,9 +277,9 @@ void line(std::string& out, std::string_view name, const Maybe& value, std::stri
     out += '\n';
 }
 
-std::string failureLine(const Failure& failure) { return std::string("failure\t") + failure.what() + "\n"; }
-
 } // namespace
+
+std::string failureLine(const Failure& failure) { return std::string("failure\t") + failure.what() + "\n"; }
 
 std::string_view exchangerInputName(ExchangerInput e)
 {
@@ -502,14 +502,18 @@ std::string exchangerCopyText(const InputTexts& in, const ExchangerTexts& texts)
     }
 }
 
+double profileRowX(double length, int k)
+{
+    // The last row at L itself, not at what L·100/100 rounds to.
+    return k == profileRows - 1 ? length : length * k / (profileRows - 1);
+}
+
 std::string profileTable(const ExchangerResult& r)
 {
     std::string out = "x (m)\tT_i (°C)\tT_o (°C)\n";
     out.reserve(out.size() + profileRows * 64);
-    const double L = r.profile.length;
     for (int k = 0; k < profileRows; ++k) {
-        // The last row at L itself, not at what L·100/100 rounds to.
-        const double x = k == profileRows - 1 ? L : L * k / (profileRows - 1);
+        const double x = profileRowX(r.profile.length, k);
         const Profile::Point p = r.profile.at(x);
         appendNumber(out, x);
         out += '\t';

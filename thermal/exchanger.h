@@ -136,11 +136,14 @@ ExchangerResult exchange(int configuration, std::string_view fluid, const Number
 // numbers in their shortest round-trip form and an empty value where a quantity has none; or,
 // when the inputs fail, the single line `failure<TAB>message\n`.
 std::string exchangerTable(const ExchangerResult& r);
+std::string failureLine(const Failure& failure);
 std::string exchangerCopyText(const InputTexts& in, const ExchangerTexts& texts);
 
 // What "Copy profile" copies: the header `x (m)<TAB>T_i (°C)<TAB>T_o (°C)\n`, then 101 rows at
 // x = k·L/100, or the failure line.
 inline constexpr int profileRows = 101;
+// x of row k (0 to profileRows − 1) of a profile of `length`: k·L/100, and L itself at the end.
+double profileRowX(double length, int k);
 std::string profileTable(const ExchangerResult& r);
 std::string exchangerProfileText(const InputTexts& in, const ExchangerTexts& texts);
 
