@@ -216,6 +216,7 @@ ExchangerWindow::Row ExchangerWindow::addRow(QGroupBox* box, const QString& capt
     value->setToolTip(tip);
     captionLabel->setToolTip(tip);
     auto* beside = new QLabel(box);
+    beside->setObjectName(QStringLiteral("beside_") + QLatin1String(name));
     grid->addWidget(captionLabel, line, 0);
     grid->addWidget(value, line, 1);
     grid->addWidget(new QLabel(unit, box), line, 2);

@@ -16,6 +16,7 @@ namespace {
 
 const QColor innerColour(200, 80, 20);
 const QColor annulusColour(0, 110, 160);
+const QColor targetColour(90, 90, 90);
 
 QString celsius(double T) { return charts::brief(T, QStringLiteral("°C")); }
 
@@ -60,7 +61,7 @@ ProfileChart::ProfileChart(QWidget* parent) : QChartView(new QChart, parent), ch
     curves_.emplace_back(chart_, QStringLiteral("T_o, annulus ←"), annulusColour, x_, y_);
     for (charts::Curve& c : curves_)
         greying_.add(&c);
-    QPen dashed(QColor(90, 90, 90));
+    QPen dashed(targetColour);
     dashed.setStyle(Qt::DashLine);
     dashed.setWidthF(1.5);
     target_ = charts::addLine(chart_, x_, y_, dashed, QStringLiteral("target"));
@@ -90,33 +91,27 @@ void ProfileChart::draw(const thermal::ExchangerResult& r)
     }
     curves_[0].draw(inner);
     curves_[1].draw(annulus);
-    arrowRight_[1] = !counterflow(r);
-    const QString annulusName = arrowRight_[1] ? QStringLiteral("T_o, annulus →") : QStringLiteral("T_o, annulus ←");
+    const QString annulusName = counterflow(r) ? QStringLiteral("T_o, annulus ←") : QStringLiteral("T_o, annulus →");
     if (curves_[1].first()->name() != annulusName)
         curves_[1].first()->setName(annulusName);
 
     double lo = std::min(r.T_i_in, r.T_o_in), hi = std::max(r.T_i_in, r.T_o_in);
     const bool outletTarget = r.asked == thermal::Asked::InnerOutlet || r.asked == thermal::Asked::AnnulusOutlet;
     const auto [x0, x1] = charts::spanOf(0, r.L_i);
+    // Round steps along x: the curves end at the length, short of the axis's end.
+    charts::setNiceRange(x_, x0, x1);
     if (outletTarget) {
         const double T = r.asked == thermal::Asked::InnerOutlet ? r.T_i_out : r.T_o_out;
-        target_->replace({QPointF(x0, T), QPointF(x1, T)});
+        target_->replace({QPointF(x_->min(), T), QPointF(x_->max(), T)});
         lo = std::min(lo, T);
         hi = std::max(hi, T);
     }
     target_->setVisible(outletTarget);
-    charts::setRange(x_, x0, x1);
     charts::setNiceRange(y_, lo, hi);
 
-    const auto at = [&](double x) { return r.profile.at(x); };
-    const thermal::Profile::Point p = at(arrowPlace * r.L_i);
-    arrowAt_[0] = QPointF(x0 + arrowPlace * (x1 - x0), p.T_i);
-    arrowAt_[1] = QPointF(x0 + arrowPlace * (x1 - x0), p.T_o);
-    // The stream above the other is written above its curve, the lower one below.
-    arrows_[0]->setData(0, p.T_i >= p.T_o);
-    arrows_[1]->setData(0, p.T_o > p.T_i);
+    profile_ = r.profile;
     arrows_[0]->setText(QStringLiteral("→ inner"));
-    arrows_[1]->setText(arrowRight_[1] ? QStringLiteral("→ annulus") : QStringLiteral("annulus ←"));
+    arrows_[1]->setText(counterflow(r) ? QStringLiteral("annulus ←") : QStringLiteral("→ annulus"));
     placeArrows();
     charts::describe(this, profileDescription(r));
 }
@@ -126,17 +121,32 @@ void ProfileChart::setGreyed(bool greyed)
     greying_.setGreyed(greyed);
     arrows_[0]->setBrush(greyed ? charts::grey : innerColour);
     arrows_[1]->setBrush(greyed ? charts::grey : annulusColour);
+    QPen pen = target_->pen();
+    pen.setColor(greyed ? charts::grey : targetColour);
+    target_->setPen(pen);
 }
 
 void ProfileChart::placeArrows()
 {
     if (curves_[0].first()->count() == 0)
         return;
+    const double L = profile_.length;
+    const thermal::Profile::Point middle = profile_.at(arrowPlace * L);
     for (int i = 0; i < 2; ++i) {
-        const QPointF at = chart_->mapToPosition(arrowAt_[i], curves_[0].first());
+        // The upper stream is written above its curve and the lower one below, clear of the
+        // curve along the whole width of the text however steep it runs.
+        const bool above = (i == 0) == (middle.T_i >= middle.T_o);
         const QRectF box = arrows_[i]->boundingRect();
-        const bool above = arrows_[i]->data(0).toBool();
-        arrows_[i]->setPos(at.x() - box.width() / 2, above ? at.y() - box.height() - 2 : at.y() + 2);
+        const auto position = [&](double x) {
+            const thermal::Profile::Point p = profile_.at(std::clamp(x, 0.0, L));
+            return chart_->mapToPosition(QPointF(x, i == 0 ? p.T_i : p.T_o), curves_[0].first());
+        };
+        const QPointF centre = position(arrowPlace * L);
+        const double perPixel = (x_->max() - x_->min()) / std::max(1.0, chart_->plotArea().width());
+        const double halfWidth = box.width() / 2 * perPixel;
+        const QPointF left = position(arrowPlace * L - halfWidth), right = position(arrowPlace * L + halfWidth);
+        const double edge = above ? std::min({left.y(), right.y(), centre.y()}) : std::max({left.y(), right.y(), centre.y()});
+        arrows_[i]->setPos(centre.x() - box.width() / 2, above ? edge - box.height() - 4 : edge + 4);
         arrows_[i]->setVisible(true);
     }
 }

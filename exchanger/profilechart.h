@@ -47,8 +47,7 @@ private:
     QLineSeries* target_;
     // The direction of flow of each stream, written beside its curve.
     QGraphicsSimpleTextItem* arrows_[2];
-    QPointF arrowAt_[2];
-    bool arrowRight_[2] = {true, false};
+    thermal::Profile profile_; // the one drawn, for placing the arrows clear of its curves
 };
 
 } // namespace exchanger
