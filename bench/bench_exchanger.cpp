@@ -2,6 +2,8 @@
 // fixed point of the bulk means included, and for the sizing the rating of its whole sections),
 // and the exchanger window's whole answer to a key press in the main window.
 #include "app/mainwindow.h"
+#include "bench/offscreenmain.h"
+#include "bench/paintcounter.h"
 #include "exchanger/exchangerwindow.h"
 #include "thermal/exchanger.h"
 
@@ -50,18 +52,6 @@ BENCHMARK_CAPTURE(exchange, sizingForAnInnerOutlet,
                   {"Parallel flow", "80", "20", "Length for an inner outlet", "65"})
     ->Unit(benchmark::kMicrosecond);
 
-// Counts the paints of one widget, so that the benchmark shows the chart was really drawn.
-class PaintCounter : public QObject {
-  public:
-    long long paints = 0;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 void keyPress(benchmark::State& state) {
     app::MainWindow root;
     root.show();
@@ -83,7 +73,7 @@ void keyPress(benchmark::State& state) {
         ->setCurrentIndex(static_cast<int>(state.range(0)));
     window->findChild<QLineEdit*>(QStringLiteral("target"))->setText(QStringLiteral("60000"));
     auto* view = window->findChild<QChartView*>(QStringLiteral("profileChart"));
-    PaintCounter counter;
+    bench::PaintCounter counter;
     view->viewport()->installEventFilter(&counter);
     QCoreApplication::processEvents();
     auto* v_o = root.findChild<QLineEdit*>(QStringLiteral("v_o"));
@@ -104,12 +94,4 @@ BENCHMARK(keyPress)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runOffscreen(argc, argv); }

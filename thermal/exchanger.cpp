@@ -490,12 +490,22 @@ std::string exchangerTable(const ExchangerResult& r) {
     return out;
 }
 
-std::string exchangerCopyText(const InputTexts& in, const ExchangerTexts& texts) {
+namespace {
+
+// A table of the exchange of the texts, or the line of its failure.
+std::string tableOrFailure(const InputTexts& in, const ExchangerTexts& texts,
+                           std::string (*table)(const ExchangerResult&)) {
     try {
-        return exchangerTable(exchange(in, texts));
+        return table(exchange(in, texts));
     } catch (const Failure& failure) {
         return failureLine(failure);
     }
+}
+
+} // namespace
+
+std::string exchangerCopyText(const InputTexts& in, const ExchangerTexts& texts) {
+    return tableOrFailure(in, texts, exchangerTable);
 }
 
 double profileRowX(double length, int k) {
@@ -520,11 +530,7 @@ std::string profileTable(const ExchangerResult& r) {
 }
 
 std::string exchangerProfileText(const InputTexts& in, const ExchangerTexts& texts) {
-    try {
-        return profileTable(exchange(in, texts));
-    } catch (const Failure& failure) {
-        return failureLine(failure);
-    }
+    return tableOrFailure(in, texts, profileTable);
 }
 
 } // namespace thermal
