@@ -3,7 +3,7 @@
 // and the exchanger window's whole answer to a key press in the main window.
 #include "app/mainwindow.h"
 #include "bench/offscreenmain.h"
-#include "bench/paintcounter.h"
+#include "bench/keypress.h"
 #include "exchanger/exchangerwindow.h"
 #include "thermal/exchanger.h"
 
@@ -73,21 +73,11 @@ void keyPress(benchmark::State& state) {
         ->setCurrentIndex(static_cast<int>(state.range(0)));
     window->findChild<QLineEdit*>(QStringLiteral("target"))->setText(QStringLiteral("60000"));
     auto* view = window->findChild<QChartView*>(QStringLiteral("profileChart"));
-    bench::PaintCounter counter;
-    view->viewport()->installEventFilter(&counter);
-    QCoreApplication::processEvents();
-    auto* v_o = root.findChild<QLineEdit*>(QStringLiteral("v_o"));
     // A key press in the main window: the annulus velocity goes between 0.5 and 0.55 m/s.
     const QString texts[] = {QStringLiteral("0.55"), QStringLiteral("0.5")};
-    const long long paintsBefore = counter.paints;
-    int k = 0;
-    for (auto _ : state) {
-        v_o->setText(texts[k ^= 1]);
-        QCoreApplication::processEvents();
-    }
-    state.counters["chart paints"] = benchmark::Counter(
-        static_cast<double>(counter.paints - paintsBefore), benchmark::Counter::kAvgIterations);
-    view->viewport()->removeEventFilter(&counter);
+    bench::typeInTurn(state, root.findChild<QLineEdit*>(QStringLiteral("v_o")), texts, view);
+    // 0 when every press calculated: a failure would be drawn greyed, and faster.
+    state.counters["greyed"] = root.exchangerWindow()->greyed();
 }
 // 0: a rating of the typed lengths; 3: the length for a duty.
 BENCHMARK(keyPress)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,7 @@
 // sensitivities, the series replaced and the window repainted offscreen).
 #include "app/mainwindow.h"
 #include "bench/offscreenmain.h"
-#include "bench/paintcounter.h"
+#include "bench/keypress.h"
 #include "explore/explorewindow.h"
 #include "thermal/sweep.h"
 
@@ -77,21 +77,9 @@ void sweepAndDraw(benchmark::State& state) {
     window->findChild<QSpinBox*>(QStringLiteral("points"))
         ->setValue(static_cast<int>(state.range(0)));
     auto* view = window->findChild<QChartView*>(QStringLiteral("sweepChart"));
-    bench::PaintCounter counter;
-    view->viewport()->installEventFilter(&counter);
-    QCoreApplication::processEvents();
-    auto* v_o = root.findChild<QLineEdit*>(QStringLiteral("v_o"));
     // A key press in the main window: the outer velocity goes between 5 and 5.5 m/s.
     const QString texts[] = {QStringLiteral("5.5"), QStringLiteral("5")};
-    long long paintsBefore = counter.paints;
-    int k = 0;
-    for (auto _ : state) {
-        v_o->setText(texts[k ^= 1]);
-        QCoreApplication::processEvents();
-    }
-    state.counters["chart paints"] = benchmark::Counter(
-        static_cast<double>(counter.paints - paintsBefore), benchmark::Counter::kAvgIterations);
-    view->viewport()->removeEventFilter(&counter);
+    bench::typeInTurn(state, root.findChild<QLineEdit*>(QStringLiteral("v_o")), texts, view);
 }
 BENCHMARK(sweepAndDraw)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
