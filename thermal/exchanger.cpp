@@ -156,8 +156,6 @@ Step sizeAt(Exchange& x, double T_bi, double T_bo) {
     const bool innerHot = in.T_i_in > in.T_o_in;
     const bool counter = in.arrangement == Arrangement::Counterflow;
     const double mixed = (s.C_i * in.T_i_in + s.C_o * in.T_o_in) / (s.C_i + s.C_o);
-    const std::string name = targetName(in.asked);
-
     if (in.asked == Asked::Duty) {
         s.Q = in.target;
     } else {
@@ -171,6 +169,7 @@ Step sizeAt(Exchange& x, double T_bi, double T_bo) {
     // parallel flow brings both to the mixed temperature. Either only with an endless exchanger.
     const bool reachable = counter ? s.effectiveness < 1 : s.effectiveness * (1 + s.C_r) < 1;
     if (!reachable) {
+        const std::string name = targetName(in.asked);
         const std::uint32_t marks = bit(ExchangerInput::Target);
         if (in.asked == Asked::Duty) {
             const double Q_max = counter ? C_min * dT : C_min * dT / (1 + s.C_r);
