@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/casecontrol.h"
 #include "explore/explorewindow.h"
 
 #include "form/style.h"
@@ -108,6 +109,8 @@ MainWindow::MainWindow()
             form_->copyResults();
     });
     QApplication::instance()->installEventFilter(this);
+
+    cases_ = new CaseControl(this);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -141,6 +144,15 @@ void MainWindow::solve()
         if (QLineEdit* field = form_->field(Field(int(Field::e1) + i)))
             connect(field, &QLineEdit::textChanged, this, &MainWindow::inputsChanged);
     form_->field(thermal::Field::e1)->setFocus();
+    emit inputsChanged();
+}
+
+void MainWindow::removeForm()
+{
+    if (!form_)
+        return;
+    delete form_;
+    form_ = nullptr;
     emit inputsChanged();
 }
 
