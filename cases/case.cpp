@@ -294,9 +294,8 @@ Reading read(const QByteArray& bytes)
     if (error.error != QJsonParseError::NoError)
         return {std::nullopt,
                 QStringLiteral("the file is not JSON: %1 at byte %2").arg(error.errorString()).arg(error.offset)};
-    if (!document.isObject())
-        return {std::nullopt, QStringLiteral("the file holds a JSON %1, not the object of a case")
-                                  .arg(document.isArray() ? QStringLiteral("array") : QStringLiteral("value"))};
+    if (!document.isObject()) // QJsonDocument holds an object or an array
+        return {std::nullopt, QStringLiteral("the file holds a JSON array, not the object of a case")};
     Reader reader;
     std::optional<Case> c = reader.run(document.object());
     return {std::move(c), reader.message};
@@ -350,14 +349,22 @@ QByteArray write(const Case& c)
 
 QString writeFile(const QString& path, const Case& c)
 {
+    // Unbuffered, so that each write reports what reached the file: a full disk (or a file size
+    // limit) first takes part of a write and then refuses the rest, and QFileDevice's buffer
+    // loses that short write when it flushes, so that commit() would then put the cut file in
+    // place of the old one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
     const QByteArray bytes = write(c);
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why;
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            const QString why = file.errorString();
+            file.cancelWriting();
+            return why;
+        }
+        done += n;
     }
     if (!file.commit())
         return file.errorString();
