@@ -107,6 +107,7 @@ CaseControl::CaseControl(MainWindow* window)
     fillRecentMenu();
 
     connect(window_, &MainWindow::inputsChanged, this, &CaseControl::refresh);
+    connect(window_, &MainWindow::exchangerTextsChanged, this, &CaseControl::refresh);
     // Before the first form the configuration menu is part of the case.
     connect(window_->configurationMenu(), &QComboBox::currentIndexChanged, this, &CaseControl::refresh);
 
