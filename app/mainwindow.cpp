@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/casecontrol.h"
 #include "explore/explorewindow.h"
 
 #include "form/style.h"
@@ -109,6 +110,8 @@ MainWindow::MainWindow()
             form_->copyResults();
     });
     QApplication::instance()->installEventFilter(this);
+
+    cases_ = new CaseControl(this);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -142,6 +145,15 @@ void MainWindow::solve()
         if (QLineEdit* field = form_->field(Field(int(Field::e1) + i)))
             connect(field, &QLineEdit::textChanged, this, &MainWindow::inputsChanged);
     form_->field(thermal::Field::e1)->setFocus();
+    emit inputsChanged();
+}
+
+void MainWindow::removeForm()
+{
+    if (!form_)
+        return;
+    delete form_;
+    form_ = nullptr;
     emit inputsChanged();
 }
 
@@ -180,8 +192,10 @@ void MainWindow::exchanger()
         connect(this, &MainWindow::inputsChanged, window, &::exchanger::ExchangerWindow::follow);
         // Held as they change, so that they outlast the window.
         exchangerTexts_ = window->texts();
-        connect(window, &::exchanger::ExchangerWindow::textsChanged, this,
-                [this, window] { exchangerTexts_ = window->texts(); });
+        connect(window, &::exchanger::ExchangerWindow::textsChanged, this, [this, window] {
+            exchangerTexts_ = window->texts();
+            emit exchangerTextsChanged();
+        });
         exchanger_ = window;
     }
     exchanger_->show();
@@ -201,6 +215,7 @@ void MainWindow::setExchangerTexts(const std::optional<thermal::ExchangerTexts>&
     exchangerTexts_ = texts;
     if (exchanger_ && texts)
         exchanger_->setTexts(*texts);
+    emit exchangerTextsChanged();
 }
 
 void MainWindow::paintEvent(QPaintEvent* event)

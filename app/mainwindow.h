@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace app {
 
+class CaseControl;
+
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +31,14 @@ public:
     void solve();
 
     form::SecondStageForm* currentForm() const { return form_; }
+    // Takes the form (and its results and pictures) off the window, as before the first
+    // "Enter inputs".
+    void removeForm();
+    // The first-stage fields and the fluid menu; the configuration menu.
+    const form::FirstStage& firstStage() const { return firstStage_; }
+    QComboBox* configurationMenu() const { return popupMenu1_; }
+    // Open, save and recent cases, the title's file name and the question on closing.
+    CaseControl* cases() const { return cases_; }
     // What a press of "Calculate Properties" would read now; nothing before the first form.
     std::optional<thermal::InputTexts> inputs() const;
 
@@ -49,6 +59,8 @@ public:
 signals:
     // A field's text, the fluid or the form shown has changed: what inputs() returns may differ.
     void inputsChanged();
+    // What exchangerTexts() returns may differ.
+    void exchangerTextsChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -64,6 +76,7 @@ private:
     QPointer<::exchanger::ExchangerWindow> exchanger_;
     // The exchanger's inputs while its window is closed: set by a case, or the window's last.
     std::optional<thermal::ExchangerTexts> exchangerTexts_;
+    CaseControl* cases_;
 };
 
 } // namespace app
