@@ -1,6 +1,7 @@
 #include "reference/charts.h"
 
 #include "pictures/display.h"
+#include "windowfit/windowfit.h"
 
 #include <QWidget>
 
@@ -10,12 +11,19 @@ namespace {
 QWidget* openWindow(QWidget* root, const char* name, const QString& title, QSize canvasSize,
                     pictures::Picture picture, QPoint offset)
 {
-    auto* window = new QWidget(root, Qt::Window);
+    auto* window = new windowfit::ScrollWindow(root);
     window->setObjectName(QLatin1String(name));
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->resize(1100, 900);
     window->setWindowTitle(title);
-    pictures::display(window, canvasSize, QPoint(0, 0), picture, offset);
+    // The table at 1100 × 900, as it was laid out; it scrolls on a screen with less room.
+    auto* page = new QWidget(window);
+    page->setObjectName(QStringLiteral("page"));
+    page->resize(1100, 900);
+    pictures::display(page, canvasSize, QPoint(0, 0), picture, offset)
+        ->setObjectName(QStringLiteral("table"));
+    window->setWidget(page);
+    window->resize(page->size());
+    windowfit::fit(window, root);
     window->show();
     return window;
 }

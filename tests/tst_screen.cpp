@@ -28,7 +28,7 @@
 
 #include <map>
 
-Q_DECLARE_METATYPE(app::Placement)
+Q_DECLARE_METATYPE(windowfit::Placement)
 
 namespace {
 
@@ -107,11 +107,11 @@ void TestScreen::placement_data() {
     // bars are 14 thick; a frame placed inside the free area keeps where it was when it can.
     QTest::addColumn<QRect>("available");
     QTest::addColumn<QPoint>("frameAt");
-    QTest::addColumn<app::Placement>("expected");
+    QTest::addColumn<windowfit::Placement>("expected");
     const auto moved = [](int w, int h, bool horizontal, bool vertical, QPoint at) {
-        return app::Placement{QSize(w, h), horizontal, vertical, at};
+        return windowfit::Placement{QSize(w, h), horizontal, vertical, at};
     };
-    const app::Placement whole{content, false, false, std::nullopt};
+    const windowfit::Placement whole{content, false, false, std::nullopt};
     QTest::newRow("1920 x 1080: whole, unmoved")
         << QRect(0, 0, 1920, 1080) << QPoint(100, 50) << whole;
     QTest::newRow("room to the pixel") << QRect(0, 0, 1508, 759) << QPoint(100, 50) << whole;
@@ -139,8 +139,8 @@ void TestScreen::placement_data() {
 void TestScreen::placement() {
     QFETCH(QRect, available);
     QFETCH(QPoint, frameAt);
-    QFETCH(app::Placement, expected);
-    const app::Placement p = app::place(content, available, QMargins(4, 30, 4, 4), 14, frameAt);
+    QFETCH(windowfit::Placement, expected);
+    const windowfit::Placement p = windowfit::place(content, available, QMargins(4, 30, 4, 4), 14, frameAt);
     QCOMPARE(p.client, expected.client);
     QCOMPARE(p.horizontalBar, expected.horizontalBar);
     QCOMPARE(p.verticalBar, expected.verticalBar);

@@ -757,9 +757,11 @@ void TestWindows::referenceWindows()
     QCOMPARE(pipes.size(), 3);
     for (QWidget* w : pipes) {
         QCOMPARE(w->windowTitle(), QStringLiteral("composite wall"));
-        QCOMPARE(w->size(), QSize(1100, 900));
+        // The table keeps its 1100 × 900; the window fits the test's small screen and scrolls.
+        QCOMPARE(qobject_cast<QScrollArea*>(w)->widget()->size(), QSize(1100, 900));
+        QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
         QVERIFY(!w->isModal());
-        auto* canvas = w->findChild<pictures::Canvas*>();
+        auto* canvas = w->findChild<pictures::Canvas*>(QStringLiteral("table"));
         QCOMPARE(canvas->geometry(), QRect(0, 0, 1400, 900));
         QCOMPARE(canvas->offset, QPoint(0, -13));
         QCOMPARE(canvas->photo.size(), QSize(818, 727));
@@ -767,8 +769,8 @@ void TestWindows::referenceWindows()
     const QList<QWidget*> fouling = windows("newwin1");
     QCOMPARE(fouling.size(), 1);
     QCOMPARE(fouling[0]->windowTitle(), QStringLiteral("fouling factors"));
-    QCOMPARE(fouling[0]->size(), QSize(1100, 900));
-    auto* canvas = fouling[0]->findChild<pictures::Canvas*>();
+    QCOMPARE(qobject_cast<QScrollArea*>(fouling[0])->widget()->size(), QSize(1100, 900));
+    auto* canvas = fouling[0]->findChild<pictures::Canvas*>(QStringLiteral("table"));
     QCOMPARE(canvas->geometry(), QRect(0, 0, 1000, 900));
     QCOMPARE(canvas->offset, QPoint(0, 20));
     QCOMPARE(canvas->photo.size(), QSize(517, 253));
