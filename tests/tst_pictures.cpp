@@ -9,10 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <cstdlib>
-#include <iterator>
-#include <utility>
 #include <vector>
 
 using pictures::Picture;
@@ -390,11 +387,6 @@ void TestPictures::pipeTableMatchesTheStandard()
     for (const Schedule& s : size->schedules)
         if (!nearest || std::abs(s.wall - r.tHundredths) < std::abs(nearest->wall - r.tHundredths))
             nearest = &s;
-    // Found by this check and left as they are for now: walls cut off rather than rounded, and
-    // a 4.2 in NPS 12 where its XS 12.70 belongs.
-    const std::pair<int, int> known[] = {{100, 1340}, {200, 1820}, {250, 1820}, {300, 420}, {400, 1660}};
-    if (std::find(std::begin(known), std::end(known), std::pair{r.dn, r.tHundredths}) != std::end(known))
-        QEXPECT_FAIL("", "a known fault of the table", Continue);
     QVERIFY2(agrees(r.tHundredths, nearest->wall, size->unit),
              qPrintable(QStringLiteral("NPS %1: the nearest schedule is %2, %3 mm")
                             .arg(QLatin1String(size->nps), QLatin1String(nearest->name),
@@ -419,9 +411,6 @@ void TestPictures::standardSchedulesAreInTheTable()
     int listed = 0;
     for (const maker::PipeRow& row : maker::pipeRows())
         listed += row.dn == dn && agrees(row.tHundredths, wall, unit);
-    const std::pair<int, int> known[] = {{100, 1349}, {200, 1826}, {250, 1826}, {300, 1270}, {400, 1666}};
-    if (std::find(std::begin(known), std::end(known), std::pair{dn, wall}) != std::end(known))
-        QEXPECT_FAIL("", "a known fault of the table", Continue);
     QCOMPARE(listed, 1);
 }
 
