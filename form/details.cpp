@@ -134,7 +134,8 @@ RoadTable roadTable(const thermal::Road& r, int configuration)
         {QStringLiteral("1/(h_o·A_o)"), QStringLiteral("1/(h_o·A_o)"), r.R_ho, resistance},
     };
     if (thermal::hasWall(configuration))
-        t.resistances.push_back({QStringLiteral("wall"), QStringLiteral("ln(D_o₁/D_i₁)/(2π·k·L_i)"), r.R_wall, resistance});
+        t.resistances.push_back({QStringLiteral("wall, k = %1 W/(m·K)").arg(thermal::wallConductivity),
+                                 QStringLiteral("ln(D_o₁/D_i₁)/(2π·k·L_i)"), r.R_wall, resistance});
     if (thermal::hasFouling(configuration)) {
         t.resistances.push_back({QStringLiteral("R_fi/A_i"), QStringLiteral("R_fi/A_i"), r.R_fi, resistance});
         t.resistances.push_back({QStringLiteral("R_fo/A_o"), QStringLiteral("R_fo/A_o"), r.R_fo, resistance});
