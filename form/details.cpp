@@ -134,8 +134,7 @@ RoadTable roadTable(const thermal::Road& r, int configuration)
         {QStringLiteral("1/(h_o·A_o)"), QStringLiteral("1/(h_o·A_o)"), r.R_ho, resistance},
     };
     if (thermal::hasWall(configuration))
-        t.resistances.push_back({QStringLiteral("wall, k = %1 W/(m·K)").arg(thermal::wallConductivity),
-                                 QStringLiteral("ln(D_o₁/D_i₁)/(2π·k·L_i)"), r.R_wall, resistance});
+        t.resistances.push_back({QStringLiteral("wall"), QStringLiteral("ln(D_o₁/D_i₁)/(2π·k·L_i)"), r.R_wall, resistance});
     if (thermal::hasFouling(configuration)) {
         t.resistances.push_back({QStringLiteral("R_fi/A_i"), QStringLiteral("R_fi/A_i"), r.R_fi, resistance});
         t.resistances.push_back({QStringLiteral("R_fo/A_o"), QStringLiteral("R_fo/A_o"), r.R_fo, resistance});
@@ -179,8 +178,13 @@ std::vector<DetailRow> detailsRows(const thermal::Road& road, int configuration)
     rows.push_back({{QStringLiteral("inner: ") + regimeName(road.regime)}, DetailRow::Heading});
     rows.push_back({{QStringLiteral("annulus: ") + regimeName(road.regime1)}, DetailRow::Heading});
     // Each term's share of R, in percent.
-    for (const Quantity& q : table.resistances)
+    for (const Quantity& q : table.resistances) {
         row(q.symbol, withUnit(q), q.value ? written(100 * *q.value / road.R) + QStringLiteral(" %") : QString());
+        // The wall's conductivity on a line of the wall row's own, under its value: beside the
+        // name it would widen the column past the panel.
+        if (q.value == road.R_wall && q.symbol == QLatin1String("wall"))
+            row({}, QStringLiteral("k = %1 W/(m·K)").arg(thermal::wallConductivity));
+    }
     for (const Quantity& q : table.overall)
         row(q.symbol, withUnit(q));
     rows.push_back({{QStringLiteral("A_i, A_o use π = 3.14;")}, DetailRow::Heading});

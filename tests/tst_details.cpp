@@ -171,7 +171,7 @@ void TestDetails::panelListsTheRoad()
                              "Re|1.162·10⁴|7265", "f|0.03323|0.03605", "Nu|35.76|24.20",
                              "h (W/(m²·K))|48.80|26.42", "inner: turbulent (Dittus–Boelter)",
                              "annulus: transitional (Gnielinski)", "1/(h_i·A_i)|0.1631 K/W|40.12 %",
-                             "wall, k = 60 W/(m·K)|2.961·10⁻⁴ K/W|0.07283 %", "R_fi/A_i|7.962·10⁻⁴ K/W|0.1958 %",
+                             "wall|2.961·10⁻⁴ K/W|0.07283 %", "|k = 60 W/(m·K)", "R_fi/A_i|7.962·10⁻⁴ K/W|0.1958 %",
                              "R|0.4066 K/W", "Ui|19.58 W/(m²·K)", "Uo|15.67 W/(m²·K)",
                              // Flow with the exact π: A_c = π/4·D², π/4·(D_i₂² − D_o₁²); ΔP = f·L/D·ρv²/2.
                              "A_c (m²)|3.142·10⁻⁴|0.001473", "Q (m³/s)|0.003142|0.007363",

@@ -576,9 +576,12 @@ void TestWindows::detailsPanel()
     // the annulus, and the wall's share of R.
     const QStringList lines = details->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.value(0), QStringLiteral("Calculation details"));
-    for (const char* line : {"Re\t1.162·10⁴\t7265", "h (W/(m²·K))\t48.80\t26.42", "wall, k = 60 W/(m·K)\t2.961·10⁻⁴ K/W\t0.07283 %",
+    for (const char* line : {"Re\t1.162·10⁴\t7265", "h (W/(m²·K))\t48.80\t26.42", "wall\t2.961·10⁻⁴ K/W\t0.07283 %",
                              "Pr\t0.7057", "Ui\t19.58 W/(m²·K)", "Uo\t15.67 W/(m²·K)"})
         QVERIFY2(lines.contains(QString::fromUtf8(line)), line);
+    // The wall's k on the line under its value.
+    QCOMPARE(lines.value(lines.indexOf(QStringLiteral("wall\t2.961·10⁻⁴ K/W\t0.07283 %")) + 1),
+             QStringLiteral("\tk = 60 W/(m·K)"));
     QCOMPARE(details->font().pointSize(), 12);
     QCOMPARE(details->palette().color(QPalette::WindowText), QColor("maroon"));
     // In the free right-hand column, clear of the schematic, the formulas and the banner; the
