@@ -182,7 +182,7 @@ std::vector<DetailRow> detailsRows(const thermal::Road& road, int configuration)
         row(q.symbol, withUnit(q), q.value ? written(100 * *q.value / road.R) + QStringLiteral(" %") : QString());
         // The wall's conductivity on a line of the wall row's own, under its value: beside the
         // name it would widen the column past the panel.
-        if (q.value == road.R_wall && q.symbol == QLatin1String("wall"))
+        if (q.symbol == QLatin1String("wall"))
             row({}, QStringLiteral("k = %1 W/(m·K)").arg(thermal::wallConductivity));
     }
     for (const Quantity& q : table.overall)
