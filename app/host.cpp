@@ -10,6 +10,8 @@ namespace app {
 Host::Host() : root_(new MainWindow) {
     setObjectName(QStringLiteral("host"));
     setWidget(root_);
+    // The keyboard starts in the main window's first field here too.
+    root_->focusFirstField();
     // The viewport paints its own white below: the main window's white, where a window made
     // larger than the main window shows more than it.
     viewport()->setAutoFillBackground(false);

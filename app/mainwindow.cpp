@@ -1,8 +1,11 @@
 #include "app/mainwindow.h"
 
+#include "app/helpwindow.h"
+#include "app/returnkey.h"
 #include "explore/explorewindow.h"
 
 #include "form/style.h"
+#include "form/tooltips.h"
 #include "pictures/display.h"
 
 #include <QApplication>
@@ -90,6 +93,13 @@ MainWindow::MainWindow()
     for (std::string_view text : thermal::configurationTexts)
         configurations << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     popupMenu1_ = placeMenu(this, "popupMenu1", configurations, {10, 300});
+    firstStage_.configuration = popupMenu1_;
+    connect(popupMenu1_, &QComboBox::currentIndexChanged, this, &MainWindow::inputsChanged);
+    // The results shown say so as soon as they no longer belong to the inputs.
+    connect(this, &MainWindow::inputsChanged, this, [this] {
+        if (form_)
+            form_->refreshStale();
+    });
 
     auto* b = new QPushButton(QStringLiteral("Enter inputs"), this);
     b->setObjectName(QStringLiteral("b"));
@@ -100,6 +110,21 @@ MainWindow::MainWindow()
     auto* banner = pictures::display(this, QSize(400, 80), QPoint(880, 620),
                                      pictures::Picture::Banner, QPoint(5, 8));
     banner->setObjectName(QStringLiteral("C7"));
+
+    auto* helpButton = new QPushButton(QStringLiteral("Help"), this);
+    helpButton->setObjectName(QStringLiteral("help_button"));
+    helpButton->setAccessibleName(QStringLiteral("Help"));
+    helpButton->adjustSize();
+    helpButton->move(400, 84);
+    connect(helpButton, &QPushButton::clicked, this, [this] { help(); });
+    // F1 from any window of the program.
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    helpKey->setContext(Qt::ApplicationShortcut);
+    connect(helpKey, &QShortcut::activated, this, [this] { help(); });
+
+    form::describe(this);
+    focusFirstField();
+    pressButtonsWithReturn();
 
     // Ctrl+C copies the results, unless a field has text selected to copy.
     auto* copy = new QShortcut(QKeySequence::Copy, this);
@@ -121,6 +146,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::focusFirstField()
+{
+    // Its border shows the focus.
+    firstStage_.fields[0]->setFocus();
 }
 
 QString MainWindow::tkvar1() const { return popupMenu_->currentText(); }
@@ -157,11 +188,21 @@ void MainWindow::explore()
     if (!explore_) {
         auto* window = new explore::ExploreWindow(this, [this] { return inputs(); });
         connect(this, &MainWindow::inputsChanged, window, &explore::ExploreWindow::follow);
+        form::describe(window);
         explore_ = window;
     }
     explore_->show();
     explore_->raise();
     explore_->activateWindow();
+}
+
+void MainWindow::help()
+{
+    if (!help_)
+        help_ = new HelpWindow(this);
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
 }
 
 std::optional<thermal::ExchangerTexts> MainWindow::exchangerTexts() const { return exchangerTexts_; }

@@ -20,6 +20,10 @@ class MainWindow : public QWidget {
 public:
     MainWindow();
 
+    // Where the keyboard starts: the first field, L_i. Called again by a window that takes the
+    // main window in, as the focus does not move with it.
+    void focusFirstField();
+
     QString tkvar1() const; // the fluid: "Air" or "Water"
     QString tkvar2() const; // the configuration's text
 
@@ -33,6 +37,10 @@ public:
 
     // Opens the "Explore U" window, or raises it when it is open already.
     void explore();
+    // Opens the help window (the "Help" button, F1), or raises it when it is open already.
+    void help();
+    // The help window while it is open; nullptr otherwise.
+    QWidget* helpWindow() const { return help_; }
     // The "Explore U" window while it is open; nullptr otherwise.
     QWidget* exploreWindow() const { return explore_; }
 
@@ -42,7 +50,8 @@ public:
     void setExchangerTexts(const std::optional<thermal::ExchangerTexts>& texts);
 
 signals:
-    // A field's text, the fluid or the form shown has changed: what inputs() returns may differ.
+    // A field's text, the fluid, the configuration menu or the form shown has changed: what
+    // inputs() returns, or what "Enter inputs" would show, may differ.
     void inputsChanged();
 
 protected:
@@ -56,6 +65,7 @@ private:
     form::FirstStage firstStage_;
     form::SecondStageForm* form_ = nullptr;
     QPointer<QWidget> explore_; // the "Explore U" window while it is open
+    QPointer<QWidget> help_;    // the help window while it is open
     std::optional<thermal::ExchangerTexts> exchangerTexts_;
 };
 
