@@ -8,19 +8,18 @@
 // area is the whole screen; the Fusion style's scroll bars are 14 pixels thick.
 #include "app/host.h"
 #include "app/mainwindow.h"
+#include "tests/screens.h"
 #include "pictures/display.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleFactory>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -324,15 +323,7 @@ void TestScreen::closingClosesAll() {
 
 int main(int argc, char** argv) {
     QTemporaryDir dir;
-    QFile screens(dir.filePath(QStringLiteral("screens.json")));
-    if (!dir.isValid() || !screens.open(QIODevice::WriteOnly)) return 1;
-    screens.write(R"({"windowFrameMargins": true, "screens": [
-        {"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "dpr": 1},
-        {"name": "desk", "x": 1366, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "dpr": 1},
-        {"name": "small", "x": 3286, "y": 0, "width": 1280, "height": 720, "logicalDpi": 96, "dpr": 1}
-    ]})");
-    screens.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    if (!fixture::useTestScreens(dir)) return 1;
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // The windows are closed by the tests; the application stays for the next one.

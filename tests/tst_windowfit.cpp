@@ -2,25 +2,21 @@
 // help keep their size where the screen holds them and fit it where it does not, and a new
 // window opens beside the main window where there is room.
 //
-// The test sets up its own screens, side by side, on the offscreen platform:
-//   laptop 1366 × 768 at (0, 0), desk 1920 × 1080 at (1366, 0), small 1280 × 720 at (3286, 0),
-//   wide 3840 × 2160 at (4566, 0).
-// That platform gives every window a 2-pixel frame on each side and has no panels; the Fusion
-// style's scroll bars are 14 pixels thick.
+// The test sets up its own screens (tests/screens.h), the wide one included; the Fusion style's
+// scroll bars are 14 pixels thick.
 #include "app/host.h"
 #include "app/mainwindow.h"
+#include "tests/screens.h"
 #include "tests/windowtexts.h"
 #include "windowfit/windowfit.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleFactory>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -214,17 +210,8 @@ void TestWindowFit::opensBesideWhereThereIsRoom()
 int main(int argc, char** argv)
 {
     QTemporaryDir dir;
-    QFile screens(dir.filePath(QStringLiteral("screens.json")));
-    if (!dir.isValid() || !screens.open(QIODevice::WriteOnly))
+    if (!fixture::useTestScreens(dir, true))
         return 1;
-    screens.write(R"({"windowFrameMargins": true, "screens": [
-        {"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "dpr": 1},
-        {"name": "desk", "x": 1366, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "dpr": 1},
-        {"name": "small", "x": 3286, "y": 0, "width": 1280, "height": 720, "logicalDpi": 96, "dpr": 1},
-        {"name": "wide", "x": 4566, "y": 0, "width": 3840, "height": 2160, "logicalDpi": 96, "dpr": 1}
-    ]})");
-    screens.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);
