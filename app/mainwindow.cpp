@@ -1,9 +1,12 @@
 #include "app/mainwindow.h"
 
 #include "app/casecontrol.h"
+#include "app/helpwindow.h"
+#include "app/returnkey.h"
 #include "explore/explorewindow.h"
 
 #include "form/style.h"
+#include "form/tooltips.h"
 #include "pictures/display.h"
 
 #include <QApplication>
@@ -92,6 +95,13 @@ MainWindow::MainWindow()
     for (std::string_view text : thermal::configurationTexts)
         configurations << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     popupMenu1_ = placeMenu(this, "popupMenu1", configurations, {10, 300});
+    firstStage_.configuration = popupMenu1_;
+    connect(popupMenu1_, &QComboBox::currentIndexChanged, this, &MainWindow::inputsChanged);
+    // The results shown say so as soon as they no longer belong to the inputs.
+    connect(this, &MainWindow::inputsChanged, this, [this] {
+        if (form_)
+            form_->refreshStale();
+    });
 
     auto* b = new QPushButton(QStringLiteral("Enter inputs"), this);
     b->setObjectName(QStringLiteral("b"));
@@ -102,6 +112,21 @@ MainWindow::MainWindow()
     auto* banner = pictures::display(this, QSize(400, 80), QPoint(880, 620),
                                      pictures::Picture::Banner, QPoint(5, 8));
     banner->setObjectName(QStringLiteral("C7"));
+
+    auto* helpButton = new QPushButton(QStringLiteral("Help"), this);
+    helpButton->setObjectName(QStringLiteral("help_button"));
+    helpButton->setAccessibleName(QStringLiteral("Help"));
+    helpButton->adjustSize();
+    helpButton->move(400, 84);
+    connect(helpButton, &QPushButton::clicked, this, [this] { help(); });
+    // F1 from any window of the program.
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    helpKey->setContext(Qt::ApplicationShortcut);
+    connect(helpKey, &QShortcut::activated, this, [this] { help(); });
+
+    form::describe(this);
+    focusFirstField();
+    pressButtonsWithReturn();
 
     // Ctrl+C copies the results, unless a field has text selected to copy.
     auto* copy = new QShortcut(QKeySequence::Copy, this);
@@ -125,6 +150,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::focusFirstField()
+{
+    // Its border shows the focus.
+    firstStage_.fields[0]->setFocus();
 }
 
 QString MainWindow::tkvar1() const { return popupMenu_->currentText(); }
@@ -170,6 +201,7 @@ void MainWindow::explore()
     if (!explore_) {
         auto* window = new explore::ExploreWindow(this, [this] { return inputs(); });
         connect(this, &MainWindow::inputsChanged, window, &explore::ExploreWindow::follow);
+        form::describe(window);
         explore_ = window;
     }
     explore_->show();
@@ -208,6 +240,15 @@ std::optional<thermal::ExchangerTexts> MainWindow::exchangerTexts() const
     if (exchanger_)
         return exchanger_->texts();
     return exchangerTexts_;
+}
+
+void MainWindow::help()
+{
+    if (!help_)
+        help_ = new HelpWindow(this);
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
 }
 
 void MainWindow::setExchangerTexts(const std::optional<thermal::ExchangerTexts>& texts)

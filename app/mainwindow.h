@@ -23,6 +23,10 @@ class MainWindow : public QWidget {
 public:
     MainWindow();
 
+    // Where the keyboard starts: the first field, L_i. Called again by a window that takes the
+    // main window in, as the focus does not move with it.
+    void focusFirstField();
+
     QString tkvar1() const; // the fluid: "Air" or "Water"
     QString tkvar2() const; // the configuration's text
 
@@ -48,6 +52,10 @@ public:
     void exchanger();
     // The "Exchanger" window while it is open; nullptr otherwise.
     ::exchanger::ExchangerWindow* exchangerWindow() const { return exchanger_; }
+    // Opens the help window (the "Help" button, F1), or raises it when it is open already.
+    void help();
+    // The help window while it is open; nullptr otherwise.
+    QWidget* helpWindow() const { return help_; }
     // The "Explore U" window while it is open; nullptr otherwise.
     QWidget* exploreWindow() const { return explore_; }
 
@@ -57,7 +65,8 @@ public:
     void setExchangerTexts(const std::optional<thermal::ExchangerTexts>& texts);
 
 signals:
-    // A field's text, the fluid or the form shown has changed: what inputs() returns may differ.
+    // A field's text, the fluid, the configuration menu or the form shown has changed: what
+    // inputs() returns, or what "Enter inputs" would show, may differ.
     void inputsChanged();
     // What exchangerTexts() returns may differ.
     void exchangerTextsChanged();
@@ -75,6 +84,7 @@ private:
     QPointer<QWidget> explore_; // the "Explore U" window while it is open
     QPointer<::exchanger::ExchangerWindow> exchanger_;
     // The exchanger's inputs while its window is closed: set by a case, or the window's last.
+    QPointer<QWidget> help_;    // the help window while it is open
     std::optional<thermal::ExchangerTexts> exchangerTexts_;
     CaseControl* cases_;
 };

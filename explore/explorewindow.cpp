@@ -4,6 +4,7 @@
 #include "charts/view.h"
 #include "explore/names.h"
 #include "thermal/number.h"
+#include "windowfit/windowfit.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -95,6 +96,8 @@ ExploreWindow::ExploreWindow(QWidget* root, Source source)
     setWindowTitle(QStringLiteral("Explore U"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1150, 820);
+    // Beside the main window, and laid out smaller on a screen with less room.
+    windowfit::fit(this, root);
 
     auto* layout = new QVBoxLayout(this);
     auto* controls = new QHBoxLayout;

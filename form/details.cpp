@@ -178,8 +178,13 @@ std::vector<DetailRow> detailsRows(const thermal::Road& road, int configuration)
     rows.push_back({{QStringLiteral("inner: ") + regimeName(road.regime)}, DetailRow::Heading});
     rows.push_back({{QStringLiteral("annulus: ") + regimeName(road.regime1)}, DetailRow::Heading});
     // Each term's share of R, in percent.
-    for (const Quantity& q : table.resistances)
+    for (const Quantity& q : table.resistances) {
         row(q.symbol, withUnit(q), q.value ? written(100 * *q.value / road.R) + QStringLiteral(" %") : QString());
+        // The wall's conductivity on a line of the wall row's own, under its value: beside the
+        // name it would widen the column past the panel.
+        if (q.symbol == QLatin1String("wall"))
+            row({}, QStringLiteral("k = %1 W/(m·K)").arg(thermal::wallConductivity));
+    }
     for (const Quantity& q : table.overall)
         row(q.symbol, withUnit(q));
     rows.push_back({{QStringLiteral("A_i, A_o use π = 3.14;")}, DetailRow::Heading});

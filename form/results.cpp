@@ -2,6 +2,7 @@
 
 #include "form/detailspanel.h"
 #include "form/style.h"
+#include "form/tooltips.h"
 #include "pictures/display.h"
 
 #include <QClipboard>
@@ -21,20 +22,61 @@ Results::Results(QWidget* root, std::function<void()> explore, std::function<voi
 
 Results::~Results() { clear(); }
 
+namespace {
+
+// The right-hand column, from the schematic's edge to above the banner, clear of the schematic,
+// the formulas and the banner.
+const QRect detailsColumn(1200, 6, 1500 - 1200, 620 - 6 - 6);
+
+} // namespace
+
 void Results::clear()
 {
+    delete staleLine_.data();
     for (const QPointer<QWidget>& widget : shown_)
         delete widget.data();
     shown_.clear();
     copyText_.clear();
+    details_ = nullptr;
+}
+
+QString Results::staleText() { return QStringLiteral("Inputs changed since this result: press Calculate Properties"); }
+
+QString Results::copiedText() const
+{
+    if (copyText_.isEmpty() || !staleLine_)
+        return copyText_;
+    return staleText() + QLatin1Char('\n') + copyText_;
 }
 
 bool Results::copy() const
 {
     if (copyText_.isEmpty())
         return false;
-    QGuiApplication::clipboard()->setText(copyText_);
+    QGuiApplication::clipboard()->setText(copiedText());
     return true;
+}
+
+void Results::setStale(bool stale)
+{
+    if (!details_ || stale == this->stale())
+        return;
+    int top = detailsColumn.y();
+    if (stale) {
+        staleLine_ = placeLabel(root_, QStringLiteral("stale_line"), staleText(), timesFont(12, true),
+                                QColor(0xc0, 0, 0), detailsColumn.topLeft());
+        staleLine_->setWordWrap(true);
+        staleLine_->setFixedWidth(detailsColumn.width());
+        staleLine_->adjustSize();
+        staleLine_->setAccessibleName(staleText());
+        top += staleLine_->height() + 2;
+    } else {
+        delete staleLine_.data();
+    }
+    // The details move down under the line, and still end above the banner.
+    const int height = detailsColumn.bottom() + 1 - top;
+    details_->setGeometry(detailsColumn.x(), top, detailsColumn.width(),
+                          std::min(height, details_->widget()->height()));
 }
 
 void Results::show(const Presentation& shown)
@@ -76,13 +118,15 @@ void Results::showValues(const Presentation& shown)
     details->setObjectName(QStringLiteral("details"));
     area->setWidget(details);
     area->viewport()->setAutoFillBackground(false);
-    const QRect column(1200, 6, 1500 - 1200, 620 - 6 - 6); // from the schematic's edge to above the banner
+    const QRect& column = detailsColumn;
     area->setGeometry(column.x(), column.y(), column.width(), std::min(column.height(), details->height()));
     area->show();
     shown_.push_back(area);
+    details_ = area;
     const auto button = [&](const char* name, const QString& text) {
         auto* b = new QPushButton(text, root_);
         b->setObjectName(QLatin1String(name));
+        b->setToolTip(toolTip(b->objectName()));
         b->adjustSize();
         shown_.push_back(b);
         return b;

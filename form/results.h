@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+class QLabel;
+class QScrollArea;
 class QWidget;
 
 namespace form {
@@ -30,6 +32,16 @@ public:
     // Puts the inputs and results of the calculation shown on the clipboard; false when none is
     // shown.
     bool copy() const;
+    // What copy() puts on the clipboard; empty when no result is shown.
+    QString copiedText() const;
+
+    // Whether the inputs now differ from those the results shown were calculated with: a line at
+    // the top of the details column and of the copied text says so. Nothing without results.
+    void setStale(bool stale);
+    bool stale() const { return staleLine_ != nullptr; }
+
+    // The line, as the details column and the copied text show it.
+    static QString staleText();
 
 private:
     void showValues(const Presentation& shown);
@@ -40,6 +52,8 @@ private:
     std::function<void()> exchanger_;
     std::vector<QPointer<QWidget>> shown_;
     QString copyText_; // empty unless a result is shown
+    QScrollArea* details_ = nullptr;   // the details column while results are shown
+    QPointer<QLabel> staleLine_;       // shown while the results are stale
 };
 
 } // namespace form

@@ -2,6 +2,7 @@
 
 #include "form/results.h"
 #include "form/style.h"
+#include "form/tooltips.h"
 #include "pictures/display.h"
 #include "reference/charts.h"
 
@@ -118,6 +119,9 @@ SecondStageForm::SecondStageForm(QWidget* root, int configuration, const FirstSt
         QPushButton* b3 = button("b3", QStringLiteral("See table for fouling factors"), {450, 340});
         connect(b3, &QPushButton::clicked, this, [root] { reference::chart1(root); });
     }
+    for (const QPointer<QWidget>& widget : widgets_)
+        if (const QString tip = toolTip(widget->objectName(), configuration); !tip.isEmpty())
+            widget->setToolTip(tip);
 }
 
 SecondStageForm::~SecondStageForm()
@@ -128,6 +132,20 @@ SecondStageForm::~SecondStageForm()
 }
 
 bool SecondStageForm::copyResults() const { return results_->copy(); }
+
+QString SecondStageForm::copiedText() const { return results_->copiedText(); }
+
+bool SecondStageForm::stale() const
+{
+    if (!lastPress_ || lastPress_->shown.failed)
+        return false;
+    // The menu's entries are the configurations in order; a choice not yet entered is a change.
+    if (first_.configuration && first_.configuration->currentIndex() + 1 != configuration_)
+        return true;
+    return !thermal::sameCalculation(lastPress_->inputs, inputs());
+}
+
+void SecondStageForm::refreshStale() { results_->setStale(stale()); }
 
 QLineEdit* SecondStageForm::field(Field f) const
 {
@@ -171,6 +189,7 @@ void SecondStageForm::solve3()
     }
     results_->show(shown);
     lastPress_ = Press{texts, shown};
+    refreshStale();
 }
 
 } // namespace form

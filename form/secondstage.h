@@ -26,6 +26,7 @@ class Results;
 struct FirstStage {
     std::array<QLineEdit*, 8> fields{}; // L_i, L_o, e_i, e_o, T_bi, T_bo, v_i, v_o
     QComboBox* fluid = nullptr;         // tkvar1's menu: "Air" or "Water"
+    QComboBox* configuration = nullptr; // tkvar2's menu, whose entries are configurations 1 to 4
     std::function<void()> explore;      // what the results' "Explore" button opens
     std::function<void()> exchanger;    // and their "Exchanger" button
 };
@@ -51,6 +52,14 @@ public:
 
     // Puts the inputs and results shown on the clipboard; false when no result is shown.
     bool copyResults() const;
+    // What copyResults() puts there; empty when no result is shown.
+    QString copiedText() const;
+
+    // Whether a result is shown and anything it was calculated from now differs: a field the
+    // configuration reads, the fluid, or the configuration menu. Shown above the details and
+    // in the copied text; call refreshStale() after every change of the inputs.
+    bool stale() const;
+    void refreshStale();
 
     // The last press of "Calculate Properties": what it read and what it shows now, a result or
     // a failure. Nothing before the first press of this form.

@@ -7,11 +7,13 @@
 namespace form {
 namespace {
 
-// Entries keep the platform's colours; only the 5-pixel sunken border is the program's, red
-// while the field is marked.
+// Entries keep the platform's colours; only the 5-pixel sunken border is the program's, blue
+// while the field has the focus (the style's own focus frame is drawn under the border) and red
+// while it is marked, which the later rule lets win.
 const char* const fieldStyle =
     "QLineEdit { border-style: solid; border-width: 5px;"
     " border-color: #9a9a9a #e2e2e2 #e2e2e2 #9a9a9a; padding: 1px; }"
+    "QLineEdit:focus { border-color: #1f5fbf #8db4ea #8db4ea #1f5fbf; }"
     "QLineEdit[failed=\"true\"] { border-color: #d00000; }";
 
 } // namespace

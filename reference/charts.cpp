@@ -1,21 +1,30 @@
 #include "reference/charts.h"
 
 #include "pictures/display.h"
+#include "windowfit/windowfit.h"
 
 #include <QWidget>
 
 namespace reference {
 namespace {
 
-QWidget* openWindow(QWidget* root, const char* name, const QString& title, QSize canvasSize,
-                    pictures::Picture picture, QPoint offset)
+QWidget* openWindow(QWidget* root, const char* name, const QString& title, const QString& tip,
+                    QSize canvasSize, pictures::Picture picture, QPoint offset)
 {
-    auto* window = new QWidget(root, Qt::Window);
+    auto* window = new windowfit::ScrollWindow(root);
     window->setObjectName(QLatin1String(name));
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->resize(1100, 900);
     window->setWindowTitle(title);
-    pictures::display(window, canvasSize, QPoint(0, 0), picture, offset);
+    // The table at 1100 × 900, as it was laid out; it scrolls on a screen with less room.
+    auto* page = new QWidget(window);
+    page->setObjectName(QStringLiteral("page"));
+    page->resize(1100, 900);
+    auto* table = pictures::display(page, canvasSize, QPoint(0, 0), picture, offset);
+    table->setObjectName(QStringLiteral("table"));
+    table->setToolTip(tip);
+    window->setWidget(page);
+    window->resize(page->size());
+    windowfit::fit(window, root);
     window->show();
     return window;
 }
@@ -26,13 +35,20 @@ QWidget* chart(QWidget* root)
 {
     // The canvas is wider than the window, as the table was laid out for; the picture is raised
     // by 13 rows so that its heading band's empty top stays out of view.
-    return openWindow(root, "newwin", QStringLiteral("composite wall"), QSize(1400, 900),
+    return openWindow(root, "newwin", QStringLiteral("composite wall"),
+                      QStringLiteral("Standard pipe sizes, ASME B36.10M/B36.19M, in mm: nominal "
+                                     "size DN, outside diameter D_o, wall t (schedules 5S to XXS) "
+                                     "and inside diameter D_i = D_o − 2t."),
+                      QSize(1400, 900),
                       pictures::Picture::PipeSizes, QPoint(0, -13));
 }
 
 QWidget* chart1(QWidget* root)
 {
-    return openWindow(root, "newwin1", QStringLiteral("fouling factors"), QSize(1000, 900),
+    return openWindow(root, "newwin1", QStringLiteral("fouling factors"),
+                      QStringLiteral("Typical fouling resistances, in m²K/W: type one into R_fi or "
+                                     "R_fo."),
+                      QSize(1000, 900),
                       pictures::Picture::FoulingFactors, QPoint(0, 20));
 }
 

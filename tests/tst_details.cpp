@@ -36,6 +36,8 @@ private slots:
     void significant();
     void notes_data();
     void notes();
+    void negativeWall_data();
+    void negativeWall();
     void panelListsTheRoad();
     void sharesAddUpToTheWhole();
     void copyText();
@@ -95,6 +97,13 @@ void TestDetails::notes_data()
                                                      << QList<int>{};
     QTest::newRow("laminar annulus, air") << 2 << "Air" << with(air, {{"v_o", "0.4"}})
                                           << QList<int>{int(NoteKind::LaminarAnnulus)};
+    QTest::newRow("negative wall, fouled") << 1 << "Air" << with(air, {{"e3", "18"}, {"e1", "20.9"}})
+                                           << QList<int>{int(NoteKind::NegativeWall)};
+    QTest::newRow("negative wall") << 2 << "Water" << with(water, {{"e3", "24"}})
+                                   << QList<int>{int(NoteKind::NegativeWall)};
+    QTest::newRow("no wall where D_o₁ = D_i₁") << 2 << "Air" << with(air, {{"e3", "20"}}) << QList<int>{};
+    // The thin-wall forms have no wall term: their D_o₁ = D_i₁ field is not read.
+    QTest::newRow("thin walls: D_o₁ unread") << 3 << "Air" << with(air, {{"e3", "1"}}) << QList<int>{};
     // Without fouling in the configuration, e7 and e8 are not read, whatever they hold.
     QTest::newRow("fouling fields unread") << 4 << "Water" << with(water, {{"e7", "-1"}}) << QList<int>{};
 }
@@ -120,6 +129,38 @@ void TestDetails::notes()
     QCOMPARE(found, kinds);
 }
 
+void TestDetails::negativeWall_data()
+{
+    QTest::addColumn<QString>("outside");
+    QTest::addColumn<QString>("inside");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("as typed") << "18" << "20.9"
+                              << "D_o₁ = 18 mm is smaller than D_i₁ = 20.9 mm: the wall term comes out negative";
+    QTest::newRow("four digits") << "12.3456" << "20.9"
+                                 << "D_o₁ = 12.35 mm is smaller than D_i₁ = 20.9 mm: the wall term comes out negative";
+    // Four digits would write both as 20.93, or as 21.
+    QTest::newRow("apart at the fifth digit") << "20.93" << "20.935"
+                                              << "D_o₁ = 20.93 mm is smaller than D_i₁ = 20.935 mm: the wall term comes out negative";
+    QTest::newRow("apart at the sixth digit") << "20.9999" << "21"
+                                              << "D_o₁ = 20.9999 mm is smaller than D_i₁ = 21 mm: the wall term comes out negative";
+    QTest::newRow("large") << "12346" << "25000"
+                           << "D_o₁ = 1.235e+04 mm is smaller than D_i₁ = 2.5e+04 mm: the wall term comes out negative";
+}
+
+void TestDetails::negativeWall()
+{
+    // The note's text, and the press that shows it under Ui and Uo; the result stays.
+    QFETCH(QString, outside);
+    QFETCH(QString, inside);
+    QFETCH(QString, text);
+    const Texts texts = with(air, {{"e3", outside.toStdString()}, {"e1", inside.toStdString()}, {"e2", "60000"}});
+    const auto road = run(1, "Air", texts);
+    QVERIFY(road.R_wall < 0);
+    const std::vector<thermal::Note> notes = thermal::validityNotes(road, 1, "Air");
+    QCOMPARE(notes.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(notes[0].text), text);
+}
+
 void TestDetails::panelListsTheRoad()
 {
     const auto road = run(1, "Air", air);
@@ -137,7 +178,7 @@ void TestDetails::panelListsTheRoad()
                              "Re|1.162·10⁴|7265", "f|0.03323|0.03605", "Nu|35.76|24.20",
                              "h (W/(m²·K))|48.80|26.42", "inner: turbulent (Dittus–Boelter)",
                              "annulus: transitional (Gnielinski)", "1/(h_i·A_i)|0.1631 K/W|40.12 %",
-                             "wall|2.961·10⁻⁴ K/W|0.07283 %", "R_fi/A_i|7.962·10⁻⁴ K/W|0.1958 %",
+                             "wall|2.961·10⁻⁴ K/W|0.07283 %", "|k = 60 W/(m·K)", "R_fi/A_i|7.962·10⁻⁴ K/W|0.1958 %",
                              "R|0.4066 K/W", "Ui|19.58 W/(m²·K)", "Uo|15.67 W/(m²·K)",
                              // Flow with the exact π: A_c = π/4·D², π/4·(D_i₂² − D_o₁²); ΔP = f·L/D·ρv²/2.
                              "A_c (m²)|3.142·10⁻⁴|0.001473", "Q (m³/s)|0.003142|0.007363",

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
+#include <vector>
+
 using pictures::Picture;
 
 namespace {
@@ -98,6 +101,72 @@ int hundredths(const std::string& text)
     return whole * 100 + std::stoi(fraction);
 }
 
+// ASME B36.10M (welded and seamless wrought steel pipe) and B36.19M (stainless steel pipe, the
+// "S" schedules), for the sizes and schedules the pipe-size table lists. The outside diameter is
+// the standard's in inches (thousandths), which the table converts itself: to two decimals for
+// the small sizes, where the standard's millimetre column has one. Wall thicknesses are the
+// standard's millimetres, in hundredths, with the schedule they belong to.
+struct Schedule {
+    const char* name;
+    int wall; // mm, hundredths
+};
+struct StandardSize {
+    int dn;
+    const char* nps;
+    int outsideThou; // in, thousandths
+    int unit;        // the table's last printed decimal, in hundredths: 1 or 10
+    std::vector<Schedule> schedules;
+};
+
+const std::vector<StandardSize>& standardSizes()
+{
+    static const std::vector<StandardSize> sizes{
+        {15, "1/2", 840, 1, {{"5S", 165}, {"10S", 211}, {"40", 277}, {"80", 373}, {"160", 478}, {"XXS", 747}}},
+        {20, "3/4", 1050, 1, {{"5S", 165}, {"10S", 211}, {"40", 287}, {"80", 391}, {"160", 556}, {"XXS", 782}}},
+        {25, "1", 1315, 1, {{"5S", 165}, {"10S", 277}, {"40", 338}, {"80", 455}, {"160", 635}, {"XXS", 909}}},
+        {40, "1 1/2", 1900, 10, {{"5S", 165}, {"10S", 277}, {"40", 368}, {"80", 508}, {"160", 714}, {"XXS", 1015}}},
+        {50, "2", 2375, 10, {{"5S", 165}, {"10S", 277}, {"40", 391}, {"80", 554}, {"160", 874}, {"XXS", 1107}}},
+        {80, "3", 3500, 10, {{"5S", 211}, {"10S", 305}, {"40", 549}, {"80", 762}, {"160", 1113}, {"XXS", 1524}}},
+        {100, "4", 4500, 10,
+         {{"5S", 211}, {"10S", 305}, {"40", 602}, {"80", 856}, {"120", 1113}, {"160", 1349}, {"XXS", 1712}}},
+        {125, "5", 5563, 10,
+         {{"5S", 277}, {"10S", 340}, {"40", 655}, {"80", 953}, {"120", 1270}, {"160", 1588}, {"XXS", 1905}}},
+        {150, "6", 6625, 10,
+         {{"5S", 277}, {"10S", 340}, {"40", 711}, {"80", 1097}, {"120", 1427}, {"160", 1826}, {"XXS", 2195}}},
+        {200, "8", 8625, 10,
+         {{"5S", 277}, {"10S", 376}, {"20", 635}, {"30", 704}, {"40", 818}, {"60", 1031}, {"80", 1270},
+          {"100", 1509}, {"120", 1826}, {"140", 2062}, {"160", 2301}, {"XXS", 2223}}},
+        {250, "10", 10750, 10,
+         {{"5S", 340}, {"10S", 419}, {"20", 635}, {"30", 780}, {"40", 927}, {"60", 1270}, {"80", 1509},
+          {"100", 1826}, {"120", 2144}, {"140", 2540}, {"160", 2858}}},
+        {300, "12", 12750, 10,
+         {{"5S", 396}, {"10S", 457}, {"20", 635}, {"30", 838}, {"STD", 953}, {"40", 1031}, {"XS", 1270},
+          {"60", 1427}, {"80", 1748}, {"100", 2144}, {"120", 2540}, {"140", 2858}, {"160", 3332}}},
+        {350, "14", 14000, 10,
+         {{"5S", 396}, {"10S", 478}, {"10", 635}, {"20", 792}, {"30", 953}, {"40", 1113}, {"XS", 1270},
+          {"60", 1509}, {"80", 1905}, {"100", 2383}, {"120", 2779}, {"140", 3175}, {"160", 3571}}},
+        {400, "16", 16000, 10,
+         {{"5S", 419}, {"10S", 478}, {"10", 635}, {"20", 792}, {"30", 953}, {"40", 1270}, {"60", 1666},
+          {"80", 2144}, {"100", 2619}, {"120", 3096}, {"140", 3653}, {"160", 4049}}},
+    };
+    return sizes;
+}
+
+const StandardSize* standardSize(int dn)
+{
+    for (const StandardSize& s : standardSizes())
+        if (s.dn == dn)
+            return &s;
+    return nullptr;
+}
+
+// A table length agrees with the standard's when the standard's rounds to it at the table's
+// decimals: within half a unit of the last printed decimal, a tie either way.
+bool agrees(int tableHundredths, int standardHundredths, int unit)
+{
+    return 2 * std::abs(tableHundredths - standardHundredths) <= unit;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Picture)
@@ -113,6 +182,11 @@ private slots:
     void displayMakesANewCanvasEachTime();
     void pipeTableRows();
     void pipeTableOrder();
+    void pipeTableDn20();
+    void pipeTableMatchesTheStandard_data();
+    void pipeTableMatchesTheStandard();
+    void standardSchedulesAreInTheTable_data();
+    void standardSchedulesAreInTheTable();
     void makerRedrawsTheStoredPictures();
 };
 
@@ -272,6 +346,72 @@ void TestPictures::pipeTableOrder()
         else
             QVERIFY(rows[i].tHundredths > rows[i - 1].tHundredths);
     }
+}
+
+void TestPictures::pipeTableDn20()
+{
+    // DN 20 has walls of its own, not DN 15's: 5S, 10S, 40, 80, 160 and XXS, and D_i = D_o − 2t.
+    QStringList printed;
+    for (const maker::PipeRow& row : maker::pipeRows())
+        if (row.dn == 20)
+            printed << QString::fromStdString(maker::formatHundredths(row.doHundredths) + " "
+                                              + maker::formatHundredths(row.tHundredths) + " "
+                                              + maker::formatHundredths(row.diHundredths()));
+    QCOMPARE(printed, (QStringList{"26.67 1.65 23.37", "26.67 2.11 22.45", "26.67 2.87 20.93",
+                                   "26.67 3.91 18.85", "26.67 5.56 15.55", "26.67 7.82 11.03"}));
+}
+
+void TestPictures::pipeTableMatchesTheStandard_data()
+{
+    QTest::addColumn<int>("row");
+    const std::vector<maker::PipeRow> rows = maker::pipeRows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        QTest::addRow("DN %d, t = %s", rows[i].dn, maker::formatHundredths(rows[i].tHundredths).c_str())
+            << int(i);
+}
+
+void TestPictures::pipeTableMatchesTheStandard()
+{
+    // Every row of the table is a size of the standard and one of its schedules, to the table's
+    // own rounding: its D_o from the inch size, its wall from the standard's millimetres.
+    QFETCH(int, row);
+    const maker::PipeRow r = maker::pipeRows()[std::size_t(row)];
+    const StandardSize* size = standardSize(r.dn);
+    QVERIFY2(size, "a DN the standard has no size for");
+    // In tenths of a micrometre: 1 thousandth of an inch is 254 of them, a hundredth of a
+    // millimetre 100.
+    QVERIFY(2 * std::abs(r.doHundredths * 100 - size->outsideThou * 254) <= size->unit * 100);
+    QCOMPARE(r.doHundredths % size->unit, 0);
+    QCOMPARE(r.tHundredths % size->unit, 0);
+    const Schedule* nearest = nullptr;
+    for (const Schedule& s : size->schedules)
+        if (!nearest || std::abs(s.wall - r.tHundredths) < std::abs(nearest->wall - r.tHundredths))
+            nearest = &s;
+    QVERIFY2(agrees(r.tHundredths, nearest->wall, size->unit),
+             qPrintable(QStringLiteral("NPS %1: the nearest schedule is %2, %3 mm")
+                            .arg(QLatin1String(size->nps), QLatin1String(nearest->name),
+                                 QString::number(nearest->wall / 100.0, 'f', 2))));
+}
+
+void TestPictures::standardSchedulesAreInTheTable_data()
+{
+    QTest::addColumn<int>("dn");
+    QTest::addColumn<int>("wall");
+    for (const StandardSize& size : standardSizes())
+        for (const Schedule& s : size.schedules)
+            QTest::addRow("NPS %s Sch %s", size.nps, s.name) << size.dn << s.wall;
+}
+
+void TestPictures::standardSchedulesAreInTheTable()
+{
+    // And no schedule of the standard is missing from its size, each listed once.
+    QFETCH(int, dn);
+    QFETCH(int, wall);
+    const int unit = standardSize(dn)->unit;
+    int listed = 0;
+    for (const maker::PipeRow& row : maker::pipeRows())
+        listed += row.dn == dn && agrees(row.tHundredths, wall, unit);
+    QCOMPARE(listed, 1);
 }
 
 void TestPictures::makerRedrawsTheStoredPictures()

@@ -8,19 +8,18 @@
 // area is the whole screen; the Fusion style's scroll bars are 14 pixels thick.
 #include "app/host.h"
 #include "app/mainwindow.h"
+#include "tests/screens.h"
 #include "pictures/display.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleFactory>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -28,7 +27,7 @@
 
 #include <map>
 
-Q_DECLARE_METATYPE(app::Placement)
+Q_DECLARE_METATYPE(windowfit::Placement)
 
 namespace {
 
@@ -107,11 +106,11 @@ void TestScreen::placement_data() {
     // bars are 14 thick; a frame placed inside the free area keeps where it was when it can.
     QTest::addColumn<QRect>("available");
     QTest::addColumn<QPoint>("frameAt");
-    QTest::addColumn<app::Placement>("expected");
+    QTest::addColumn<windowfit::Placement>("expected");
     const auto moved = [](int w, int h, bool horizontal, bool vertical, QPoint at) {
-        return app::Placement{QSize(w, h), horizontal, vertical, at};
+        return windowfit::Placement{QSize(w, h), horizontal, vertical, at};
     };
-    const app::Placement whole{content, false, false, std::nullopt};
+    const windowfit::Placement whole{content, false, false, std::nullopt};
     QTest::newRow("1920 x 1080: whole, unmoved")
         << QRect(0, 0, 1920, 1080) << QPoint(100, 50) << whole;
     QTest::newRow("room to the pixel") << QRect(0, 0, 1508, 759) << QPoint(100, 50) << whole;
@@ -139,8 +138,8 @@ void TestScreen::placement_data() {
 void TestScreen::placement() {
     QFETCH(QRect, available);
     QFETCH(QPoint, frameAt);
-    QFETCH(app::Placement, expected);
-    const app::Placement p = app::place(content, available, QMargins(4, 30, 4, 4), 14, frameAt);
+    QFETCH(windowfit::Placement, expected);
+    const windowfit::Placement p = windowfit::place(content, available, QMargins(4, 30, 4, 4), 14, frameAt);
     QCOMPARE(p.client, expected.client);
     QCOMPARE(p.horizontalBar, expected.horizontalBar);
     QCOMPARE(p.verticalBar, expected.verticalBar);
@@ -324,15 +323,7 @@ void TestScreen::closingClosesAll() {
 
 int main(int argc, char** argv) {
     QTemporaryDir dir;
-    QFile screens(dir.filePath(QStringLiteral("screens.json")));
-    if (!dir.isValid() || !screens.open(QIODevice::WriteOnly)) return 1;
-    screens.write(R"({"windowFrameMargins": true, "screens": [
-        {"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "dpr": 1},
-        {"name": "desk", "x": 1366, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "dpr": 1},
-        {"name": "small", "x": 3286, "y": 0, "width": 1280, "height": 720, "logicalDpi": 96, "dpr": 1}
-    ]})");
-    screens.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    if (!fixture::useTestScreens(dir)) return 1;
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // The windows are closed by the tests; the application stays for the next one.

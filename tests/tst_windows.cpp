@@ -580,6 +580,9 @@ void TestWindows::detailsPanel()
     for (const char* line : {"Re\t1.162·10⁴\t7265", "h (W/(m²·K))\t48.80\t26.42", "wall\t2.961·10⁻⁴ K/W\t0.07283 %",
                              "Pr\t0.7057", "Ui\t19.58 W/(m²·K)", "Uo\t15.67 W/(m²·K)"})
         QVERIFY2(lines.contains(QString::fromUtf8(line)), line);
+    // The wall's k on the line under its value.
+    QCOMPARE(lines.value(lines.indexOf(QStringLiteral("wall\t2.961·10⁻⁴ K/W\t0.07283 %")) + 1),
+             QStringLiteral("\tk = 60 W/(m·K)"));
     QCOMPARE(details->font().pointSize(), 12);
     QCOMPARE(details->palette().color(QPalette::WindowText), QColor("maroon"));
     // In the free right-hand column, clear of the schematic, the formulas and the banner; the
@@ -767,9 +770,11 @@ void TestWindows::referenceWindows()
     QCOMPARE(pipes.size(), 3);
     for (QWidget* w : pipes) {
         QCOMPARE(w->windowTitle(), QStringLiteral("composite wall"));
-        QCOMPARE(w->size(), QSize(1100, 900));
+        // The table keeps its 1100 × 900; the window fits the test's small screen and scrolls.
+        QCOMPARE(qobject_cast<QScrollArea*>(w)->widget()->size(), QSize(1100, 900));
+        QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
         QVERIFY(!w->isModal());
-        auto* canvas = w->findChild<pictures::Canvas*>();
+        auto* canvas = w->findChild<pictures::Canvas*>(QStringLiteral("table"));
         QCOMPARE(canvas->geometry(), QRect(0, 0, 1400, 900));
         QCOMPARE(canvas->offset, QPoint(0, -13));
         QCOMPARE(canvas->photo.size(), QSize(818, 727));
@@ -777,8 +782,8 @@ void TestWindows::referenceWindows()
     const QList<QWidget*> fouling = windows("newwin1");
     QCOMPARE(fouling.size(), 1);
     QCOMPARE(fouling[0]->windowTitle(), QStringLiteral("fouling factors"));
-    QCOMPARE(fouling[0]->size(), QSize(1100, 900));
-    auto* canvas = fouling[0]->findChild<pictures::Canvas*>();
+    QCOMPARE(qobject_cast<QScrollArea*>(fouling[0])->widget()->size(), QSize(1100, 900));
+    auto* canvas = fouling[0]->findChild<pictures::Canvas*>(QStringLiteral("table"));
     QCOMPARE(canvas->geometry(), QRect(0, 0, 1000, 900));
     QCOMPARE(canvas->offset, QPoint(0, 20));
     QCOMPARE(canvas->photo.size(), QSize(517, 253));

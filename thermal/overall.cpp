@@ -80,6 +80,16 @@ Inputs InputTexts::view() const
     return in;
 }
 
+bool sameCalculation(const InputTexts& a, const InputTexts& b)
+{
+    if (a.configuration != b.configuration || a.fluid != b.fluid)
+        return false;
+    for (int i = 0; i < fieldCount; ++i)
+        if (reads(a.configuration, Field(i)) && a.text[i] != b.text[i])
+            return false;
+    return true;
+}
+
 Numbers readNumbers(const Inputs& in)
 {
     const int config = in.configuration;
@@ -179,8 +189,8 @@ Road calculate(int config, std::string_view fluid, const Numbers& value)
     });
     r.R = r.R_hi + r.R_ho;
     if (wall) {
-        // Conduction through the inner tube's wall; 376.8 = 2·π·k with π = 3.14 and a tube wall
-        // conductivity of k = 60 W/(m·K) (carbon steel). The diameter ratio comes straight from
+        // Conduction through the inner tube's wall; 376.8 = 2·π·k with π = 3.14 and the tube
+        // wall's k = wallConductivity, 60 W/(m·K) (carbon steel). The diameter ratio comes straight from
         // the fields, both in mm.
         const std::uint32_t wallFields = bit(Field::e1) | bit(Field::e3) | bit(Field::L_i);
         const Why noLog{"the wall term ln(D_o₁/D_i₁) has no value: D_o₁/D_i₁ is zero or negative", wallFields};

@@ -27,6 +27,9 @@ inline constexpr std::array<std::string_view, 4> configurationTexts{
     "Negligible wall thickness and no fouling factor",
 };
 constexpr bool hasWall(int configuration) { return configuration == 1 || configuration == 2; }
+
+// The inner tube's wall is carbon steel: its conductivity, W/(m·K).
+inline constexpr double wallConductivity = 60;
 constexpr bool hasFouling(int configuration) { return configuration == 1 || configuration == 3; }
 
 // Whether the calculation of `configuration` reads `f`. Fields it does not read may hold anything.
@@ -55,6 +58,10 @@ struct InputTexts {
     const std::string& operator[](Field f) const { return text[static_cast<std::size_t>(f)]; }
     Inputs view() const;
 };
+
+// Whether `a` and `b` calculate the same: the same configuration and fluid, and the same text in
+// every field that configuration reads (the others may differ, as nothing reads them).
+bool sameCalculation(const InputTexts& a, const InputTexts& b);
 
 // The number of every field, indexed by Field; 0 for the fields a configuration does not read.
 using Numbers = std::array<double, fieldCount>;

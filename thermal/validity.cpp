@@ -51,7 +51,28 @@ void streamNotes(std::vector<Note>& notes, const char* stream, Regime regime, do
                              + " lies between 2300 and 4000, where no friction correlation is reliable."});
 }
 
+std::string shortest(double value, int digits)
+{
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits).ptr;
+    return std::string(buffer, end);
+}
+
 } // namespace
+
+std::pair<std::string, std::string> writtenApart(double smaller, double larger)
+{
+    // 17 digits tell any two doubles apart.
+    for (int digits = 4; digits < 17; ++digits) {
+        std::pair<std::string, std::string> texts{shortest(smaller, digits), shortest(larger, digits)};
+        double a = 0, b = 0;
+        std::from_chars(texts.first.data(), texts.first.data() + texts.first.size(), a);
+        std::from_chars(texts.second.data(), texts.second.data() + texts.second.size(), b);
+        if (a < b)
+            return texts;
+    }
+    return {shortest(smaller, 17), shortest(larger, 17)};
+}
 
 std::vector<Note> validityNotes(const Road& road, int configuration, std::string_view fluid)
 {
@@ -77,6 +98,13 @@ std::vector<Note> validityNotes(const Road& road, int configuration, std::string
             notes.push_back({NoteKind::NegativeVelocity,
                              std::string(name) + format(" = %.4g m/s is negative; the formulas "
                                                         "carry on with it.", number(field))});
+    // A tube whose outside is narrower than its inside: the formulas take ln(D_o₁/D_i₁) as it
+    // comes, so the wall lowers R instead of adding to it.
+    if (hasWall(configuration) && number(Field::e3) < number(Field::e1)) {
+        const auto [outside, inside] = writtenApart(number(Field::e3), number(Field::e1));
+        notes.push_back({NoteKind::NegativeWall, "D_o₁ = " + outside + " mm is smaller than D_i₁ = " + inside
+                                                     + " mm: the wall term comes out negative"});
+    }
     if (hasFouling(configuration))
         for (auto [field, name] : {std::pair{Field::e7, "R_fi"}, std::pair{Field::e8, "R_fo"}})
             if (number(field) < 0)

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace thermal {
@@ -18,6 +19,7 @@ enum class NoteKind {
     NegativeFouling,   // R_fi or R_fo below zero
     TransitionalFriction, // 2300 ≤ Re < 4000: neither the laminar nor a turbulent friction factor
     LaminarAnnulus,    // the annulus laminar: Nu = 3.66 is the round tube's value
+    NegativeWall,      // D_o₁ below D_i₁: the wall's ln(D_o₁/D_i₁) is negative
 };
 
 struct Note {
@@ -26,7 +28,11 @@ struct Note {
 };
 
 // The notes for a successful calculation of `configuration` with `fluid`, in the order of the
-// road: fluid, inner stream, annulus, fouling.
+// road: fluid, inner stream, annulus, velocities, wall, fouling.
+// Two lengths written apart: four significant digits, or as many more as it takes for the
+// smaller to read smaller ("20.93" and "20.935", not "20.93" twice).
+std::pair<std::string, std::string> writtenApart(double smaller, double larger);
+
 std::vector<Note> validityNotes(const Road& road, int configuration, std::string_view fluid);
 
 } // namespace thermal

@@ -1,0 +1,141 @@
+#include "form/tooltips.h"
+
+#include "thermal/overall.h"
+
+#include <QWidget>
+
+namespace form {
+namespace {
+
+struct Tip {
+    const char* name;
+    const char16_t* text;
+};
+
+// The first stage, the buttons and menus of the main window, the results and Explore U.
+const Tip tips[] = {
+    {"popupMenu", u"The fluid in both streams: air or water. Its properties are taken at T_film, "
+                  u"the mean of T_bi and T_bo."},
+    {"L_i", u"Length of the inner tube, in m; typically 0.5 to 10 m. It sets the inner area A_i "
+            u"and the inner pressure drop."},
+    {"L_o", u"Length of the outer tube, in m; typically 0.5 to 10 m, usually as L_i. It sets the "
+            u"outer area A_o and the annulus pressure drop."},
+    {"e_i", u"Roughness height of the inner tube's wall, in mm: 0.0015 for drawn copper or "
+            u"stainless tube, 0.045 for commercial steel, up to about 0.26 for cast iron."},
+    {"e_o", u"Roughness height of the annulus walls, in mm: 0.0015 for drawn tube, 0.045 for "
+            u"commercial steel, up to about 0.26 for cast iron."},
+    {"T_bi", u"Bulk mean temperature of the inner stream, in °C; for water 0 to 100 °C (the range "
+             u"of its fit), for air about −20 to 200 °C."},
+    {"T_bo", u"Bulk mean temperature of the annulus stream, in °C; for water 0 to 100 °C (the "
+             u"range of its fit), for air about −20 to 200 °C."},
+    {"v_i", u"Mean velocity in the inner tube, in m/s; typically 0.5 to 3 m/s for water, 2 to "
+            u"30 m/s for air."},
+    {"v_o", u"Mean velocity in the annulus, in m/s; typically 0.5 to 3 m/s for water, 2 to 30 m/s "
+            u"for air."},
+    {"popupMenu1", u"Which terms the resistance network includes: the tube wall, the fouling "
+                   u"layers, both or neither. Press Enter inputs to show its form."},
+    {"b", u"Shows the form of the configuration chosen, with empty fields, in place of the form "
+          u"and results shown."},
+    {"help_button", u"Opens the help: how to use the program, the model with its correlations and "
+                    u"sources, and its limits (F1)."},
+    {"b1", u"Opens a table of standard pipe sizes (ASME B36.10M/B36.19M): DN, outside diameter "
+           u"D_o, wall t and inside diameter D_i, in mm."},
+    {"b3", u"Opens a table of typical fouling resistances, in m²K/W."},
+    {"b2", u"Calculates Ui and Uo from the fields as they are now (Return in any field does the "
+           u"same)."},
+    {"copy_results", u"Copies the inputs and every result as text, one quantity a line (Ctrl+C)."},
+    {"explore_button", u"Opens Explore U: Ui, Uo and the pressure drops against any input, and "
+                       u"the sensitivity of Ui to each input."},
+    {"field", u"The input swept along the x axis: any input the form reads."},
+    {"from", u"Where the sweep starts, in the unit of the swept input (the same number grammar as "
+             u"the fields)."},
+    {"to", u"Where the sweep ends, in the unit of the swept input."},
+    {"points", u"How many points the sweep calculates: 2 to 5000; 200 draws smooth curves."},
+    {"spacing", u"Linear, or logarithmic for a range over more than a decade."},
+    {"tabs", u"The sweep chart, and the sensitivity of Ui to each input 10 % lower and higher "
+             u"(temperatures 5 K)."},
+    {"copyTable", u"Copies the sweep as tab-separated text, a line a point, for a spreadsheet."},
+    {"copySensitivities", u"Copies the sensitivities as tab-separated text, a line an input."},
+    {"copyImage", u"Copies the chart shown as a picture."},
+};
+
+// Not read by the calculation: said plainly, as typing into these fields changes nothing.
+const char16_t* const forTheRecord = u" Not read by the calculation: it is on the form for the record.";
+
+QString formTip(thermal::Field field, int configuration)
+{
+    const bool thick = thermal::hasWall(configuration);
+    QString text;
+    switch (field) {
+    case thermal::Field::e1:
+        text = thick ? QStringLiteral("D_i₁: inside diameter of the inner tube, in mm; for example 20.93 for "
+                                      "DN 20 Sch 40 (see the pipe-size table), typically 10 to 100 mm.")
+                     : QStringLiteral("D₁: diameter of the inner tube, in mm (a wall too thin to count, "
+                                      "inside and outside alike); typically 10 to 100 mm.");
+        break;
+    case thermal::Field::e2:
+        text = thick ? QStringLiteral("D_i₂: inside diameter of the outer tube, in mm; larger than D_o₁, "
+                                      "typically 25 to 150 mm.")
+                     : QStringLiteral("D₂: diameter of the outer tube, in mm; larger than D₁, typically 25 to "
+                                      "150 mm.");
+        break;
+    case thermal::Field::e3:
+        text = thick ? QStringLiteral("D_o₁: outside diameter of the inner tube, in mm; larger than D_i₁, for "
+                                      "example 26.67 for DN 20.")
+                     : QStringLiteral("D_o₁ = D_i₁: the inner tube's diameter again, in mm.");
+        break;
+    case thermal::Field::e4:
+        text = thick ? QStringLiteral("D_o₂: outside diameter of the outer tube, in mm.")
+                     : QStringLiteral("D_o₂ = D_i₂: the outer tube's diameter again, in mm.");
+        break;
+    case thermal::Field::e5:
+        text = QStringLiteral("t₁: wall thickness of the inner tube, in mm, (D_o₁ − D_i₁)/2; the wall "
+                              "term is taken from D_o₁ and D_i₁.");
+        break;
+    case thermal::Field::e6:
+        text = QStringLiteral("t₂: wall thickness of the outer tube, in mm, (D_o₂ − D_i₂)/2.");
+        break;
+    case thermal::Field::e7:
+        text = QStringLiteral("R_fi: fouling resistance on the inner tube's inside, in m²K/W; typically "
+                              "0.0001 to 0.0009 for water, 0.0004 for air (see the fouling table).");
+        break;
+    case thermal::Field::e8:
+        text = QStringLiteral("R_fo: fouling resistance on the inner tube's outside, in m²K/W; typically "
+                              "0.0001 to 0.0009 for water, 0.0004 for air (see the fouling table).");
+        break;
+    default:
+        return {};
+    }
+    if (!thermal::reads(configuration, field))
+        text += QString::fromUtf16(forTheRecord);
+    return text;
+}
+
+} // namespace
+
+QString toolTip(const QString& objectName, int configuration)
+{
+    for (const Tip& tip : tips)
+        if (objectName == QLatin1String(tip.name))
+            return QString::fromUtf16(tip.text);
+    if (configuration >= 1 && configuration <= 4)
+        for (int i = static_cast<int>(thermal::Field::e1); i < thermal::fieldCount; ++i)
+            if (objectName == QLatin1String(thermal::fieldName(thermal::Field(i)).data()))
+                return formTip(thermal::Field(i), configuration);
+    return {};
+}
+
+void describe(QWidget* window, int configuration)
+{
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+        if (!widget->toolTip().isEmpty() || widget->objectName().isEmpty())
+            continue;
+        const QString tip = toolTip(widget->objectName(), configuration);
+        if (!tip.isEmpty())
+            widget->setToolTip(tip);
+    }
+}
+
+} // namespace form

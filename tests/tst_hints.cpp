@@ -1,0 +1,426 @@
+// What tells a new user what is going on: the line over results that no longer belong to the
+// inputs, the note on a negative wall, a tooltip on every field, menu and button, the help
+// window, and the keyboard (Return on a focused button, the first field focused and shown so).
+#include "app/helpwindow.h"
+#include "app/mainwindow.h"
+#include "form/results.h"
+#include "tests/windowtexts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+
+namespace {
+
+using fixture::airForm;
+using fixture::airInputs;
+using Texts = fixture::WindowTexts;
+
+const QString staleText = QStringLiteral("Inputs changed since this result: press Calculate Properties");
+const QString forTheRecord = QStringLiteral("Not read by the calculation: it is on the form for the record.");
+
+// One main window per test function, shown offscreen.
+class Session {
+  public:
+    Session()
+    {
+        root.show();
+        root.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&root));
+    }
+    template <class T> T* find(const QString& name) const
+    {
+        return root.findChild<T*>(name, Qt::FindDirectChildrenOnly);
+    }
+    QLineEdit* field(const QString& name) const { return find<QLineEdit>(name); }
+    QPushButton* button(const QString& name) const { return find<QPushButton>(name); }
+    QLabel* stale() const { return find<QLabel>(QStringLiteral("stale_line")); }
+
+    void type(const Texts& texts)
+    {
+        for (const auto& [name, text] : texts) {
+            QLineEdit* f = field(name);
+            // Form fields the form shown lacks are passed over.
+            if (!f && name.startsWith(QLatin1Char('e')) && name.size() == 2)
+                continue;
+            QVERIFY2(f, qPrintable(name));
+            f->setText(text);
+        }
+    }
+    void enter(int configuration)
+    {
+        find<QComboBox>(QStringLiteral("popupMenu1"))->setCurrentIndex(configuration - 1);
+        QTest::mouseClick(button(QStringLiteral("b")), Qt::LeftButton);
+    }
+    // The air example of configuration 1, calculated.
+    void calculated()
+    {
+        type(airInputs);
+        enter(1);
+        type(airForm);
+        QTest::mouseClick(button(QStringLiteral("b2")), Qt::LeftButton);
+        QVERIFY(button(QStringLiteral("copy_results")));
+    }
+    QString copied() const
+    {
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(button(QStringLiteral("copy_results")), Qt::LeftButton);
+        return QApplication::clipboard()->text();
+    }
+
+    app::MainWindow root;
+};
+
+// Every widget a user can act on: fields, menus, spin boxes and buttons, shown.
+QList<QWidget*> controls(QWidget* window)
+{
+    QList<QWidget*> found;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->isVisible() && w->window() == window
+            && (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w)
+                || qobject_cast<QAbstractSpinBox*>(w))
+            // The line edit inside a spin box is the spin box's.
+            && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            found << w;
+    return found;
+}
+
+} // namespace
+
+class TestHints : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void staleLine_data();
+    void staleLine();
+    void staleLineGoesWithThePress();
+    void negativeWallNote();
+    void toolTips_data();
+    void toolTips();
+    void unreadFieldsSaySo_data();
+    void unreadFieldsSaySo();
+    void helpWindow();
+    void returnPressesAButton();
+    void startsInTheFirstField();
+};
+
+void TestHints::init()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!w->isVisible());
+}
+
+void TestHints::staleLine_data()
+{
+    // A change made after the press, and whether the results still belong to the inputs.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("stale");
+    QTest::newRow("a first-stage field") << "v_i" << "12" << true;
+    QTest::newRow("a form field") << "e1" << "21" << true;
+    QTest::newRow("a fouling field") << "e8" << "0.0003" << true;
+    QTest::newRow("the same text again") << "e1" << "20" << false;
+    QTest::newRow("the fluid") << "popupMenu" << "Water" << true;
+    QTest::newRow("the configuration menu") << "popupMenu1" << "Negligible wall thickness" << true;
+    // Nothing reads D_o₂, t₁ and t₂: the results are still those of the fields.
+    QTest::newRow("D_o₂, unread") << "e4" << "55" << false;
+    QTest::newRow("t₂, unread") << "e6" << "abc" << false;
+}
+
+void TestHints::staleLine()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, text);
+    QFETCH(bool, stale);
+    Session s;
+    s.calculated();
+    QVERIFY(!s.stale());
+    auto* area = s.find<QScrollArea>(QStringLiteral("details_area"));
+    const QRect before = area->geometry();
+    const QString copiedBefore = s.copied();
+    QVERIFY(!copiedBefore.contains(staleText));
+
+    if (auto* menu = s.find<QComboBox>(change)) {
+        const QString was = menu->currentText();
+        menu->setCurrentIndex(menu->findText(text));
+        QCOMPARE(menu->currentText(), text);
+        text = was; // what takes the change back
+    } else {
+        QLineEdit* f = s.field(change);
+        const QString was = f->text();
+        f->clear();
+        QTest::keyClicks(f, text);
+        text = was;
+    }
+    QCOMPARE(bool(s.stale()), stale);
+    if (stale) {
+        // At the top of the details column, which moves down under it and still ends above the
+        // banner; the copied text starts with the same line, then what it copied before.
+        QLabel* line = s.stale();
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), staleText);
+        QCOMPARE(line->geometry().topLeft(), before.topLeft());
+        QCOMPARE(area->y(), line->geometry().bottom() + 3);
+        QVERIFY(area->geometry().bottom() <= before.bottom());
+        QCOMPARE(s.copied(), staleText + QLatin1Char('\n') + copiedBefore);
+    } else {
+        QCOMPARE(area->geometry(), before);
+        QCOMPARE(s.copied(), copiedBefore);
+    }
+
+    // Taken back, the results belong to the inputs again.
+    if (auto* menu = s.find<QComboBox>(change))
+        menu->setCurrentIndex(menu->findText(text));
+    else
+        s.field(change)->setText(text);
+    QVERIFY(!s.stale());
+    QCOMPARE(area->geometry(), before);
+    QCOMPARE(s.copied(), copiedBefore);
+}
+
+void TestHints::staleLineGoesWithThePress()
+{
+    Session s;
+    s.calculated();
+    s.field(QStringLiteral("T_bi"))->setText(QStringLiteral("70"));
+    QVERIFY(s.stale());
+    QTest::mouseClick(s.button(QStringLiteral("b2")), Qt::LeftButton);
+    QVERIFY(!s.stale());
+    QVERIFY(!s.copied().contains(staleText));
+
+    // A press that fails shows no results, and so nothing stale, whatever changes after it.
+    s.field(QStringLiteral("e1"))->setText(QStringLiteral("x"));
+    QTest::mouseClick(s.button(QStringLiteral("b2")), Qt::LeftButton);
+    QVERIFY(s.find<QLabel>(QStringLiteral("error_line")));
+    s.field(QStringLiteral("e1"))->setText(QStringLiteral("20"));
+    QVERIFY(!s.stale());
+
+    // Nor does a new form: its results are gone.
+    s.calculated();
+    s.field(QStringLiteral("v_o"))->setText(QStringLiteral("6"));
+    QVERIFY(s.stale());
+    s.enter(2);
+    QVERIFY(!s.stale());
+    QVERIFY(!s.find<QScrollArea>(QStringLiteral("details_area")));
+}
+
+void TestHints::negativeWallNote()
+{
+    // The calculation goes on with the negative wall term; the note under Ui and Uo says so.
+    Session s;
+    s.type(airInputs);
+    s.enter(2);
+    s.type({{"e1", "20.9"}, {"e2", "50"}, {"e3", "18"}});
+    QTest::mouseClick(s.button(QStringLiteral("b2")), Qt::LeftButton);
+    QVERIFY(s.find<QLabel>(QStringLiteral("Ui_value")));
+    auto* notes = s.find<QLabel>(QStringLiteral("notes"));
+    QVERIFY(notes && notes->isVisible());
+    QCOMPARE(notes->text(), QStringLiteral("D_o₁ = 18 mm is smaller than D_i₁ = 20.9 mm: the wall term comes out negative"));
+    // Not in the thin-wall forms, which read no D_o₁.
+    s.enter(3);
+    s.type(airForm);
+    s.type({{"e3", "1"}});
+    QTest::mouseClick(s.button(QStringLiteral("b2")), Qt::LeftButton);
+    QVERIFY(s.find<QLabel>(QStringLiteral("Ui_value")));
+    QVERIFY(!s.find<QLabel>(QStringLiteral("notes")));
+}
+
+void TestHints::toolTips_data()
+{
+    QTest::addColumn<int>("configuration");
+    for (int c = 1; c <= 4; ++c)
+        QTest::addRow("configuration %d", c) << c;
+}
+
+void TestHints::toolTips()
+{
+    // Every field, menu and button of every window the user can open from this configuration's
+    // form has a tooltip that says what it is; fields say their unit.
+    QFETCH(int, configuration);
+    Session s;
+    s.calculated();
+    s.enter(configuration);
+    s.type(airForm);
+    QTest::mouseClick(s.button(QStringLiteral("b2")), Qt::LeftButton);
+    QVERIFY(s.button(QStringLiteral("explore_button")));
+    QTest::mouseClick(s.button(QStringLiteral("b1")), Qt::LeftButton);
+    QTest::mouseClick(s.button(QStringLiteral("explore_button")), Qt::LeftButton);
+    QTest::mouseClick(s.button(QStringLiteral("help_button")), Qt::LeftButton);
+    QList<QWidget*> windows{&s.root};
+    for (QWidget* w : s.root.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isWindow() && w->isVisible())
+            windows << w;
+    QCOMPARE(windows.size(), 4); // the pipe sizes, Explore U, the help
+    int counted = 0;
+    for (QWidget* window : windows) {
+        for (QWidget* control : controls(window)) {
+            const QString tip = control->toolTip();
+            const QString where = window->objectName() + QLatin1Char('/') + control->objectName();
+            QVERIFY2(tip.size() > 30, qPrintable(where));
+            if (qobject_cast<QLineEdit*>(control) && window == &s.root)
+                QVERIFY2(tip.contains(QStringLiteral(", in ")), qPrintable(where + QStringLiteral(": ") + tip));
+            ++counted;
+        }
+    }
+    // The eight first-stage fields, two menus and two buttons at least, and the tables' pictures.
+    QVERIFY(counted > 12);
+    for (QWidget* window : windows)
+        if (auto* table = window->findChild<QWidget*>(QStringLiteral("table")))
+            QVERIFY(table->toolTip().contains(QStringLiteral("in mm")));
+    for (QWidget* w : windows.mid(1))
+        w->close();
+}
+
+void TestHints::unreadFieldsSaySo_data()
+{
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<QStringList>("unread");
+    QTest::addColumn<QStringList>("read");
+    QTest::newRow("1") << 1 << QStringList{"e4", "e5", "e6"} << QStringList{"e1", "e2", "e3", "e7", "e8"};
+    QTest::newRow("2") << 2 << QStringList{"e4", "e5", "e6"} << QStringList{"e1", "e2", "e3"};
+    // The thin-wall form's second diameters repeat the first; it has no t₁, t₂ fields.
+    QTest::newRow("3") << 3 << QStringList{"e3", "e4"} << QStringList{"e1", "e2", "e7", "e8"};
+    QTest::newRow("4") << 4 << QStringList{} << QStringList{"e1", "e2"};
+}
+
+void TestHints::unreadFieldsSaySo()
+{
+    QFETCH(int, configuration);
+    QFETCH(QStringList, unread);
+    QFETCH(QStringList, read);
+    Session s;
+    s.enter(configuration);
+    for (const QString& name : unread)
+        QVERIFY2(s.field(name)->toolTip().endsWith(forTheRecord), qPrintable(name));
+    for (const QString& name : read) {
+        QVERIFY2(!s.field(name)->toolTip().contains(QStringLiteral("Not read")), qPrintable(name));
+        QVERIFY2(s.field(name)->toolTip().contains(QStringLiteral(", in m")), qPrintable(name));
+    }
+}
+
+void TestHints::helpWindow()
+{
+    // The button and F1 open one window, which renders docs/help.md.
+    Session s;
+    QPushButton* help = s.button(QStringLiteral("help_button"));
+    QVERIFY(help && help->isVisible());
+    QCOMPARE(help->text(), QStringLiteral("Help"));
+    QCOMPARE(help->pos(), QPoint(400, 84));
+    QCOMPARE(help->size(), help->sizeHint());
+    for (QWidget* other : s.root.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != help && other->isVisible() && !other->isWindow())
+            QVERIFY2(!other->geometry().intersects(help->geometry()), qPrintable(other->objectName()));
+    QVERIFY(!s.root.helpWindow());
+    QTest::mouseClick(help, Qt::LeftButton);
+    auto* browser = qobject_cast<QTextBrowser*>(s.root.helpWindow());
+    QVERIFY(browser && browser->isVisible() && browser->isWindow());
+    browser->close();
+    QTRY_VERIFY(!s.root.helpWindow());
+
+    s.root.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &s.root);
+    s.field(QStringLiteral("L_i"))->setFocus();
+    QTest::keyClick(s.field(QStringLiteral("L_i")), Qt::Key_F1);
+    browser = qobject_cast<QTextBrowser*>(s.root.helpWindow());
+    QVERIFY(browser && browser->isVisible());
+    // F1 again raises the same window.
+    QTest::keyClick(s.field(QStringLiteral("L_i")), Qt::Key_F1);
+    QCOMPARE(s.root.helpWindow(), browser);
+
+    // Rendered as Markdown: headings and a table, not the marks; what it explains.
+    const QString markdown = app::HelpWindow::text();
+    QVERIFY(markdown.startsWith(QStringLiteral("# Double Pipe U")));
+    const QString shown = browser->toPlainText();
+    QVERIFY(!shown.contains(QStringLiteral("## ")));
+    QVERIFY(!shown.contains(QStringLiteral("\\_")));
+    for (const char* part : {"How to use", "The model", "Limits", "T_film", "Gnielinski (1976)",
+                             "Dittus and Boelter (1930)", "Haaland", "k = 60 W/(m·K)", "π = 3.14", "Nu = 3.66",
+                             "D_o₂, t₁ and t₂ are on the form for the record"})
+        QVERIFY2(shown.contains(QString::fromUtf8(part)), part);
+    QVERIFY(browser->document()->toHtml().contains(QStringLiteral("<table")));
+    browser->close();
+}
+
+void TestHints::returnPressesAButton()
+{
+    // As Space does, on the focused button of any window; in a field, Return still calculates.
+    Session s;
+    s.type(airInputs);
+    s.find<QComboBox>(QStringLiteral("popupMenu1"))->setCurrentIndex(1);
+    QPushButton* enter = s.button(QStringLiteral("b"));
+    enter->setFocus();
+    QTest::keyClick(enter, Qt::Key_Return);
+    QVERIFY(s.root.currentForm());
+    QCOMPARE(s.root.currentForm()->configuration(), 2);
+    s.type({{"e1", "20"}, {"e2", "50"}, {"e3", "25"}});
+    QPushButton* calculate = s.button(QStringLiteral("b2"));
+    calculate->setFocus();
+    QTest::keyClick(calculate, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(s.find<QLabel>(QStringLiteral("Ui_value")));
+
+    // A button of another window: Explore U's copy button.
+    QPushButton* explore = s.button(QStringLiteral("explore_button"));
+    explore->setFocus();
+    QTest::keyClick(explore, Qt::Key_Return);
+    QWidget* window = s.root.exploreWindow();
+    QVERIFY(window && window->isVisible());
+    auto* copy = window->findChild<QPushButton*>(QStringLiteral("copyTable"));
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    copy->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(copy, Qt::Key_Return);
+    QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("v_i (m/s)\t")));
+    window->close();
+
+    // With a modifier, or on a button without the focus, Return does nothing.
+    s.root.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &s.root);
+    QPushButton* pipes = s.button(QStringLiteral("b1"));
+    pipes->setFocus();
+    QTest::keyClick(pipes, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(!s.root.findChild<QWidget*>(QStringLiteral("newwin")));
+    QTest::keyClick(pipes, Qt::Key_Return);
+    QWidget* table = s.root.findChild<QWidget*>(QStringLiteral("newwin"));
+    QVERIFY(table && table->isVisible());
+    table->close();
+}
+
+void TestHints::startsInTheFirstField()
+{
+    // The first field has the focus, and its border shows it: it differs from the same field
+    // without the focus.
+    Session s;
+    QLineEdit* first = s.field(QStringLiteral("L_i"));
+    QCOMPARE(QApplication::focusWidget(), first);
+    const QImage focused = first->grab().toImage();
+    s.field(QStringLiteral("L_o"))->setFocus();
+    QVERIFY(!first->hasFocus());
+    const QImage unfocused = first->grab().toImage();
+    QVERIFY(focused != unfocused);
+    // The border, not only the text cursor: a pixel of the left border changes colour.
+    QVERIFY(focused.pixelColor(2, first->height() / 2) != unfocused.pixelColor(2, first->height() / 2));
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The windows are closed by the tests; the application stays for the next one.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setCursorFlashTime(0);
+    TestHints test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_hints.moc"

@@ -1,0 +1,185 @@
+#include "windowfit/windowfit.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace windowfit {
+namespace {
+
+// `at` moved the least that keeps a span of `length` inside [low, low + room); a span longer
+// than the room starts at `low`.
+int into(int at, int low, int room, int length) {
+    return std::max(low, std::min(at, low + room - length));
+}
+
+// The frame the desktop puts around `widget`'s window; zero until the window manager has put it
+// there.
+QMargins frameOf(const QWidget* widget) {
+    const QWindow* window = widget->windowHandle();
+    return window ? window->frameMargins() : QMargins();
+}
+
+int barWidthOf(const QWidget* window) {
+    const auto* area = qobject_cast<const QScrollArea*>(window);
+    return area ? area->verticalScrollBar()->sizeHint().width() : 0;
+}
+
+} // namespace
+
+Placement place(QSize content, const QRect& available, const QMargins& frame, int barWidth,
+                QPoint frameAt) {
+    const QSize room = available.size().shrunkBy(frame);
+    if (content.width() <= room.width() && content.height() <= room.height())
+        return {content, false, false, std::nullopt};
+
+    bool horizontal = content.width() > room.width();
+    bool vertical = content.height() > room.height();
+    if (horizontal && !vertical) vertical = content.height() + barWidth > room.height();
+    if (vertical && !horizontal) horizontal = content.width() + barWidth > room.width();
+    const QSize client(std::min(content.width() + (vertical ? barWidth : 0), room.width()),
+                       std::min(content.height() + (horizontal ? barWidth : 0), room.height()));
+
+    // The least move that brings the frame inside the free area; a frame as wide (or tall) as
+    // the free area has one place only.
+    const QSize outer = client.grownBy(frame);
+    const QPoint at(into(frameAt.x(), available.left(), available.width(), outer.width()),
+                    into(frameAt.y(), available.top(), available.height(), outer.height()));
+    return {client, horizontal, vertical, at};
+}
+
+QPoint beside(QSize outer, const QRect& anchor, const QRect& available) {
+    const int level = into(anchor.top(), available.top(), available.height(), outer.height());
+    const int aligned = into(anchor.left(), available.left(), available.width(), outer.width());
+    const int right = available.x() + available.width();
+    const int bottom = available.y() + available.height();
+    const int anchorRight = anchor.x() + anchor.width();
+    const int anchorBottom = anchor.y() + anchor.height();
+    if (anchorRight + outer.width() <= right) return {anchorRight, level};
+    if (anchor.left() - outer.width() >= available.left())
+        return {anchor.left() - outer.width(), level};
+    if (anchorBottom + outer.height() <= bottom) return {aligned, anchorBottom};
+    if (anchor.top() - outer.height() >= available.top())
+        return {aligned, anchor.top() - outer.height()};
+    return {into(right, available.left(), available.width(), outer.width()), level};
+}
+
+Fitter::Fitter(QWidget* window, QWidget* anchor)
+    : QObject(window), window_(window), anchor_(anchor), natural_(window->size()) {
+    window->installEventFilter(this);
+}
+
+QSize Fitter::natural() const {
+    if (const auto* area = qobject_cast<const QScrollArea*>(window_); area && area->widget())
+        return area->widget()->size();
+    return natural_;
+}
+
+void Fitter::openBeside() {
+    // Once only: a window the user has moved and hidden comes back where the user left it.
+    if (opened_) return;
+    opened_ = true;
+    if (!anchor_) return;
+    const QWidget* main = anchor_->window();
+    QScreen* screen = main->screen();
+    if (!main->isVisible() || !screen) return;
+    // The new window's frame is not known before it is on screen; the main window's is the
+    // same desktop's.
+    QMargins frame = frameOf(window_);
+    if (frame.isNull()) frame = frameOf(main);
+    const QRect area = screen->availableGeometry();
+    const Placement p = place(natural(), area, frame, barWidthOf(window_), area.topLeft());
+    window_->resize(p.client);
+    window_->move(beside(p.client.grownBy(frame), main->frameGeometry(), area));
+}
+
+void Fitter::fitToScreen() {
+    QScreen* now = window_->screen();
+    if (!now) return;
+    watch(now);
+    const QRect area = now->availableGeometry();
+    const QMargins frame = frameOf(window_);
+    if (fitted_ && area == fittedArea_ && frame == fittedFrame_) return;
+    fitted_ = true;
+    fittedArea_ = area;
+    fittedFrame_ = frame;
+    const Placement p =
+        place(natural(), area, frame, barWidthOf(window_), window_->frameGeometry().topLeft());
+    window_->resize(p.client);
+    if (p.frameAt) window_->move(*p.frameAt);
+}
+
+void Fitter::watch(QScreen* screen) {
+    if (screen == watched_) return;
+    if (watched_) disconnect(watched_, nullptr, this, nullptr);
+    watched_ = screen;
+    // A panel added or taken away, or the screen's mode changed.
+    connect(screen, &QScreen::availableGeometryChanged, this, &Fitter::fitSoon);
+    connect(screen, &QObject::destroyed, this, [this] { watched_ = nullptr; });
+}
+
+void Fitter::fitSoon() {
+    // Once the events in hand are handled: a resize made while the window system is still
+    // reporting a move would be undone by the old size that report carries.
+    if (fitPending_) return;
+    fitPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            fitPending_ = false;
+            fitToScreen();
+        },
+        Qt::QueuedConnection);
+}
+
+bool Fitter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != window_) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Show:
+        // Before the window is mapped, so that the first size it is shown at is the right one
+        // where the frame is known in advance.
+        if (QWindow* window = window_->windowHandle(); window && window != followed_) {
+            followed_ = window;
+            connect(window, &QWindow::screenChanged, this, &Fitter::fitSoon);
+        }
+        openBeside();
+        fitToScreen();
+        break;
+    case QEvent::Move:
+        fitSoon();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+Fitter* fit(QWidget* window, QWidget* anchor) { return new Fitter(window, anchor); }
+
+ScrollWindow::ScrollWindow(QWidget* parent) : QScrollArea(parent) {
+    if (parent) setWindowFlag(Qt::Window);
+    setFrameShape(QFrame::NoFrame);
+    // Tab already scrolls to the field it reaches; the scroll area itself takes no focus, so
+    // that the content's first field gets it as it does on its own.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ScrollWindow::wheelEvent(QWheelEvent* event) {
+    // A screen tall enough but too narrow scrolls sideways only; the wheel then does that, as
+    // there is nothing to scroll up or down.
+    const QPoint turn = event->angleDelta();
+    if (verticalScrollBar()->maximum() == verticalScrollBar()->minimum() &&
+        std::abs(turn.y()) > std::abs(turn.x())) {
+        QCoreApplication::sendEvent(horizontalScrollBar(), event);
+        return;
+    }
+    QScrollArea::wheelEvent(event);
+}
+
+} // namespace windowfit
