@@ -2,6 +2,7 @@
 // following edits and failures live, new forms, the copied tables and image, and what a screen
 // reader is told. Expected values come from whole calculations of the texts typed here.
 #include "app/mainwindow.h"
+#include "explore/decision.h"
 #include "explore/explorewindow.h"
 #include "tests/roadfixture.h"
 #include "tests/windowtexts.h"
@@ -27,6 +28,9 @@ using thermal::Field;
 namespace {
 
 using Texts = fixture::WindowTexts;
+}
+Q_DECLARE_METATYPE(fixture::WindowTexts)
+namespace {
 using fixture::airForm;
 using fixture::airInputs;
 
@@ -121,7 +125,12 @@ class TestExplore : public QObject {
     void openedTwiceStaysOne();
     void defaults_data();
     void defaults();
+    void defaultWithoutAVelocity_data();
     void defaultWithoutAVelocity();
+    void startingRanges_data();
+    void startingRanges();
+    void decisions_data();
+    void decisions();
     void followsAnEdit();
     void followsAFailure();
     void followsANewForm();
@@ -206,21 +215,180 @@ void TestExplore::defaults() {
     QCOMPARE(s.in<QComboBox>("spacing")->currentText(), QStringLiteral("linear"));
 }
 
+void TestExplore::defaultWithoutAVelocity_data() {
+    QTest::addColumn<QString>("v_i");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("failure"); // of the inputs as they stand
+    QTest::newRow("empty") << "" << "v_i has no number yet: sweeping 0.1 to 10 m/s."
+                           << "v_i: the field is empty";
+    QTest::newRow("0") << "0" << "v_i is 0: sweeping 0.1 to 10 m/s."
+                       << "a zero inner velocity v_i gives a Reynolds number of zero";
+}
+
 void TestExplore::defaultWithoutAVelocity() {
+    QFETCH(QString, v_i);
+    QFETCH(QString, note);
+    QFETCH(QString, failure);
     Session s;
-    s.type(merged(airInputs, {{"v_i", ""}}));
+    s.type(merged(airInputs, {{"v_i", v_i}}));
     s.enter(4);
     s.type(airForm);
     s.root.explore();
     QCOMPARE(s.in<QLineEdit>("from")->text(), QStringLiteral("0.1"));
     QCOMPARE(s.in<QLineEdit>("to")->text(), QStringLiteral("10"));
     QCOMPARE(s.in<QComboBox>("spacing")->currentText(), QStringLiteral("logarithmic"));
-    // The sweep calculates; the inputs as they stand do not, and the window says both.
+    // The sweep does not read v_i's own text: it calculates, and it is drawn. The inputs as they
+    // stand do not calculate, and the window says both.
     QCOMPARE(s.explorer()->currentSweep().failures, 0);
-    QVERIFY2(s.message().contains(QStringLiteral("v_i: the field is empty")),
-             qPrintable(s.message()));
+    QCOMPARE(s.explorer()->currentSweep().lines.size(), std::size_t(2));
+    QVERIFY(!s.explorer()->greyed());
+    QCOMPARE(s.uiCurve()->count(), 200);
+    QCOMPARE(s.message(), note + " No sensitivities: " + failure + ".");
+    QVERIFY(s.explorer()->currentSensitivities().rows.empty());
+    // Another "to" draws the new range; the note is gone with the typical range.
+    s.in<QLineEdit>("to")->setText(QStringLiteral("5"));
+    QCOMPARE(s.explorer()->currentSweep().points.back().x, 5.0);
+    QVERIFY(!s.explorer()->greyed());
+    QCOMPARE(s.message(), "No sensitivities: " + failure + ".");
+    s.in<QLineEdit>("to")->setText(QStringLiteral("10"));
+    QCOMPARE(s.message(), note + " No sensitivities: " + failure + ".");
+    // v_i now has a number: the note no longer holds, and the sensitivities are back.
     s.type({{"v_i", "3"}});
-    QCOMPARE(s.message(), QStringLiteral("v_i has no number yet: sweeping 0.1 to 10 m/s."));
+    QCOMPARE(s.message(), QString());
+    QVERIFY(!s.explorer()->currentSensitivities().rows.empty());
+}
+
+void TestExplore::startingRanges_data() {
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<Texts>("texts");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    const Texts air = merged(airInputs, airForm); // D_i₁ 20, D_i₂ 50, D_o₁ 25 mm
+    QTest::newRow("v_i 10: a hundredfold") << 1 << air << "v_i" << 1.0 << 100.0;
+    QTest::newRow("T_bi 60: ±20 K") << 1 << air << "T_bi" << 40.0 << 80.0;
+    QTest::newRow("R_fi 0: typical") << 1 << merged(air, {{"e7", "0"}}) << "e7" << 0.0 << 0.001;
+    QTest::newRow("v_o empty: typical") << 1 << merged(air, {{"v_o", ""}}) << "v_o" << 0.1 << 10.0;
+    // Diameters where the geometry calculates, 1 % to spare.
+    QTest::newRow("D_i2 above D_o1") << 1 << air << "e2" << 25.25 << 500.0;
+    QTest::newRow("D_o1 between D_i1 and D_i2") << 1 << air << "e3" << 20.2 << 49.5;
+    QTest::newRow("D_i1 below D_o1") << 1 << air << "e1" << 2.0 << 24.75;
+    QTest::newRow("D2 above D1, thin wall") << 4 << air << "e2" << 20.2 << 500.0;
+    QTest::newRow("D1 below D2, thin wall") << 4 << air << "e1" << 2.0 << 49.5;
+    QTest::newRow("D2 empty: the typical range above D1")
+        << 4 << merged(air, {{"e2", ""}}) << "e2" << 20.2 << 100.0;
+    QTest::newRow("D1 not a number: D2 unbounded")
+        << 4 << merged(air, {{"e1", "x"}}) << "e2" << 5.0 << 500.0;
+    QTest::newRow("D2 below D1 as typed: no room, the plain range")
+        << 4 << merged(air, {{"e2", "1"}}) << "e2" << 0.1 << 10.0;
+    // 0.99·30.3 = 29.997, to four digits as a user would type it.
+    QTest::newRow("D_o1 with D_i2 of 30.3: four digits")
+        << 2 << merged(air, {{"e2", "30.3"}}) << "e3" << 20.2 << 30.0;
+}
+
+void TestExplore::startingRanges() {
+    QFETCH(int, configuration);
+    QFETCH(Texts, texts);
+    QFETCH(QString, field);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    thermal::InputTexts in;
+    in.configuration = configuration;
+    in.fluid = "Air";
+    for (const auto& [name, text] : texts)
+        for (int i = 0; i < thermal::fieldCount; ++i)
+            if (thermal::fieldName(Field(i)) == name.toStdString()) in.text[i] = text.toStdString();
+    Field f = Field::v_i;
+    for (int i = 0; i < thermal::fieldCount; ++i)
+        if (thermal::fieldName(Field(i)) == field.toStdString()) f = Field(i);
+    const explore::Range r = explore::startingRange(in, f);
+    QCOMPARE(r.from, from);
+    QCOMPARE(r.to, to);
+}
+
+void TestExplore::decisions_data() {
+    QTest::addColumn<bool>("haveInputs");
+    QTest::addColumn<QString>("v_i");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<QString>("sweepFailure");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("failure");
+    QTest::addColumn<bool>("drawSweep");
+    QTest::addColumn<bool>("drawSensitivities");
+    const QString empty = "v_i: the field is empty";
+    QTest::newRow("before the first form")
+        << false << "10" << 1.0 << 100.0 << ""
+        << "No inputs yet: press \"Enter inputs\" in the main window." << true << false << false;
+    QTest::newRow("the window's own field first")
+        << true << "" << 1.0 << 100.0 << "from: \"one\" is not a number"
+        << "from: \"one\" is not a number" << true << false << false;
+    QTest::newRow("all calculates") << true << "10" << 1.0 << 100.0 << "" << "" << false << true
+                                    << true;
+    QTest::newRow("v_i empty, the typical range")
+        << true << "" << 0.1 << 10.0 << ""
+        << "v_i has no number yet: sweeping 0.1 to 10 m/s. No sensitivities: " + empty + "."
+        << false << true << false;
+    QTest::newRow("v_i empty, a range of the user's")
+        << true << "" << 0.1 << 5.0 << "" << "No sensitivities: " + empty + "." << false << true
+        << false;
+    QTest::newRow("v_i 3 in the typical range: no note")
+        << true << "3" << 0.1 << 10.0 << "" << "" << false << true << true;
+    QTest::newRow("v_i 0") << true << "0" << 0.1 << 10.0 << ""
+                           << "v_i is 0: sweeping 0.1 to 10 m/s. No sensitivities: a zero inner "
+                              "velocity v_i gives a Reynolds number of zero."
+                           << false << true << false;
+    QTest::newRow("points fail at and below 0")
+        << true << "10" << -1.0 << 1.0 << ""
+        << "2 of 3 points fail, leaving gaps; the first at v_i = -1: inner tube: the friction "
+           "factor has no value: 6.9/Re + ((ε/D)/3.7)^1.11 is zero or negative"
+        << false << true << true;
+}
+
+void TestExplore::decisions() {
+    QFETCH(bool, haveInputs);
+    QFETCH(QString, v_i);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(QString, sweepFailure);
+    QFETCH(QString, message);
+    QFETCH(bool, failure);
+    QFETCH(bool, drawSweep);
+    QFETCH(bool, drawSensitivities);
+    // Configuration 1 in air, swept as the window sweeps, with v_i typed as given.
+    fixture::Texts texts;
+    for (const auto& [name, text] : merged(merged(airInputs, airForm), {{"v_i", v_i}}))
+        texts[name.toStdString()] = text.toStdString();
+    const thermal::InputTexts in = fixture::inputs(1, "Air", texts);
+    thermal::Sweep sweep;
+    if (sweepFailure.isEmpty())
+        sweep = thermal::sweep(in, Field::v_i, from, to, 3,
+                               from > 0 ? thermal::Spacing::Logarithmic : thermal::Spacing::Linear);
+    QString sensitivityFailure;
+    try {
+        thermal::sensitivities(in);
+    } catch (const thermal::Failure& e) {
+        sensitivityFailure = QString::fromUtf8(e.what());
+    }
+    const explore::Decision d =
+        explore::decide(haveInputs ? std::optional(in) : std::nullopt, Field::v_i, sweep,
+                        sweepFailure, sensitivityFailure);
+    QCOMPARE(d.message, message);
+    QCOMPARE(d.failure, failure);
+    QCOMPARE(d.drawSweep, drawSweep);
+    QCOMPARE(d.drawSensitivities, drawSensitivities);
+    // The dotted line of the input as typed, where it is a number and the sweep is drawn.
+    const std::optional<double> typed =
+        v_i.isEmpty() || !drawSweep ? std::nullopt : std::optional(v_i.toDouble());
+    QCOMPARE(d.current, typed);
+
+    // A crossing that could not be placed is said, and counted.
+    if (QTest::currentDataTag() == QLatin1String("all calculates")) {
+        sweep.unlocated = 1;
+        QCOMPARE(explore::decide(in, Field::v_i, sweep, {}, {}).message,
+                 QStringLiteral("1 regime change could not be placed: every value tried between "
+                                "the two points fails."));
+    }
 }
 
 void TestExplore::followsAnEdit() {
@@ -303,10 +471,13 @@ void TestExplore::followsANewForm() {
     Session s;
     s.openOnAir(1);
     auto* field = s.in<QComboBox>("field");
-    // Sweeping D_o₁, which the thin-wall forms do not read.
+    // Sweeping D_o₁, which the thin-wall forms do not read: between D_i₁ and D_i₂, where the
+    // tube has a wall and the annulus a width.
     field->setCurrentIndex(field->findText(QStringLiteral("D_o₁")));
-    QCOMPARE(s.in<QLineEdit>("from")->text(), QStringLiteral("2.5"));
-    QCOMPARE(s.in<QLineEdit>("to")->text(), QStringLiteral("250"));
+    QCOMPARE(s.in<QLineEdit>("from")->text(), QStringLiteral("20.2"));
+    QCOMPARE(s.in<QLineEdit>("to")->text(), QStringLiteral("49.5"));
+    QCOMPARE(s.in<QComboBox>("spacing")->currentText(), QStringLiteral("linear"));
+    QCOMPARE(s.explorer()->currentSweep().failures, 0);
     QCOMPARE(s.copied("copyTable").front(), QStringLiteral("e3 (mm)") + sweepHeader);
     s.enter(3);
     QCOMPARE(field->currentText(), QStringLiteral("v_i"));
