@@ -248,33 +248,33 @@ void ExploreWindow::present(const Decision& d, const thermal::InputTexts* in) {
     sweepChart_->setGreyed(!d.drawSweep);
     tornado_->setGreyed(!d.drawSensitivities);
     charts::showMessage(message_, d.message, d.failure);
+    showReadout(false);
 }
 
 bool ExploreWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == sweepChart_->viewport() && event->type() == QEvent::MouseMove)
-        showReadout(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (watched == sweepChart_->viewport()) {
+        if (event->type() == QEvent::MouseMove) {
+            pointer_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+            showReadout(true);
+        } else if (event->type() == QEvent::Leave) {
+            pointer_.reset();
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
-void ExploreWindow::showReadout(QPoint viewPos) {
-    const thermal::SweepPoint* nearest = sweepChart_->nearest(sweep_, viewPos);
-    if (!nearest) return;
-    const Field f = sweep_.field;
-    QString text = label(configuration_, f) + QStringLiteral(" = ") + QString::fromUtf8(nearest->inputText()) +
-                   QLatin1Char(' ') + unit(f) + QStringLiteral(": ");
-    if (!nearest->ok) {
-        text += QString::fromStdString(nearest->failure);
-    } else {
-        const auto pa = [](const thermal::Maybe& m) {
-            return m ? charts::brief(*m) + QStringLiteral(" Pa") : QStringLiteral("—");
-        };
-        text += QStringLiteral("Ui %1, Uo %2 %3; ΔP inner tube %4, annulus %5; Re inner tube %6, "
-                               "annulus %7")
-                    .arg(charts::brief(nearest->Ui), charts::brief(nearest->Uo), uUnit, pa(nearest->dP_i),
-                         pa(nearest->dP_o), charts::brief(nearest->rex), charts::brief(nearest->rex1));
+void ExploreWindow::showReadout(bool tip) {
+    // The values under the pointer belong to the sweep drawn now: with the pointer away, or
+    // nothing drawn, there are none to show.
+    const thermal::SweepPoint* nearest =
+        pointer_ && !sweepChart_->greyed() ? sweepChart_->nearest(sweep_, *pointer_) : nullptr;
+    if (!nearest) {
+        readout_->clear();
+        return;
     }
+    const QString text = pointText(*nearest, sweep_.field, configuration_);
     readout_->setText(text);
-    QToolTip::showText(sweepChart_->mapToGlobal(viewPos), text, sweepChart_);
+    if (tip) QToolTip::showText(sweepChart_->mapToGlobal(*pointer_), text, sweepChart_);
 }
 
 void ExploreWindow::copyTable() const {

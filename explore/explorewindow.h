@@ -54,13 +54,16 @@ class ExploreWindow : public QWidget {
     void recompute(const thermal::InputTexts& in);
     // Draws what `d` decides for the inputs `in` (none before the first form).
     void present(const Decision& d, const thermal::InputTexts* in);
-    void showReadout(QPoint viewPos);
+    // The values at the point nearest the pointer, or none; with `tip`, in a tooltip too.
+    void showReadout(bool tip);
 
     Source source_;
     int configuration_ = 0;
     thermal::Field field_ = thermal::Field::v_i;
     bool spacingChosen_ = false; // the user picked the spacing: the range no longer changes it
     bool settingUp_ = false;     // the window is filling its own fields: no recompute
+
+    std::optional<QPoint> pointer_; // over the sweep chart, in its viewport
 
     thermal::Sweep sweep_;
     thermal::Sensitivities sensitivities_;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +34,7 @@ Q_DECLARE_METATYPE(fixture::WindowTexts)
 namespace {
 using fixture::airForm;
 using fixture::airInputs;
+using fixture::waterInputs;
 
 
 // The texts of `a` and then `b`, as one set of field texts.
@@ -139,6 +141,8 @@ class TestExplore : public QObject {
     void copiedSensitivities();
     void copiedImage();
     void hoverShowsTheNearestPoint();
+    void pointTexts();
+    void regimeLabelsApart();
     void readableWithoutSight();
     void descriptions();
     void closesWithTheMainWindow();
@@ -588,10 +592,94 @@ void TestExplore::hoverShowsTheNearestPoint() {
     const QPointF at = view->chart()->mapToPosition(QPointF(10.2, p.Ui), ui);
     const QPoint inViewport = view->mapFromScene(view->chart()->mapToScene(at));
     QTest::mouseMove(s.window()->windowHandle(), view->viewport()->mapTo(s.window(), inViewport));
-    QVERIFY2(s.in<QLabel>("readout")->text().startsWith(
-                 QStringLiteral("v_i = ") + QString::fromUtf8(p.inputText().data()) + " m/s: Ui "),
-             qPrintable(s.in<QLabel>("readout")->text()));
+    const QString readout = s.in<QLabel>("readout")->text();
+    // Four significant digits throughout: 1·100^(100/199) = 10.116..., not its 17 digits.
     QVERIFY(std::fabs(p.x / 10 - 1) < 0.03);
+    QCOMPARE(readout.section(QLatin1Char(':'), 0, 0), QStringLiteral("v_i = 10.12 m/s"));
+    QCOMPARE(readout, explore::pointText(p, Field::v_i, 1));
+    const auto digits = [](const QString& number) {
+        return number.left(number.indexOf(QLatin1Char('e'))).remove(QLatin1Char('.')).size();
+    };
+    QVERIFY2(readout.startsWith(QStringLiteral("v_i = 10.12 m/s: Ui %1, Uo %2 W/(m²·K); ΔP inner "
+                                               "tube %3 Pa, annulus %4 Pa; Re inner tube %5, ")
+                                    .arg(QString::number(p.Ui, 'g', 4), QString::number(p.Uo, 'g', 4),
+                                         QString::number(*p.dP_i, 'g', 4),
+                                         QString::number(*p.dP_o, 'g', 4),
+                                         QString::number(p.rex, 'g', 4))),
+             qPrintable(readout));
+    for (const double v : {p.Ui, p.Uo, *p.dP_i, *p.dP_o, p.rex, p.rex1})
+        QVERIFY(digits(QString::number(v, 'g', 4)) <= 4);
+
+    // An edit in the main window: the readout is of the new sweep at the same place (the plot
+    // area may have moved with the new axis labels, and the nearest point with it).
+    s.type({{"v_o", "7.5"}});
+    const auto underPointer = [&] {
+        return explore::pointText(*s.in<explore::SweepChart>("sweepChart")
+                                       ->nearest(s.explorer()->currentSweep(), inViewport),
+                                  Field::v_i, 1);
+    };
+    QCOMPARE(s.in<QLabel>("readout")->text(), underPointer());
+    QVERIFY(s.in<QLabel>("readout")->text() != readout);
+    // Inputs that fail: nothing drawn anew, and no values to read.
+    s.type({{"v_o", "7.5x"}});
+    QCOMPARE(s.in<QLabel>("readout")->text(), QString());
+    s.type({{"v_o", "7.5"}});
+    QCOMPARE(s.in<QLabel>("readout")->text(), underPointer());
+    // The pointer gone from the chart: the readout clears with the next change.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view->viewport(), &leave);
+    s.type({{"v_o", "5"}});
+    QCOMPARE(s.in<QLabel>("readout")->text(), QString());
+}
+
+void TestExplore::pointTexts() {
+    thermal::SweepPoint p;
+    p.x = 0.00123456;
+    p.ok = true;
+    p.Ui = 1234.5678;
+    p.Uo = 987.654321;
+    p.rex = 16594.7;
+    p.rex1 = 7264.53;
+    p.dP_i = 5.30123;
+    QCOMPARE(explore::pointText(p, Field::e7, 3),
+             QStringLiteral("R_fi = 0.001235 m²K/W: Ui 1235, Uo 987.7 W/(m²·K); ΔP inner tube "
+                            "5.301 Pa, annulus —; Re inner tube 1.659e+04, annulus 7265"));
+    p.ok = false;
+    p.x = 25.123456;
+    p.failure = "the annulus width D_i₂ − D_o₁ is zero or negative";
+    QCOMPARE(explore::pointText(p, Field::e2, 1),
+             QStringLiteral("D_i₂ = 25.12 mm: the annulus width D_i₂ − D_o₁ is zero or negative"));
+}
+
+void TestExplore::regimeLabelsApart() {
+    // Water's inner tube over 200 decades of v_i: its two crossings, a factor 4.3 apart, stand
+    // a few pixels from each other; their labels do not overlap, and each stays beside its line.
+    Session s;
+    s.type(waterInputs);
+    s.enter(4);
+    s.type({{"e1", "20"}, {"e2", "50"}});
+    s.root.explore();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window()));
+    s.in<QLineEdit>("from")->setText(QStringLiteral("1e-100"));
+    s.in<QLineEdit>("to")->setText(QStringLiteral("1e100"));
+    QCOMPARE(s.in<QComboBox>("spacing")->currentText(), QStringLiteral("logarithmic"));
+    const auto& lines = s.explorer()->currentSweep().lines;
+    QCOMPARE(lines.size(), std::size_t(2));
+    QChart* chart = s.in<QChartView>("sweepChart")->chart();
+    std::vector<QRectF> boxes;
+    for (QGraphicsItem* item : chart->childItems())
+        if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item); text && text->isVisible())
+            boxes.push_back(text->sceneBoundingRect());
+    QCOMPARE(boxes.size(), std::size_t(2));
+    QVERIFY(!boxes[0].intersects(boxes[1]));
+    QLineSeries* ui = s.uiCurve();
+    const double x0 = chart->mapToScene(chart->mapToPosition(QPointF(lines[0].x, 1), ui)).x();
+    const double x1 = chart->mapToScene(chart->mapToPosition(QPointF(lines[1].x, 1), ui)).x();
+    QVERIFY2(std::fabs(x1 - x0) < boxes[0].width(), "the lines stand apart anyway");
+    for (std::size_t i = 0; i < 2; ++i) {
+        const double x = i == 0 ? x0 : x1;
+        QVERIFY(boxes[i].right() <= x + 0.5 && boxes[i].right() >= x - 3);
+    }
 }
 
 void TestExplore::readableWithoutSight() {
