@@ -44,12 +44,17 @@ Texts merged(Texts a, const Texts& b) {
     return a;
 }
 
+// Field texts by name as the calculation's fixture takes them.
+fixture::Texts plain(const Texts& texts) {
+    fixture::Texts out;
+    for (const auto& [name, text] : texts)
+        out[name.toStdString()] = text.toStdString();
+    return out;
+}
+
 // A whole calculation of field texts by name, as a press would make it.
 thermal::Road calculate(int configuration, const char* fluid, const Texts& texts) {
-    fixture::Texts plain;
-    for (const auto& [name, text] : texts)
-        plain[name.toStdString()] = text.toStdString();
-    return fixture::run(configuration, fluid, plain);
+    return fixture::run(configuration, fluid, plain(texts));
 }
 
 QString roundTrip(double x) {
@@ -296,16 +301,8 @@ void TestExplore::startingRanges() {
     QFETCH(QString, field);
     QFETCH(double, from);
     QFETCH(double, to);
-    thermal::InputTexts in;
-    in.configuration = configuration;
-    in.fluid = "Air";
-    for (const auto& [name, text] : texts)
-        for (int i = 0; i < thermal::fieldCount; ++i)
-            if (thermal::fieldName(Field(i)) == name.toStdString()) in.text[i] = text.toStdString();
-    Field f = Field::v_i;
-    for (int i = 0; i < thermal::fieldCount; ++i)
-        if (thermal::fieldName(Field(i)) == field.toStdString()) f = Field(i);
-    const explore::Range r = explore::startingRange(in, f);
+    const explore::Range r = explore::startingRange(
+        fixture::inputs(configuration, "Air", plain(texts)), fixture::fieldNamed(field.toStdString()));
     QCOMPARE(r.from, from);
     QCOMPARE(r.to, to);
 }
@@ -360,10 +357,8 @@ void TestExplore::decisions() {
     QFETCH(bool, drawSweep);
     QFETCH(bool, drawSensitivities);
     // Configuration 1 in air, swept as the window sweeps, with v_i typed as given.
-    fixture::Texts texts;
-    for (const auto& [name, text] : merged(merged(airInputs, airForm), {{"v_i", v_i}}))
-        texts[name.toStdString()] = text.toStdString();
-    const thermal::InputTexts in = fixture::inputs(1, "Air", texts);
+    const thermal::InputTexts in =
+        fixture::inputs(1, "Air", plain(merged(merged(airInputs, airForm), {{"v_i", v_i}})));
     thermal::Sweep sweep;
     if (sweepFailure.isEmpty())
         sweep = thermal::sweep(in, Field::v_i, from, to, 3,

@@ -21,6 +21,7 @@ using thermal::Stream;
 
 namespace {
 
+using fixture::fieldNamed;
 using fixture::inputs;
 using fixture::Texts;
 using fixture::with;
@@ -32,12 +33,6 @@ const Texts water{{"L_i", "2"},    {"L_o", "2"},   {"e_i", "0.05"}, {"e_o", "0.0
                   {"T_bi", "60"},  {"T_bo", "20"}, {"v_i", "1"},    {"v_o", "0.5"},
                   {"e1", "20"},    {"e2", "50"},   {"e3", "25"},    {"e7", "0.0001"},
                   {"e8", "0.0002"}};
-
-Field fieldNamed(const std::string& name) {
-    for (int i = 0; i < thermal::fieldCount; ++i)
-        if (thermal::fieldName(Field(i)) == name) return Field(i);
-    qFatal("no field %s", name.c_str());
-}
 
 // The same double, bit for bit (nan included).
 bool same(double a, double b) {
