@@ -98,6 +98,9 @@ SweepChart::SweepChart(QWidget* parent) : QChartView(new QChart, parent), chart_
     chart_->addAxis(xLinear_, Qt::AlignBottom);
     chart_->addAxis(yU_, Qt::AlignLeft);
     chart_->addAxis(yP_, Qt::AlignRight);
+    // Last, so that its grid is drawn over the others' as the one axis that was added last.
+    chart_->addAxis(xLog_, Qt::AlignBottom);
+    xLog_->setVisible(false);
 
     curves_.reserve(4);
     curves_.emplace_back(chart_, QStringLiteral("Ui"), QColor(0, 90, 200), xLinear_, yU_);
@@ -130,17 +133,20 @@ QAbstractAxis* SweepChart::xAxis() const {
 
 void SweepChart::useLogX(bool logX) {
     if (logX == xIsLog_) return;
-    // Every series moves to the other kind of x axis.
+    // Both kinds of x axis stay in the chart, the one not in use hidden: every series moves to
+    // the other. (An axis removed from a chart and added again left its labels and grid drawn
+    // beside the new one's.)
     QAbstractAxis* old = xAxis();
     xIsLog_ = logX;
     QAbstractAxis* now = xAxis();
-    chart_->removeAxis(old);
-    old->setParent(chart_); // removeAxis hands it back without an owner
-    chart_->addAxis(now, Qt::AlignBottom);
+    for (QAbstractSeries* s : chart_->series()) {
+        s->detachAxis(old);
+        if (!s->attachedAxes().contains(now)) s->attachAxis(now);
+    }
     for (charts::Curve& c : curves_)
         c.setXAxis(now);
-    for (QAbstractSeries* s : chart_->series())
-        if (!s->attachedAxes().contains(now)) s->attachAxis(now);
+    old->setVisible(false);
+    now->setVisible(true);
 }
 
 void SweepChart::draw(const thermal::Sweep& sweep, int configuration,

@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -148,6 +150,7 @@ class TestExplore : public QObject {
     void hoverShowsTheNearestPoint();
     void pointTexts();
     void regimeLabelsApart();
+    void spacingChangedBackDrawsTheSame();
     void readableWithoutSight();
     void descriptions();
     void closesWithTheMainWindow();
@@ -675,6 +678,35 @@ void TestExplore::regimeLabelsApart() {
         const double x = i == 0 ? x0 : x1;
         QVERIFY(boxes[i].right() <= x + 0.5 && boxes[i].right() >= x - 3);
     }
+}
+
+void TestExplore::spacingChangedBackDrawsTheSame() {
+    // The chart of a state is the same however the window came to it: a logarithmic axis taken
+    // away leaves nothing of itself behind: one title along x, whichever kind of axis it is.
+    Session s;
+    s.openOnAir(1);
+    auto* view = s.in<QChartView>("sweepChart");
+    const auto labelled = [&](const QString& text) {
+        QCoreApplication::processEvents();
+        int n = 0;
+        for (QGraphicsItem* item : view->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(item))
+                n += t->isVisible() && t->toPlainText() == text;
+        return n;
+    };
+    const QString title = QStringLiteral("v_i (m/s)");
+    QCOMPARE(s.in<QComboBox>("spacing")->currentText(), QStringLiteral("logarithmic"));
+    QCOMPARE(labelled(title), 1);
+    const QImage log = view->grab().toImage();
+    s.in<QLineEdit>("to")->setText(QStringLiteral("9"));
+    QCOMPARE(s.in<QComboBox>("spacing")->currentText(), QStringLiteral("linear"));
+    QCOMPARE(labelled(title), 1);
+    const QImage linear = view->grab().toImage();
+    s.in<QLineEdit>("to")->setText(QStringLiteral("100"));
+    QCOMPARE(labelled(title), 1);
+    QCOMPARE(view->grab().toImage(), log);
+    s.in<QLineEdit>("to")->setText(QStringLiteral("9"));
+    QCOMPARE(view->grab().toImage(), linear);
 }
 
 void TestExplore::readableWithoutSight() {
