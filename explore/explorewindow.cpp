@@ -2,6 +2,7 @@
 
 #include "charts/greying.h"
 #include "charts/view.h"
+#include "explore/decision.h"
 #include "explore/names.h"
 #include "thermal/number.h"
 #include "windowfit/windowfit.h"
@@ -25,62 +26,6 @@ namespace explore {
 namespace {
 
 using thermal::Field;
-
-bool isTemperature(Field f) {
-    return f == Field::T_bi || f == Field::T_bo;
-}
-
-// The range a sweep of `f` starts with: a hundredfold around the value typed (a tenth to ten
-// times it), or ±20 K around a temperature. Where the field holds no number, or 0 that a
-// hundredfold cannot spread, a range typical of the quantity, and `note` says so.
-struct Range {
-    double from, to;
-    QString note;
-};
-
-Range defaultRange(Field f, std::string_view text, int configuration) {
-    std::optional<double> x;
-    try {
-        x = thermal::readNumber(text);
-    } catch (const thermal::Failure&) {
-    }
-    const QString name = label(configuration, f);
-    if (x && std::isfinite(*x)) {
-        if (isTemperature(f)) return {*x - 20, *x + 20, {}};
-        if (*x != 0) return {*x / 10, *x * 10, {}};
-    }
-    Range r{};
-    switch (f) {
-    case Field::v_i:
-    case Field::v_o:
-        r = {0.1, 10, {}};
-        break;
-    case Field::L_i:
-    case Field::L_o:
-        r = {0.5, 10, {}};
-        break;
-    case Field::T_bi:
-    case Field::T_bo:
-        r = {10, 90, {}};
-        break;
-    case Field::e_i:
-    case Field::e_o:
-        r = {0, 0.5, {}};
-        break;
-    case Field::e7:
-    case Field::e8:
-        r = {0, 0.001, {}};
-        break;
-    default:
-        r = {5, 100, {}};
-        break; // diameters
-    }
-    const QString range = charts::brief(r.from) + QStringLiteral(" to ") + charts::brief(r.to, unit(f));
-    r.note = (x ? name + QStringLiteral(" is ") + charts::brief(*x)
-                : name + QStringLiteral(" has no number yet")) +
-             QStringLiteral(": sweeping ") + range + QLatin1Char('.');
-    return r;
-}
 
 bool spansDecades(double from, double to) {
     if (!((from > 0 && to > 0) || (from < 0 && to < 0))) return false;
@@ -176,7 +121,6 @@ ExploreWindow::ExploreWindow(QWidget* root, Source source)
 
     const auto edited = [this] {
         if (settingUp_) return;
-        note_.clear();
         if (!spacingChosen_) {
             try {
                 const double from = thermal::readNumber(from_->text().toStdString());
@@ -219,16 +163,15 @@ ExploreWindow::ExploreWindow(QWidget* root, Source source)
 void ExploreWindow::fillPicker(int configuration) {
     settingUp_ = true;
     picker_->clear();
-    for (int i = 0; i < thermal::fieldCount; ++i)
-        if (thermal::reads(configuration, Field(i)))
-            picker_->addItem(label(configuration, Field(i)), i);
+    for (const Field f : thermal::fieldsRead(configuration))
+        picker_->addItem(label(configuration, f), static_cast<int>(f));
     picker_->setCurrentIndex(picker_->findData(static_cast<int>(field_)));
     settingUp_ = false;
 }
 
 void ExploreWindow::pick(Field field, const thermal::InputTexts& in) {
     field_ = field;
-    const Range r = defaultRange(field, in[field], in.configuration);
+    const Range r = startingRange(in, field);
     settingUp_ = true;
     picker_->setCurrentIndex(picker_->findData(static_cast<int>(field)));
     from_->setText(QString::fromUtf8(thermal::roundTripText(r.from)));
@@ -236,15 +179,12 @@ void ExploreWindow::pick(Field field, const thermal::InputTexts& in) {
     spacing_->setCurrentIndex(spansDecades(r.from, r.to) ? 1 : 0);
     settingUp_ = false;
     spacingChosen_ = false;
-    note_ = r.note;
 }
 
 void ExploreWindow::follow() {
     const std::optional<thermal::InputTexts> in = source_();
     if (!in) {
-        setGreyed(true);
-        showMessage(QStringLiteral("No inputs yet: press \"Enter inputs\" in the main window."),
-                    true);
+        present(decide(in, field_, sweep_, {}, {}), nullptr);
         return;
     }
     if (in->configuration != configuration_) {
@@ -261,14 +201,15 @@ void ExploreWindow::follow() {
 void ExploreWindow::recompute(const thermal::InputTexts& in) {
     // What the window holds always belongs to the texts as they are now, so that a copied table
     // matches them; only the drawing of a failure is left as it was, greyed.
-    QString failure;
+    QString sensitivityFailure;
     try {
         sensitivities_ = thermal::sensitivities(in);
     } catch (const thermal::Failure& e) {
         // The inputs as they stand do not calculate: the window says why, as a press would.
         sensitivities_ = {};
-        failure = QString::fromUtf8(e.what());
+        sensitivityFailure = QString::fromUtf8(e.what());
     }
+    QString sweepFailure;
     try {
         double from = 0, to = 0;
         try {
@@ -285,86 +226,58 @@ void ExploreWindow::recompute(const thermal::InputTexts& in) {
                                                            : thermal::Spacing::Linear;
         thermal::sweep(in, field_, from, to, points_->value(), spacing, sweep_);
     } catch (const thermal::Failure& e) {
-        // The window's own fields come first: they are what the user is typing in.
         sweep_.points.clear();
         sweep_.lines.clear();
         sweep_.failures = 0;
-        failure = QString::fromUtf8(e.what());
+        sweep_.unlocated = 0;
+        sweepFailure = QString::fromUtf8(e.what());
     }
-    if (failure.isEmpty() && sweep_.failures == static_cast<int>(sweep_.points.size()))
-        failure = QString::fromStdString(sweep_.points.front().failure);
-    if (!failure.isEmpty()) {
-        setGreyed(true);
-        showMessage(failure, true);
-        return;
-    }
+    present(decide(in, field_, sweep_, sweepFailure, sensitivityFailure), &in);
+}
 
-    double x = 0;
-    bool haveX = false;
-    try {
-        x = thermal::readNumber(in[field_]);
-        haveX = std::isfinite(x);
-    } catch (const thermal::Failure&) {
-    }
-    std::optional<SweepChart::Current> current;
-    if (haveX) {
-        current = SweepChart::Current{x, {}, {}};
-        if (!sensitivities_.rows.empty()) {
-            current->Ui = sensitivities_.Ui;
-            current->Uo = sensitivities_.Uo;
+void ExploreWindow::present(const Decision& d, const thermal::InputTexts* in) {
+    if (d.drawSweep) {
+        std::optional<SweepChart::Current> current;
+        if (d.current) {
+            current = SweepChart::Current{*d.current, {}, {}};
+            if (d.drawSensitivities) {
+                current->Ui = sensitivities_.Ui;
+                current->Uo = sensitivities_.Uo;
+            }
         }
+        sweepChart_->draw(sweep_, configuration_, current);
     }
-    sweepChart_->draw(sweep_, configuration_, current);
-    tornado_->draw(sensitivities_, in);
-    setGreyed(false);
-    QString text = note_;
-    if (sweep_.failures > 0) {
-        const auto first = std::find_if(sweep_.points.begin(), sweep_.points.end(),
-                                        [](const thermal::SweepPoint& p) { return !p.ok; });
-        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) +
-                QStringLiteral("%1 of %2 points fail, leaving gaps; the first at %3 = %4: %5")
-                    .arg(sweep_.failures)
-                    .arg(sweep_.points.size())
-                    .arg(label(configuration_, field_), QString::fromUtf8(first->inputText()),
-                         QString::fromStdString(first->failure));
-    }
-    showMessage(text, false);
-}
-
-void ExploreWindow::setGreyed(bool greyed) {
-    sweepChart_->setGreyed(greyed);
-    tornado_->setGreyed(greyed);
-}
-
-void ExploreWindow::showMessage(const QString& text, bool failure) {
-    charts::showMessage(message_, text, failure);
+    if (d.drawSensitivities) tornado_->draw(sensitivities_, *in);
+    sweepChart_->setGreyed(!d.drawSweep);
+    tornado_->setGreyed(!d.drawSensitivities);
+    charts::showMessage(message_, d.message, d.failure);
+    showReadout(false);
 }
 
 bool ExploreWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == sweepChart_->viewport() && event->type() == QEvent::MouseMove)
-        showReadout(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (watched == sweepChart_->viewport()) {
+        if (event->type() == QEvent::MouseMove) {
+            pointer_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+            showReadout(true);
+        } else if (event->type() == QEvent::Leave) {
+            pointer_.reset();
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
-void ExploreWindow::showReadout(QPoint viewPos) {
-    const thermal::SweepPoint* nearest = sweepChart_->nearest(sweep_, viewPos);
-    if (!nearest) return;
-    const Field f = sweep_.field;
-    QString text = label(configuration_, f) + QStringLiteral(" = ") + QString::fromUtf8(nearest->inputText()) +
-                   QLatin1Char(' ') + unit(f) + QStringLiteral(": ");
-    if (!nearest->ok) {
-        text += QString::fromStdString(nearest->failure);
-    } else {
-        const auto pa = [](const thermal::Maybe& m) {
-            return m ? charts::brief(*m) + QStringLiteral(" Pa") : QStringLiteral("—");
-        };
-        text += QStringLiteral("Ui %1, Uo %2 %3; ΔP inner tube %4, annulus %5; Re inner tube %6, "
-                               "annulus %7")
-                    .arg(charts::brief(nearest->Ui), charts::brief(nearest->Uo), uUnit, pa(nearest->dP_i),
-                         pa(nearest->dP_o), charts::brief(nearest->rex), charts::brief(nearest->rex1));
+void ExploreWindow::showReadout(bool tip) {
+    // The values under the pointer belong to the sweep drawn now: with the pointer away, or
+    // nothing drawn, there are none to show.
+    const thermal::SweepPoint* nearest =
+        pointer_ && !sweepChart_->greyed() ? sweepChart_->nearest(sweep_, *pointer_) : nullptr;
+    if (!nearest) {
+        readout_->clear();
+        return;
     }
+    const QString text = pointText(*nearest, sweep_.field, configuration_);
     readout_->setText(text);
-    QToolTip::showText(sweepChart_->mapToGlobal(viewPos), text, sweepChart_);
+    if (tip) QToolTip::showText(sweepChart_->mapToGlobal(*pointer_), text, sweepChart_);
 }
 
 void ExploreWindow::copyTable() const {

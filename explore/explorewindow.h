@@ -3,6 +3,7 @@
 // main window's fields as they are typed. A sweep chart of one input over a range, a tornado
 // chart of Ui's sensitivity to every input, and the tables behind both for the clipboard.
 
+#include "explore/decision.h"
 #include "explore/sweepchart.h"
 #include "explore/tornadochart.h"
 #include "thermal/sweep.h"
@@ -51,16 +52,18 @@ class ExploreWindow : public QWidget {
     void fillPicker(int configuration);
     void pick(thermal::Field field, const thermal::InputTexts& in);
     void recompute(const thermal::InputTexts& in);
-    void setGreyed(bool greyed);
-    void showMessage(const QString& text, bool failure);
-    void showReadout(QPoint viewPos);
+    // Draws what `d` decides for the inputs `in` (none before the first form).
+    void present(const Decision& d, const thermal::InputTexts* in);
+    // The values at the point nearest the pointer, or none; with `tip`, in a tooltip too.
+    void showReadout(bool tip);
 
     Source source_;
     int configuration_ = 0;
     thermal::Field field_ = thermal::Field::v_i;
     bool spacingChosen_ = false; // the user picked the spacing: the range no longer changes it
     bool settingUp_ = false;     // the window is filling its own fields: no recompute
-    QString note_; // what the window chose for the user (a range for an input with no number)
+
+    std::optional<QPoint> pointer_; // over the sweep chart, in its viewport
 
     thermal::Sweep sweep_;
     thermal::Sensitivities sensitivities_;

@@ -1,6 +1,7 @@
 #include "explore/sweepchart.h"
 
 #include "charts/axes.h"
+#include "charts/labels.h"
 #include "charts/view.h"
 #include "explore/names.h"
 
@@ -62,6 +63,19 @@ QString sweepDescription(const thermal::Sweep& s, int configuration) {
     return text;
 }
 
+QString pointText(const thermal::SweepPoint& p, Field f, int configuration) {
+    QString text = label(configuration, f) + QStringLiteral(" = ") + charts::brief(p.x, unit(f)) +
+                   QStringLiteral(": ");
+    if (!p.ok) return text + QString::fromStdString(p.failure);
+    const auto pa = [](const thermal::Maybe& m) {
+        return m ? charts::brief(*m, QStringLiteral("Pa")) : QStringLiteral("—");
+    };
+    return text + QStringLiteral("Ui %1, Uo %2 %3; ΔP inner tube %4, annulus %5; Re inner tube "
+                                 "%6, annulus %7")
+                      .arg(charts::brief(p.Ui), charts::brief(p.Uo), uUnit, pa(p.dP_i),
+                           pa(p.dP_o), charts::brief(p.rex), charts::brief(p.rex1));
+}
+
 SweepChart::SweepChart(QWidget* parent) : QChartView(new QChart, parent), chart_(chart()) {
     chart_->setTitle(QStringLiteral("Ui, Uo and the pressure drops"));
     charts::prepare(this, "sweepChart", QStringLiteral("Sweep chart"));
@@ -84,6 +98,9 @@ SweepChart::SweepChart(QWidget* parent) : QChartView(new QChart, parent), chart_
     chart_->addAxis(xLinear_, Qt::AlignBottom);
     chart_->addAxis(yU_, Qt::AlignLeft);
     chart_->addAxis(yP_, Qt::AlignRight);
+    // Last, so that its grid is drawn over the others' as the one axis that was added last.
+    chart_->addAxis(xLog_, Qt::AlignBottom);
+    xLog_->setVisible(false);
 
     curves_.reserve(4);
     curves_.emplace_back(chart_, QStringLiteral("Ui"), QColor(0, 90, 200), xLinear_, yU_);
@@ -116,17 +133,20 @@ QAbstractAxis* SweepChart::xAxis() const {
 
 void SweepChart::useLogX(bool logX) {
     if (logX == xIsLog_) return;
-    // Every series moves to the other kind of x axis.
+    // Both kinds of x axis stay in the chart, the one not in use hidden: every series moves to
+    // the other. (An axis removed from a chart and added again left its labels and grid drawn
+    // beside the new one's.)
     QAbstractAxis* old = xAxis();
     xIsLog_ = logX;
     QAbstractAxis* now = xAxis();
-    chart_->removeAxis(old);
-    old->setParent(chart_); // removeAxis hands it back without an owner
-    chart_->addAxis(now, Qt::AlignBottom);
+    for (QAbstractSeries* s : chart_->series()) {
+        s->detachAxis(old);
+        if (!s->attachedAxes().contains(now)) s->attachAxis(now);
+    }
     for (charts::Curve& c : curves_)
         c.setXAxis(now);
-    for (QAbstractSeries* s : chart_->series())
-        if (!s->attachedAxes().contains(now)) s->attachAxis(now);
+    old->setVisible(false);
+    now->setVisible(true);
 }
 
 void SweepChart::draw(const thermal::Sweep& sweep, int configuration,
@@ -233,12 +253,18 @@ void SweepChart::draw(const thermal::Sweep& sweep, int configuration,
 
 void SweepChart::placeLineLabels() {
     if (regimeLines_.empty()) return;
+    // Each label written upwards along the left of its line, its end a little below the top;
+    // labels of lines that stand too close for both are moved down their lines, apart.
+    std::vector<QRectF> boxes;
     for (std::size_t i = 0; i < regimeLines_.size() && i < lineX_.size(); ++i) {
         const QPointF top = chart_->mapToPosition(QPointF(lineX_[i], yU_->max()), regimeLines_[i]);
-        // Written upwards along the left of its line, its end a little below the top.
         const QRectF box = regimeLabels_[i]->boundingRect();
-        regimeLabels_[i]->setPos(top.x() - box.height() - 1, top.y() + 8 + box.width());
+        // Turned by −90°, the text runs up from its position, as wide as the text is high.
+        boxes.emplace_back(top.x() - box.height() - 1, top.y() + 8, box.height(), box.width());
     }
+    boxes = charts::separate(std::move(boxes));
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        regimeLabels_[i]->setPos(boxes[i].left(), boxes[i].bottom());
 }
 
 const thermal::SweepPoint* SweepChart::nearest(const thermal::Sweep& sweep,

@@ -1,9 +1,8 @@
 #include "form/details.h"
 
-#include "thermal/hydraulics.h"
 #include "thermal/number.h"
+#include "thermal/sweep.h"
 
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -22,25 +21,16 @@ QString superscript(int exponent)
 }
 
 // The number a field held, in its shortest exact form ("0.05", "1e-05").
-QString exact(double value)
+QString exact(double value) { return QString::fromStdString(thermal::roundTripText(value)); }
+
+// The regime as the panel names it, with the correlation it uses: "laminar",
+// "transitional (Gnielinski)", "turbulent (Dittus–Boelter)".
+QString regimeText(thermal::Regime regime)
 {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return QString::fromLatin1(buffer, end - buffer);
+    const QString name = QString::fromUtf8(thermal::regimeName(regime));
+    const std::string_view correlation = thermal::correlationName(regime);
+    return correlation.empty() ? name : name + QStringLiteral(" (%1)").arg(QString::fromUtf8(correlation));
 }
-
-// The inputs each configuration reads, in form order.
-std::vector<Field> inputFields(int configuration)
-{
-    std::vector<Field> fields;
-    for (int i = 0; i < thermal::fieldCount; ++i)
-        if (thermal::reads(configuration, Field(i)))
-            fields.push_back(Field(i));
-    return fields;
-}
-
-QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 
 } // namespace
 
@@ -60,20 +50,10 @@ QString significant(double value)
     return mantissa.left(e) + QStringLiteral("·10") + superscript(exponent);
 }
 
-QString regimeName(thermal::Regime regime)
-{
-    switch (regime) {
-    case thermal::Regime::Laminar: return QStringLiteral("laminar");
-    case thermal::Regime::Transitional: return QStringLiteral("transitional (Gnielinski)");
-    case thermal::Regime::Turbulent: return QStringLiteral("turbulent (Dittus–Boelter)");
-    }
-    return {};
-}
-
 namespace {
 
 // A value as the panel and the copied text write it; "—" where it has none.
-QString written(const Value& value, bool asResult = false)
+QString written(const thermal::Maybe& value, bool asResult = false)
 {
     if (!value)
         return QStringLiteral("—");
@@ -153,15 +133,19 @@ RoadTable roadTable(const thermal::Road& r, int configuration)
     // The heat-transfer areas keep the program's π = 3.14; the flow areas, and all that follows
     // from them, use π itself.
     t.constants = {
-        {QStringLiteral("π in A_i, A_o"), QStringLiteral("π in A_i, A_o"), 3.14, {}},
-        {QStringLiteral("π in A_c, Q, ṁ, ΔP"), QStringLiteral("π in A_c, Q, ṁ, ΔP"), std::numbers::pi, {}},
+        {QStringLiteral("A_i, A_o"), QStringLiteral("π in A_i, A_o"), 3.14, {}},
+        {QStringLiteral("A_c, Q, ṁ, ΔP"), QStringLiteral("π in A_c, Q, ṁ, ΔP"), std::numbers::pi, {}},
     };
     return t;
 }
 
 std::vector<DetailRow> detailsRows(const thermal::Road& road, int configuration)
 {
-    const RoadTable table = roadTable(road, configuration);
+    return detailsRows(roadTable(road, configuration), road);
+}
+
+std::vector<DetailRow> detailsRows(const RoadTable& table, const thermal::Road& road)
+{
     // Three columns, so that the two streams stand side by side and the panel stays short
     // enough for the column beside the schematic and the formulas.
     std::vector<DetailRow> rows;
@@ -175,8 +159,8 @@ std::vector<DetailRow> detailsRows(const thermal::Road& road, int configuration)
     for (const StreamRow& s : table.streams)
         row(s.unit.isEmpty() ? s.symbol : QStringLiteral("%1 (%2)").arg(s.symbol, s.unit), written(s.inner),
             written(s.annulus));
-    rows.push_back({{QStringLiteral("inner: ") + regimeName(road.regime)}, DetailRow::Heading});
-    rows.push_back({{QStringLiteral("annulus: ") + regimeName(road.regime1)}, DetailRow::Heading});
+    rows.push_back({{QStringLiteral("inner: ") + regimeText(road.regime)}, DetailRow::Heading});
+    rows.push_back({{QStringLiteral("annulus: ") + regimeText(road.regime1)}, DetailRow::Heading});
     // Each term's share of R, in percent.
     for (const Quantity& q : table.resistances) {
         row(q.symbol, withUnit(q), q.value ? written(100 * *q.value / road.R) + QStringLiteral(" %") : QString());
@@ -187,23 +171,35 @@ std::vector<DetailRow> detailsRows(const thermal::Road& road, int configuration)
     }
     for (const Quantity& q : table.overall)
         row(q.symbol, withUnit(q));
-    rows.push_back({{QStringLiteral("A_i, A_o use π = 3.14;")}, DetailRow::Heading});
-    rows.push_back({{QStringLiteral("A_c, Q, ṁ, ΔP use π = 3.14159…")}, DetailRow::Heading});
+    // One sentence over as many lines as there are values of π; a value with more digits than
+    // fit is cut to six, with an ellipsis.
+    for (std::size_t i = 0; i < table.constants.size(); ++i) {
+        const Quantity& q = table.constants[i];
+        QString value = exact(*q.value);
+        if (value.size() > 7)
+            value = QString::number(*q.value, 'g', 6) + QStringLiteral("…");
+        const QString end = i + 1 < table.constants.size() ? QStringLiteral(";") : QString();
+        rows.push_back({{q.symbol + QStringLiteral(" use π = ") + value + end}, DetailRow::Heading});
+    }
     return rows;
 }
 
 QString copyText(const thermal::Road& road, int configuration, const QString& fluid)
 {
-    const RoadTable table = roadTable(road, configuration);
+    return copyText(roadTable(road, configuration), road, configuration, fluid);
+}
+
+QString copyText(const RoadTable& table, const thermal::Road& road, int configuration, const QString& fluid)
+{
     QStringList lines;
     const auto line = [&](const QString& name, const QString& valueWithUnit) {
         lines << QStringLiteral("%1 = %2").arg(name, valueWithUnit);
     };
     line(QStringLiteral("fluid"), fluid);
     line(QStringLiteral("configuration"), QString::fromUtf8(thermal::configurationTexts[configuration - 1].data()));
-    for (const Field f : inputFields(configuration))
-        line(utf8(thermal::fieldLabel(configuration, f)),
-             exact(road.number[static_cast<int>(f)]) + QLatin1Char(' ') + utf8(thermal::fieldUnit(f)));
+    for (const Field f : thermal::fieldsRead(configuration))
+        line(QString::fromUtf8(thermal::fieldLabel(configuration, f)),
+             exact(road.number[static_cast<int>(f)]) + QLatin1Char(' ') + QString::fromUtf8(thermal::fieldUnit(f)));
     for (const Quantity& q : table.fluid)
         line(q.name, withUnit(q));
     // Everything about one stream, then the other.
@@ -214,7 +210,7 @@ QString copyText(const thermal::Road& road, int configuration, const QString& fl
             line(stream + QLatin1Char(' ') + (inner ? s.innerName : s.annulusName),
                  s.unit.isEmpty() ? value : value + QLatin1Char(' ') + s.unit);
             if (s.quantity == StreamQuantity::Reynolds)
-                line(stream + QStringLiteral(" regime"), regimeName(inner ? road.regime : road.regime1));
+                line(stream + QStringLiteral(" regime"), regimeText(inner ? road.regime : road.regime1));
         }
     }
     for (const Quantity& q : table.resistances)

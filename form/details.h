@@ -3,7 +3,7 @@
 // plain text that "Copy results" puts on the clipboard. Both are made from one table of typed
 // rows, so that a quantity is added in one place and shows in both.
 
-#include "thermal/overall.h"
+#include "thermal/hydraulics.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,18 +17,11 @@ namespace form {
 // small: 0.7063, 48.80, 1754, 1.160·10⁴, 2.960·10⁻⁴.
 QString significant(double value);
 
-// The regime as the panel names it: "laminar", "transitional (Gnielinski)",
-// "turbulent (Dittus–Boelter)".
-QString regimeName(thermal::Regime regime);
-
-// A value that may have none (shown as "—").
-using Value = std::optional<double>;
-
 // A quantity of the fluid, of the resistance network or of the whole exchanger.
 struct Quantity {
     QString symbol; // what the panel's first column shows: "ρ", "wall", "Ui"
     QString name;   // what the copied text calls it: "density ρ", "ln(D_o₁/D_i₁)/(2π·k·L_i)", "Ui"
-    Value value;
+    thermal::Maybe value; // none is shown as "—"
     QString unit;   // "" when dimensionless
     bool asResult = false; // copied as the results show Ui and Uo, not to four digits
     bool fraction = false; // a fraction, written with its percentage: "0.9950 (99.50 %)"
@@ -44,7 +37,7 @@ struct StreamRow {
     StreamQuantity quantity;
     QString symbol;                  // the panel's row name without a stream subscript: "v", "h"
     QString innerName, annulusName;  // in the copied text: "v_i" / "v_o", "D" / "D_h"
-    Value inner, annulus;
+    thermal::Maybe inner, annulus;
     QString unit;
 };
 
@@ -53,7 +46,9 @@ struct RoadTable {
     std::vector<StreamRow> streams;    // inner tube and annulus
     std::vector<Quantity> resistances; // each term of R, in the order they are added
     std::vector<Quantity> overall;     // R, Ui, Uo, UA; clean Ui and Uo and the cleanliness with fouling
-    std::vector<Quantity> constants;   // the two values of π, which a reader could wonder about
+    // The two values of π, which a reader could wonder about; each symbol names the quantities
+    // that use it ("A_i, A_o").
+    std::vector<Quantity> constants;
 };
 
 // The table of a successful calculation of `configuration`.
@@ -68,10 +63,14 @@ struct DetailRow {
 
 // The panel's lines: the fluid's properties, the two streams side by side (heat transfer, then
 // flow and pressure drop), the regimes, each resistance term with its share of R, then R, Ui,
-// Uo, UA and the clean coefficients, and a line on π.
+// Uo, UA and the clean coefficients, and a line on π. `table` is roadTable(road, ...).
+std::vector<DetailRow> detailsRows(const RoadTable& table, const thermal::Road& road);
 std::vector<DetailRow> detailsRows(const thermal::Road& road, int configuration);
 
 // Inputs and results as plain text, one "name = value unit" a line, for pasting into a report.
+// `table` is roadTable(road, configuration).
+QString copyText(const RoadTable& table, const thermal::Road& road, int configuration,
+                 const QString& fluid);
 QString copyText(const thermal::Road& road, int configuration, const QString& fluid);
 
 } // namespace form

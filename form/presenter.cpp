@@ -53,10 +53,12 @@ Presentation present(const thermal::InputTexts& inputs)
             {QStringLiteral("Uo_value"), value(road.Uo), p.uoValueAt},
         }};
         shown.formula = formulaPicture(configuration);
-        shown.details = detailsRows(road, configuration);
+        // The table, and the hydraulics in it, once for both the panel and the copied text.
+        const RoadTable table = roadTable(road, configuration);
+        shown.details = detailsRows(table, road);
         for (const thermal::Note& note : thermal::validityNotes(road, configuration, inputs.fluid))
             shown.notes << QString::fromStdString(note.text);
-        shown.copyText = copyText(road, configuration, fluid);
+        shown.copyText = copyText(table, road, configuration, fluid);
     } catch (const thermal::Failure& failure) {
         const QString message = QString::fromUtf8(failure.what());
         shown.failed = true;

@@ -4,6 +4,7 @@
 #include "thermal/overall.h"
 
 #include <map>
+#include <stdexcept>
 #include <string>
 
 namespace fixture {
@@ -30,6 +31,15 @@ inline thermal::InputTexts inputs(int configuration, const char* fluid, const Te
             in[field] = it->second;
     }
     return in;
+}
+
+// The field the program calls `name` ("v_i", "e2").
+inline thermal::Field fieldNamed(const std::string& name)
+{
+    for (int i = 0; i < thermal::fieldCount; ++i)
+        if (thermal::fieldName(thermal::Field(i)) == name)
+            return thermal::Field(i);
+    throw std::invalid_argument("no field " + name);
 }
 
 // A press of "Calculate Properties" in `configuration` with `fluid`.

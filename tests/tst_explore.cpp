@@ -2,6 +2,7 @@
 // following edits and failures live, new forms, the copied tables and image, and what a screen
 // reader is told. Expected values come from whole calculations of the texts typed here.
 #include "app/mainwindow.h"
+#include "explore/decision.h"
 #include "explore/explorewindow.h"
 #include "tests/roadfixture.h"
 #include "tests/windowtexts.h"
@@ -10,6 +11,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,8 +31,12 @@ using thermal::Field;
 namespace {
 
 using Texts = fixture::WindowTexts;
+}
+Q_DECLARE_METATYPE(fixture::WindowTexts)
+namespace {
 using fixture::airForm;
 using fixture::airInputs;
+using fixture::waterInputs;
 
 
 // The texts of `a` and then `b`, as one set of field texts.
@@ -38,12 +46,17 @@ Texts merged(Texts a, const Texts& b) {
     return a;
 }
 
+// Field texts by name as the calculation's fixture takes them.
+fixture::Texts plain(const Texts& texts) {
+    fixture::Texts out;
+    for (const auto& [name, text] : texts)
+        out[name.toStdString()] = text.toStdString();
+    return out;
+}
+
 // A whole calculation of field texts by name, as a press would make it.
 thermal::Road calculate(int configuration, const char* fluid, const Texts& texts) {
-    fixture::Texts plain;
-    for (const auto& [name, text] : texts)
-        plain[name.toStdString()] = text.toStdString();
-    return fixture::run(configuration, fluid, plain);
+    return fixture::run(configuration, fluid, plain(texts));
 }
 
 QString roundTrip(double x) {
@@ -121,7 +134,12 @@ class TestExplore : public QObject {
     void openedTwiceStaysOne();
     void defaults_data();
     void defaults();
+    void defaultWithoutAVelocity_data();
     void defaultWithoutAVelocity();
+    void startingRanges_data();
+    void startingRanges();
+    void decisions_data();
+    void decisions();
     void followsAnEdit();
     void followsAFailure();
     void followsANewForm();
@@ -130,6 +148,9 @@ class TestExplore : public QObject {
     void copiedSensitivities();
     void copiedImage();
     void hoverShowsTheNearestPoint();
+    void pointTexts();
+    void regimeLabelsApart();
+    void spacingChangedBackDrawsTheSame();
     void readableWithoutSight();
     void descriptions();
     void closesWithTheMainWindow();
@@ -206,21 +227,170 @@ void TestExplore::defaults() {
     QCOMPARE(s.in<QComboBox>("spacing")->currentText(), QStringLiteral("linear"));
 }
 
+void TestExplore::defaultWithoutAVelocity_data() {
+    QTest::addColumn<QString>("v_i");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("failure"); // of the inputs as they stand
+    QTest::newRow("empty") << "" << "v_i has no number yet: sweeping 0.1 to 10 m/s."
+                           << "v_i: the field is empty";
+    QTest::newRow("0") << "0" << "v_i is 0: sweeping 0.1 to 10 m/s."
+                       << "a zero inner velocity v_i gives a Reynolds number of zero";
+}
+
 void TestExplore::defaultWithoutAVelocity() {
+    QFETCH(QString, v_i);
+    QFETCH(QString, note);
+    QFETCH(QString, failure);
     Session s;
-    s.type(merged(airInputs, {{"v_i", ""}}));
+    s.type(merged(airInputs, {{"v_i", v_i}}));
     s.enter(4);
     s.type(airForm);
     s.root.explore();
     QCOMPARE(s.in<QLineEdit>("from")->text(), QStringLiteral("0.1"));
     QCOMPARE(s.in<QLineEdit>("to")->text(), QStringLiteral("10"));
     QCOMPARE(s.in<QComboBox>("spacing")->currentText(), QStringLiteral("logarithmic"));
-    // The sweep calculates; the inputs as they stand do not, and the window says both.
+    // The sweep does not read v_i's own text: it calculates, and it is drawn. The inputs as they
+    // stand do not calculate, and the window says both.
     QCOMPARE(s.explorer()->currentSweep().failures, 0);
-    QVERIFY2(s.message().contains(QStringLiteral("v_i: the field is empty")),
-             qPrintable(s.message()));
+    QCOMPARE(s.explorer()->currentSweep().lines.size(), std::size_t(2));
+    QVERIFY(!s.explorer()->greyed());
+    QCOMPARE(s.uiCurve()->count(), 200);
+    QCOMPARE(s.message(), note + " No sensitivities: " + failure + ".");
+    QVERIFY(s.explorer()->currentSensitivities().rows.empty());
+    // Another "to" draws the new range; the note is gone with the typical range.
+    s.in<QLineEdit>("to")->setText(QStringLiteral("5"));
+    QCOMPARE(s.explorer()->currentSweep().points.back().x, 5.0);
+    QVERIFY(!s.explorer()->greyed());
+    QCOMPARE(s.message(), "No sensitivities: " + failure + ".");
+    s.in<QLineEdit>("to")->setText(QStringLiteral("10"));
+    QCOMPARE(s.message(), note + " No sensitivities: " + failure + ".");
+    // v_i now has a number: the note no longer holds, and the sensitivities are back.
     s.type({{"v_i", "3"}});
-    QCOMPARE(s.message(), QStringLiteral("v_i has no number yet: sweeping 0.1 to 10 m/s."));
+    QCOMPARE(s.message(), QString());
+    QVERIFY(!s.explorer()->currentSensitivities().rows.empty());
+}
+
+void TestExplore::startingRanges_data() {
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<Texts>("texts");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    const Texts air = merged(airInputs, airForm); // D_i₁ 20, D_i₂ 50, D_o₁ 25 mm
+    QTest::newRow("v_i 10: a hundredfold") << 1 << air << "v_i" << 1.0 << 100.0;
+    QTest::newRow("T_bi 60: ±20 K") << 1 << air << "T_bi" << 40.0 << 80.0;
+    QTest::newRow("R_fi 0: typical") << 1 << merged(air, {{"e7", "0"}}) << "e7" << 0.0 << 0.001;
+    QTest::newRow("v_o empty: typical") << 1 << merged(air, {{"v_o", ""}}) << "v_o" << 0.1 << 10.0;
+    // Diameters where the geometry calculates, 1 % to spare.
+    QTest::newRow("D_i2 above D_o1") << 1 << air << "e2" << 25.25 << 500.0;
+    QTest::newRow("D_o1 between D_i1 and D_i2") << 1 << air << "e3" << 20.2 << 49.5;
+    QTest::newRow("D_i1 below D_o1") << 1 << air << "e1" << 2.0 << 24.75;
+    QTest::newRow("D2 above D1, thin wall") << 4 << air << "e2" << 20.2 << 500.0;
+    QTest::newRow("D1 below D2, thin wall") << 4 << air << "e1" << 2.0 << 49.5;
+    QTest::newRow("D2 empty: the typical range above D1")
+        << 4 << merged(air, {{"e2", ""}}) << "e2" << 20.2 << 100.0;
+    QTest::newRow("D1 not a number: D2 unbounded")
+        << 4 << merged(air, {{"e1", "x"}}) << "e2" << 5.0 << 500.0;
+    QTest::newRow("D2 below D1 as typed: no room, the plain range")
+        << 4 << merged(air, {{"e2", "1"}}) << "e2" << 0.1 << 10.0;
+    // 0.99·30.3 = 29.997, to four digits as a user would type it.
+    QTest::newRow("D_o1 with D_i2 of 30.3: four digits")
+        << 2 << merged(air, {{"e2", "30.3"}}) << "e3" << 20.2 << 30.0;
+}
+
+void TestExplore::startingRanges() {
+    QFETCH(int, configuration);
+    QFETCH(Texts, texts);
+    QFETCH(QString, field);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    const explore::Range r = explore::startingRange(
+        fixture::inputs(configuration, "Air", plain(texts)), fixture::fieldNamed(field.toStdString()));
+    QCOMPARE(r.from, from);
+    QCOMPARE(r.to, to);
+}
+
+void TestExplore::decisions_data() {
+    QTest::addColumn<bool>("haveInputs");
+    QTest::addColumn<QString>("v_i");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<QString>("sweepFailure");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("failure");
+    QTest::addColumn<bool>("drawSweep");
+    QTest::addColumn<bool>("drawSensitivities");
+    const QString empty = "v_i: the field is empty";
+    QTest::newRow("before the first form")
+        << false << "10" << 1.0 << 100.0 << ""
+        << "No inputs yet: press \"Enter inputs\" in the main window." << true << false << false;
+    QTest::newRow("the window's own field first")
+        << true << "" << 1.0 << 100.0 << "from: \"one\" is not a number"
+        << "from: \"one\" is not a number" << true << false << false;
+    QTest::newRow("all calculates") << true << "10" << 1.0 << 100.0 << "" << "" << false << true
+                                    << true;
+    QTest::newRow("v_i empty, the typical range")
+        << true << "" << 0.1 << 10.0 << ""
+        << "v_i has no number yet: sweeping 0.1 to 10 m/s. No sensitivities: " + empty + "."
+        << false << true << false;
+    QTest::newRow("v_i empty, a range of the user's")
+        << true << "" << 0.1 << 5.0 << "" << "No sensitivities: " + empty + "." << false << true
+        << false;
+    QTest::newRow("v_i 3 in the typical range: no note")
+        << true << "3" << 0.1 << 10.0 << "" << "" << false << true << true;
+    QTest::newRow("v_i 0") << true << "0" << 0.1 << 10.0 << ""
+                           << "v_i is 0: sweeping 0.1 to 10 m/s. No sensitivities: a zero inner "
+                              "velocity v_i gives a Reynolds number of zero."
+                           << false << true << false;
+    QTest::newRow("points fail at and below 0")
+        << true << "10" << -1.0 << 1.0 << ""
+        << "2 of 3 points fail, leaving gaps; the first at v_i = -1: inner tube: the friction "
+           "factor has no value: 6.9/Re + ((ε/D)/3.7)^1.11 is zero or negative"
+        << false << true << true;
+}
+
+void TestExplore::decisions() {
+    QFETCH(bool, haveInputs);
+    QFETCH(QString, v_i);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(QString, sweepFailure);
+    QFETCH(QString, message);
+    QFETCH(bool, failure);
+    QFETCH(bool, drawSweep);
+    QFETCH(bool, drawSensitivities);
+    // Configuration 1 in air, swept as the window sweeps, with v_i typed as given.
+    const thermal::InputTexts in =
+        fixture::inputs(1, "Air", plain(merged(merged(airInputs, airForm), {{"v_i", v_i}})));
+    thermal::Sweep sweep;
+    if (sweepFailure.isEmpty())
+        sweep = thermal::sweep(in, Field::v_i, from, to, 3,
+                               from > 0 ? thermal::Spacing::Logarithmic : thermal::Spacing::Linear);
+    QString sensitivityFailure;
+    try {
+        thermal::sensitivities(in);
+    } catch (const thermal::Failure& e) {
+        sensitivityFailure = QString::fromUtf8(e.what());
+    }
+    const explore::Decision d =
+        explore::decide(haveInputs ? std::optional(in) : std::nullopt, Field::v_i, sweep,
+                        sweepFailure, sensitivityFailure);
+    QCOMPARE(d.message, message);
+    QCOMPARE(d.failure, failure);
+    QCOMPARE(d.drawSweep, drawSweep);
+    QCOMPARE(d.drawSensitivities, drawSensitivities);
+    // The dotted line of the input as typed, where it is a number and the sweep is drawn.
+    const std::optional<double> typed =
+        v_i.isEmpty() || !drawSweep ? std::nullopt : std::optional(v_i.toDouble());
+    QCOMPARE(d.current, typed);
+
+    // A crossing that could not be placed is said, and counted.
+    if (QTest::currentDataTag() == QLatin1String("all calculates")) {
+        sweep.unlocated = 1;
+        QCOMPARE(explore::decide(in, Field::v_i, sweep, {}, {}).message,
+                 QStringLiteral("1 regime change could not be placed: every value tried between "
+                                "the two points fails."));
+    }
 }
 
 void TestExplore::followsAnEdit() {
@@ -303,10 +473,13 @@ void TestExplore::followsANewForm() {
     Session s;
     s.openOnAir(1);
     auto* field = s.in<QComboBox>("field");
-    // Sweeping D_o₁, which the thin-wall forms do not read.
+    // Sweeping D_o₁, which the thin-wall forms do not read: between D_i₁ and D_i₂, where the
+    // tube has a wall and the annulus a width.
     field->setCurrentIndex(field->findText(QStringLiteral("D_o₁")));
-    QCOMPARE(s.in<QLineEdit>("from")->text(), QStringLiteral("2.5"));
-    QCOMPARE(s.in<QLineEdit>("to")->text(), QStringLiteral("250"));
+    QCOMPARE(s.in<QLineEdit>("from")->text(), QStringLiteral("20.2"));
+    QCOMPARE(s.in<QLineEdit>("to")->text(), QStringLiteral("49.5"));
+    QCOMPARE(s.in<QComboBox>("spacing")->currentText(), QStringLiteral("linear"));
+    QCOMPARE(s.explorer()->currentSweep().failures, 0);
     QCOMPARE(s.copied("copyTable").front(), QStringLiteral("e3 (mm)") + sweepHeader);
     s.enter(3);
     QCOMPARE(field->currentText(), QStringLiteral("v_i"));
@@ -417,10 +590,123 @@ void TestExplore::hoverShowsTheNearestPoint() {
     const QPointF at = view->chart()->mapToPosition(QPointF(10.2, p.Ui), ui);
     const QPoint inViewport = view->mapFromScene(view->chart()->mapToScene(at));
     QTest::mouseMove(s.window()->windowHandle(), view->viewport()->mapTo(s.window(), inViewport));
-    QVERIFY2(s.in<QLabel>("readout")->text().startsWith(
-                 QStringLiteral("v_i = ") + QString::fromUtf8(p.inputText().data()) + " m/s: Ui "),
-             qPrintable(s.in<QLabel>("readout")->text()));
+    const QString readout = s.in<QLabel>("readout")->text();
+    // Four significant digits throughout: 1·100^(100/199) = 10.116..., not its 17 digits.
     QVERIFY(std::fabs(p.x / 10 - 1) < 0.03);
+    QCOMPARE(readout.section(QLatin1Char(':'), 0, 0), QStringLiteral("v_i = 10.12 m/s"));
+    QCOMPARE(readout, explore::pointText(p, Field::v_i, 1));
+    const auto digits = [](const QString& number) {
+        return number.left(number.indexOf(QLatin1Char('e'))).remove(QLatin1Char('.')).size();
+    };
+    QVERIFY2(readout.startsWith(QStringLiteral("v_i = 10.12 m/s: Ui %1, Uo %2 W/(m²·K); ΔP inner "
+                                               "tube %3 Pa, annulus %4 Pa; Re inner tube %5, ")
+                                    .arg(QString::number(p.Ui, 'g', 4), QString::number(p.Uo, 'g', 4),
+                                         QString::number(*p.dP_i, 'g', 4),
+                                         QString::number(*p.dP_o, 'g', 4),
+                                         QString::number(p.rex, 'g', 4))),
+             qPrintable(readout));
+    for (const double v : {p.Ui, p.Uo, *p.dP_i, *p.dP_o, p.rex, p.rex1})
+        QVERIFY(digits(QString::number(v, 'g', 4)) <= 4);
+
+    // An edit in the main window: the readout is of the new sweep at the same place (the plot
+    // area may have moved with the new axis labels, and the nearest point with it).
+    s.type({{"v_o", "7.5"}});
+    const auto underPointer = [&] {
+        return explore::pointText(*s.in<explore::SweepChart>("sweepChart")
+                                       ->nearest(s.explorer()->currentSweep(), inViewport),
+                                  Field::v_i, 1);
+    };
+    QCOMPARE(s.in<QLabel>("readout")->text(), underPointer());
+    QVERIFY(s.in<QLabel>("readout")->text() != readout);
+    // Inputs that fail: nothing drawn anew, and no values to read.
+    s.type({{"v_o", "7.5x"}});
+    QCOMPARE(s.in<QLabel>("readout")->text(), QString());
+    s.type({{"v_o", "7.5"}});
+    QCOMPARE(s.in<QLabel>("readout")->text(), underPointer());
+    // The pointer gone from the chart: the readout clears with the next change.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view->viewport(), &leave);
+    s.type({{"v_o", "5"}});
+    QCOMPARE(s.in<QLabel>("readout")->text(), QString());
+}
+
+void TestExplore::pointTexts() {
+    thermal::SweepPoint p;
+    p.x = 0.00123456;
+    p.ok = true;
+    p.Ui = 1234.5678;
+    p.Uo = 987.654321;
+    p.rex = 16594.7;
+    p.rex1 = 7264.53;
+    p.dP_i = 5.30123;
+    QCOMPARE(explore::pointText(p, Field::e7, 3),
+             QStringLiteral("R_fi = 0.001235 m²K/W: Ui 1235, Uo 987.7 W/(m²·K); ΔP inner tube "
+                            "5.301 Pa, annulus —; Re inner tube 1.659e+04, annulus 7265"));
+    p.ok = false;
+    p.x = 25.123456;
+    p.failure = "the annulus width D_i₂ − D_o₁ is zero or negative";
+    QCOMPARE(explore::pointText(p, Field::e2, 1),
+             QStringLiteral("D_i₂ = 25.12 mm: the annulus width D_i₂ − D_o₁ is zero or negative"));
+}
+
+void TestExplore::regimeLabelsApart() {
+    // Water's inner tube over 200 decades of v_i: its two crossings, a factor 4.3 apart, stand
+    // a few pixels from each other; their labels do not overlap, and each stays beside its line.
+    Session s;
+    s.type(waterInputs);
+    s.enter(4);
+    s.type({{"e1", "20"}, {"e2", "50"}});
+    s.root.explore();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window()));
+    s.in<QLineEdit>("from")->setText(QStringLiteral("1e-100"));
+    s.in<QLineEdit>("to")->setText(QStringLiteral("1e100"));
+    QCOMPARE(s.in<QComboBox>("spacing")->currentText(), QStringLiteral("logarithmic"));
+    const auto& lines = s.explorer()->currentSweep().lines;
+    QCOMPARE(lines.size(), std::size_t(2));
+    QChart* chart = s.in<QChartView>("sweepChart")->chart();
+    std::vector<QRectF> boxes;
+    for (QGraphicsItem* item : chart->childItems())
+        if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item); text && text->isVisible())
+            boxes.push_back(text->sceneBoundingRect());
+    QCOMPARE(boxes.size(), std::size_t(2));
+    QVERIFY(!boxes[0].intersects(boxes[1]));
+    QLineSeries* ui = s.uiCurve();
+    const double x0 = chart->mapToScene(chart->mapToPosition(QPointF(lines[0].x, 1), ui)).x();
+    const double x1 = chart->mapToScene(chart->mapToPosition(QPointF(lines[1].x, 1), ui)).x();
+    QVERIFY2(std::fabs(x1 - x0) < boxes[0].width(), "the lines stand apart anyway");
+    for (std::size_t i = 0; i < 2; ++i) {
+        const double x = i == 0 ? x0 : x1;
+        QVERIFY(boxes[i].right() <= x + 0.5 && boxes[i].right() >= x - 3);
+    }
+}
+
+void TestExplore::spacingChangedBackDrawsTheSame() {
+    // The chart of a state is the same however the window came to it: a logarithmic axis taken
+    // away leaves nothing of itself behind: one title along x, whichever kind of axis it is.
+    Session s;
+    s.openOnAir(1);
+    auto* view = s.in<QChartView>("sweepChart");
+    const auto labelled = [&](const QString& text) {
+        QCoreApplication::processEvents();
+        int n = 0;
+        for (QGraphicsItem* item : view->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(item))
+                n += t->isVisible() && t->toPlainText() == text;
+        return n;
+    };
+    const QString title = QStringLiteral("v_i (m/s)");
+    QCOMPARE(s.in<QComboBox>("spacing")->currentText(), QStringLiteral("logarithmic"));
+    QCOMPARE(labelled(title), 1);
+    const QImage log = view->grab().toImage();
+    s.in<QLineEdit>("to")->setText(QStringLiteral("9"));
+    QCOMPARE(s.in<QComboBox>("spacing")->currentText(), QStringLiteral("linear"));
+    QCOMPARE(labelled(title), 1);
+    const QImage linear = view->grab().toImage();
+    s.in<QLineEdit>("to")->setText(QStringLiteral("100"));
+    QCOMPARE(labelled(title), 1);
+    QCOMPARE(view->grab().toImage(), log);
+    s.in<QLineEdit>("to")->setText(QStringLiteral("9"));
+    QCOMPARE(view->grab().toImage(), linear);
 }
 
 void TestExplore::readableWithoutSight() {

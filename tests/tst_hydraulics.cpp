@@ -157,6 +157,8 @@ class TestHydraulics : public QObject {
   private slots:
     void streams_data();
     void streams();
+    void eitherDirection_data();
+    void eitherDirection();
     void exchanger_data();
     void exchanger();
     void zeroFoulingIsClean_data();
@@ -223,11 +225,19 @@ void TestHydraulics::streams_data() {
         << 2 << "Air" << with(air, {{"v_o", "0.4"}}) << false << laminar
         << Flow{0.0014726215563702159, 0.0005890486225480864, 0.0006545697878695159,
                 0.16389588715221656,   1.1656088626092835,    0.0006866002949498402};
-    // Reversed flow: Q and ṁ from |v|; 64/Re, and with it ΔP and the power, take the sign of Re.
+    // Reversed flow: Q and ṁ from |v|, and the friction factor from |Re| and its regime. The road
+    // calls Re = -116233 laminar; the pressure drop is Haaland's at 116233, as forwards.
     QTest::newRow("configuration 1: tube reversed, Re -116233")
         << 1 << "Air" << with(air, {{"v_i", "-100"}}) << true << laminar
-        << Flow{0.0003141592653589793,  0.031415926535897934, 0.03491038868637417,
-                -0.0005506204245564137, -305.9335687259773,   -9.611186519960384};
+        << Flow{0.0003141592653589793, 0.031415926535897934, 0.03491038868637417,
+                0.026063382265716115,  14481.234611018208,   454.94140268885053};
+    // Rough enough (2 mm) for the road to calculate at Re = -1556; White's laminar factor at 1556.
+    QTest::newRow("configuration 4: annulus reversed, Re -1556")
+        << 4 << "Water"
+        << with(water, {{"v_i", "-0.05"}, {"v_o", "-0.04"}, {"e_i", "2"}, {"e_o", "2"}}) << false
+        << laminar
+        << Flow{0.0014726215563702159, 5.8904862254808634e-05, 0.05842538799425928,
+                0.061195982941222846,  5.826994502257031,      0.0003432383085149776};
     // Thin walls: the annulus lies between D₁ and D₂; e3 is not read.
     QTest::newRow("configuration 3: annulus outside D1")
         << 3 << "Water" << with(water, {{"e3", "30"}, {"e7", "0.0002"}, {"e8", "0.0001"}}) << false
@@ -257,7 +267,48 @@ void TestHydraulics::streams() {
     CHECK_QUANTITY("dP", s.dP, expected.dP);
     CHECK_QUANTITY("power", s.power, expected.power);
     // Above the laminar range the pressure drop uses the very factor the convection used.
-    if (regime != int(Regime::Laminar)) QCOMPARE(*s.f, inner ? road.f : road.f1);
+    const double Re = inner ? road.rex : road.rex1;
+    if (thermal::regime(std::fabs(Re)) != Regime::Laminar && Re > 0)
+        QCOMPARE(*s.f, inner ? road.f : road.f1);
+}
+
+void TestHydraulics::eitherDirection_data() {
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<QString>("fluid");
+    QTest::addColumn<Texts>("texts"); // flowing forwards in both streams
+    // Each regime in each stream, forwards and reversed: water 1 and 0.5 m/s turbulent, 0.08 and
+    // 0.2 transitional, 0.05 and 0.04 laminar. Walls 2 mm rough: the road's Haaland factor at a
+    // negative Re has a logarithm only where the roughness outweighs 6.9/Re.
+    const Texts rough{{"e_i", "2"}, {"e_o", "2"}};
+    QTest::newRow("water, turbulent") << 4 << "Water" << with(water, rough);
+    QTest::newRow("water, transitional")
+        << 4 << "Water" << with(with(water, rough), {{"v_i", "0.08"}, {"v_o", "0.2"}});
+    QTest::newRow("water, laminar")
+        << 4 << "Water" << with(with(water, rough), {{"v_i", "0.05"}, {"v_o", "0.04"}});
+    QTest::newRow("air, thick wall, fast tube")
+        << 1 << "Air" << with(with(air, rough), {{"v_i", "100"}});
+}
+
+void TestHydraulics::eitherDirection() {
+    // The same loss of pressure and pumping power, to the bit, whichever way the fluid flows.
+    QFETCH(int, configuration);
+    QFETCH(QString, fluid);
+    QFETCH(Texts, texts);
+    const std::string name = fluid.toStdString();
+    const Road forwards = run(configuration, name.c_str(), texts);
+    const Road reversed = run(configuration, name.c_str(),
+                              with(texts, {{"v_i", "-" + texts.at("v_i")},
+                                           {"v_o", "-" + texts.at("v_o")}}));
+    QVERIFY(reversed.rex < 0 && reversed.rex1 < 0);
+    const thermal::Hydraulics a = thermal::hydraulics(forwards, configuration);
+    const thermal::Hydraulics b = thermal::hydraulics(reversed, configuration);
+    for (const auto& [s, t] : {std::pair{&a.inner, &b.inner}, std::pair{&a.annulus, &b.annulus}}) {
+        QVERIFY(s->f && s->dP && s->power && t->f && t->dP && t->power);
+        QVERIFY(*s->dP > 0 && *s->power > 0);
+        QCOMPARE(*t->f, *s->f);
+        QCOMPARE(*t->dP, *s->dP);
+        QCOMPARE(*t->power, *s->power);
+    }
 }
 
 void TestHydraulics::exchanger_data() {

@@ -21,6 +21,7 @@ using thermal::Stream;
 
 namespace {
 
+using fixture::fieldNamed;
 using fixture::inputs;
 using fixture::Texts;
 using fixture::with;
@@ -32,12 +33,6 @@ const Texts water{{"L_i", "2"},    {"L_o", "2"},   {"e_i", "0.05"}, {"e_o", "0.0
                   {"T_bi", "60"},  {"T_bo", "20"}, {"v_i", "1"},    {"v_o", "0.5"},
                   {"e1", "20"},    {"e2", "50"},   {"e3", "25"},    {"e7", "0.0001"},
                   {"e8", "0.0002"}};
-
-Field fieldNamed(const std::string& name) {
-    for (int i = 0; i < thermal::fieldCount; ++i)
-        if (thermal::fieldName(Field(i)) == name) return Field(i);
-    qFatal("no field %s", name.c_str());
-}
 
 // The same double, bit for bit (nan included).
 bool same(double a, double b) {
@@ -71,9 +66,17 @@ class TestSweep : public QObject {
     void pointsEqualWholeCalculations_data();
     void pointsEqualWholeCalculations();
     void badRanges();
+    void exactEnds_data();
+    void exactEnds();
+    void extremeRanges_data();
+    void extremeRanges();
     void regimeLines_data();
     void regimeLines();
     void regimeLineOfANonLinearInput();
+    void crossingPastFailures_data();
+    void crossingPastFailures();
+    void noLineBesideAGap();
+    void reusedSweep();
     void sensitivities_data();
     void sensitivities();
     void sensitivitiesOfInputsThatFail();
@@ -190,6 +193,79 @@ void TestSweep::badRanges() {
     QVERIFY(!fails(-1, 10, 2, Spacing::Linear));
 }
 
+void TestSweep::exactEnds_data() {
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("logarithmic");
+    // Interpolated, these ends would come out a bit off: 0.7 + (0.1 − 0.7)·3/3 is
+    // 0.09999999999999998.
+    QTest::newRow("linear down") << 0.7 << 0.1 << 4 << false;
+    QTest::newRow("linear up") << 0.1 << 0.7 << 4 << false;
+    QTest::newRow("linear up, 7 points") << 0.3 << 2.9 << 7 << false;
+    QTest::newRow("logarithmic down") << 0.7 << 0.1 << 4 << true;
+    QTest::newRow("logarithmic up") << 0.1 << 0.7 << 4 << true;
+    QTest::newRow("logarithmic up, 7 points") << 0.3 << 2.9 << 7 << true;
+    QTest::newRow("logarithmic, negative") << -0.7 << -0.1 << 4 << true;
+}
+
+void TestSweep::exactEnds() {
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, count);
+    QFETCH(bool, logarithmic);
+    const thermal::InputTexts in = inputs(4, "Water", water);
+    const thermal::Sweep s = thermal::sweep(in, Field::L_i, from, to, count,
+                                            logarithmic ? Spacing::Logarithmic : Spacing::Linear);
+    QVERIFY(same(s.points.front().x, from));
+    QVERIFY2(same(s.points.back().x, to),
+             qPrintable(QString::number(s.points.back().x, 'g', 17)));
+    QCOMPARE(std::string(s.points.front().inputText()), thermal::roundTripText(from));
+    QCOMPARE(std::string(s.points.back().inputText()), thermal::roundTripText(to));
+}
+
+void TestSweep::extremeRanges_data() {
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<bool>("logarithmic");
+    // The values expected inside, to 1e-12 relative: the decades evenly spaced, or the linear
+    // steps (1e308 − (−1e308))/4 = 5e307 apart.
+    QTest::addColumn<std::vector<double>>("inside");
+    QTest::newRow("400 decades up")
+        << 1e-200 << 1e200 << true << std::vector<double>{1e-100, 1, 1e100};
+    QTest::newRow("400 decades down")
+        << 1e200 << 1e-200 << true << std::vector<double>{1e100, 1, 1e-100};
+    QTest::newRow("400 decades, negative")
+        << -1e-200 << -1e200 << true << std::vector<double>{-1e-100, -1, -1e100};
+    QTest::newRow("across the doubles")
+        << -1e308 << 1e308 << false << std::vector<double>{-5e307, 0, 5e307};
+    QTest::newRow("across the doubles, down")
+        << 1e308 << -1e308 << false << std::vector<double>{5e307, 0, -5e307};
+    QTest::newRow("near the largest double")
+        << 1e308 << 1.7e308 << false << std::vector<double>{1.175e308, 1.35e308, 1.525e308};
+}
+
+void TestSweep::extremeRanges() {
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(bool, logarithmic);
+    QFETCH(std::vector<double>, inside);
+    const thermal::InputTexts in = inputs(4, "Water", water);
+    const int count = static_cast<int>(inside.size()) + 2;
+    const thermal::Sweep s = thermal::sweep(in, Field::L_i, from, to, count,
+                                            logarithmic ? Spacing::Logarithmic : Spacing::Linear);
+    QVERIFY(same(s.points.front().x, from) && same(s.points.back().x, to));
+    for (std::size_t k = 0; k < inside.size(); ++k) {
+        const double x = s.points[k + 1].x;
+        const QString shown = QString::number(x, 'g', 17);
+        QVERIFY2(std::isfinite(x), qPrintable(shown));
+        QVERIFY2(inside[k] == 0 ? std::fabs(x) <= 1e-12 * std::fabs(from)
+                                : std::fabs(x / inside[k] - 1) <= 1e-12,
+                 qPrintable(shown));
+        QVERIFY(same(x, thermal::readNumber(s.points[k + 1].inputText())));
+    }
+}
+
 struct Line {
     Stream stream;
     double limit;
@@ -228,6 +304,13 @@ void TestSweep::regimeLines_data() {
     QTest::newRow("annulus, crossing one limit only")
         << 1 << "Air" << air << "v_o" << 0.5 << 3.0 << 11 << false
         << std::vector<Line>{{Stream::Annulus, 2300, Regime::Transitional}};
+    // v_i through 0, both limits between −1/3 and 1/3 m/s. The first value tried between them,
+    // about 0, fails (a Re of 0, or one below 0 whose friction factor has no logarithm); the
+    // lines lie where Re crosses the limits all the same: at 0.0591 and 0.257 m/s.
+    QTest::newRow("inner tube, water, through a failing 0")
+        << 4 << "Water"
+        << with(water, {{"e_i", "0.5"}, {"e1", "25"}, {"e2", "50"}}) << "v_i" << -1.0 << 1.0 << 4
+        << false << upInner;
     QTest::newRow("turbulent throughout")
         << 1 << "Air" << air << "v_i" << 10.0 << 20.0 << 7 << false << std::vector<Line>{};
 }
@@ -282,6 +365,115 @@ void TestSweep::regimeLineOfANonLinearInput() {
     };
     QVERIFY(reAt(line.x - 1e-9) < 2300);
     QVERIFY(reAt(line.x + 1e-9) >= 2300);
+}
+
+struct Failing {
+    double from, to; // the values in [from, to] fail
+};
+Q_DECLARE_METATYPE(std::vector<Failing>)
+
+void TestSweep::crossingPastFailures_data() {
+    // A quantity x − 0.3 crossing 0 at 0.3 between a and b, failing on the intervals given.
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<std::vector<Failing>>("failing");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("nothing fails") << -1.0 << 1.0 << std::vector<Failing>{} << true;
+    QTest::newRow("the first middle fails") << -1.0 << 1.0 << std::vector<Failing>{{0, 0}} << true;
+    QTest::newRow("a stretch below 0 fails, as a velocity's friction factor")
+        << -1.0 << 1.0 << std::vector<Failing>{{-0.77, 0}} << true;
+    QTest::newRow("downwards") << 1.0 << -1.0 << std::vector<Failing>{{-0.77, 0}} << true;
+    QTest::newRow("failing up to just below the crossing")
+        << -1.0 << 1.0 << std::vector<Failing>{{-0.9, 0.29}} << true;
+    QTest::newRow("failing on both sides of it, leaving a 64th")
+        << -1.0 << 1.0 << std::vector<Failing>{{-0.99, 0.28}, {0.32, 0.99}} << true;
+    QTest::newRow("everything between the ends fails")
+        << -1.0 << 1.0 << std::vector<Failing>{{-0.999999, 0.999999}} << false;
+}
+
+void TestSweep::crossingPastFailures() {
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(std::vector<Failing>, failing);
+    QFETCH(bool, found);
+    int calls = 0;
+    const auto side = [&](double x) -> std::optional<bool> {
+        ++calls;
+        for (const Failing& f : failing)
+            if (x >= f.from && x <= f.to) return std::nullopt;
+        return x >= 0.3;
+    };
+    const std::optional<double> x = thermal::crossing(a, b, a >= 0.3, side);
+    QCOMPARE(x.has_value(), found);
+    if (found)
+        QVERIFY2(std::fabs(*x - 0.3) <= 1e-15, qPrintable(QString::number(*x, 'g', 17)));
+    QVERIFY(calls < 2000);
+}
+
+void TestSweep::noLineBesideAGap() {
+    // Water in 20 mm, e_i = 0.05 mm: v_i of −0.5 and 0 m/s fail, 0.5 and 1 are turbulent. Re
+    // crosses both limits between 0 and 0.5, next to a point that fails: no line stands there,
+    // since no two points on either side of it calculate.
+    const thermal::InputTexts in = inputs(4, "Water", water);
+    const thermal::Sweep s = thermal::sweep(in, Field::v_i, -0.5, 1, 4, Spacing::Linear);
+    QCOMPARE(s.failures, 2);
+    QVERIFY(!s.points[1].ok && s.points[2].ok && s.points[2].rex > 10000);
+    for (const thermal::RegimeLine& line : s.lines) {
+        bool between = false;
+        for (std::size_t k = 0; k + 1 < s.points.size(); ++k)
+            between = between || (s.points[k].ok && s.points[k + 1].ok &&
+                                   line.x >= std::min(s.points[k].x, s.points[k + 1].x) &&
+                                   line.x <= std::max(s.points[k].x, s.points[k + 1].x));
+        QVERIFY2(between, qPrintable(QString::number(line.x, 'g', 17)));
+    }
+    QVERIFY(s.lines.empty());
+    QCOMPARE(s.unlocated, 0);
+    // A point that fails holds nothing a reader could take for a value.
+    for (const thermal::SweepPoint& p : s.points)
+        if (!p.ok) {
+            QVERIFY(!p.failure.empty());
+            QCOMPARE(p.Ui, 0.0);
+            QCOMPARE(p.Uo, 0.0);
+            QCOMPARE(p.hi, 0.0);
+            QCOMPARE(p.ho, 0.0);
+            QCOMPARE(p.rex, 0.0);
+            QCOMPARE(p.rex1, 0.0);
+            QVERIFY(!p.dP_i && !p.dP_o);
+        }
+}
+
+void TestSweep::reusedSweep() {
+    // One storage swept again and again, as Explore U sweeps on every key press: each time the
+    // same as a sweep of its own.
+    const thermal::InputTexts in = inputs(4, "Water", water);
+    thermal::Sweep reused;
+    const auto check = [&](double from, double to, int count) {
+        thermal::sweep(in, Field::v_i, from, to, count, Spacing::Linear, reused);
+        const thermal::Sweep fresh = thermal::sweep(in, Field::v_i, from, to, count,
+                                                    Spacing::Linear);
+        QCOMPARE(reused.points.size(), fresh.points.size());
+        QCOMPARE(reused.failures, fresh.failures);
+        QCOMPARE(reused.unlocated, fresh.unlocated);
+        QCOMPARE(reused.lines.size(), fresh.lines.size());
+        for (std::size_t i = 0; i < fresh.lines.size(); ++i)
+            QVERIFY(same(reused.lines[i].x, fresh.lines[i].x));
+        for (std::size_t k = 0; k < fresh.points.size(); ++k) {
+            const thermal::SweepPoint &a = reused.points[k], &b = fresh.points[k];
+            QCOMPARE(a.ok, b.ok);
+            QCOMPARE(a.failure, b.failure);
+            QVERIFY(same(a.x, b.x) && same(a.Ui, b.Ui) && same(a.Uo, b.Uo));
+            QVERIFY(same(a.hi, b.hi) && same(a.ho, b.ho));
+            QVERIFY(same(a.rex, b.rex) && same(a.rex1, b.rex1));
+            QVERIFY(same(a.dP_i, b.dP_i) && same(a.dP_o, b.dP_o));
+        }
+    };
+    check(0.01, 1, 40); // two lines
+    QCOMPARE(reused.lines.size(), std::size_t(2));
+    check(0.01, 1, 40); // the same again: still two
+    check(-1, 1, 40);   // the points from about -0.7 m/s to 0 fail now
+    QVERIFY(reused.failures > 0);
+    check(0.5, 1, 5); // fewer points, no line
+    QVERIFY(reused.lines.empty());
 }
 
 struct Expected {

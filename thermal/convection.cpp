@@ -31,11 +31,31 @@ double friction(double Re, double roughness, double diameter)
 
 Regime regime(double Re)
 {
-    if (Re < 2300)
+    if (Re < laminarLimit)
         return Regime::Laminar;
-    if (Re < 10000)
+    if (Re < turbulentLimit)
         return Regime::Transitional;
     return Regime::Turbulent;
+}
+
+std::string_view regimeName(Regime r)
+{
+    switch (r) {
+    case Regime::Laminar: return "laminar";
+    case Regime::Transitional: return "transitional";
+    case Regime::Turbulent: return "turbulent";
+    }
+    return "";
+}
+
+std::string_view correlationName(Regime r)
+{
+    switch (r) {
+    case Regime::Laminar: return "";
+    case Regime::Transitional: return "Gnielinski";
+    case Regime::Turbulent: return "Dittus–Boelter";
+    }
+    return "";
 }
 
 double nusselt(double Re, double f, double Pr)

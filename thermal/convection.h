@@ -6,6 +6,7 @@
 #include "thermal/field.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace thermal {
 
@@ -44,8 +45,17 @@ double friction(double Re, double roughness, double diameter, const Blame& blame
 // The same for a stream the caller does not name: the failure is the bare step, marking nothing.
 double friction(double Re, double roughness, double diameter);
 
-// Re < 2300 laminar; 2300 ≤ Re < 10000 transitional; otherwise turbulent (nan falls here too).
+// The regime boundaries: Re < laminarLimit laminar; laminarLimit ≤ Re < turbulentLimit
+// transitional; otherwise turbulent (nan falls here too).
+inline constexpr double laminarLimit = 2300;
+inline constexpr double turbulentLimit = 10000;
 Regime regime(double Re);
+
+// The regime's name: "laminar", "transitional", "turbulent".
+std::string_view regimeName(Regime r);
+// The correlation nusselt() uses in the regime: "" for laminar flow (the constant 3.66),
+// "Gnielinski", "Dittus–Boelter".
+std::string_view correlationName(Regime r);
 
 // Laminar: Nu = 3.66 (fully developed flow, constant wall temperature).
 // Transitional, Gnielinski (1976): Nu = (f/8)(Re − 1000)Pr / (1 + 12.7 (f/8)^0.5 (Pr^(2/3) − 1)).

@@ -43,6 +43,27 @@ Maybe annulusLaminar(double Re, double D_in, double D_out) {
     return *laminar * *ratio;
 }
 
+// The Darcy factor of a stream for its pressure drop. Friction does not depend on the direction
+// of flow, so a stream flowing backwards (v < 0) has the factor of its Re flowing forwards, −Re,
+// and the regime of that: the exact laminar solution `laminar` below laminarLimit, Haaland's
+// factor above. The road's own factor `roadFactor` is Haaland's at the signed Re; for backward
+// flow it is worked out again at −Re with the stream's roughness and diameter. A Re that is
+// negative for another reason (a width below zero) keeps its sign, as in the road. A nan Re is
+// not laminar for the road (no comparison holds), and here neither: it keeps the road's factor.
+template <class Laminar>
+Maybe darcy(double Re, double velocity, double roadFactor, double roughness, double diameter,
+            const Laminar& laminar) {
+    const bool backwards = velocity < 0;
+    const double forwards = backwards ? -Re : Re;
+    if (regime(forwards) == Regime::Laminar) return laminar(forwards);
+    if (!backwards) return roadFactor;
+    try {
+        return friction(forwards, roughness, diameter);
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
+}
+
 // The flows, the pressure drop f·(L/D_h)·ρ·v²/2 (Darcy–Weisbach) and the pumping power ΔP·Q of
 // one stream of flow area `area`.
 StreamHydraulics stream(double area, double velocity, double density, Maybe f, double length,
@@ -72,18 +93,16 @@ Hydraulics hydraulics(const Road& road, int configuration) {
     // The inner tube: its own diameter D = D_i1 (or D1) is the hydraulic diameter.
     const double D = number(Field::e1) / 1000;
     Hydraulics h;
-    // The Darcy factor for the pressure drop: the exact laminar solution where the road's regime is
-    // laminar (Re < 2300), the road's Haaland factor elsewhere. Going by the regime treats a nan
-    // Re as the road does: not laminar, with the Haaland factor it gives.
-    const Maybe f = road.regime == Regime::Laminar ? tubeLaminar(road.rex) : Maybe(road.f);
+    const Maybe f =
+        darcy(road.rex, number(Field::v_i), road.f, number(Field::e_i) / 1000, D, tubeLaminar);
     h.inner = stream(pi / 4 * (D * D), number(Field::v_i), density, f, number(Field::L_i), D);
 
     // The annulus between the outer pipe's inner diameter and the inner tube's outer diameter;
     // its hydraulic diameter is the road's s = D_out − D_in.
     const double D_out = number(Field::e2) / 1000;
     const double D_in = number(wall ? Field::e3 : Field::e1) / 1000;
-    const Maybe f1 =
-        road.regime1 == Regime::Laminar ? annulusLaminar(road.rex1, D_in, D_out) : Maybe(road.f1);
+    const Maybe f1 = darcy(road.rex1, number(Field::v_o), road.f1, number(Field::e_o) / 1000,
+                           road.s, [&](double Re) { return annulusLaminar(Re, D_in, D_out); });
     h.annulus = stream(pi / 4 * (D_out * D_out - D_in * D_in), number(Field::v_o), density, f1,
                        number(Field::L_o), road.s);
 

@@ -19,8 +19,9 @@ struct StreamHydraulics {
     Maybe A_c;   // flow area, m²: π/4·D² in the tube, π/4·(D_out² − D_in²) in the annulus
     Maybe Q;     // volume flow |v|·A_c, m³/s
     Maybe m_dot; // mass flow ρ·Q, kg/s
-    Maybe f;     // Darcy friction factor: exact laminar solution below Re = 2300, Haaland's above
-    Maybe dP;    // pressure drop f·(L/D_h)·ρ·v²/2, Pa
+    Maybe f;     // Darcy friction factor: exact laminar solution below Re = 2300, Haaland's above,
+                 // at the Re of the flow forwards (−Re where v < 0)
+    Maybe dP;    // pressure drop f·(L/D_h)·ρ·v²/2, Pa: the same for either direction of flow
     Maybe power; // pumping power ΔP·Q, W
 };
 

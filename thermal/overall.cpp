@@ -70,6 +70,15 @@ std::string_view fieldLabel(int configuration, Field f)
 
 bool reads(int configuration, Field f) { return (readMask(configuration) & bit(f)) != 0; }
 
+std::vector<Field> fieldsRead(int configuration)
+{
+    std::vector<Field> fields;
+    for (int i = 0; i < fieldCount; ++i)
+        if (reads(configuration, Field(i)))
+            fields.push_back(Field(i));
+    return fields;
+}
+
 Inputs InputTexts::view() const
 {
     Inputs in;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace thermal {
 
@@ -34,6 +35,8 @@ constexpr bool hasFouling(int configuration) { return configuration == 1 || conf
 
 // Whether the calculation of `configuration` reads `f`. Fields it does not read may hold anything.
 bool reads(int configuration, Field f);
+// The fields `configuration` reads, in form order.
+std::vector<Field> fieldsRead(int configuration);
 
 // What the user calls the quantity in `f` in this configuration ("D_i₁", "D₁", "ε_o"), for
 // messages.

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 namespace thermal {
 namespace {
@@ -15,28 +17,49 @@ void writeText(double x, char (&out)[32]) {
     *result.ptr = '\0';
 }
 
-// The swept value of point k of count.
+// The value a fraction w of the way from a to b: a + (b − a)·w, or, where b − a overflows (a
+// range across most of the doubles), a·(1 − w) + b·w, which cannot, kept within [a, b].
+double between(double a, double b, double w) {
+    const double x = a + (b - a) * w;
+    if (std::isfinite(x)) return x;
+    return std::clamp(a * (1 - w) + b * w, std::min(a, b), std::max(a, b));
+}
+
+// The swept value of point k of count. Both ends are exactly `from` and `to`: the interpolation
+// need not land on them (0.7 + (0.1 − 0.7)·1 is 0.09999999999999998).
 double valueAt(double from, double to, int k, int count, Spacing spacing) {
     if (k == 0) return from;
     if (k == count - 1) return to;
-    if (spacing == Spacing::Linear) return from + (to - from) * k / (count - 1);
-    return from * std::pow(to / from, static_cast<double>(k) / (count - 1));
+    if (spacing == Spacing::Linear) {
+        const double x = from + (to - from) * k / (count - 1);
+        if (std::isfinite(x)) return x;
+        return between(from, to, static_cast<double>(k) / (count - 1));
+    }
+    const double t = static_cast<double>(k) / (count - 1);
+    // to/from overflows past 1e308 or underflows below 1e-308 for ranges of that many decades;
+    // then the logarithms are interpolated instead, which stay small.
+    const double ratio = to / from;
+    if (std::isnormal(ratio)) {
+        const double x = from * std::pow(ratio, t);
+        if (std::isfinite(x)) return x;
+    }
+    const double x = std::copysign(
+        std::exp(std::log(std::fabs(from)) * (1 - t) + std::log(std::fabs(to)) * t), from);
+    return std::clamp(x, std::min(from, to), std::max(from, to));
 }
 
-struct Outcome {
-    double rex = 0, rex1 = 0;
-    bool ok = false;
-};
-
-// One calculation at `x` with the other numbers as read: all the bisection below needs.
-Outcome reynoldsAt(int configuration, std::string_view fluid, Numbers numbers, Field field,
-                   double x) {
+// Which side of `limit` the Reynolds number of `stream` lies on at x (true: at or above it), with
+// the other numbers as read; none where the calculation fails or gives no Re to compare.
+std::optional<bool> sideAt(int configuration, std::string_view fluid, Numbers numbers,
+                           Field field, Stream stream, double limit, double x) {
     numbers[static_cast<std::size_t>(field)] = x;
     try {
         const Road r = calculate(configuration, fluid, numbers);
-        return {r.rex, r.rex1, true};
+        const double re = stream == Stream::Inner ? r.rex : r.rex1;
+        if (std::isnan(re)) return std::nullopt;
+        return re >= limit;
     } catch (const Failure&) {
-        return {};
+        return std::nullopt;
     }
 }
 
@@ -46,27 +69,9 @@ Regime enteredRegime(double limit, bool above) {
     return above ? Regime::Turbulent : Regime::Transitional;
 }
 
-// Finds where the Reynolds number of `stream` crosses `limit` between the swept values a and b,
-// which both calculate with Re(a) on the side `aAbove` of the limit and Re(b) on the other, by
-// bisection on the input down to the precision of a double. Should a value in between fail (a
-// quantity passing through zero), the search stops at the interval reached.
-double locate(int configuration, std::string_view fluid, const Numbers& numbers, Field field,
-              Stream stream, double limit, bool aAbove, double a, double b) {
-    for (int i = 0; i < 200; ++i) {
-        const double mid = a + (b - a) / 2;
-        if (mid == a || mid == b) break;
-        const Outcome o = reynoldsAt(configuration, fluid, numbers, field, mid);
-        if (!o.ok) break;
-        if (((stream == Stream::Inner ? o.rex : o.rex1) >= limit) == aAbove)
-            a = mid;
-        else
-            b = mid;
-    }
-    return a + (b - a) / 2;
-}
-
 void addLines(const InputTexts& in, const Numbers& numbers, Sweep& s) {
     s.lines.clear();
+    s.unlocated = 0;
     const auto& p = s.points;
     for (std::size_t k = 0; k + 1 < p.size(); ++k) {
         if (!p[k].ok || !p[k + 1].ok) continue;
@@ -81,9 +86,16 @@ void addLines(const InputTexts& in, const Numbers& numbers, Sweep& s) {
             for (const double limit : {laminarLimit, turbulentLimit}) {
                 const bool above0 = re0 >= limit, above1 = re1 >= limit;
                 if (above0 == above1) continue;
-                const double x = locate(in.configuration, in.fluid, numbers, s.field, stream, limit,
-                                        above0, p[k].x, p[k + 1].x);
-                found[n++] = {x, stream, limit, enteredRegime(limit, above1)};
+                const std::optional<double> x =
+                    crossing(p[k].x, p[k + 1].x, above0, [&](double at) {
+                        return sideAt(in.configuration, in.fluid, numbers, s.field, stream, limit,
+                                      at);
+                    });
+                if (!x) {
+                    ++s.unlocated;
+                    continue;
+                }
+                found[n++] = {*x, stream, limit, enteredRegime(limit, above1)};
             }
             // Re rising meets 2300 first, Re falling meets 10000 first.
             if (n == 2 && re1 < re0) std::swap(found[0], found[1]);
@@ -107,6 +119,13 @@ void fill(SweepPoint& point, const Road& r, int configuration) {
     point.failure.clear();
 }
 
+void failed(SweepPoint& point, const std::string& failure) {
+    point.ok = false;
+    point.Ui = point.Uo = point.hi = point.ho = point.rex = point.rex1 = 0;
+    point.dP_i = point.dP_o = std::nullopt;
+    point.failure = failure;
+}
+
 void appendNumber(std::string& out, double x) {
     char text[32];
     writeText(x, text);
@@ -121,28 +140,35 @@ std::string heading(Field f) {
     return std::string(fieldName(f)) + " (" + std::string(fieldUnit(f)) + ")";
 }
 
-bool isTemperature(Field f) {
-    return f == Field::T_bi || f == Field::T_bo;
-}
-
 } // namespace
+
+std::optional<double> crossing(double a, double b, bool aAbove,
+                               const std::function<std::optional<bool>(double)>& side) {
+    for (int i = 0; i < 200; ++i) {
+        double probe = between(a, b, 0.5);
+        if (probe == a || probe == b) break;
+        std::optional<bool> above = side(probe);
+        // The odd multiples of 1/2^depth: the values not tried at the depths before.
+        for (int depth = 2; depth <= 6 && !above; ++depth) {
+            const int n = 1 << depth;
+            for (int j = 1; j < n && !above; j += 2) {
+                probe = between(a, b, static_cast<double>(j) / n);
+                if (probe != a && probe != b) above = side(probe);
+            }
+        }
+        if (!above) return std::nullopt;
+        if (*above == aAbove)
+            a = probe;
+        else
+            b = probe;
+    }
+    return between(a, b, 0.5);
+}
 
 std::string roundTripText(double x) {
     char text[32];
     writeText(x, text);
     return text;
-}
-
-std::string_view regimeName(Regime r) {
-    switch (r) {
-    case Regime::Laminar:
-        return "laminar";
-    case Regime::Transitional:
-        return "transitional";
-    case Regime::Turbulent:
-        return "turbulent";
-    }
-    return "";
 }
 
 std::string_view streamName(Stream s) {
@@ -186,8 +212,7 @@ void sweep(const InputTexts& in, Field field, double from, double to, int count,
         point.x = valueAt(from, to, k, count, spacing);
         writeText(point.x, point.text);
         if (!readFailure.empty()) {
-            point.ok = false;
-            point.failure = readFailure;
+            failed(point, readFailure);
             ++s.failures;
             continue;
         }
@@ -197,15 +222,16 @@ void sweep(const InputTexts& in, Field field, double from, double to, int count,
         try {
             fill(point, calculate(in.configuration, in.fluid, numbers), in.configuration);
         } catch (const Failure& e) {
-            point.ok = false;
-            point.failure = e.what();
+            failed(point, e.what());
             ++s.failures;
         }
     }
-    if (readFailure.empty())
+    if (readFailure.empty()) {
         addLines(in, numbers, s);
-    else
+    } else {
         s.lines.clear();
+        s.unlocated = 0;
+    }
 }
 
 double SensitivityRow::size() const {
@@ -222,20 +248,19 @@ Sensitivities sensitivities(const InputTexts& in) {
     Sensitivities s;
     s.Ui = base.Ui;
     s.Uo = base.Uo;
-    for (int i = 0; i < fieldCount; ++i) {
-        const auto field = static_cast<Field>(i);
-        if (!reads(in.configuration, field)) continue;
+    for (const Field field : fieldsRead(in.configuration)) {
+        const auto i = static_cast<std::size_t>(field);
         SensitivityRow row;
         row.field = field;
-        const double x = numbers[static_cast<std::size_t>(i)];
-        // Temperatures move by 5 K: 0 °C is no special point for them.
+        const double x = numbers[i];
+        // Temperatures move by 5 K.
         row.atZero = !isTemperature(field) && x == 0;
         const double lows = isTemperature(field) ? x - 5 : x * 0.9;
         const double highs = isTemperature(field) ? x + 5 : x * 1.1;
         for (auto [side, value] : {std::pair{&row.low, lows}, std::pair{&row.high, highs}}) {
             side->text = roundTripText(value);
             Numbers changed = numbers;
-            changed[static_cast<std::size_t>(i)] = value;
+            changed[i] = value;
             try {
                 const Road r = calculate(in.configuration, in.fluid, changed);
                 side->ok = true;

@@ -11,6 +11,7 @@
 #include "thermal/overall.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,9 +25,8 @@ std::string roundTripText(double x);
 enum class Spacing { Linear, Logarithmic };
 enum class Stream { Inner, Annulus };
 
-// The regime boundaries that regime() uses.
-inline constexpr double laminarLimit = 2300;
-inline constexpr double turbulentLimit = 10000;
+// The temperatures move by kelvins, not by fractions: 0 °C is no special point for them.
+constexpr bool isTemperature(Field f) { return f == Field::T_bi || f == Field::T_bo; }
 
 struct SweepPoint {
     double x = 0;       // the swept input's value
@@ -35,13 +35,17 @@ struct SweepPoint {
     double Ui = 0, Uo = 0, hi = 0, ho = 0, rex = 0, rex1 = 0;
     Maybe dP_i, dP_o;
     std::string failure; // Failure::what() of a point that fails; empty otherwise
+    // A point that fails has its values cleared (0, and no pressure drops): nothing of an earlier
+    // sweep into the same storage can be read from it.
 
     std::string_view inputText() const { return text; }
 };
 
-// Where a stream's Reynolds number crosses laminarLimit or turbulentLimit between two
-// neighbouring points that both calculate. `entered` is the regime on the far side of the
-// crossing in the direction of the sweep (from `from` towards `to`).
+// Where a stream's Reynolds number crosses laminarLimit or turbulentLimit (convection.h) between
+// two neighbouring points that both calculate. `entered` is the regime on the far side of the
+// crossing in the direction of the sweep (from `from` towards `to`). The crossing is found by
+// bisection between values that calculate; where values in between fail, the bisection goes on
+// in the part that calculates.
 struct RegimeLine {
     double x; // the swept input's value at the crossing
     Stream stream;
@@ -55,12 +59,28 @@ struct Sweep {
     std::vector<SweepPoint> points; // in sweep order, from `from` to `to`
     std::vector<RegimeLine> lines;  // in sweep order
     int failures = 0;               // points that fail
+    // Crossings between two points that calculate whose place could not be found, since every
+    // value tried between them fails: no line is drawn for them.
+    int unlocated = 0;
 };
+
+// Where a quantity crosses a limit between a and b, by bisection down to the precision of a
+// double: `side(x)` tells on which side of the limit the quantity lies at x (true: at or above
+// it), or none where it cannot be calculated. a and b both calculate, a on the side `aAbove` and b
+// on the other. Every value the bisection moves to calculates, so the crossing found always lies
+// between two values that do. Where the middle fails (a velocity through 0 fails on one side of
+// it), other values of the interval are tried, at the quarters, then the eighths and so on down
+// to the 64ths, and the interval shrinks to the part beyond one that calculates. None where all
+// of those fail too: then no crossing can be placed.
+std::optional<double> crossing(double a, double b, bool aAbove,
+                               const std::function<std::optional<bool>(double)>& side);
 
 // `count` (at least 2) values of `field` from `from` to `to` (both finite; both ends exactly),
 // evenly spaced on a linear or a logarithmic scale, each calculated with the other fields of `in`
 // as they stand. Linear: from + (to − from)·k/(count − 1); logarithmic:
-// from·(to/from)^(k/(count − 1)), which needs from and to of one sign and neither 0.
+// from·(to/from)^(k/(count − 1)), which needs from and to of one sign and neither 0. Where those
+// forms overflow (a range near the largest doubles, or of more than about 600 decades), the
+// points are interpolated as from·(1 − t) + to·t and in logarithms, which cannot.
 // Throws Failure for a count below 2, a bound that is not finite, or a logarithmic range that
 // crosses or touches 0; a point that cannot be calculated fails alone and keeps its message.
 Sweep sweep(const InputTexts& in, Field field, double from, double to, int count, Spacing spacing);
@@ -102,7 +122,6 @@ Sensitivities sensitivities(const InputTexts& in);
 std::string sweepTable(const Sweep& s);
 std::string sensitivityTable(const Sensitivities& s);
 
-std::string_view regimeName(Regime r); // "laminar", "transitional", "turbulent"
 std::string_view streamName(Stream s); // "inner tube", "annulus"
 
 } // namespace thermal

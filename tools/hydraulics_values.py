@@ -68,12 +68,15 @@ def road(config, fluid, n):
         R_clean += math.log(n["e3"] / n["e1"]) / (2 * 3.14 * 60 * n["L_i"])
     R = R_clean + ((n["e7"] / Ai + n["e8"] / Ao) if fouling else 0)
 
-    # Darcy factors: the laminar solutions below Re = 2300 (tube: Hagen-Poiseuille; annulus:
-    # White, Viscous Fluid Flow), Haaland above.
+    # Darcy factors at the Re of the flow forwards (-Re where v < 0), whichever way the stream
+    # flows: the laminar solutions below 2300 (tube: Hagen-Poiseuille; annulus: White, Viscous
+    # Fluid Flow), Haaland above.
     kappa = D_in / D_out
-    f = 64 / Re if Re < 2300 else fH
-    f1 = (64 / Re1 * (1 - kappa) ** 2 / (1 + kappa ** 2 + (1 - kappa ** 2) / math.log(kappa))
-          if Re1 < 2300 else fH1)
+    a = -Re if n["v_i"] < 0 else Re
+    a1 = -Re1 if n["v_o"] < 0 else Re1
+    f = 64 / a if a < 2300 else haaland(a, n["e_i"] / 1000, D)
+    f1 = (64 / a1 * (1 - kappa) ** 2 / (1 + kappa ** 2 + (1 - kappa ** 2) / math.log(kappa))
+          if a1 < 2300 else haaland(a1, n["e_o"] / 1000, s))
 
     def stream(area, v, f, L, Dh, Re):
         Q = abs(v) * area
@@ -115,6 +118,7 @@ CASES = [
     ("thick wall, fouled", 1, "Air", {}),
     ("thick wall, laminar annulus", 2, "Air", dict(v_o=0.4)),
     ("thick wall, reversed tube flow", 1, "Air", dict(v_i=-100)),
+    ("reversed water, laminar", 4, "Water", dict(v_i=-0.05, v_o=-0.04, e_i=2, e_o=2)),
     ("thin wall, fouled", 3, "Water", dict(e7=0.0002, e8=0.0001)),
     ("thick wall, fouled water", 1, "Water", dict(e1=20, e3=25, e7=0.0002, e8=0.0001)),
     ("thin wall, air", 4, "Air", {}),
