@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/reportcontrol.h"
 #include "explore/explorewindow.h"
 
 #include "form/style.h"
@@ -52,6 +53,14 @@ QComboBox* placeMenu(QWidget* parent, const char* name, const QStringList& entri
 
 } // namespace
 
+QString firstStageCaption(Field f)
+{
+    for (const FirstStageRow& row : firstStageRows)
+        if (row.field == f)
+            return QString::fromUtf16(row.caption);
+    return {};
+}
+
 MainWindow::MainWindow()
 {
     setObjectName(QStringLiteral("root"));
@@ -100,6 +109,8 @@ MainWindow::MainWindow()
     auto* banner = pictures::display(this, QSize(400, 80), QPoint(880, 620),
                                      pictures::Picture::Banner, QPoint(5, 8));
     banner->setObjectName(QStringLiteral("C7"));
+
+    report_ = new ReportControl(this);
 
     // Ctrl+C copies the results, unless a field has text selected to copy.
     auto* copy = new QShortcut(QKeySequence::Copy, this);

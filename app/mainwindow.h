@@ -15,6 +15,12 @@ class QPushButton;
 
 namespace app {
 
+class ReportControl;
+
+// The caption the window shows beside first-stage field `f` (L_i to v_o), as in "Length of inner
+// tube, L_i(m)=".
+QString firstStageCaption(thermal::Field f);
+
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +47,9 @@ public:
     std::optional<thermal::ExchangerTexts> exchangerTexts() const;
     void setExchangerTexts(const std::optional<thermal::ExchangerTexts>& texts);
 
+    // "Report…": the calculation sheet saved as PDF or printed.
+    ReportControl* report() const { return report_; }
+
 signals:
     // A field's text, the fluid or the form shown has changed: what inputs() returns may differ.
     void inputsChanged();
@@ -57,6 +66,7 @@ private:
     form::SecondStageForm* form_ = nullptr;
     QPointer<QWidget> explore_; // the "Explore U" window while it is open
     std::optional<thermal::ExchangerTexts> exchangerTexts_;
+    ReportControl* report_;
 };
 
 } // namespace app

@@ -1,0 +1,217 @@
+#include "app/reportcontrol.h"
+
+#include "app/mainwindow.h"
+#include "explore/explorewindow.h"
+#include "form/details.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+
+namespace app {
+namespace {
+
+using thermal::Field;
+
+QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+const QString folderKey = QStringLiteral("report/folder");
+
+// Explore U's page: its sweep chart as the window draws it and its sensitivities.
+sheet::Part explorePart(const explore::ExploreWindow& window, int configuration)
+{
+    sheet::Part part;
+    part.heading = QStringLiteral("Explore U");
+    if (const auto* message = window.findChild<QLabel*>(QStringLiteral("message")); message && !message->text().isEmpty())
+        (window.greyed() ? part.message : part.note) = message->text();
+    if (auto* view = window.findChild<QChartView*>(QStringLiteral("sweepChart")); view && view->chart()) {
+        QChart* chart = view->chart();
+        const QSizeF size = chart->size();
+        sheet::Chart drawn;
+        drawn.title = QStringLiteral("Sweep");
+        drawn.aspect = size.width() > 0 ? std::clamp(size.height() / size.width(), 0.35, 0.5) : 0.55;
+        // The chart is drawn when the page is painted, from the window open at that moment.
+        drawn.draw = [chart = QPointer<QChart>(chart)](QPainter& painter, const QRectF& box) {
+            if (chart)
+                sheet::drawChart(painter, box, *chart);
+        };
+        part.charts.push_back(drawn);
+    }
+    const thermal::Sensitivities& s = window.currentSensitivities();
+    if (!s.rows.empty()) {
+        sheet::Table t;
+        t.title = QStringLiteral("Sensitivities of Ui (now %1 W/(m²·K)): each input 10 % lower and higher, temperatures 5 K")
+                      .arg(form::significant(s.Ui));
+        // The columns of "Copy sensitivities" that the chart shows: Ui and its change.
+        t.header = {QStringLiteral("input"),      QStringLiteral("low"),
+                    QStringLiteral("high"),       QStringLiteral("Ui at low"),
+                    QStringLiteral("Ui at high"), QStringLiteral("change at low (%)"),
+                    QStringLiteral("change at high (%)")};
+        for (const thermal::SensitivityRow& row : s.rows) {
+            QStringList cells{utf8(thermal::fieldLabel(configuration, row.field)), utf8(row.low.text),
+                              utf8(row.high.text)};
+            for (const auto* sd : {&row.low, &row.high})
+                cells << (sd->ok ? form::significant(sd->Ui) : QString::fromStdString(sd->failure));
+            const auto change = [](const thermal::SensitivitySide& sd) {
+                return sd.ok ? QString::number(sd.change, 'f', 2) : QStringLiteral("—");
+            };
+            cells << change(row.low) << change(row.high);
+            t.rows.push_back(cells);
+        }
+        part.tables.push_back(t);
+    }
+    return part;
+}
+
+} // namespace
+
+sheet::Sheet sheetOf(const thermal::InputTexts& inputs, const std::optional<form::Presentation>& shown, bool hasForm)
+{
+    sheet::Sheet s;
+    s.version = QCoreApplication::applicationVersion();
+    s.made = QDateTime::currentDateTime();
+    s.fluid = QString::fromStdString(inputs.fluid);
+    const int configuration = std::clamp(inputs.configuration, 1, 4);
+    s.configuration = utf8(thermal::configurationTexts[configuration - 1]);
+    s.configurationNumber = hasForm ? configuration : 0;
+    for (int i = 0; i < 8; ++i)
+        s.firstStage.push_back({firstStageCaption(Field(i)), QString::fromStdString(inputs.text[i])});
+    if (hasForm)
+        for (const form::FormCaption& caption : form::formCaptions(configuration))
+            if (caption.hasField)
+                s.form.push_back({caption.text, QString::fromStdString(inputs[caption.field])});
+    s.shown = shown;
+    if (!shown)
+        s.status = sheet::noPressYet();
+    else if (shown->failed)
+        s.status = shown->failureLine;
+    return s;
+}
+
+sheet::Sheet windowSheet(const MainWindow& window, const QString& caseName)
+{
+    sheet::Sheet s;
+    const form::SecondStageForm* form = window.currentForm();
+    if (form && form->lastPress()) {
+        s = sheetOf(form->lastPress()->inputs, form->lastPress()->shown, true);
+    } else if (form) {
+        s = sheetOf(form->inputs(), std::nullopt, true);
+    } else {
+        // Before the first form: the first stage as it stands, and the configuration chosen.
+        thermal::InputTexts in;
+        in.fluid = window.tkvar1().toStdString();
+        for (int i = 0; i < 4; ++i)
+            if (window.tkvar2() == utf8(thermal::configurationTexts[i]))
+                in.configuration = i + 1;
+        for (int i = 0; i < 8; ++i)
+            if (const auto* field = window.findChild<QLineEdit*>(utf8(thermal::fieldName(Field(i)))))
+                in.text[i] = field->text().toStdString();
+        s = sheetOf(in, std::nullopt, false);
+    }
+    s.caseName = caseName;
+    if (const auto* explore = qobject_cast<const explore::ExploreWindow*>(window.exploreWindow()))
+        s.parts.push_back(explorePart(*explore, form ? form->configuration() : 1));
+    return s;
+}
+
+ReportControl::ReportControl(MainWindow* window) : QObject(window), window_(window)
+{
+    button_ = new QPushButton(QStringLiteral("Report…"), window);
+    button_->setObjectName(QStringLiteral("report_button"));
+    button_->setAccessibleName(QStringLiteral("Report"));
+    button_->setToolTip(QStringLiteral("The calculation sheet on A4 pages: the inputs, the pictures, Ui and Uo, "
+                                       "the details and notes, and the charts of the windows open. "
+                                       "Save it as PDF or print it (Ctrl+P)."));
+    auto* menu = new QMenu(button_);
+    menu->setObjectName(QStringLiteral("report_menu"));
+    QAction* save = menu->addAction(QStringLiteral("Save as PDF…"));
+    save->setObjectName(QStringLiteral("save_pdf"));
+    save->setToolTip(QStringLiteral("Writes the calculation sheet to a PDF file"));
+    connect(save, &QAction::triggered, this, [this] { saveAsPdf(); });
+    QAction* printAction = menu->addAction(QStringLiteral("Print…"));
+    printAction->setObjectName(QStringLiteral("print_sheet"));
+    printAction->setShortcut(QKeySequence::Print);
+    printAction->setToolTip(QStringLiteral("Prints the calculation sheet"));
+    connect(printAction, &QAction::triggered, this, [this] { print(); });
+    // Ctrl+P wherever the focus is in the window, and shown beside "Print…" in the menu: one
+    // action in both, so that the key is never ambiguous.
+    window->addAction(printAction);
+    button_->setMenu(menu);
+    button_->adjustSize();
+    button_->move(300, 84);
+}
+
+QString ReportControl::suggestedPath() const
+{
+    const QString name = caseName ? QFileInfo(caseName()).completeBaseName() : QString();
+    const QString file = QStringLiteral("%1-%2.pdf")
+                             .arg(name.isEmpty() ? QStringLiteral("double-pipe-u") : name,
+                                  QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    QString folder = QSettings().value(folderKey).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(folder).filePath(file);
+}
+
+void ReportControl::saveAsPdf()
+{
+    auto* dialog = new QFileDialog(window_, QStringLiteral("Save as PDF"));
+    dialog->setObjectName(QStringLiteral("report_dialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilter(QStringLiteral("PDF documents (*.pdf)"));
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    const QFileInfo suggested(suggestedPath());
+    dialog->setDirectory(suggested.absolutePath());
+    dialog->selectFile(suggested.fileName());
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { saveTo(path); });
+    dialog->open();
+}
+
+bool ReportControl::saveTo(const QString& path)
+{
+    const std::optional<QString> failure = sheet::savePdf(windowSheet(*window_, caseName ? caseName() : QString()), path);
+    if (failure) {
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Save as PDF"), *failure, QMessageBox::Ok, window_);
+        box->setObjectName(QStringLiteral("report_error"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return false;
+    }
+    QSettings().setValue(folderKey, QFileInfo(path).absolutePath());
+    return true;
+}
+
+void ReportControl::print()
+{
+    auto* printer = new QPrinter(QPrinter::HighResolution);
+    sheet::prepare(*printer);
+    printer->setDocName(QStringLiteral("Double Pipe U — calculation sheet"));
+    auto* dialog = new QPrintDialog(printer, window_);
+    dialog->setObjectName(QStringLiteral("print_dialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, printer] { printOn(*printer); });
+    // The printer outlives the dialog's last signal.
+    connect(dialog, &QObject::destroyed, this, [printer] { delete printer; });
+    dialog->open();
+}
+
+void ReportControl::printOn(QPrinter& printer)
+{
+    sheet::paint(printer, windowSheet(*window_, caseName ? caseName() : QString()));
+}
+
+} // namespace app
