@@ -51,6 +51,8 @@ Host::Host() : root_(new MainWindow) {
     viewport()->setAutoFillBackground(false);
     setWindowTitle(root_->windowTitle());
     connect(root_, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
+    // The title's modified mark too: the title the desktop shows is the host's.
+    root_->installEventFilter(this);
     resize(root_->size());
 }
 
@@ -112,6 +114,12 @@ bool Host::event(QEvent* event) {
         break;
     }
     return QScrollArea::event(event);
+}
+
+bool Host::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == root_ && event->type() == QEvent::ModifiedChange)
+        setWindowModified(root_->isWindowModified());
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void Host::closeEvent(QCloseEvent* event) {

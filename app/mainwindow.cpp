@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/casecontrol.h"
 #include "app/reportcontrol.h"
 #include "explore/explorewindow.h"
 
@@ -119,6 +120,8 @@ MainWindow::MainWindow()
             form_->copyResults();
     });
     QApplication::instance()->installEventFilter(this);
+
+    cases_ = new CaseControl(this);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -152,6 +155,15 @@ void MainWindow::solve()
         if (QLineEdit* field = form_->field(Field(int(Field::e1) + i)))
             connect(field, &QLineEdit::textChanged, this, &MainWindow::inputsChanged);
     form_->field(thermal::Field::e1)->setFocus();
+    emit inputsChanged();
+}
+
+void MainWindow::removeForm()
+{
+    if (!form_)
+        return;
+    delete form_;
+    form_ = nullptr;
     emit inputsChanged();
 }
 

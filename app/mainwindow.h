@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace app {
 
+class CaseControl;
 class ReportControl;
 
 // The caption the window shows beside first-stage field `f` (L_i to v_o), as in "Length of inner
@@ -34,6 +35,14 @@ public:
     void solve();
 
     form::SecondStageForm* currentForm() const { return form_; }
+    // Takes the form (and its results and pictures) off the window, as before the first
+    // "Enter inputs".
+    void removeForm();
+    // The first-stage fields and the fluid menu; the configuration menu.
+    const form::FirstStage& firstStage() const { return firstStage_; }
+    QComboBox* configurationMenu() const { return popupMenu1_; }
+    // Open, save and recent cases, the title's file name and the question on closing.
+    CaseControl* cases() const { return cases_; }
     // What a press of "Calculate Properties" would read now; nothing before the first form.
     std::optional<thermal::InputTexts> inputs() const;
 
@@ -66,6 +75,7 @@ private:
     form::SecondStageForm* form_ = nullptr;
     QPointer<QWidget> explore_; // the "Explore U" window while it is open
     std::optional<thermal::ExchangerTexts> exchangerTexts_;
+    CaseControl* cases_;
     ReportControl* report_;
 };
 

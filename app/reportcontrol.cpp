@@ -1,6 +1,8 @@
 #include "app/reportcontrol.h"
 
+#include "app/casecontrol.h"
 #include "app/mainwindow.h"
+#include "cases/case.h"
 #include "explore/explorewindow.h"
 #include "form/details.h"
 
@@ -127,6 +129,40 @@ sheet::Sheet windowSheet(const MainWindow& window, const QString& caseName)
     return s;
 }
 
+int report(const QString& output, const QString& file, std::FILE* err)
+{
+    const auto say = [err](const QString& text) {
+        const QByteArray bytes = (QStringLiteral("double-pipe-u: ") + text + QLatin1Char('\n')).toUtf8();
+        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), err);
+        std::fflush(err);
+    };
+    const cases::Reading reading = cases::readFile(file);
+    if (!reading.value) {
+        say(QStringLiteral("%1: %2").arg(file, reading.message));
+        return 2;
+    }
+    const cases::Case& c = *reading.value;
+    // As the window shows the case once it is opened: a form pressed, or the first stage alone.
+    std::optional<form::Presentation> shown;
+    if (c.formShown)
+        shown = form::present(c.inputs);
+    sheet::Sheet s = sheetOf(c.inputs, shown, c.formShown);
+    s.caseName = QFileInfo(file).fileName();
+    if (const std::optional<QString> failure = sheet::savePdf(s, output)) {
+        say(*failure);
+        return 2;
+    }
+    if (!shown) {
+        say(QStringLiteral("cannot calculate: the case was saved before \"Enter inputs\" and has no form fields"));
+        return 1;
+    }
+    if (shown->failed) {
+        say(shown->report.mid(QStringLiteral("double-pipe-u: ").size()));
+        return 1;
+    }
+    return 0;
+}
+
 ReportControl::ReportControl(MainWindow* window) : QObject(window), window_(window)
 {
     button_ = new QPushButton(QStringLiteral("Report…"), window);
@@ -154,9 +190,15 @@ ReportControl::ReportControl(MainWindow* window) : QObject(window), window_(wind
     button_->move(300, 84);
 }
 
+QString ReportControl::caseName() const
+{
+    const QString path = window_->cases() ? window_->cases()->filePath() : QString();
+    return path.isEmpty() ? QString() : QFileInfo(path).fileName();
+}
+
 QString ReportControl::suggestedPath() const
 {
-    const QString name = caseName ? QFileInfo(caseName()).completeBaseName() : QString();
+    const QString name = QFileInfo(caseName()).completeBaseName();
     const QString file = QStringLiteral("%1-%2.pdf")
                              .arg(name.isEmpty() ? QStringLiteral("double-pipe-u") : name,
                                   QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
@@ -183,7 +225,7 @@ void ReportControl::saveAsPdf()
 
 bool ReportControl::saveTo(const QString& path)
 {
-    const std::optional<QString> failure = sheet::savePdf(windowSheet(*window_, caseName ? caseName() : QString()), path);
+    const std::optional<QString> failure = sheet::savePdf(windowSheet(*window_, caseName()), path);
     if (failure) {
         auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Save as PDF"), *failure, QMessageBox::Ok, window_);
         box->setObjectName(QStringLiteral("report_error"));
@@ -211,7 +253,7 @@ void ReportControl::print()
 
 void ReportControl::printOn(QPrinter& printer)
 {
-    sheet::paint(printer, windowSheet(*window_, caseName ? caseName() : QString()));
+    sheet::paint(printer, windowSheet(*window_, caseName()));
 }
 
 } // namespace app

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
+#include <cstdio>
 #include <optional>
 
 class QPrinter;
@@ -26,6 +26,12 @@ sheet::Sheet sheetOf(const thermal::InputTexts& inputs, const std::optional<form
 // The sheet of what `window` shows: the last press and its inputs, or the fields as they stand
 // when there is none, and a page for each of the exchanger and Explore U windows that is open.
 sheet::Sheet windowSheet(const MainWindow& window, const QString& caseName = {});
+
+// --report OUT FILE: writes the sheet of the case in FILE to OUT, as if it were opened and
+// calculated. Returns the exit code: 0; 1 when the case cannot be calculated (the sheet is
+// written and says so; the failure report goes to `err`); 2 when FILE cannot be read or OUT
+// cannot be written (the message goes to `err`). Needs a QApplication.
+int report(const QString& output, const QString& file, std::FILE* err = stderr);
 
 class ReportControl : public QObject {
 public:
@@ -47,10 +53,10 @@ public:
     // Paints the window's sheet on `printer`.
     void printOn(QPrinter& printer);
 
-    // The case file's name in the suggestion and on the sheet; empty when there is none.
-    std::function<QString()> caseName;
-
 private:
+    // The case file's name, for the suggestion and the sheet; empty when there is none.
+    QString caseName() const;
+
     MainWindow* window_;
     QPushButton* button_;
 };

@@ -1,8 +1,10 @@
 // The calculation sheet read back as a reader of the PDF meets it: its text (poppler's
 // pdftotext), its pages, its embedded pictures (pdfimages), page 1 rendered (pdftoppm), its
 // metadata (pdfinfo); and "Report…" in the main window: saving, a failed save, printing.
+#include "app/casecontrol.h"
 #include "app/mainwindow.h"
 #include "app/reportcontrol.h"
+#include "cases/case.h"
 #include "explore/explorewindow.h"
 #include "form/detailspanel.h"
 #include "pictures/stored.h"
@@ -213,6 +215,42 @@ const Texts thickForm{{"e1", "20"}, {"e2", "50"}, {"e3", "25"}, {"e4", "60"}, {"
 const Texts noteInputs = merged(fixture::waterInputs, {{"T_bi", "150"}, {"T_bo", "130"}});
 const Texts noteForm{{"e1", "25"}, {"e2", "50"}, {"e3", "26"}, {"e4", "52"}, {"e7", "-0.0001"}, {"e8", "0"}};
 
+// A case of `texts` in `configuration` with `fluid`, its form shown.
+cases::Case caseOf(int configuration, const char* fluid, const Texts& texts)
+{
+    cases::Case c;
+    c.formShown = true;
+    c.inputs.configuration = configuration;
+    c.inputs.fluid = fluid;
+    for (int i = 0; i < thermal::fieldCount; ++i)
+        if (const auto it = texts.find(QString::fromUtf8(thermal::fieldName(Field(i)).data())); it != texts.end())
+            if (i < 8 || cases::formHas(configuration, Field(i)))
+                c.inputs.text[i] = it->second.toStdString();
+    return c;
+}
+
+// The program run as a script would run it, with no display at all.
+struct Run {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+Run program(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    // A runtime folder of its own, so that Qt has no warning of a missing one to print.
+    static QTemporaryDir runtime;
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PROGRAM), arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
 } // namespace
 
 class TestSheet : public QObject {
@@ -233,6 +271,8 @@ private slots:
     void reportButton();
     void savingAndFailedSave();
     void printingPaintsTheSamePages();
+    void commandLine_data();
+    void commandLine();
 };
 
 void TestSheet::initTestCase()
@@ -636,9 +676,15 @@ void TestSheet::savingAndFailedSave()
     QVERIFY(Document(bytes).text().contains(QStringLiteral("Double Pipe U — calculation sheet")));
     // The folder is remembered, with the case's name once there is a case.
     QCOMPARE(QFileInfo(report->suggestedPath()).absolutePath(), QFileInfo(chosen).absolutePath());
-    report->caseName = [] { return QStringLiteral("/somewhere/pump test.dpu"); };
+    // Once a case is open, the suggestion and the sheet carry its name.
+    const QString casePath = folder.filePath(QStringLiteral("pump test.dpu"));
+    QCOMPARE(cases::writeFile(casePath, caseOf(1, "Air", merged(fixture::airInputs, airForm))), QString());
+    QVERIFY(s.root.cases()->open(casePath));
     QCOMPARE(QFileInfo(report->suggestedPath()).fileName(), QStringLiteral("pump test-%1.pdf").arg(today));
-    report->caseName = nullptr;
+    QVERIFY(report->saveTo(chosen));
+    QVERIFY(Document([&] { QFile f(chosen); f.open(QIODevice::ReadOnly); return f.readAll(); }())
+                .text()
+                .contains(QStringLiteral("Case: pump test.dpu")));
 
     // An unwritable place: a folder that is a regular file (as root, permissions would not stop
     // the write) and a folder that does not exist. A message says why; nothing is written.
@@ -657,7 +703,7 @@ void TestSheet::savingAndFailedSave()
         QVERIFY(!QFileInfo::exists(path));
     }
     QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-             QStringList({QStringLiteral("chosen.pdf"), QStringLiteral("plain-file")}));
+             QStringList({QStringLiteral("chosen.pdf"), QStringLiteral("plain-file"), QStringLiteral("pump test.dpu")}));
     // A failed save does not move the folder remembered.
     QCOMPARE(QFileInfo(report->suggestedPath()).absolutePath(), QFileInfo(chosen).absolutePath());
 }
@@ -690,6 +736,80 @@ void TestSheet::printingPaintsTheSamePages()
     QCOMPARE(fromPrinter.pages(), saved.pages());
     QCOMPARE(content(fromPrinter), content(saved));
     QVERIFY(content(saved).size() > 40);
+}
+
+void TestSheet::commandLine_data()
+{
+    QTest::addColumn<QByteArray>("file"); // the case file's bytes
+    QTest::addColumn<bool>("writable");   // whether OUT can be written
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");    // on the sheet (exit 0 or 1) or on stderr (exit 2)
+    const QByteArray good = cases::write(caseOf(1, "Air", merged(fixture::airInputs, airForm)));
+    QTest::newRow("calculated") << good << true << 0 << QString();
+    QTest::newRow("cannot be calculated")
+        << cases::write(caseOf(4, "Water", merged(fixture::waterInputs, {{"L_o", "0"}, {"e1", "25"}, {"e2", "50"}})))
+        << true << 1 << QStringLiteral("Cannot calculate:");
+    cases::Case noForm = caseOf(2, "Water", fixture::waterInputs);
+    noForm.formShown = false;
+    QTest::newRow("saved before a form") << cases::write(noForm) << true << 1 << sheet::noPressYet();
+    QTest::newRow("not JSON") << QByteArray("{\"format\": ") << true << 2 << QString();
+    QTest::newRow("another format") << QByteArray(R"({"format": "something else", "version": 1})") << true << 2
+                                    << QString();
+    QTest::newRow("OUT under a regular file") << good << false << 2 << QStringLiteral("Cannot write");
+}
+
+void TestSheet::commandLine()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, writable);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    QTemporaryDir folder;
+    const QString casePath = folder.filePath(QStringLiteral("the case.dpu"));
+    QFile caseFile(casePath);
+    QVERIFY(caseFile.open(QIODevice::WriteOnly) && caseFile.write(file) == file.size());
+    caseFile.close();
+    const QString out = writable ? folder.filePath(QStringLiteral("sheet.pdf")) : casePath + QStringLiteral("/sheet.pdf");
+
+    const Run run = program({QStringLiteral("--report"), out, casePath});
+    QVERIFY2(run.exitCode == exitCode, run.err.constData());
+    QCOMPARE(run.out, QByteArray());
+    const QString err = QString::fromUtf8(run.err);
+    if (exitCode == 2) {
+        QVERIFY(!QFileInfo::exists(out));
+        QVERIFY2(err.startsWith(QStringLiteral("double-pipe-u: ")) && err.contains(says), qPrintable(err));
+        // --calculate refuses the same files the same way, but for OUT, which it has not.
+        if (writable) {
+            const Run calculated = program({QStringLiteral("--calculate"), casePath});
+            QCOMPARE(calculated.exitCode, 2);
+            QCOMPARE(calculated.err, run.err);
+        }
+        return;
+    }
+    QFile pdf(out);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const Document doc(pdf.readAll());
+    const QString text = doc.text();
+    QVERIFY(text.contains(QStringLiteral("Case: the case.dpu")));
+    const Run calculated = program({QStringLiteral("--calculate"), casePath});
+    QCOMPARE(calculated.exitCode, exitCode);
+    if (exitCode == 1) {
+        QVERIFY2(text.contains(says), qPrintable(text));
+        QVERIFY(err.contains(QStringLiteral("cannot calculate")));
+        QVERIFY(!text.contains(QStringLiteral("Calculation details")));
+        return;
+    }
+    QCOMPARE(err, QString());
+    // The values --calculate prints for the same file, as the sheet shows them.
+    const QString lines = QString::fromUtf8(calculated.out);
+    for (const char* name : {"Ui", "Uo"}) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("\\n%1 = (\\S+) W").arg(QLatin1String(name))).match(lines);
+        QVERIFY2(m.hasMatch(), qPrintable(lines));
+        QVERIFY2(doc.hasRow({QStringLiteral("%1(W/m²k) =").arg(QLatin1String(name)), m.captured(1)}), name);
+    }
+    QVERIFY(doc.hasRow({QStringLiteral("D_i₁(mm)="), QStringLiteral("20")}));
+    QCOMPARE(int(doc.images().size()), 2);
 }
 
 QTEST_MAIN(TestSheet)

@@ -166,9 +166,10 @@ void TestWindows::mainWindowLabels()
     QFETCH(QPoint, at);
     Session s;
     QCOMPARE(s.root.size(), QSize(1500, 725));
-    // The window's background, where nothing stands on it, is white.
+    // The window's background, where nothing stands on it, is white (right of the file buttons'
+    // row under the heading, too).
     const QImage shown = s.root.grab().toImage();
-    for (QPoint blank : {QPoint(1400, 700), QPoint(600, 60), QPoint(5, 720)})
+    for (QPoint blank : {QPoint(1400, 700), QPoint(690, 60), QPoint(5, 720)})
         QCOMPARE(shown.pixelColor(blank), QColor(Qt::white));
     QLabel* label = s.label(name);
     QVERIFY(label);

@@ -1,0 +1,62 @@
+#pragma once
+// The command line. It is read in two steps: whether the program needs a window at all is decided
+// from the raw arguments before any application object exists (a QApplication needs a display and
+// loads fonts, which --calculate and --help must not), then the arguments are parsed with
+// QCommandLineParser.
+//
+// A new option is declared in describe(), interpreted in interpret() into an Action of its own,
+// and, when it runs without the main window, listed in windowlessOptions and carried out in
+// runWithoutWindow().
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+
+class QCommandLineParser;
+
+namespace app {
+
+struct Command {
+    enum class Action {
+        Window,    // the main window, with files[0] open when there is one
+        Calculate, // --calculate FILE...: each case calculated in turn, printed
+        Report,    // --report OUT FILE: the calculation sheet of a case written to OUT as PDF
+        Help,      // --help: `text` is the help
+        Version,   // --version: `text` is the name and version
+        Usage,     // arguments that make no sense: `text` says why
+    };
+    Action action = Action::Window;
+    QStringList files;
+    QString text;
+    QString output; // --report's OUT
+};
+
+// The options that never open the main window.
+inline constexpr const char* windowlessOptions[] = {"--calculate", "--help", "--help-all", "-h", "-?",
+                                                    "--version", "-v"};
+
+// Whether `argv` asks for something done without the main window (looked for before "--").
+bool needsNoWindow(int argc, char** argv);
+
+// Whether `argv` asks for --report, which shows no window but paints the sheet's text and charts
+// with a QApplication: on the offscreen platform, so that it runs without a display.
+bool needsOffscreen(int argc, char** argv);
+
+// Declares the program's options and its FILE argument.
+void describe(QCommandLineParser& parser);
+
+// What `arguments` (the program's name first) ask for.
+Command interpret(const QStringList& arguments);
+
+// Carries out a command other than Action::Window, writing to `out` and `err`; the exit code.
+int runWithoutWindow(const Command& command, std::FILE* out = stdout, std::FILE* err = stderr);
+
+// --calculate: each file in turn, printing what "Copy results" copies for it, then, when the case
+// has exchanger inputs, a blank line and what the exchanger's "Copy results" copies. Several files
+// are each headed by a line "==> FILE <==", and set apart by a blank line. Returns the worst of
+// the files: 0 when all were calculated, 1 when a case cannot be calculated (its failure report
+// goes to `err`), 2 when a file cannot be read or is refused (its message goes to `err`).
+int calculate(const QStringList& files, std::FILE* out, std::FILE* err);
+
+} // namespace app

@@ -1,0 +1,374 @@
+#include "cases/case.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace cases {
+namespace {
+
+using thermal::Field;
+
+constexpr std::uint32_t formBits(std::initializer_list<Field> fields)
+{
+    std::uint32_t bits = 0;
+    for (Field f : fields)
+        bits |= thermal::bit(f);
+    return bits;
+}
+
+constexpr std::uint32_t firstStage = formBits({Field::L_i, Field::L_o, Field::e_i, Field::e_o,
+                                               Field::T_bi, Field::T_bo, Field::v_i, Field::v_o});
+// The entries of each form, as "Enter inputs" places them.
+constexpr std::uint32_t formEntries[4] = {
+    formBits({Field::e1, Field::e2, Field::e3, Field::e4, Field::e5, Field::e6, Field::e7, Field::e8}),
+    formBits({Field::e1, Field::e2, Field::e3, Field::e4, Field::e5, Field::e6}),
+    formBits({Field::e1, Field::e2, Field::e3, Field::e4, Field::e7, Field::e8}),
+    formBits({Field::e1, Field::e2}),
+};
+
+QString quoted(const QString& text) { return QStringLiteral("\"%1\"").arg(text); }
+
+QString utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// What a JSON value is, as a message names it.
+QString kind(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null: return QStringLiteral("null");
+    case QJsonValue::Bool: return QStringLiteral("true or false");
+    case QJsonValue::Double: return QStringLiteral("a number");
+    case QJsonValue::String: return QStringLiteral("a text");
+    case QJsonValue::Array: return QStringLiteral("an array");
+    case QJsonValue::Object: return QStringLiteral("an object");
+    case QJsonValue::Undefined: break;
+    }
+    return QStringLiteral("nothing");
+}
+
+// The offset of the first byte that does not belong to well-formed UTF-8 (no overlong forms,
+// no surrogates, nothing above U+10FFFF), or -1 when there is none.
+qsizetype invalidUtf8At(const QByteArray& bytes)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = b[i];
+        int length = 0;
+        unsigned char low = 0x80, high = 0xbf; // the range of the second byte
+        if (c < 0x80) length = 1;
+        else if (c >= 0xc2 && c <= 0xdf) length = 2;
+        else if (c >= 0xe0 && c <= 0xef) {
+            length = 3;
+            if (c == 0xe0) low = 0xa0;  // overlong
+            if (c == 0xed) high = 0x9f; // surrogates
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            length = 4;
+            if (c == 0xf0) low = 0x90;  // overlong
+            if (c == 0xf4) high = 0x8f; // above U+10FFFF
+        } else
+            return i;
+        if (i + length > n)
+            return i;
+        for (int k = 1; k < length; ++k) {
+            const unsigned char next = b[i + k];
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xbf))
+                return i;
+        }
+        i += length;
+    }
+    return -1;
+}
+
+// Reading stops at the first problem; its message is kept here.
+class Reader {
+public:
+    std::optional<Case> run(const QJsonObject& root);
+    QString message;
+
+private:
+    bool refuse(const QString& why)
+    {
+        message = why;
+        return false;
+    }
+    bool text(const QJsonObject& object, const QString& key, const QString& where, std::string& into);
+    bool header(const QJsonObject& root);
+    bool fields(const QJsonObject& root, Case& c);
+    bool exchanger(const QJsonObject& root, Case& c);
+};
+
+bool Reader::text(const QJsonObject& object, const QString& key, const QString& where, std::string& into)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isString())
+        return refuse(QStringLiteral("%1 must be a text, not %2").arg(where, kind(value)));
+    into = value.toString().toStdString();
+    return true;
+}
+
+bool Reader::header(const QJsonObject& root)
+{
+    const QJsonValue format = root.value(QLatin1String("format"));
+    if (format.isUndefined())
+        return refuse(QStringLiteral("this is not a Double Pipe U case: it has no \"format\""));
+    if (!format.isString())
+        return refuse(QStringLiteral("\"format\" must be a text, not %1").arg(kind(format)));
+    if (format.toString() != QLatin1String(formatTag))
+        return refuse(QStringLiteral("this is not a Double Pipe U case: its format is %1, not \"%2\"")
+                          .arg(quoted(format.toString()), QLatin1String(formatTag)));
+
+    const QJsonValue version = root.value(QLatin1String("version"));
+    if (version.isUndefined())
+        return refuse(QStringLiteral("the case has no \"version\""));
+    const double number = version.toDouble();
+    if (!version.isDouble() || number != std::floor(number))
+        return refuse(QStringLiteral("\"version\" must be a whole number, not %1")
+                          .arg(version.isDouble() ? QString::number(number) : kind(version)));
+    if (number > formatVersion)
+        return refuse(QStringLiteral("the case is of version %1, newer than this program reads (%2): "
+                                     "open it with a newer Double Pipe U")
+                          .arg(QString::number(number), QString::number(formatVersion)));
+    if (number < 1)
+        return refuse(QStringLiteral("version %1 does not exist: versions start at 1").arg(number));
+    return true;
+}
+
+bool Reader::fields(const QJsonObject& root, Case& c)
+{
+    const QJsonValue value = root.value(QLatin1String("fields"));
+    if (value.isUndefined())
+        return true; // every field empty, no form
+    if (!value.isObject())
+        return refuse(QStringLiteral("\"fields\" must be an object, not %1").arg(kind(value)));
+    const QJsonObject object = value.toObject();
+    const int configuration = c.inputs.configuration;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString key = it.key();
+        int index = -1;
+        for (int i = 0; i < thermal::fieldCount; ++i)
+            if (key == utf8(thermal::fieldName(Field(i))))
+                index = i;
+        if (index < 0)
+            return refuse(QStringLiteral("there is no field %1").arg(quoted(key)));
+        if (!formHas(configuration, Field(index)))
+            return refuse(QStringLiteral("the form of configuration %1 (%2) has no field %3")
+                              .arg(QString::number(configuration),
+                                   utf8(thermal::configurationTexts[configuration - 1]), quoted(key)));
+        if (!text(object, key, QStringLiteral("field %1").arg(quoted(key)), c.inputs.text[index]))
+            return false;
+        if (!(firstStage & thermal::bit(Field(index))))
+            c.formShown = true;
+    }
+    return true;
+}
+
+bool Reader::exchanger(const QJsonObject& root, Case& c)
+{
+    const QJsonValue value = root.value(QLatin1String("exchanger"));
+    if (value.isUndefined())
+        return true;
+    if (!value.isObject())
+        return refuse(QStringLiteral("\"exchanger\" must be an object, not %1").arg(kind(value)));
+    const QJsonObject object = value.toObject();
+    thermal::ExchangerTexts texts;
+    struct Key {
+        const char* name;
+        std::string thermal::ExchangerTexts::*member;
+    };
+    const Key keys[] = {{"arrangement", &thermal::ExchangerTexts::arrangement},
+                        {"T_i_in", &thermal::ExchangerTexts::T_i_in},
+                        {"T_o_in", &thermal::ExchangerTexts::T_o_in},
+                        {"mode", &thermal::ExchangerTexts::mode},
+                        {"target", &thermal::ExchangerTexts::target}};
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const auto key = std::find_if(std::begin(keys), std::end(keys),
+                                      [&](const Key& k) { return it.key() == QLatin1String(k.name); });
+        if (key == std::end(keys))
+            return refuse(QStringLiteral("the exchanger has no input %1").arg(quoted(it.key())));
+        if (!text(object, it.key(), QStringLiteral("exchanger input %1").arg(quoted(it.key())),
+                  texts.*(key->member)))
+            return false;
+    }
+    // The two menus' entries, exactly as the exchanger window lists them.
+    const auto offered = [](const auto& list, const std::string& text) {
+        return std::find(list.begin(), list.end(), text) != list.end();
+    };
+    const auto listed = [](const auto& list) {
+        QStringList entries;
+        for (std::string_view entry : list)
+            entries << quoted(utf8(entry));
+        return entries.join(QStringLiteral(", "));
+    };
+    if (!offered(thermal::arrangementTexts, texts.arrangement))
+        return refuse(QStringLiteral("the arrangement %1 does not exist: it is one of %2")
+                          .arg(quoted(QString::fromStdString(texts.arrangement)),
+                               listed(thermal::arrangementTexts)));
+    if (!offered(thermal::askedTexts, texts.mode))
+        return refuse(QStringLiteral("the exchanger's question %1 does not exist: it is one of %2")
+                          .arg(quoted(QString::fromStdString(texts.mode)), listed(thermal::askedTexts)));
+    c.exchanger = texts;
+    return true;
+}
+
+std::optional<Case> Reader::run(const QJsonObject& root)
+{
+    // The format and version first: a file of another kind, or of a newer version with keys of
+    // its own, is named as such rather than by its first unknown key.
+    if (!header(root))
+        return std::nullopt;
+    static const QStringList known{"format", "version", "fluid", "configuration", "fields", "exchanger"};
+    for (const QString& key : root.keys())
+        if (!known.contains(key))
+            return refuse(QStringLiteral("a case has no key %1").arg(quoted(key))), std::nullopt;
+
+    Case c;
+    const QJsonValue fluid = root.value(QLatin1String("fluid"));
+    if (fluid.isUndefined())
+        return refuse(QStringLiteral("the case has no \"fluid\"")), std::nullopt;
+    if (!text(root, QStringLiteral("fluid"), QStringLiteral("\"fluid\""), c.inputs.fluid))
+        return std::nullopt;
+    if (c.inputs.fluid != "Air" && c.inputs.fluid != "Water")
+        return refuse(QStringLiteral("the fluid %1 does not exist: it is \"Air\" or \"Water\"")
+                          .arg(quoted(QString::fromStdString(c.inputs.fluid)))),
+               std::nullopt;
+
+    const QJsonValue configuration = root.value(QLatin1String("configuration"));
+    if (configuration.isUndefined())
+        return refuse(QStringLiteral("the case has no \"configuration\"")), std::nullopt;
+    if (!configuration.isDouble())
+        return refuse(QStringLiteral("\"configuration\" must be a number, not %1").arg(kind(configuration))),
+               std::nullopt;
+    const double number = configuration.toDouble();
+    if (number != 1 && number != 2 && number != 3 && number != 4)
+        return refuse(QStringLiteral("configuration %1 does not exist: it is 1, 2, 3 or 4")
+                          .arg(QString::number(number))),
+               std::nullopt;
+    c.inputs.configuration = static_cast<int>(number);
+
+    if (!fields(root, c) || !exchanger(root, c))
+        return std::nullopt;
+    return c;
+}
+
+} // namespace
+
+bool Case::operator==(const Case& other) const
+{
+    return inputs.configuration == other.inputs.configuration && inputs.fluid == other.inputs.fluid
+           && inputs.text == other.inputs.text && formShown == other.formShown
+           && exchanger == other.exchanger;
+}
+
+bool formHas(int configuration, Field f)
+{
+    if (configuration < 1 || configuration > 4)
+        return false;
+    return ((firstStage | formEntries[configuration - 1]) & thermal::bit(f)) != 0;
+}
+
+Reading read(const QByteArray& bytes)
+{
+    if (bytes.size() > maxFileSize)
+        return {std::nullopt, QStringLiteral("the file is larger than 1 MiB (%1 bytes): a case is a few "
+                                             "hundred bytes")
+                                  .arg(bytes.size())};
+    if (const qsizetype at = invalidUtf8At(bytes); at >= 0)
+        return {std::nullopt, QStringLiteral("the file is not UTF-8 text: byte %1 (0x%2) is not UTF-8")
+                                  .arg(at)
+                                  .arg(static_cast<unsigned char>(bytes[at]), 2, 16, QLatin1Char('0'))};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return {std::nullopt,
+                QStringLiteral("the file is not JSON: %1 at byte %2").arg(error.errorString()).arg(error.offset)};
+    if (!document.isObject()) // QJsonDocument holds an object or an array
+        return {std::nullopt, QStringLiteral("the file holds a JSON array, not the object of a case")};
+    Reader reader;
+    std::optional<Case> c = reader.run(document.object());
+    return {std::move(c), reader.message};
+}
+
+Reading readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, QStringLiteral("the file cannot be opened: %1").arg(file.errorString())};
+    // One byte more than allowed tells a file that is too large, whatever its size claims
+    // (a pipe or a file under /proc has none).
+    const QByteArray bytes = file.read(maxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, QStringLiteral("the file cannot be read: %1").arg(file.errorString())};
+    if (bytes.size() > maxFileSize)
+        return {std::nullopt, QStringLiteral("the file is larger than 1 MiB: a case is a few hundred bytes")};
+    return read(bytes);
+}
+
+QByteArray write(const Case& c)
+{
+    QJsonObject fields;
+    for (int i = 0; i < thermal::fieldCount; ++i) {
+        const auto f = Field(i);
+        const bool kept = (firstStage & thermal::bit(f)) || (c.formShown && formHas(c.inputs.configuration, f));
+        if (kept)
+            fields.insert(utf8(thermal::fieldName(f)), QString::fromStdString(c.inputs.text[i]));
+    }
+    QJsonObject rest{{QStringLiteral("fluid"), QString::fromStdString(c.inputs.fluid)},
+                     {QStringLiteral("configuration"), c.inputs.configuration},
+                     {QStringLiteral("fields"), fields}};
+    if (c.exchanger) {
+        const thermal::ExchangerTexts& x = *c.exchanger;
+        rest.insert(QStringLiteral("exchanger"),
+                    QJsonObject{{QStringLiteral("arrangement"), QString::fromStdString(x.arrangement)},
+                                {QStringLiteral("T_i_in"), QString::fromStdString(x.T_i_in)},
+                                {QStringLiteral("T_o_in"), QString::fromStdString(x.T_o_in)},
+                                {QStringLiteral("mode"), QString::fromStdString(x.mode)},
+                                {QStringLiteral("target"), QString::fromStdString(x.target)}});
+    }
+    // QJsonObject keeps its keys sorted; the format tag and version are written ahead of the
+    // rest so that they open the file, where a file manager's magic match looks for the tag.
+    const QByteArray body = QJsonDocument(rest).toJson(QJsonDocument::Indented);
+    QByteArray bytes = QByteArrayLiteral("{\n    \"format\": \"") + formatTag
+                       + QByteArrayLiteral("\",\n    \"version\": ") + QByteArray::number(formatVersion)
+                       + QByteArrayLiteral(",\n");
+    bytes += body.mid(body.indexOf('\n') + 1); // the rest without its opening brace
+    return bytes;
+}
+
+QString writeFile(const QString& path, const Case& c)
+{
+    // Unbuffered, so that each write reports what reached the file: a full disk (or a file size
+    // limit) first takes part of a write and then refuses the rest, and QFileDevice's buffer
+    // loses that short write when it flushes, so that commit() would then put the cut file in
+    // place of the old one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    const QByteArray bytes = write(c);
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            const QString why = file.errorString();
+            file.cancelWriting();
+            return why;
+        }
+        done += n;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+} // namespace cases

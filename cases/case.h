@@ -1,0 +1,75 @@
+#pragma once
+// A case: everything the user typed and chose, kept in a file so that it can be opened again
+// days later and calculate to the same bit.
+//
+// A case file is a UTF-8 JSON object with the extension .dpu:
+//     {"format": "double-pipe-u case", "version": 1, "fluid": "Water", "configuration": 1,
+//      "fields": {"L_i": "2", ..., "e8": "0.0002"},
+//      "exchanger": {"arrangement": "Counterflow", "T_i_in": "80", "T_o_in": "15",
+//                    "mode": "Length for an inner outlet", "target": "60"}}
+// Every field is kept as the text typed, never re-formatted. "fields" holds the first stage's
+// names and, once a form is shown, every field of that form (e1 … e8, empty ones too): a case
+// without any form field is one saved before the first "Enter inputs", and its configuration
+// is then the configuration menu's. A field missing from "fields" is empty; "exchanger" may be
+// missing.
+//
+// Reading and writing use QtCore only, so that the command line calculates without windows.
+
+#include "thermal/exchangertexts.h"
+#include "thermal/field.h"
+#include "thermal/overall.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace cases {
+
+// What the "format" key holds, and the newest version this program reads (and the one it
+// writes).
+inline constexpr char formatTag[] = "double-pipe-u case";
+inline constexpr int formatVersion = 1;
+// Larger files are refused before they are parsed: a case is a few hundred bytes.
+inline constexpr qint64 maxFileSize = 1024 * 1024;
+
+struct Case {
+    // The fluid, the configuration (of the form shown, else the menu's) and all sixteen texts,
+    // UTF-8, as a press of "Calculate Properties" would read them. Fields the form lacks, and
+    // every form field before the first form, are empty.
+    thermal::InputTexts inputs;
+    bool formShown = false;
+    std::optional<thermal::ExchangerTexts> exchanger;
+
+    bool operator==(const Case& other) const;
+};
+
+// Whether the form of `configuration` (1 to 4) has an entry for `f`. The first-stage fields are
+// in every case; the configurations with thin walls have no t₁ and t₂ entries, and those without
+// fouling no R_fi and R_fo.
+bool formHas(int configuration, thermal::Field f);
+
+// The outcome of reading: a case read whole, or the message that names what is wrong.
+struct Reading {
+    std::optional<Case> value;
+    QString message;
+};
+
+// Reads a case from the bytes of a file. Nothing partial is ever returned: any key that the
+// case's form does not have, another format or a newer version, a wrong type, an unknown fluid,
+// configuration, arrangement or question, more than maxFileSize bytes, and bytes that are not
+// UTF-8 or not JSON are each refused with a message.
+Reading read(const QByteArray& bytes);
+
+// Reads the file at `path`; the message also covers a file that cannot be opened.
+Reading readFile(const QString& path);
+
+// The bytes of the file of `c`: the format tag first (file managers recognise a case by it), then
+// the rest, indented.
+QByteArray write(const Case& c);
+
+// Writes `c` to `path` through QSaveFile: the old file stays whole unless the new one was written
+// entirely. Returns an empty string on success, otherwise why it failed.
+QString writeFile(const QString& path, const Case& c);
+
+} // namespace cases

@@ -1,0 +1,362 @@
+// The case file on its own: what a file holds once read, every text kept to the byte through a
+// write and a read, each kind of file refused with a message that names the problem, and saving
+// that leaves the old file whole when the new one cannot be written.
+#include "cases/case.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using thermal::Field;
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+// The example of a case file, as a user would write it by hand.
+const QByteArray example = R"({
+  "format": "double-pipe-u case",
+  "version": 1,
+  "fluid": "Water",
+  "configuration": 1,
+  "fields": {"L_i": "2", "L_o": "2", "e_i": "0.05", "e_o": "0.05", "T_bi": "60", "T_bo": "20",
+             "v_i": "1", "v_o": "0.5", "e1": "20", "e2": "50", "e3": "25", "e4": "", "e5": "",
+             "e6": "", "e7": "0.0001", "e8": "0.0002"},
+  "exchanger": {"arrangement": "Counterflow", "T_i_in": "80", "T_o_in": "15",
+                "mode": "Length for an inner outlet", "target": "60"}
+})";
+
+// A case file with `fields` (a JSON object's inside) and `more` top-level members.
+QByteArray file(int configuration, const QByteArray& fields, const QByteArray& more = {})
+{
+    return R"({"format": "double-pipe-u case", "version": 1, "fluid": "Air", "configuration": )"
+           + QByteArray::number(configuration) + R"(, "fields": {)" + fields + "}" + more + "}";
+}
+
+// Texts a user may well type: the field grammar's underscores and spaces, numbers no field reads,
+// quotes and backslashes that JSON escapes, control characters, non-ASCII, and nothing at all.
+const std::string awkward[] = {"1_000", " .5", "1e-4", "NaN", "−3,5 °C", "\"quoted\" \\ back",
+                               "tab\there", "", "  ", "日本 µm ε", "\u00a0", "line\nbreak", "+inf", "0x10"};
+
+cases::Case awkwardCase(int configuration, bool form, int shift)
+{
+    cases::Case c;
+    c.inputs.configuration = configuration;
+    c.inputs.fluid = shift % 2 ? "Water" : "Air";
+    c.formShown = form;
+    for (int i = 0; i < thermal::fieldCount; ++i)
+        if (i < 8 || (form && cases::formHas(configuration, Field(i))))
+            c.inputs.text[i] = awkward[(i + shift) % std::size(awkward)];
+    return c;
+}
+
+} // namespace
+
+class TestCases : public QObject {
+    Q_OBJECT
+private slots:
+    void readsTheExample();
+    void missingKeys();
+    void formFields_data();
+    void formFields();
+    void roundTrip_data();
+    void roundTrip();
+    void writtenFile();
+    void refused_data();
+    void refused();
+    void refusedFiles();
+    void unwritableFolder();
+    void fullDiskKeepsTheOldFile();
+    void readOnlyFolderKeepsTheOldFile();
+};
+
+void TestCases::readsTheExample()
+{
+    const cases::Reading reading = cases::read(example);
+    QVERIFY2(reading.value, qPrintable(reading.message));
+    const cases::Case& c = *reading.value;
+    QCOMPARE(c.inputs.fluid, std::string("Water"));
+    QCOMPARE(c.inputs.configuration, 1);
+    QVERIFY(c.formShown);
+    QCOMPARE(c.inputs[Field::L_i], std::string("2"));
+    QCOMPARE(c.inputs[Field::v_o], std::string("0.5"));
+    QCOMPARE(c.inputs[Field::e3], std::string("25"));
+    QCOMPARE(c.inputs[Field::e4], std::string(""));
+    QCOMPARE(c.inputs[Field::e8], std::string("0.0002"));
+    QVERIFY(c.exchanger);
+    QCOMPARE(c.exchanger->arrangement, std::string("Counterflow"));
+    QCOMPARE(c.exchanger->T_i_in, std::string("80"));
+    QCOMPARE(c.exchanger->T_o_in, std::string("15"));
+    QCOMPARE(c.exchanger->mode, std::string("Length for an inner outlet"));
+    QCOMPARE(c.exchanger->target, std::string("60"));
+}
+
+void TestCases::missingKeys()
+{
+    // A field missing is empty; the exchanger may be missing; no form field means no form yet.
+    cases::Reading r = cases::read(file(3, R"("L_i": "2", "e1": "25")"));
+    QVERIFY2(r.value, qPrintable(r.message));
+    QVERIFY(r.value->formShown);
+    QCOMPARE(r.value->inputs.configuration, 3);
+    QCOMPARE(r.value->inputs[Field::L_i], std::string("2"));
+    QCOMPARE(r.value->inputs[Field::L_o], std::string());
+    QCOMPARE(r.value->inputs[Field::e7], std::string());
+    QVERIFY(!r.value->exchanger);
+
+    r = cases::read(file(2, R"("T_bi": "60")"));
+    QVERIFY2(r.value, qPrintable(r.message));
+    QVERIFY(!r.value->formShown);
+    QCOMPARE(r.value->inputs.configuration, 2); // the configuration menu's
+
+    r = cases::read(R"({"format": "double-pipe-u case", "version": 1, "fluid": "Water", "configuration": 4})");
+    QVERIFY2(r.value, qPrintable(r.message));
+    QVERIFY(!r.value->formShown);
+
+    // An exchanger with some inputs missing takes the window's first entries and empty texts.
+    r = cases::read(file(1, {}, R"(, "exchanger": {"T_i_in": "80"})"));
+    QVERIFY2(r.value && r.value->exchanger, qPrintable(r.message));
+    thermal::ExchangerTexts expected;
+    expected.T_i_in = "80";
+    QVERIFY(*r.value->exchanger == expected);
+}
+
+void TestCases::formFields_data()
+{
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<QString>("entries");
+    // As "Enter inputs" places each form: t₁ and t₂ are captions alone with thin walls.
+    QTest::newRow("1") << 1 << "e1 e2 e3 e4 e5 e6 e7 e8";
+    QTest::newRow("2") << 2 << "e1 e2 e3 e4 e5 e6";
+    QTest::newRow("3") << 3 << "e1 e2 e3 e4 e7 e8";
+    QTest::newRow("4") << 4 << "e1 e2";
+}
+
+void TestCases::formFields()
+{
+    QFETCH(int, configuration);
+    QFETCH(QString, entries);
+    for (int i = 0; i < thermal::fieldCount; ++i) {
+        const QString name = QString::fromUtf8(thermal::fieldName(Field(i)).data());
+        const bool expected = i < 8 || entries.split(QLatin1Char(' ')).contains(name);
+        QCOMPARE(cases::formHas(configuration, Field(i)), expected);
+        // A file may hold exactly the fields its form has.
+        const cases::Reading r = cases::read(file(configuration, "\"" + name.toUtf8() + "\": \"1\""));
+        QVERIFY2(bool(r.value) == expected, qPrintable(name + QStringLiteral(": ") + r.message));
+    }
+}
+
+void TestCases::roundTrip_data()
+{
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<bool>("form");
+    QTest::addColumn<bool>("exchanger");
+    for (int configuration = 1; configuration <= 4; ++configuration)
+        for (const bool form : {true, false}) {
+            const QByteArray name = QByteArray::number(configuration) + (form ? " form" : " before the form");
+            QTest::newRow(name) << configuration << form << (configuration % 2 == 0);
+        }
+}
+
+void TestCases::roundTrip()
+{
+    QFETCH(int, configuration);
+    QFETCH(bool, form);
+    QFETCH(bool, exchanger);
+    // Every awkward text in every field in turn.
+    for (int shift = 0; shift < int(std::size(awkward)); ++shift) {
+        cases::Case c = awkwardCase(configuration, form, shift);
+        if (exchanger)
+            c.exchanger = thermal::ExchangerTexts{std::string(thermal::arrangementTexts[1]),
+                                                  awkward[shift], awkward[(shift + 1) % std::size(awkward)],
+                                                  std::string(thermal::askedTexts[3]), "1_000"};
+        const QByteArray bytes = cases::write(c);
+        const cases::Reading back = cases::read(bytes);
+        QVERIFY2(back.value, qPrintable(back.message));
+        QVERIFY2(*back.value == c, bytes.constData());
+        // Written again, the same bytes.
+        QCOMPARE(cases::write(*back.value), bytes);
+    }
+}
+
+void TestCases::writtenFile()
+{
+    cases::Case c = awkwardCase(3, true, 5);
+    c.exchanger = thermal::ExchangerTexts{};
+    const QByteArray bytes = cases::write(c);
+    // The format tag opens the file, where the file type's magic looks for it.
+    QVERIFY2(bytes.startsWith("{\n    \"format\": \"double-pipe-u case\",\n    \"version\": 1,\n"), bytes.constData());
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonObject root = document.object();
+    QCOMPARE(root.keys(), (QStringList{"configuration", "exchanger", "fields", "fluid", "format", "version"}));
+    QCOMPARE(root.value("configuration").toInt(), 3);
+    // The form's fields, empty ones too, and none it lacks.
+    QCOMPARE(root.value("fields").toObject().keys(),
+             (QStringList{"L_i", "L_o", "T_bi", "T_bo", "e1", "e2", "e3", "e4", "e7", "e8", "e_i", "e_o", "v_i", "v_o"}));
+    // Non-ASCII is written as UTF-8, not escaped, so that the file reads as typed.
+    QVERIFY(bytes.contains("日本 µm ε"));
+    // Before the first form only the first stage is written.
+    c.formShown = false;
+    QCOMPARE(QJsonDocument::fromJson(cases::write(c)).object().value("fields").toObject().size(), 8);
+}
+
+void TestCases::refused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    // Keys the case's form does not have.
+    QTest::newRow("t1 in a thin-wall form") << file(3, R"("e5": "")") << "the form of configuration 3 (Negligible wall thickness) has no field \"e5\"";
+    QTest::newRow("fouling without fouling") << file(2, R"("e7": "0")") << "configuration 2 (Do not consider wall fouling factor) has no field \"e7\"";
+    QTest::newRow("e3 in configuration 4") << file(4, R"("e3": "25")") << "has no field \"e3\"";
+    QTest::newRow("unknown field") << file(1, R"("L_x": "2")") << "there is no field \"L_x\"";
+    QTest::newRow("field by caption") << file(1, R"("D_i1": "2")") << "there is no field \"D_i1\"";
+    QTest::newRow("unknown key") << file(1, {}, R"(, "units": "SI")") << "a case has no key \"units\"";
+    QTest::newRow("unknown exchanger input") << file(1, {}, R"(, "exchanger": {"Q": "1"})") << "the exchanger has no input \"Q\"";
+    // Another format or a newer version.
+    QTest::newRow("another format") << QByteArray(R"({"format": "double-pipe-v case", "version": 1})")
+                                    << "this is not a Double Pipe U case: its format is \"double-pipe-v case\"";
+    QTest::newRow("no format") << QByteArray(R"({"version": 1, "fluid": "Air", "configuration": 1})")
+                               << "it has no \"format\"";
+    QTest::newRow("newer version") << QByteArray(R"({"format": "double-pipe-u case", "version": 2, "fluid": "Air", "configuration": 1, "heat": 1})")
+                                   << "the case is of version 2, newer than this program reads (1)";
+    QTest::newRow("version 0") << QByteArray(R"({"format": "double-pipe-u case", "version": 0})") << "version 0 does not exist";
+    QTest::newRow("no version") << QByteArray(R"({"format": "double-pipe-u case", "fluid": "Air"})") << "the case has no \"version\"";
+    // Wrong types.
+    QTest::newRow("version as text") << QByteArray(R"({"format": "double-pipe-u case", "version": "1"})") << "\"version\" must be a whole number, not a text";
+    QTest::newRow("fractional version") << QByteArray(R"({"format": "double-pipe-u case", "version": 1.5})") << "\"version\" must be a whole number, not 1.5";
+    QTest::newRow("format as number") << QByteArray(R"({"format": 1, "version": 1})") << "\"format\" must be a text, not a number";
+    QTest::newRow("fluid as number") << file(1, {}).replace("\"Air\"", "2") << "\"fluid\" must be a text, not a number";
+    QTest::newRow("configuration as text") << file(1, {}).replace("\"configuration\": 1", "\"configuration\": \"1\"") << "\"configuration\" must be a number, not a text";
+    QTest::newRow("number in a field") << file(1, R"("L_i": 2)") << "field \"L_i\" must be a text, not a number";
+    QTest::newRow("null in a field") << file(1, R"("e8": null)") << "field \"e8\" must be a text, not null";
+    QTest::newRow("fields as array") << file(1, {}).replace("{}", "[]") << "\"fields\" must be an object, not an array";
+    QTest::newRow("exchanger as text") << file(1, {}, R"(, "exchanger": "Counterflow")") << "\"exchanger\" must be an object, not a text";
+    QTest::newRow("exchanger input as bool") << file(1, {}, R"(, "exchanger": {"target": true})") << "exchanger input \"target\" must be a text, not true or false";
+    QTest::newRow("array of a case") << QByteArray("[" + example + "]") << "the file holds a JSON array, not the object of a case";
+    QTest::newRow("a bare value") << QByteArray("\"double-pipe-u case\"") << "the file is not JSON: ";
+    QTest::newRow("no fluid") << QByteArray(R"({"format": "double-pipe-u case", "version": 1, "configuration": 1})") << "the case has no \"fluid\"";
+    QTest::newRow("no configuration") << QByteArray(R"({"format": "double-pipe-u case", "version": 1, "fluid": "Air"})") << "the case has no \"configuration\"";
+    // A fluid, configuration, arrangement or question that does not exist.
+    QTest::newRow("oil") << file(1, {}).replace("Air", "Oil") << "the fluid \"Oil\" does not exist: it is \"Air\" or \"Water\"";
+    QTest::newRow("lowercase water") << file(1, {}).replace("Air", "water") << "the fluid \"water\" does not exist";
+    QTest::newRow("configuration 5") << file(5, {}) << "configuration 5 does not exist: it is 1, 2, 3 or 4";
+    QTest::newRow("configuration 0") << file(0, {}) << "configuration 0 does not exist";
+    QTest::newRow("configuration 1.5") << file(1, {}).replace("\"configuration\": 1", "\"configuration\": 1.5") << "configuration 1.5 does not exist";
+    QTest::newRow("crossflow") << file(1, {}, R"(, "exchanger": {"arrangement": "Crossflow"})")
+                               << "the arrangement \"Crossflow\" does not exist: it is one of \"Counterflow\", \"Parallel flow\"";
+    QTest::newRow("unknown question") << file(1, {}, R"(, "exchanger": {"mode": "Length"})")
+                                      << "the exchanger's question \"Length\" does not exist";
+    // Too large, not UTF-8, not JSON.
+    QTest::newRow("over 1 MiB") << QByteArray(example).append(QByteArray(1024 * 1024, ' '))
+                                << "the file is larger than 1 MiB";
+    QTest::newRow("Latin-1 byte") << file(1, "\"L_i\": \"2\xb5m\"") << "the file is not UTF-8 text: byte";
+    QTest::newRow("overlong slash") << file(1, "\"L_i\": \"\xc0\xaf\"") << "is not UTF-8";
+    QTest::newRow("surrogate") << file(1, "\"L_i\": \"\xed\xa0\x80\"") << "is not UTF-8";
+    QTest::newRow("cut short sequence") << QByteArray(example).append("\xe2\x82") << "is not UTF-8";
+    QTest::newRow("UTF-16") << QByteArray("\xff\xfe{\0}\0", 6) << "byte 0 (0xff) is not UTF-8";
+    QTest::newRow("cut short") << example.left(example.size() / 2) << "the file is not JSON: ";
+    QTest::newRow("empty") << QByteArray() << "the file is not JSON: ";
+    QTest::newRow("trailing comma") << file(1, R"("L_i": "2",)") << "the file is not JSON: ";
+}
+
+void TestCases::refused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const cases::Reading reading = cases::read(bytes);
+    QVERIFY(!reading.value);
+    QVERIFY2(reading.message.contains(message), qPrintable(reading.message));
+}
+
+void TestCases::refusedFiles()
+{
+    QTemporaryDir dir;
+    QCOMPARE(cases::readFile(dir.filePath("missing.dpu")).message,
+             QStringLiteral("the file cannot be opened: No such file or directory"));
+    QVERIFY(cases::readFile(dir.path()).message.startsWith(QStringLiteral("the file cannot be opened: ")));
+    // A file without a size of its own is still cut at 1 MiB.
+    QVERIFY(cases::readFile(QStringLiteral("/dev/zero")).message.contains(QStringLiteral("larger than 1 MiB")));
+    QFile big(dir.filePath("big.dpu"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(example).append(QByteArray(1024 * 1024, '\n')));
+    big.close();
+    QVERIFY(cases::readFile(big.fileName()).message.contains(QStringLiteral("larger than 1 MiB")));
+    QFile good(dir.filePath("good.dpu"));
+    QVERIFY(good.open(QIODevice::WriteOnly));
+    good.write(example);
+    good.close();
+    QVERIFY(cases::readFile(good.fileName()).value);
+}
+
+void TestCases::unwritableFolder()
+{
+    // A folder that cannot be made or written even by root: a path under a regular file.
+    QTemporaryDir dir;
+    QFile plain(dir.filePath("plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString why = cases::writeFile(dir.filePath("plain/case.dpu"), awkwardCase(1, true, 0));
+    QVERIFY(!why.isEmpty());
+    QVERIFY2(why.contains(QStringLiteral("directory"), Qt::CaseInsensitive), qPrintable(why));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"plain"});
+    // And under /proc, which takes no new files.
+    QVERIFY(!cases::writeFile(QStringLiteral("/proc/case.dpu"), awkwardCase(1, true, 0)).isEmpty());
+    QVERIFY(!QFile::exists(QStringLiteral("/proc/case.dpu")));
+}
+
+void TestCases::fullDiskKeepsTheOldFile()
+{
+    // A file size limit makes every write past it fail as on a full disk, for root too.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("case.dpu");
+    const cases::Case old = awkwardCase(4, true, 1);
+    QCOMPARE(cases::writeFile(path, old), QString());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString why = cases::writeFile(path, awkwardCase(1, true, 2));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    QVERIFY(!why.isEmpty());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    // No half-written copy is left beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"case.dpu"});
+}
+
+void TestCases::readOnlyFolderKeepsTheOldFile()
+{
+    if (geteuid() == 0)
+        QSKIP("root writes into read-only folders; unwritableFolder and fullDiskKeepsTheOldFile cover it");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("case.dpu");
+    QCOMPARE(cases::writeFile(path, awkwardCase(2, true, 3)), QString());
+    const QByteArray before = cases::write(awkwardCase(2, true, 3));
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const QString why = cases::writeFile(path, awkwardCase(1, true, 0));
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!why.isEmpty());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+}
+
+QTEST_GUILESS_MAIN(TestCases)
+#include "tst_cases.moc"
