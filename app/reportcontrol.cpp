@@ -205,6 +205,8 @@ QString ReportControl::suggestedPath() const
     QString folder = QSettings().value(folderKey).toString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
     return QDir(folder).filePath(file);
 }
 

@@ -39,7 +39,7 @@ public:
     explicit ReportControl(MainWindow* window);
 
     // The file name the save dialog suggests: "<case name or double-pipe-u>-<yyyy-mm-dd>.pdf" in
-    // the folder of the last sheet saved (the documents folder at first).
+    // the folder of the last sheet saved (at first the documents folder, or home without one).
     QString suggestedPath() const;
 
     // "Save as PDF…": a file dialog [report_dialog] that saves to the file chosen.
