@@ -110,9 +110,9 @@ CaseControl::CaseControl(MainWindow* window)
     // Before the first form the configuration menu is part of the case.
     connect(window_->configurationMenu(), &QComboBox::currentIndexChanged, this, &CaseControl::refresh);
 
+    // The window's closing, and drags over it and over its fields, which would otherwise take a
+    // dropped file's name as text.
     window_->setAcceptDrops(true);
-    window_->installEventFilter(this);
-    // Drags over the fields too, which would otherwise take a dropped file's name as text.
     QApplication::instance()->installEventFilter(this);
 }
 

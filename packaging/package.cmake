@@ -9,6 +9,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/app/double-pipe-u.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/app/double-pipe-u.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+# The case files' type, so that a double-click on a .dpu file opens it here; the package's
+# installation updates the MIME database through shared-mime-info's trigger.
+install(FILES ${PROJECT_SOURCE_DIR}/app/double-pipe-u-mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME double-pipe-u.xml)
 # Software centres look the metainfo up by its component id.
 install(FILES ${PROJECT_SOURCE_DIR}/app/double-pipe-u.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo

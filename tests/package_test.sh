@@ -52,8 +52,9 @@ done
 # What it holds, in the freedesktop places.
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents.txt"
 metainfo=./usr/share/metainfo/org.doublepipeu.DoublePipeU.metainfo.xml
+mime=./usr/share/mime/packages/double-pipe-u.xml
 for path in ./usr/bin/double-pipe-u ./usr/share/applications/double-pipe-u.desktop \
-    ./usr/share/icons/hicolor/256x256/apps/double-pipe-u.png "$metainfo"; do
+    ./usr/share/icons/hicolor/256x256/apps/double-pipe-u.png "$metainfo" "$mime"; do
     grep -Fxq "$path" "$work/contents.txt" || fail "the package lacks $path"
 done
 
@@ -63,6 +64,20 @@ desktop-file-validate "$work/root/usr/share/applications/double-pipe-u.desktop" 
     fail "desktop-file-validate rejects the desktop entry"
 appstreamcli validate --no-net "$work/root/$metainfo" || fail "appstreamcli rejects the metainfo"
 appstreamcli validate-tree --no-net "$work/root" || fail "appstreamcli rejects the installed tree"
+# The case files' type: the desktop entry opens it, and the MIME database takes the definition.
+grep -Fxq "MimeType=application/x-double-pipe-u;" "$work/root/usr/share/applications/double-pipe-u.desktop" ||
+    fail "the desktop entry does not open application/x-double-pipe-u"
+grep -Eq '^Exec=double-pipe-u %f$' "$work/root/usr/share/applications/double-pipe-u.desktop" ||
+    fail "the desktop entry does not pass the file"
+mkdir -p "$work/mime"
+cp -r "$work/root/usr/share/mime/packages" "$work/mime/"
+# It exits 0 whatever it finds, and reports what it cannot use on its output.
+if ! XDG_DATA_DIRS="$work" XDG_DATA_HOME="$work" update-mime-database "$work/mime" >"$work/mime.log" 2>&1 ||
+    [ -s "$work/mime.log" ]; then
+    cat "$work/mime.log" >&2
+    fail "update-mime-database rejects the packaged file type"
+fi
+grep -Fxq "50:application/x-double-pipe-u:*.dpu" "$work/mime/globs2" || fail "the MIME database lacks *.dpu"
 # A PNG's signature, then its header chunk's width and height, big-endian.
 icon=$work/root/usr/share/icons/hicolor/256x256/apps/double-pipe-u.png
 png_head=89504e470d0a1a0a0000000d49484452

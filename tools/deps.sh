@@ -10,7 +10,7 @@ packages=(
     libimagequant-dev libgif-dev
     libbenchmark-dev
     fonts-urw-base35 fonts-dejavu-core fontconfig
-    dpkg-dev file desktop-file-utils appstream
+    dpkg-dev file desktop-file-utils appstream shared-mime-info libxml2-utils
     python3-iapws
     poppler-utils
     locales

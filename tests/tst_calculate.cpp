@@ -1,0 +1,198 @@
+// The command line as scripts meet it: --calculate on good, failing and refused files, one or
+// several, with what it prints and its exit codes, run as the program itself with no display;
+// --help and --version; and a FILE given to the window.
+#include "cases/case.h"
+#include "form/presenter.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using thermal::Field;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out, err;
+};
+
+// The program run with `arguments` in `folder`, with no display at all: the platform is one that
+// needs a display, so that making any window or loading a window system's fonts would end it.
+Run run(const QStringList& arguments, const QString& folder, const char* platform = "xcb")
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"})
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QLatin1String(platform));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(PROGRAM), arguments);
+    if (!process.waitForFinished(20000))
+        return {};
+    Run r;
+    r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    r.out = QString::fromUtf8(process.readAllStandardOutput());
+    r.err = QString::fromUtf8(process.readAllStandardError());
+    return r;
+}
+
+// Water in configuration 1, as the window's own test types it.
+cases::Case goodCase()
+{
+    cases::Case c;
+    c.inputs.fluid = "Water";
+    c.inputs.configuration = 1;
+    c.formShown = true;
+    const char* texts[] = {"2", "2", "0.05", "0.05", "60", "20", "1", "0.5",
+                           "20", "50", "25", "", "", "", "0.0001", "0.0002"};
+    for (int i = 0; i < thermal::fieldCount; ++i)
+        c.inputs.text[i] = texts[i];
+    return c;
+}
+
+cases::Case failingCase()
+{
+    cases::Case c = goodCase();
+    c.inputs[Field::v_i] = "fast";
+    return c;
+}
+
+} // namespace
+
+class TestCalculate : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void calculate_data();
+    void calculate();
+    void helpAndVersion_data();
+    void helpAndVersion();
+    void windowOpensTheFile();
+
+private:
+    QTemporaryDir dir_;
+    QString goodText_;    // what "Copy results" copies for the good case
+    QString failReport_;  // what a press of the failing case reports
+};
+
+void TestCalculate::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    QCOMPARE(cases::writeFile(dir_.filePath("good.dpu"), goodCase()), QString());
+    QCOMPARE(cases::writeFile(dir_.filePath("failing.dpu"), failingCase()), QString());
+    cases::Case withExchanger = goodCase();
+    withExchanger.exchanger = thermal::ExchangerTexts{"Counterflow", "80", "15", "Length for an inner outlet", "60"};
+    QCOMPARE(cases::writeFile(dir_.filePath("exchanger.dpu"), withExchanger), QString());
+    cases::Case noForm = goodCase();
+    noForm.formShown = false;
+    QCOMPARE(cases::writeFile(dir_.filePath("no form.dpu"), noForm), QString());
+    QFile bad(dir_.filePath("bad.dpu"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("{\"format\": \"double-pipe-u case\", \"version\": 1, \"fluid\": \"Air\", \"configuration\": 1, \"colour\": 1}");
+    bad.close();
+    const form::Presentation good = form::present(goodCase().inputs);
+    QVERIFY(!good.failed);
+    goodText_ = good.copyText;
+    // The figures the window shows for this case.
+    QVERIFY(goodText_.startsWith(QStringLiteral("fluid = Water\nconfiguration = Consider wall thickness and fouling factor\n")));
+    QVERIFY(goodText_.contains(QStringLiteral("\nUi = 1272.378 W/(m²·K)\nUo = 1017.902 W/(m²·K)\n")));
+    failReport_ = form::present(failingCase().inputs).report;
+    QCOMPARE(failReport_, QStringLiteral("double-pipe-u: cannot calculate: v_i: \"fast\" is not a number"));
+}
+
+void TestCalculate::calculate_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");  // "GOOD" stands for the good case's copied text
+    QTest::addColumn<QString>("err");
+    QTest::newRow("good") << QStringList{"good.dpu"} << 0 << "GOOD" << "";
+    QTest::newRow("failing") << QStringList{"failing.dpu"} << 1 << "" << "REPORT\n";
+    QTest::newRow("no form") << QStringList{"no form.dpu"} << 1 << ""
+                             << "double-pipe-u: cannot calculate: the case was saved before \"Enter inputs\" and has no form fields\n";
+    QTest::newRow("refused") << QStringList{"bad.dpu"} << 2 << "" << "double-pipe-u: bad.dpu: a case has no key \"colour\"\n";
+    QTest::newRow("missing") << QStringList{"missing.dpu"} << 2 << ""
+                             << "double-pipe-u: missing.dpu: the file cannot be opened: No such file or directory\n";
+    QTest::newRow("folder") << QStringList{"."} << 2 << "" << "double-pipe-u: .: the file cannot be opened: ";
+    // Several: each headed by its name, the worst exit code.
+    QTest::newRow("good twice") << QStringList{"good.dpu", "./good.dpu"} << 0
+                                << "==> good.dpu <==\nGOOD\n==> ./good.dpu <==\nGOOD" << "";
+    QTest::newRow("good and failing") << QStringList{"good.dpu", "failing.dpu"} << 1
+                                      << "==> good.dpu <==\nGOOD\n==> failing.dpu <==\n"
+                                      << "double-pipe-u: failing.dpu: cannot calculate: v_i: \"fast\" is not a number\n";
+    QTest::newRow("refused first") << QStringList{"bad.dpu", "failing.dpu", "good.dpu"} << 2
+                                   << "==> bad.dpu <==\n\n==> failing.dpu <==\n\n==> good.dpu <==\nGOOD"
+                                   << "double-pipe-u: bad.dpu: a case has no key \"colour\"\n"
+                                      "double-pipe-u: failing.dpu: cannot calculate: v_i: \"fast\" is not a number\n";
+}
+
+void TestCalculate::calculate()
+{
+    QFETCH(QStringList, files);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const Run r = run(QStringList{"--calculate"} + files, dir_.path());
+    QCOMPARE(r.exitCode, exitCode);
+    QCOMPARE(r.out, QString(out).replace(QLatin1String("GOOD"), goodText_));
+    err.replace(QLatin1String("REPORT"), failReport_);
+    if (err.endsWith(QLatin1Char('\n')) || err.isEmpty())
+        QCOMPARE(r.err, err);
+    else
+        QVERIFY2(r.err.startsWith(err), qPrintable(r.err));
+}
+
+void TestCalculate::helpAndVersion_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "--calculate" << "";
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << "FILE" << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "Double Pipe U " PROJECT_VERSION "\n" << "";
+    QTest::newRow("no FILE") << QStringList{"--calculate"} << 2 << "" << "--calculate needs at least one FILE";
+    QTest::newRow("unknown option") << QStringList{"--calculate", "--colour", "good.dpu"} << 2 << ""
+                                    << "Unknown option 'colour'";
+}
+
+void TestCalculate::helpAndVersion()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const Run r = run(arguments, dir_.path());
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(out.isEmpty() ? r.out.isEmpty() : r.out.contains(out), qPrintable(r.out));
+    QVERIFY2(err.isEmpty() ? r.err.isEmpty() : r.err.contains(err), qPrintable(r.err));
+}
+
+void TestCalculate::windowOpensTheFile()
+{
+    // The window calculates the case it starts with: a failing one says so as a press does.
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir_.path());
+    process.start(QStringLiteral(PROGRAM), {QStringLiteral("failing.dpu")});
+    QVERIFY(process.waitForStarted());
+    QByteArray err;
+    QTRY_VERIFY2_WITH_TIMEOUT((err += process.readAllStandardError()).contains(failReport_.toUtf8()),
+                              err.constData(), 20000);
+    QCOMPARE(process.state(), QProcess::Running); // the window stays up
+    process.kill();
+    process.waitForFinished();
+    // Two files are for --calculate only (the window's arguments are read once it has its
+    // platform).
+    const Run two = run({QStringLiteral("good.dpu"), QStringLiteral("failing.dpu")}, dir_.path(), "offscreen");
+    QCOMPARE(two.exitCode, 2);
+    QVERIFY2(two.err.contains(QLatin1String("The window opens one FILE")), qPrintable(two.err));
+}
+
+QTEST_GUILESS_MAIN(TestCalculate)
+#include "tst_calculate.moc"
