@@ -81,6 +81,7 @@ MainWindow::MainWindow()
     firstStage_.fluid = popupMenu_;
     connect(popupMenu_, &QComboBox::currentIndexChanged, this, &MainWindow::inputsChanged);
     firstStage_.explore = [this] { explore(); };
+    firstStage_.exchanger = [this] { exchanger(); };
 
     for (const FirstStageRow& row : firstStageRows) {
         const QString caption = QString::fromUtf16(row.caption);
@@ -187,11 +188,42 @@ void MainWindow::explore()
     explore_->activateWindow();
 }
 
-std::optional<thermal::ExchangerTexts> MainWindow::exchangerTexts() const { return exchangerTexts_; }
+void MainWindow::exchanger()
+{
+    if (!exchanger_) {
+        // The held texts of a case; else the main window's bulk temperatures as the inlets.
+        thermal::ExchangerTexts texts;
+        if (exchangerTexts_) {
+            texts = *exchangerTexts_;
+        } else {
+            texts.T_i_in = firstStage_.fields[static_cast<int>(Field::T_bi)]->text().toStdString();
+            texts.T_o_in = firstStage_.fields[static_cast<int>(Field::T_bo)]->text().toStdString();
+        }
+        auto* window = new ::exchanger::ExchangerWindow(this, [this] { return inputs(); }, texts);
+        connect(this, &MainWindow::inputsChanged, window, &::exchanger::ExchangerWindow::follow);
+        // Held as they change, so that they outlast the window.
+        exchangerTexts_ = window->texts();
+        connect(window, &::exchanger::ExchangerWindow::textsChanged, this,
+                [this, window] { exchangerTexts_ = window->texts(); });
+        exchanger_ = window;
+    }
+    exchanger_->show();
+    exchanger_->raise();
+    exchanger_->activateWindow();
+}
+
+std::optional<thermal::ExchangerTexts> MainWindow::exchangerTexts() const
+{
+    if (exchanger_)
+        return exchanger_->texts();
+    return exchangerTexts_;
+}
 
 void MainWindow::setExchangerTexts(const std::optional<thermal::ExchangerTexts>& texts)
 {
     exchangerTexts_ = texts;
+    if (exchanger_ && texts)
+        exchanger_->setTexts(*texts);
 }
 
 void MainWindow::paintEvent(QPaintEvent* event)

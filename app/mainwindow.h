@@ -2,6 +2,7 @@
 // The main window: the fluid, the eight first-stage numbers, the configuration, and below them
 // the second-stage form that "Enter inputs" builds.
 
+#include "exchanger/exchangerwindow.h"
 #include "form/secondstage.h"
 #include "thermal/exchangertexts.h"
 
@@ -48,6 +49,10 @@ public:
 
     // Opens the "Explore U" window, or raises it when it is open already.
     void explore();
+    // The same for the "Exchanger" window.
+    void exchanger();
+    // The "Exchanger" window while it is open; nullptr otherwise.
+    ::exchanger::ExchangerWindow* exchangerWindow() const { return exchanger_; }
     // The "Explore U" window while it is open; nullptr otherwise.
     QWidget* exploreWindow() const { return explore_; }
 
@@ -74,6 +79,8 @@ private:
     form::FirstStage firstStage_;
     form::SecondStageForm* form_ = nullptr;
     QPointer<QWidget> explore_; // the "Explore U" window while it is open
+    QPointer<::exchanger::ExchangerWindow> exchanger_;
+    // The exchanger's inputs while its window is closed: set by a case, or the window's last.
     std::optional<thermal::ExchangerTexts> exchangerTexts_;
     CaseControl* cases_;
     ReportControl* report_;

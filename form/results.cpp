@@ -14,8 +14,8 @@
 
 namespace form {
 
-Results::Results(QWidget* root, std::function<void()> explore)
-    : QObject(root), root_(root), explore_(std::move(explore))
+Results::Results(QWidget* root, std::function<void()> explore, std::function<void()> exchanger)
+    : QObject(root), root_(root), explore_(std::move(explore)), exchanger_(std::move(exchanger))
 {
 }
 
@@ -100,8 +100,22 @@ void Results::showValues(const Presentation& shown)
         if (explore_)
             explore_();
     });
+    // Under "Copy results", as wide: the column right of the banner is free down there.
+    QPushButton* exchangerButton = button("exchanger_button", QStringLiteral("Exchanger"));
+    exchangerButton->setGeometry(1290, 672, width, exchangerButton->height());
+    exchangerButton->setAccessibleName(QStringLiteral("Exchanger"));
+    exchangerButton->setAccessibleDescription(
+        QStringLiteral("Opens the Exchanger window: the duty, the outlet temperatures and the length needed"));
+    exchangerButton->setToolTip(QStringLiteral("Opens the Exchanger window: what the exchanger does with Ui and Uo — "
+                                               "the duty Q in W, the outlet temperatures in °C, and the length in m "
+                                               "needed for an outlet temperature or a duty."));
+    connect(exchangerButton, &QPushButton::clicked, this, [this] {
+        if (exchanger_)
+            exchanger_();
+    });
     copyButton->show();
     exploreButton->show();
+    exchangerButton->show();
     if (!shown.notes.isEmpty()) {
         // Under Ui and Uo, which they qualify: the free area there takes all the possible notes
         // on a line each, where the details column would run into the banner.

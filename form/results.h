@@ -18,8 +18,9 @@ namespace form {
 
 class Results : public QObject {
 public:
-    // `explore` is what the "Explore" button beside "Copy results" opens.
-    Results(QWidget* root, std::function<void()> explore);
+    // `explore` is what the "Explore" button beside "Copy results" opens, `exchanger` what the
+    // "Exchanger" button under it opens.
+    Results(QWidget* root, std::function<void()> explore, std::function<void()> exchanger);
     ~Results() override; // takes what it shows off the window
 
     // Replaces whatever is shown by `shown`.
@@ -36,6 +37,7 @@ private:
 
     QWidget* root_;
     std::function<void()> explore_;
+    std::function<void()> exchanger_;
     std::vector<QPointer<QWidget>> shown_;
     QString copyText_; // empty unless a result is shown
 };

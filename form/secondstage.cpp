@@ -86,7 +86,7 @@ std::vector<FormCaption> formCaptions(int configuration)
 
 SecondStageForm::SecondStageForm(QWidget* root, int configuration, const FirstStage& firstStage)
     : QObject(root), root_(root), configuration_(configuration), first_(firstStage),
-      results_(new Results(root, firstStage.explore))
+      results_(new Results(root, firstStage.explore, firstStage.exchanger))
 {
     auto* schematic = pictures::display(root, QSize(500, 370), QPoint(700, 0),
                                         thermal::hasWall(configuration)

@@ -37,6 +37,7 @@ struct FirstStage {
     std::array<QLineEdit*, 8> fields{}; // L_i, L_o, e_i, e_o, T_bi, T_bo, v_i, v_o
     QComboBox* fluid = nullptr;         // tkvar1's menu: "Air" or "Water"
     std::function<void()> explore;      // what the results' "Explore" button opens
+    std::function<void()> exchanger;    // and their "Exchanger" button
 };
 
 class SecondStageForm : public QObject {

@@ -88,6 +88,13 @@ void TestDetails::notes_data()
                                        << QList<int>{int(NoteKind::NegativeVelocity)};
     QTest::newRow("negative fouling") << 3 << "Water" << with(water, {{"e7", "-0.0001"}, {"e8", "-0.0001"}})
                                       << QList<int>{int(NoteKind::NegativeFouling), int(NoteKind::NegativeFouling)};
+    // Below Re = 2300 in the annulus (about 0.06 m/s here), and only there.
+    QTest::newRow("laminar annulus") << 4 << "Water" << with(water, {{"v_o", "0.02"}})
+                                     << QList<int>{int(NoteKind::LaminarAnnulus)};
+    QTest::newRow("laminar tube, turbulent annulus") << 4 << "Water" << with(water, {{"v_i", "0.02"}})
+                                                     << QList<int>{};
+    QTest::newRow("laminar annulus, air") << 2 << "Air" << with(air, {{"v_o", "0.4"}})
+                                          << QList<int>{int(NoteKind::LaminarAnnulus)};
     // Without fouling in the configuration, e7 and e8 are not read, whatever they hold.
     QTest::newRow("fouling fields unread") << 4 << "Water" << with(water, {{"e7", "-1"}}) << QList<int>{};
 }

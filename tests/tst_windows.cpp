@@ -636,6 +636,15 @@ void TestWindows::notesUnderTheResults()
     s.type({{"e7", "0"}, {"T_bi", "60"}, {"T_bo", "20"}});
     s.calculate();
     QVERIFY(!s.label("notes"));
+    // A laminar annulus: the note on its Nusselt number, under the results as the others.
+    s.type({{"v_o", "0.02"}});
+    s.calculate();
+    QVERIFY(s.label("notes"));
+    QCOMPARE(s.label("notes")->text(),
+             QStringLiteral("Annulus: laminar, with Nu = 3.66, the round-tube value; a concentric annulus "
+                            "heated on its inner wall has a higher one, for example 5.74 at "
+                            "D_in/D_out = 0.5 (Incropera, Table 8.2)."));
+    QVERIFY(!s.label("notes")->geometry().intersects(s.find<QWidget>(QStringLiteral("C11"))->geometry()));
 }
 
 void TestWindows::returnCalculates()

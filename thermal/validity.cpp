@@ -63,6 +63,14 @@ std::vector<Note> validityNotes(const Road& road, int configuration, std::string
                                 "here T_film = %.4g °C.", T_film)});
     streamNotes(notes, "Inner tube", road.regime, road.props.prno, road.rex);
     streamNotes(notes, "Annulus", road.regime1, road.props.prno, road.rex1);
+    // Laminar flow takes Nu = 3.66 of a round tube at constant wall temperature in both streams;
+    // a concentric annulus with its inner wall heated and its outer one insulated has a higher
+    // Nusselt number, growing as the gap narrows (Incropera & DeWitt, Table 8.2).
+    if (road.regime1 == Regime::Laminar)
+        notes.push_back({NoteKind::LaminarAnnulus,
+                         "Annulus: laminar, with Nu = 3.66, the round-tube value; a concentric annulus "
+                         "heated on its inner wall has a higher one, for example 5.74 at "
+                         "D_in/D_out = 0.5 (Incropera, Table 8.2)."});
     const auto number = [&](Field f) { return road.number[static_cast<std::size_t>(f)]; };
     for (auto [field, name] : {std::pair{Field::v_i, "v_i"}, std::pair{Field::v_o, "v_o"}})
         if (number(field) < 0)

@@ -17,6 +17,7 @@ enum class NoteKind {
     NegativeVelocity,  // v_i or v_o below zero
     NegativeFouling,   // R_fi or R_fo below zero
     TransitionalFriction, // 2300 ≤ Re < 4000: neither the laminar nor a turbulent friction factor
+    LaminarAnnulus,    // the annulus laminar: Nu = 3.66 is the round tube's value
 };
 
 struct Note {

@@ -31,7 +31,7 @@ def properties(fluid, T_bi, T_bo):
         cp = (3805070 - 1028080 * s + 111160 * T - 6005.26 * T ** 1.5 + 162.081 * T ** 2
               - 1.7482 * T ** 2.5)
         k = -2.76131 + 0.340118 * s - 0.00838245 * T
-    return rho, mu, k, mu * cp / k
+    return rho, mu, k, mu * cp / k, cp
 
 
 def haaland(Re, eps, D):
@@ -46,7 +46,8 @@ def nusselt(Re, f, Pr):
     return 0.023 * Re ** 0.8 * Pr ** 0.4  # Dittus-Boelter
 
 
-def case(config, fluid, n):
+def road(config, fluid, n):
+    """Every quantity of one calculation of the numbers `n` (by field name), as a dict."""
     wall = config in (1, 2)
     fouling = config in (1, 3)
     D = n["e1"] / 1000
@@ -55,7 +56,7 @@ def case(config, fluid, n):
     s = D_out - D_in
     Ai = 3.14 * n["e1"] / 1000 * n["L_i"]
     Ao = 3.14 * D_in * n["L_o"]
-    rho, mu, k, Pr = properties(fluid, n["T_bi"], n["T_bo"])
+    rho, mu, k, Pr, cp = properties(fluid, n["T_bi"], n["T_bo"])
     Re = rho * n["v_i"] * D / mu
     Re1 = rho * n["v_o"] * s / mu
     fH = haaland(Re, n["e_i"] / 1000, D)
@@ -74,23 +75,32 @@ def case(config, fluid, n):
     f1 = (64 / Re1 * (1 - kappa) ** 2 / (1 + kappa ** 2 + (1 - kappa ** 2) / math.log(kappa))
           if Re1 < 2300 else fH1)
 
-    def stream(name, area, v, f, L, Dh, Re):
+    def stream(area, v, f, L, Dh, Re):
         Q = abs(v) * area
         dP = f * L / Dh * rho * v ** 2 / 2
-        print(f"  {name}: Re = {Re:.6g}")
-        for label, value in (("A_c", area), ("Q", Q), ("m_dot", rho * Q), ("f", f),
-                             ("dP", dP), ("power", dP * Q)):
-            print(f"    {label} = {value!r}")
+        return dict(Re=Re, A_c=area, Q=Q, m_dot=rho * Q, f=f, dP=dP, power=dP * Q)
 
-    stream("inner", PI / 4 * D ** 2, n["v_i"], f, n["L_i"], D, Re)
-    stream("annulus", PI / 4 * (D_out ** 2 - D_in ** 2), n["v_o"], f1, n["L_o"], s, Re1)
-    print(f"  UA = {1 / R!r}")
+    r = dict(rho=rho, cp=cp, R=R, Ai=Ai, Ao=Ao, Ui=1 / (R * Ai), Uo=1 / (R * Ao), UA=1 / R,
+             inner=stream(PI / 4 * D ** 2, n["v_i"], f, n["L_i"], D, Re),
+             annulus=stream(PI / 4 * (D_out ** 2 - D_in ** 2), n["v_o"], f1, n["L_o"], s, Re1))
     if fouling:
-        Ui = 1 / (R * Ai)
-        Ui_clean = 1 / (R_clean * Ai)
-        print(f"  Ui_clean = {Ui_clean!r}")
-        print(f"  Uo_clean = {1 / (R_clean * Ao)!r}")
-        print(f"  cleanliness = {Ui / Ui_clean!r}")
+        r["Ui_clean"] = 1 / (R_clean * Ai)
+        r["Uo_clean"] = 1 / (R_clean * Ao)
+    return r
+
+
+def case(config, fluid, n):
+    r = road(config, fluid, n)
+    for name in ("inner", "annulus"):
+        st = r[name]
+        print(f"  {name}: Re = {st['Re']:.6g}")
+        for label in ("A_c", "Q", "m_dot", "f", "dP", "power"):
+            print(f"    {label} = {st[label]!r}")
+    print(f"  UA = {r['UA']!r}")
+    if "Ui_clean" in r:
+        print(f"  Ui_clean = {r['Ui_clean']!r}")
+        print(f"  Uo_clean = {r['Uo_clean']!r}")
+        print(f"  cleanliness = {r['Ui'] / r['Ui_clean']!r}")
 
 
 WATER = dict(L_i=2, L_o=3, e_i=0.05, e_o=0.02, T_bi=60, T_bo=20, v_i=1, v_o=0.5, e1=25, e2=50,

@@ -1,0 +1,89 @@
+#pragma once
+// The "Exchanger" window: what the exchanger does with the main window's Ui and Uo. It follows
+// the main window's fields, fluid and form as they are typed, never writes into them, and answers
+// one question of its own inputs: the outlets of the typed lengths, or the length for an outlet
+// temperature or a duty. Its results, the profile chart, and the tables behind both for the
+// clipboard.
+
+#include "thermal/exchanger.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace exchanger {
+
+class ProfileChart;
+
+// What the main window would calculate with now; nothing before its first form.
+using Source = std::function<std::optional<thermal::InputTexts>()>;
+
+class ExchangerWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // A top-level window of `root`, closed with it, that reads the main window's inputs from
+    // `source` only and starts from `texts`.
+    ExchangerWindow(QWidget* root, Source source, const thermal::ExchangerTexts& texts);
+
+    // Reads the inputs from the source now and shows their exchange: call it on every change of
+    // the main window's fields, fluid or form.
+    void follow();
+
+    // The window's own inputs as they stand, and setting them all at once (a case opened).
+    thermal::ExchangerTexts texts() const;
+    void setTexts(const thermal::ExchangerTexts& texts);
+
+    // The exchange shown, or none before the first that calculates; greyed while the inputs fail.
+    const std::optional<thermal::ExchangerResult>& result() const { return result_; }
+    bool greyed() const { return greyed_; }
+    QString message() const;
+
+    void copyResults() const;
+    void copyProfile() const;
+    void copyImage() const;
+
+signals:
+    // One of the window's own inputs changed.
+    void textsChanged();
+
+private:
+    struct Row {
+        QLabel* value;
+        QLabel* beside; // the main window's value where there is one to compare
+    };
+    Row addRow(QGroupBox* box, const QString& caption, const char* name, const QString& unit,
+               const QString& tip);
+    void showResult(const thermal::ExchangerResult& r, const std::optional<thermal::Road>& typed);
+    void showFailure(const QString& message);
+    void updateTarget();
+
+    Source source_;
+    bool settingUp_ = false;
+    bool greyed_ = true;
+    std::optional<thermal::ExchangerResult> result_;
+    std::string copyText_, profileText_; // what the copy buttons copy: a table or the failure line
+
+    QComboBox* arrangement_;
+    QLineEdit* T_i_in_;
+    QLineEdit* T_o_in_;
+    QComboBox* mode_;
+    QLineEdit* target_;
+    QLabel* targetUnit_;
+    QLabel* message_;
+    QGroupBox* results_;
+    QGroupBox* sizing_;
+    QLabel* notes_;
+    std::vector<std::pair<std::string, Row>> rows_; // by the quantity's name in the copy
+    ProfileChart* chart_;
+};
+
+} // namespace exchanger

@@ -1,0 +1,154 @@
+#include "exchanger/profilechart.h"
+
+#include "charts/axes.h"
+#include "charts/view.h"
+
+#include <QGraphicsSimpleTextItem>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace exchanger {
+namespace {
+
+const QColor innerColour(200, 80, 20);
+const QColor annulusColour(0, 110, 160);
+const QColor targetColour(90, 90, 90);
+
+QString celsius(double T) { return charts::brief(T, QStringLiteral("°C")); }
+
+bool counterflow(const thermal::ExchangerResult& r)
+{
+    return r.arrangement == thermal::Arrangement::Counterflow;
+}
+
+// Where along the tube the arrows stand, as a fraction of its length.
+constexpr double arrowPlace = 0.3;
+
+} // namespace
+
+QString profileDescription(const thermal::ExchangerResult& r)
+{
+    QString text = counterflow(r) ? QStringLiteral("Counterflow") : QStringLiteral("Parallel flow");
+    text += QStringLiteral(", over %1 of inner tube. Inner stream from %2 at x = 0 to %3; "
+                           "annulus stream from %4 at x = %5 to %6. Q = %7.")
+                .arg(charts::brief(r.L_i, QStringLiteral("m")), celsius(r.T_i_in), celsius(r.T_i_out),
+                     celsius(r.T_o_in), counterflow(r) ? charts::brief(r.L_i, QStringLiteral("m")) : QStringLiteral("0"),
+                     celsius(r.T_o_out), charts::brief(r.Q, QStringLiteral("W")));
+    if (r.hot)
+        text += r.hot == thermal::Stream::Inner ? QStringLiteral(" The inner stream is the hot one.")
+                                                : QStringLiteral(" The annulus stream is the hot one.");
+    return text;
+}
+
+ProfileChart::ProfileChart(QWidget* parent) : QChartView(new QChart, parent), chart_(chart())
+{
+    chart_->setTitle(QStringLiteral("Temperature profile"));
+    charts::prepare(this, "profileChart", QStringLiteral("Temperature profile chart"));
+    x_ = new QValueAxis(chart_);
+    x_->setTitleText(QStringLiteral("x (m), from the inner tube's inlet"));
+    x_->setLabelFormat(QStringLiteral("%g"));
+    y_ = new QValueAxis(chart_);
+    y_->setTitleText(QStringLiteral("T (°C)"));
+    y_->setLabelFormat(QStringLiteral("%g"));
+    chart_->addAxis(x_, Qt::AlignBottom);
+    chart_->addAxis(y_, Qt::AlignLeft);
+    curves_.reserve(2);
+    curves_.emplace_back(chart_, QStringLiteral("T_i, inner tube →"), innerColour, x_, y_);
+    curves_.emplace_back(chart_, QStringLiteral("T_o, annulus ←"), annulusColour, x_, y_);
+    for (charts::Curve& c : curves_)
+        greying_.add(&c);
+    QPen dashed(targetColour);
+    dashed.setStyle(Qt::DashLine);
+    dashed.setWidthF(1.5);
+    target_ = charts::addLine(chart_, x_, y_, dashed, QStringLiteral("target"));
+    target_->setVisible(false);
+    for (int i = 0; i < 2; ++i) {
+        arrows_[i] = new QGraphicsSimpleTextItem(chart_);
+        QFont font = arrows_[i]->font();
+        font.setPointSizeF(font.pointSizeF() * 1.8);
+        arrows_[i]->setFont(font);
+        arrows_[i]->setBrush(i == 0 ? innerColour : annulusColour);
+        arrows_[i]->setZValue(10);
+        arrows_[i]->setVisible(false);
+    }
+    connect(chart_, &QChart::plotAreaChanged, this, [this] { placeArrows(); });
+}
+
+void ProfileChart::draw(const thermal::ExchangerResult& r)
+{
+    charts::Runs inner, annulus;
+    inner.reserve(thermal::profileRows);
+    annulus.reserve(thermal::profileRows);
+    for (int k = 0; k < thermal::profileRows; ++k) {
+        const double x = thermal::profileRowX(r.profile.length, k);
+        const thermal::Profile::Point p = r.profile.at(x);
+        inner.add(x, p.T_i);
+        annulus.add(x, p.T_o);
+    }
+    curves_[0].draw(inner);
+    curves_[1].draw(annulus);
+    const QString annulusName = counterflow(r) ? QStringLiteral("T_o, annulus ←") : QStringLiteral("T_o, annulus →");
+    if (curves_[1].first()->name() != annulusName)
+        curves_[1].first()->setName(annulusName);
+
+    double lo = std::min(r.T_i_in, r.T_o_in), hi = std::max(r.T_i_in, r.T_o_in);
+    const bool outletTarget = r.asked == thermal::Asked::InnerOutlet || r.asked == thermal::Asked::AnnulusOutlet;
+    const auto [x0, x1] = charts::spanOf(0, r.L_i);
+    // Round steps along x: the curves end at the length, short of the axis's end.
+    charts::setNiceRange(x_, x0, x1);
+    if (outletTarget) {
+        const double T = r.asked == thermal::Asked::InnerOutlet ? r.T_i_out : r.T_o_out;
+        target_->replace({QPointF(x_->min(), T), QPointF(x_->max(), T)});
+        lo = std::min(lo, T);
+        hi = std::max(hi, T);
+    }
+    target_->setVisible(outletTarget);
+    charts::setNiceRange(y_, lo, hi);
+
+    profile_ = r.profile;
+    arrows_[0]->setText(QStringLiteral("→ inner"));
+    arrows_[1]->setText(counterflow(r) ? QStringLiteral("annulus ←") : QStringLiteral("→ annulus"));
+    placeArrows();
+    charts::describe(this, profileDescription(r));
+}
+
+void ProfileChart::setGreyed(bool greyed)
+{
+    greying_.setGreyed(greyed);
+    arrows_[0]->setBrush(greyed ? charts::grey : innerColour);
+    arrows_[1]->setBrush(greyed ? charts::grey : annulusColour);
+    QPen pen = target_->pen();
+    pen.setColor(greyed ? charts::grey : targetColour);
+    target_->setPen(pen);
+}
+
+void ProfileChart::placeArrows()
+{
+    if (curves_[0].first()->count() == 0)
+        return;
+    const double L = profile_.length;
+    const thermal::Profile::Point middle = profile_.at(arrowPlace * L);
+    for (int i = 0; i < 2; ++i) {
+        // The upper stream is written above its curve and the lower one below, clear of the
+        // curve along the whole width of the text however steep it runs.
+        const bool above = (i == 0) == (middle.T_i >= middle.T_o);
+        const QRectF box = arrows_[i]->boundingRect();
+        const auto position = [&](double x) {
+            const thermal::Profile::Point p = profile_.at(std::clamp(x, 0.0, L));
+            return chart_->mapToPosition(QPointF(x, i == 0 ? p.T_i : p.T_o), curves_[0].first());
+        };
+        const QPointF centre = position(arrowPlace * L);
+        const double perPixel = (x_->max() - x_->min()) / std::max(1.0, chart_->plotArea().width());
+        const double halfWidth = box.width() / 2 * perPixel;
+        const QPointF left = position(arrowPlace * L - halfWidth), right = position(arrowPlace * L + halfWidth);
+        const double edge = above ? std::min({left.y(), right.y(), centre.y()}) : std::max({left.y(), right.y(), centre.y()});
+        arrows_[i]->setPos(centre.x() - box.width() / 2, above ? edge - box.height() - 4 : edge + 4);
+        arrows_[i]->setVisible(true);
+    }
+}
+
+} // namespace exchanger

@@ -1,0 +1,53 @@
+#pragma once
+// The temperature profile of an exchange: T_i and T_o against the distance x along the inner tube
+// from its inlet, each marked with its stream's direction of flow, and the target of a sizing as a
+// dashed line. Made and filled from a result alone, so that it can be drawn onto a page as well as
+// shown in the exchanger window.
+
+#include "charts/curve.h"
+#include "charts/greying.h"
+#include "thermal/exchanger.h"
+
+#include <QtCharts/QChartView>
+
+#include <vector>
+
+class QGraphicsSimpleTextItem;
+class QValueAxis;
+
+namespace exchanger {
+
+// A summary for a screen reader: the arrangement, the inlets and outlets, Q and the length.
+QString profileDescription(const thermal::ExchangerResult& r);
+
+class ProfileChart : public QChartView {
+    Q_OBJECT
+
+public:
+    explicit ProfileChart(QWidget* parent = nullptr);
+
+    // Draws the profile of `r` at the rows "Copy profile" copies, and the target of a sizing
+    // for an outlet temperature.
+    void draw(const thermal::ExchangerResult& r);
+    bool greyed() const { return greying_.greyed(); }
+    void setGreyed(bool greyed);
+
+    charts::Curve& innerCurve() { return curves_[0]; }
+    charts::Curve& annulusCurve() { return curves_[1]; }
+    QLineSeries* targetLine() const { return target_; }
+
+private:
+    void placeArrows();
+
+    QChart* chart_;
+    QValueAxis* x_;
+    QValueAxis* y_;
+    std::vector<charts::Curve> curves_; // T_i, T_o
+    charts::Greying greying_;
+    QLineSeries* target_;
+    // The direction of flow of each stream, written beside its curve.
+    QGraphicsSimpleTextItem* arrows_[2];
+    thermal::Profile profile_; // the one drawn, for placing the arrows clear of its curves
+};
+
+} // namespace exchanger

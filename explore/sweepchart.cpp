@@ -1,0 +1,261 @@
+#include "explore/sweepchart.h"
+
+#include "charts/axes.h"
+#include "charts/view.h"
+#include "explore/names.h"
+
+#include <QGraphicsSimpleTextItem>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QLogValueAxis>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace explore {
+namespace {
+
+using thermal::Field;
+
+QString regimeChange(const thermal::RegimeLine& line, int configuration, Field f) {
+    return QString::fromUtf8(thermal::streamName(line.stream)) + QStringLiteral(" turns ") +
+           QString::fromUtf8(thermal::regimeName(line.entered)) + QStringLiteral(" at ") +
+           label(configuration, f) + QStringLiteral(" = ") + charts::brief(line.x, unit(f)) +
+           QStringLiteral(" (Re = ") + QString::number(line.limit, 'f', 0) + QLatin1Char(')');
+}
+
+} // namespace
+
+QString sweepDescription(const thermal::Sweep& s, int configuration) {
+    if (s.points.empty()) return QStringLiteral("No sweep yet.");
+    const Field f = s.field;
+    const QString name = label(configuration, f);
+    QString text = QStringLiteral("Ui and Uo as %1 goes from %2 to %3, %4 points, %5.")
+                       .arg(name, charts::brief(s.points.front().x),
+                            charts::brief(s.points.back().x, unit(f)))
+                       .arg(s.points.size())
+                       .arg(s.spacing == thermal::Spacing::Linear ? QStringLiteral("linear")
+                                                                  : QStringLiteral("logarithmic"));
+    for (const thermal::SweepPoint* p : {&s.points.front(), &s.points.back()}) {
+        text += QStringLiteral(" At %1 = %2: ").arg(name, charts::brief(p->x, unit(f)));
+        if (p->ok)
+            text += QStringLiteral("Ui %1, Uo %2 %3.")
+                        .arg(charts::brief(p->Ui), charts::brief(p->Uo), uUnit);
+        else
+            text +=
+                QStringLiteral("fails: ") + QString::fromStdString(p->failure) + QLatin1Char('.');
+    }
+    if (s.lines.empty()) {
+        text += QStringLiteral(" No regime changes.");
+    } else {
+        text += QStringLiteral(" Regime changes:");
+        for (std::size_t i = 0; i < s.lines.size(); ++i)
+            text += (i ? QStringLiteral("; ") : QStringLiteral(" ")) +
+                    regimeChange(s.lines[i], configuration, f);
+        text += QLatin1Char('.');
+    }
+    if (s.failures > 0)
+        text += QStringLiteral(" %1 of %2 points fail.").arg(s.failures).arg(s.points.size());
+    return text;
+}
+
+SweepChart::SweepChart(QWidget* parent) : QChartView(new QChart, parent), chart_(chart()) {
+    chart_->setTitle(QStringLiteral("Ui, Uo and the pressure drops"));
+    charts::prepare(this, "sweepChart", QStringLiteral("Sweep chart"));
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+
+    xLinear_ = new QValueAxis(chart_);
+    xLinear_->setLabelFormat(QStringLiteral("%g"));
+    xLog_ = new QLogValueAxis(chart_);
+    xLog_->setBase(10);
+    xLog_->setLabelFormat(QStringLiteral("%g"));
+    xLog_->setMinorTickCount(8);
+    yU_ = new QValueAxis(chart_);
+    yU_->setTitleText(QStringLiteral("Ui, Uo (W/(m²·K))"));
+    yU_->setLabelFormat(QStringLiteral("%g"));
+    yP_ = new QLogValueAxis(chart_);
+    yP_->setTitleText(QStringLiteral("ΔP (Pa)"));
+    yP_->setLabelFormat(QStringLiteral("%g"));
+    yP_->setBase(10);
+    chart_->addAxis(xLinear_, Qt::AlignBottom);
+    chart_->addAxis(yU_, Qt::AlignLeft);
+    chart_->addAxis(yP_, Qt::AlignRight);
+
+    curves_.reserve(4);
+    curves_.emplace_back(chart_, QStringLiteral("Ui"), QColor(0, 90, 200), xLinear_, yU_);
+    curves_.emplace_back(chart_, QStringLiteral("Uo"), QColor(210, 60, 30), xLinear_, yU_);
+    curves_.emplace_back(chart_, QStringLiteral("ΔP inner tube"), QColor(20, 150, 70), xLinear_,
+                         yP_);
+    curves_.emplace_back(chart_, QStringLiteral("ΔP annulus"), QColor(150, 60, 170), xLinear_,
+                         yP_);
+    for (charts::Curve& c : curves_)
+        greying_.add(&c);
+
+    QPen dotted(QColor(90, 90, 90));
+    dotted.setStyle(Qt::DotLine);
+    dotted.setWidthF(1.5);
+    currentLine_ = charts::addLine(chart_, xLinear_, yU_, dotted, QStringLiteral("as typed"));
+    currentPoints_ = new QScatterSeries(chart_);
+    currentPoints_->setMarkerSize(9);
+    currentPoints_->setColor(QColor(90, 90, 90));
+    chart_->addSeries(currentPoints_);
+    currentPoints_->attachAxis(xLinear_);
+    currentPoints_->attachAxis(yU_);
+    chart_->legend()->markers(currentPoints_).front()->setVisible(false);
+
+    connect(chart_, &QChart::plotAreaChanged, this, [this] { placeLineLabels(); });
+}
+
+QAbstractAxis* SweepChart::xAxis() const {
+    return xIsLog_ ? static_cast<QAbstractAxis*>(xLog_) : xLinear_;
+}
+
+void SweepChart::useLogX(bool logX) {
+    if (logX == xIsLog_) return;
+    // Every series moves to the other kind of x axis.
+    QAbstractAxis* old = xAxis();
+    xIsLog_ = logX;
+    QAbstractAxis* now = xAxis();
+    chart_->removeAxis(old);
+    old->setParent(chart_); // removeAxis hands it back without an owner
+    chart_->addAxis(now, Qt::AlignBottom);
+    for (charts::Curve& c : curves_)
+        c.setXAxis(now);
+    for (QAbstractSeries* s : chart_->series())
+        if (!s->attachedAxes().contains(now)) s->attachAxis(now);
+}
+
+void SweepChart::draw(const thermal::Sweep& sweep, int configuration,
+                      std::optional<Current> current) {
+    const auto& points = sweep.points;
+    const double from = points.front().x, to = points.back().x;
+    useLogX(sweep.spacing == thermal::Spacing::Logarithmic && from > 0);
+    const QString xTitle = label(configuration, sweep.field) + QStringLiteral(" (") +
+                           unit(sweep.field) + QLatin1Char(')');
+    QAbstractAxis* x = xAxis();
+    if (x->titleText() != xTitle) x->setTitleText(xTitle);
+    const auto [lo, hi] = charts::spanOf(from, to);
+    if (xIsLog_)
+        charts::setRange(xLog_, lo, hi);
+    else
+        charts::setRange(xLinear_, lo, hi);
+
+    // Each curve in runs of points that calculate; a point that fails, or a pressure drop that
+    // has no value or none a logarithmic axis can show, breaks the run.
+    std::array<charts::Runs, 4> runs;
+    for (int c = 0; c < 4; ++c) {
+        charts::Runs& r = runs[static_cast<std::size_t>(c)];
+        r.reserve(static_cast<qsizetype>(points.size()));
+        for (const thermal::SweepPoint& p : points) {
+            std::optional<double> y;
+            if (p.ok) {
+                const auto positive = [](const thermal::Maybe& m) {
+                    return m && *m > 0 ? m : std::nullopt;
+                };
+                switch (c) {
+                case 0:
+                    y = p.Ui;
+                    break;
+                case 1:
+                    y = p.Uo;
+                    break;
+                case 2:
+                    y = positive(p.dP_i);
+                    break;
+                case 3:
+                    y = positive(p.dP_o);
+                    break;
+                }
+            }
+            r.add(p.x, y);
+        }
+        charts::Curve& curve = curves_[static_cast<std::size_t>(c)];
+        curve.draw(r);
+        // A pressure drop without a single value has no entry in the legend either.
+        if (c >= 2) curve.setInLegend(!r.empty());
+    }
+    double uMin = std::min(runs[0].lowest(), runs[1].lowest());
+    double uMax = std::max(runs[0].highest(), runs[1].highest());
+    if (!(uMin <= uMax)) {
+        uMin = 0;
+        uMax = 1;
+    }
+    charts::setNiceRange(yU_, std::min(0.0, uMin), uMax > 0 ? uMax * 1.05 : 1);
+    const double pMin = std::min(runs[2].lowest(), runs[3].lowest());
+    const double pMax = std::max(runs[2].highest(), runs[3].highest());
+    const bool haveP = pMin <= pMax;
+    yP_->setVisible(haveP);
+    if (haveP) charts::setDecades(yP_, pMin, pMax);
+
+    // The regime lines, each from the bottom to the top of the U axis.
+    const double yLo = yU_->min(), yHi = yU_->max();
+    while (regimeLines_.size() < sweep.lines.size()) {
+        QPen pen(QColor(120, 120, 120));
+        pen.setStyle(Qt::DashLine);
+        regimeLines_.push_back(charts::addLine(chart_, x, yU_, pen));
+        auto* text = new QGraphicsSimpleTextItem(chart_);
+        text->setRotation(-90);
+        text->setZValue(10);
+        regimeLabels_.push_back(text);
+    }
+    lineX_.clear();
+    for (std::size_t i = 0; i < regimeLines_.size(); ++i) {
+        if (i < sweep.lines.size()) {
+            const thermal::RegimeLine& line = sweep.lines[i];
+            lineX_.push_back(line.x);
+            regimeLines_[i]->replace({QPointF(line.x, yLo), QPointF(line.x, yHi)});
+            regimeLabels_[i]->setText(QString::fromUtf8(thermal::streamName(line.stream)) +
+                                      QStringLiteral(" → ") +
+                                      QString::fromUtf8(thermal::regimeName(line.entered)));
+            regimeLabels_[i]->setVisible(true);
+        } else {
+            regimeLines_[i]->clear();
+            regimeLabels_[i]->setVisible(false);
+        }
+    }
+
+    // The swept input as it is typed in the main window, where it lies within the range.
+    currentLine_->clear();
+    currentPoints_->clear();
+    if (current && current->x >= lo && current->x <= hi) {
+        currentLine_->replace({QPointF(current->x, yLo), QPointF(current->x, yHi)});
+        if (current->Ui && current->Uo)
+            currentPoints_->replace(
+                {QPointF(current->x, *current->Ui), QPointF(current->x, *current->Uo)});
+    }
+    placeLineLabels();
+    charts::describe(this, sweepDescription(sweep, configuration));
+}
+
+void SweepChart::placeLineLabels() {
+    if (regimeLines_.empty()) return;
+    for (std::size_t i = 0; i < regimeLines_.size() && i < lineX_.size(); ++i) {
+        const QPointF top = chart_->mapToPosition(QPointF(lineX_[i], yU_->max()), regimeLines_[i]);
+        // Written upwards along the left of its line, its end a little below the top.
+        const QRectF box = regimeLabels_[i]->boundingRect();
+        regimeLabels_[i]->setPos(top.x() - box.height() - 1, top.y() + 8 + box.width());
+    }
+}
+
+const thermal::SweepPoint* SweepChart::nearest(const thermal::Sweep& sweep,
+                                               QPoint viewPos) const {
+    if (sweep.points.empty()) return nullptr;
+    const QPointF value =
+        chart_->mapToValue(chart_->mapFromScene(mapToScene(viewPos)), curves_.front().first());
+    // The nearest point along x, measured as the axis draws it.
+    const bool logX = xIsLog_ && value.x() > 0;
+    const auto distance = [&](double x) {
+        return logX && x > 0 ? std::fabs(std::log(x) - std::log(value.x()))
+                             : std::fabs(x - value.x());
+    };
+    const thermal::SweepPoint* nearest = &sweep.points.front();
+    for (const thermal::SweepPoint& p : sweep.points)
+        if (distance(p.x) < distance(nearest->x)) nearest = &p;
+    return nearest;
+}
+
+} // namespace explore

@@ -1,0 +1,150 @@
+#pragma once
+// What the exchanger does with Ui and Uo: the heat it moves, the temperatures that come out and
+// the length it needs for an outlet temperature or a duty, with the temperature profile along it.
+//
+// The same fluid flows in the inner tube and in the annulus; its properties, and with them h, U,
+// ṁ and c_p, are taken at the bulk means of the exchange itself, T_bi = (T_i,in + T_i,out)/2 and
+// T_bo = (T_o,in + T_o,out)/2, found by fixed-point iteration. The typed T_bi and T_bo are not
+// used; the velocities, diameters and lengths stay as typed (sizing scales the two lengths).
+//
+// Failures are thermal::Failure, as everywhere in the calculation. Its `fields` marks the inputs
+// to look at: a bit per thermal::Field for the main window's fields, and above those a bit per
+// ExchangerInput for the exchanger's own.
+
+#include "thermal/exchangertexts.h"
+#include "thermal/hydraulics.h"
+#include "thermal/overall.h"
+#include "thermal/sweep.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace thermal {
+
+enum class Arrangement { Counterflow, ParallelFlow };
+
+// (a) the outlets of the typed lengths; (b) the length for an inner outlet temperature; (c) the
+// length for an annulus outlet temperature; (d) the length for a duty. Numbered as askedTexts.
+enum class Asked { Outlets, InnerOutlet, AnnulusOutlet, Duty };
+
+constexpr bool isSizing(Asked a) { return a != Asked::Outlets; }
+
+// The exchanger's own inputs, as its window names them in failures.
+enum class ExchangerInput : std::uint8_t { Arrangement, T_i_in, T_o_in, Mode, Target };
+inline constexpr int exchangerInputCount = 5;
+
+// The bit of an exchanger input in Failure::fields, above the bits of the main window's fields.
+constexpr std::uint32_t bit(ExchangerInput e)
+{
+    return 1u << (fieldCount + static_cast<unsigned>(e));
+}
+inline constexpr std::uint32_t inletInputs = bit(ExchangerInput::T_i_in) | bit(ExchangerInput::T_o_in);
+
+// What the window calls the input: "Arrangement", "T_i,in", "T_o,in", "Asked for", "Target".
+std::string_view exchangerInputName(ExchangerInput e);
+
+// The exchanger's inputs as numbers.
+struct ExchangerInputs {
+    Arrangement arrangement = Arrangement::Counterflow;
+    double T_i_in = 0, T_o_in = 0; // °C
+    Asked asked = Asked::Outlets;
+    double target = 0; // °C for an outlet, W for a duty; unused for Asked::Outlets
+};
+
+// Reads the texts: the inlets, then the arrangement and the question, then the target (only when
+// sizing), each with the field grammar (number.h). Throws Failure naming and marking the first
+// input that is not what it must be.
+ExchangerInputs readExchangerInputs(const ExchangerTexts& texts);
+
+// The effectiveness ε of an exchanger of NTU transfer units and capacity ratio C_r = C_min/C_max
+// (0 ≤ C_r ≤ 1). Incropera, Table 11.3:
+//   counterflow:   ε = (1 − e^(−NTU(1−C_r))) / (1 − C_r·e^(−NTU(1−C_r))), NTU/(1+NTU) at C_r = 1;
+//   parallel flow: ε = (1 − e^(−NTU(1+C_r))) / (1 + C_r).
+// Written with expm1 so that it stays accurate to rounding as C_r approaches 1.
+double effectiveness(Arrangement a, double NTU, double C_r);
+
+// The inverse: the NTU that gives ε (Incropera, Table 11.4), written with log1p. ε must be below
+// the largest the arrangement reaches (1 in counterflow, 1/(1 + C_r) in parallel flow); at or
+// above it the result is infinite or nan.
+double transferUnits(Arrangement a, double effectiveness, double C_r);
+
+// The logarithmic mean of two temperature differences of one sign, (ΔT1 − ΔT2)/ln(ΔT1/ΔT2),
+// written with log1p so that it stays accurate as ΔT1/ΔT2 → 1; ΔT1 when the two are equal.
+double logMeanDifference(double dT1, double dT2);
+
+// T_i(x) and T_o(x) along the inner tube, from its inlet (x = 0) to `length`, in closed form.
+// With θ = T_i − T_o and k = UA·(1/C_i ± 1/C_o) (+ parallel, − counterflow), θ(x) = θ(0)·e^(−k·x/L)
+// and each stream changes by UA/C times the integral of θ, which φ(z) = (1 − e^(−z))/z gives
+// accurately down to z = 0 (the straight parallel lines of counterflow at C_i = C_o).
+struct Profile {
+    Arrangement arrangement = Arrangement::Counterflow;
+    double length = 0;          // m; the inner tube's, typed or needed
+    double T_i_in = 0, T_o_in = 0;
+    double C_i = 0, C_o = 0, UA = 0;
+
+    struct Point {
+        double T_i, T_o; // °C
+    };
+    Point at(double x) const;
+    double decay() const;           // k
+    double startDifference() const; // θ(0) = T_i(0) − T_o(0), K
+
+};
+
+struct ExchangerResult {
+    Arrangement arrangement = Arrangement::Counterflow;
+    Asked asked = Asked::Outlets;
+    double T_i_in = 0, T_o_in = 0; // °C
+
+    // The stream with the higher inlet; none with equal inlets.
+    std::optional<Stream> hot;
+    double Q = 0;                  // W, from the hot stream to the cold one, ≥ 0
+    double T_i_out = 0, T_o_out = 0; // °C
+    double C_i = 0, C_o = 0;       // ṁ·c_p, W/K
+    double C_r = 0, NTU = 0, effectiveness = 0;
+    Maybe LMTD;                    // K; no value where Q is 0
+    double UA = 0;                 // W/K, of the exchanger's length (typed, or needed when sizing)
+    double Ui = 0, Uo = 0;         // W/(m²·K) at the bulk means; they do not depend on length
+    double T_bi = 0, T_bo = 0;     // the bulk means the properties were taken at, °C
+    Maybe dP_i, dP_o, P_i, P_o;    // Pa and W, at the exchanger's length
+    int steps = 0;                 // of the fixed-point iteration
+
+    // The exchanger's lengths: as typed when rating, needed when sizing (the typed ones times
+    // `scale`).
+    double L_i = 0, L_o = 0;
+    double scale = 1;
+    // Sizing only: ⌈scale⌉ sections of the typed lengths in series, and their outlets.
+    double sections = 0;
+    double T_i_out_sections = 0, T_o_out_sections = 0;
+
+    Profile profile;
+    Road road; // at the bulk means and the typed lengths
+};
+
+// The exchange of the main window's inputs `in` (T_bi and T_bo are not read) and the exchanger's
+// inputs. Throws Failure: for a text that is not a number, a target out of reach, a step of the
+// iteration that fails (its own failure) or an iteration that does not settle.
+ExchangerResult exchange(const InputTexts& in, const ExchangerTexts& texts);
+// The same from numbers already read (readNumbers' T_bi and T_bo are not used): what a sweep of
+// the exchanger would call point after point.
+ExchangerResult exchange(int configuration, std::string_view fluid, const Numbers& numbers,
+                         const ExchangerInputs& inputs);
+
+// What the exchanger window's "Copy results" copies: lines `quantity<TAB>value<TAB>unit\n` with
+// numbers in their shortest round-trip form and an empty value where a quantity has none; or,
+// when the inputs fail, the single line `failure<TAB>message\n`.
+std::string exchangerTable(const ExchangerResult& r);
+std::string failureLine(const Failure& failure);
+std::string exchangerCopyText(const InputTexts& in, const ExchangerTexts& texts);
+
+// What "Copy profile" copies: the header `x (m)<TAB>T_i (°C)<TAB>T_o (°C)\n`, then 101 rows at
+// x = k·L/100, or the failure line.
+inline constexpr int profileRows = 101;
+// x of row k (0 to profileRows − 1) of a profile of `length`: k·L/100, and L itself at the end.
+double profileRowX(double length, int k);
+std::string profileTable(const ExchangerResult& r);
+std::string exchangerProfileText(const InputTexts& in, const ExchangerTexts& texts);
+
+} // namespace thermal
