@@ -3,10 +3,14 @@
 #include "app/casecontrol.h"
 #include "app/mainwindow.h"
 #include "cases/case.h"
+#include "exchanger/exchangerwindow.h"
+#include "exchanger/profilechart.h"
 #include "explore/explorewindow.h"
 #include "form/details.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -78,6 +82,65 @@ sheet::Part explorePart(const explore::ExploreWindow& window, int configuration)
     return part;
 }
 
+// The text of the label at `row`, `column` of `grid`; empty where there is none.
+QString cellText(const QGridLayout* grid, int row, int column)
+{
+    const QLayoutItem* item = grid->itemAtPosition(row, column);
+    const auto* label = item ? qobject_cast<const QLabel*>(item->widget()) : nullptr;
+    return label ? label->text() : QString();
+}
+
+// The exchanger's page: its inputs and its results as its window shows them, and the profile of
+// the result shown, drawn by a chart of its own at the page's proportions.
+sheet::Part exchangerPart(const exchanger::ExchangerWindow& window)
+{
+    sheet::Part part;
+    part.heading = QStringLiteral("Exchanger");
+    const thermal::ExchangerTexts texts = window.texts();
+    const auto utf = [](const std::string& text) { return QString::fromStdString(text); };
+    part.inputs = {{QStringLiteral("Arrangement"), utf(texts.arrangement)},
+                   {QStringLiteral("T_i,in (°C)"), utf(texts.T_i_in)},
+                   {QStringLiteral("T_o,in (°C)"), utf(texts.T_o_in)},
+                   {QStringLiteral("Asked for"), utf(texts.mode)}};
+    if (texts.mode != thermal::askedTexts[0]) {
+        const auto* unit = window.findChild<QLabel*>(QStringLiteral("target_unit"));
+        part.inputs.push_back({QStringLiteral("Target (%1)").arg(unit ? unit->text() : QString()), utf(texts.target)});
+    }
+    if (window.greyed())
+        part.message = window.message();
+    if (const auto* notes = window.findChild<QLabel*>(QStringLiteral("exchanger_notes")))
+        part.note = notes->text();
+    if (!window.result())
+        return part;
+
+    // The profile first, so that the chart and the table that follow it stay on one page.
+    auto chart = std::make_shared<exchanger::ProfileChart>();
+    chart->draw(*window.result());
+    chart->setGreyed(window.greyed());
+    // Laid out at the page's shape, with no view on screen to size it.
+    chart->chart()->resize(900, 330);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    sheet::Chart drawn;
+    drawn.aspect = 330.0 / 900;
+    drawn.draw = [chart](QPainter& painter, const QRectF& box) { sheet::drawChart(painter, box, *chart->chart()); };
+    part.charts.push_back(drawn);
+
+    sheet::Table table;
+    table.header = {QStringLiteral("quantity"), QStringLiteral("value"), QStringLiteral("unit"), QString()};
+    for (const char* name : {"exchanger_results", "exchanger_sizing"}) {
+        const auto* box = window.findChild<QGroupBox*>(QLatin1String(name));
+        if (!box || !box->isVisibleTo(&window))
+            continue;
+        const auto* grid = qobject_cast<const QGridLayout*>(box->layout());
+        for (int row = 0; grid && row < grid->rowCount(); ++row)
+            if (const QString caption = cellText(grid, row, 0); !caption.isEmpty())
+                table.rows.push_back({caption, cellText(grid, row, 1), cellText(grid, row, 2), cellText(grid, row, 3)});
+    }
+    table.title = window.greyed() ? QStringLiteral("The last exchange that could be calculated") : QString();
+    part.tables.push_back(table);
+    return part;
+}
+
 } // namespace
 
 sheet::Sheet sheetOf(const thermal::InputTexts& inputs, const std::optional<form::Presentation>& shown, bool hasForm)
@@ -124,6 +187,8 @@ sheet::Sheet windowSheet(const MainWindow& window, const QString& caseName)
         s = sheetOf(in, std::nullopt, false);
     }
     s.caseName = caseName;
+    if (const exchanger::ExchangerWindow* shownExchanger = window.exchangerWindow())
+        s.parts.push_back(exchangerPart(*shownExchanger));
     if (const auto* explore = qobject_cast<const explore::ExploreWindow*>(window.exploreWindow()))
         s.parts.push_back(explorePart(*explore, form ? form->configuration() : 1));
     return s;
@@ -148,6 +213,17 @@ int report(const QString& output, const QString& file, std::FILE* err)
         shown = form::present(c.inputs);
     sheet::Sheet s = sheetOf(c.inputs, shown, c.formShown);
     s.caseName = QFileInfo(file).fileName();
+    bool exchangerFailed = false;
+    if (c.exchanger) {
+        // The exchanger window as it would open on the case, never shown.
+        const std::optional<thermal::InputTexts> inputs =
+            c.formShown ? std::optional(c.inputs) : std::nullopt;
+        const exchanger::ExchangerWindow window(nullptr, [inputs] { return inputs; }, *c.exchanger);
+        s.parts.push_back(exchangerPart(window));
+        exchangerFailed = window.greyed();
+        if (exchangerFailed && shown && !shown->failed)
+            say(QStringLiteral("cannot calculate the exchanger: ") + window.message());
+    }
     if (const std::optional<QString> failure = sheet::savePdf(s, output)) {
         say(*failure);
         return 2;
@@ -160,7 +236,7 @@ int report(const QString& output, const QString& file, std::FILE* err)
         say(shown->report.mid(QStringLiteral("double-pipe-u: ").size()));
         return 1;
     }
-    return 0;
+    return exchangerFailed ? 1 : 0;
 }
 
 ReportControl::ReportControl(MainWindow* window) : QObject(window), window_(window)

@@ -295,7 +295,7 @@ qreal widestWord(QPaintDevice* device, const QFont& font, const QString& text)
 void table(Flow& flow, const Table& t, const Style& body, const Style& head)
 {
     const qreal gap = flow.mm(4);
-    const qreal padding = flow.mm(0.6);
+    const qreal padding = flow.mm(0.35);
     const auto n = static_cast<std::size_t>(t.header.size());
     std::vector<qreal> values(n, 0), headings(n, 0);
     for (const QStringList& row : t.rows)

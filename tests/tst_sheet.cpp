@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "app/reportcontrol.h"
 #include "cases/case.h"
+#include "exchanger/exchangerwindow.h"
 #include "explore/explorewindow.h"
 #include "form/detailspanel.h"
 #include "pictures/stored.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +62,13 @@ QByteArray tool(const QString& program, const QStringList& arguments)
     return process.readAllStandardOutput();
 }
 
+// pdftotext gives a ligature the font draws as its one character ("ﬁ"); a reader's search finds
+// it as the letters it stands for, and so do the tests.
+QString unligated(QString text)
+{
+    return text.replace(QChar(0xfb01), QStringLiteral("fi")).replace(QChar(0xfb02), QStringLiteral("fl"));
+}
+
 // A PDF kept in a temporary file for the tools.
 class Document {
 public:
@@ -78,7 +88,7 @@ public:
         if (page > 0)
             args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
         const QString raw = QString::fromUtf8(tool(QStringLiteral("pdftotext"), args << path_ << QStringLiteral("-")));
-        return raw.simplified();
+        return unligated(raw).simplified();
     }
     // The lines of every page as they stand on it (pdftotext -layout), each simplified: the
     // cells of a table row read along one line, beside what stands in the next column.
@@ -90,7 +100,7 @@ public:
             QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path_,
                                           QStringLiteral("-")}));
         QStringList out;
-        for (const QString& line : raw.split(QLatin1Char('\n')))
+        for (const QString& line : unligated(raw).split(QLatin1Char('\n')))
             out << line.simplified();
         lines_ = out;
         return *lines_;
@@ -268,6 +278,9 @@ private slots:
     void pictures();
     void longTextsWrapAndContinue();
     void exploreOnPageTwo();
+    void exchangerOnPageTwo_data();
+    void exchangerOnPageTwo();
+    void exchangerOfACaseFile();
     void reportButton();
     void savingAndFailedSave();
     void printingPaintsTheSamePages();
@@ -564,7 +577,6 @@ void TestSheet::exploreOnPageTwo()
     QVERIFY(!explore->currentSensitivities().rows.empty());
     sheet::Painted painted;
     const Document doc(s.pdf(&painted));
-    QFile::copy(doc.path(), QStringLiteral("/tmp/sheet-explore.pdf"));
     QCOMPARE(painted.pages, 2);
     QCOMPARE(doc.pages(), 2);
     const QString two = doc.text(2);
@@ -591,6 +603,137 @@ void TestSheet::exploreOnPageTwo()
     // A closed window adds no page.
     explore->close();
     QTRY_VERIFY(!s.root.exploreWindow() || !s.root.exploreWindow()->isVisible());
+}
+
+void TestSheet::exchangerOnPageTwo_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("explore");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("outlets") << QString::fromUtf8(thermal::askedTexts[0].data()) << QString() << false << false;
+    QTest::newRow("an inner outlet, Explore U open too")
+        << QString::fromUtf8(thermal::askedTexts[1].data()) << QStringLiteral("60") << true << false;
+    QTest::newRow("a duty") << QString::fromUtf8(thermal::askedTexts[3].data()) << QStringLiteral("20000") << false
+                            << false;
+    QTest::newRow("out of reach") << QString::fromUtf8(thermal::askedTexts[1].data()) << QStringLiteral("10") << false
+                                  << true;
+}
+
+void TestSheet::exchangerOnPageTwo()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, target);
+    QFETCH(bool, explore);
+    QFETCH(bool, fails);
+    Session s;
+    s.choose("popupMenu", QStringLiteral("Water"));
+    s.enter(1);
+    s.type(merged(fixture::waterInputs, airForm));
+    s.calculate();
+    s.root.exchanger();
+    exchanger::ExchangerWindow* window = s.root.exchangerWindow();
+    QVERIFY(window);
+    // A sizing that calculates first, so that a failure has a last exchange to grey.
+    window->setTexts({"Counterflow", "80", "15", std::string(thermal::askedTexts[1]), "60"});
+    QVERIFY(!window->greyed());
+    window->setTexts({"Counterflow", "80", "15", mode.toStdString(), target.toStdString()});
+    QCOMPARE(window->greyed(), fails);
+    if (explore)
+        s.root.explore();
+
+    sheet::Painted painted;
+    const Document doc(s.pdf(&painted));
+    QCOMPARE(painted.pages, explore ? 3 : 2);
+    QCOMPARE(doc.pages(), painted.pages);
+    const QString two = doc.text(2);
+    QVERIFY(two.startsWith(QStringLiteral("Exchanger ")));
+    QVERIFY(doc.hasRow({QStringLiteral("Double Pipe U"), QStringLiteral("page 2 of %1").arg(painted.pages)}));
+    if (explore)
+        QVERIFY(doc.text(3).startsWith(QStringLiteral("Explore U ")));
+    // Its inputs, as typed in its window.
+    QVERIFY(doc.hasRow({QStringLiteral("Arrangement"), QStringLiteral("Counterflow")}));
+    QVERIFY(doc.hasRow({QStringLiteral("T_i,in (°C)"), QStringLiteral("80")}));
+    QVERIFY(doc.hasRow({QStringLiteral("T_o,in (°C)"), QStringLiteral("15")}));
+    QVERIFY(doc.hasRow({QStringLiteral("Asked for"), mode}));
+    QCOMPARE(two.contains(QStringLiteral("Target (")), !target.isEmpty());
+    if (!target.isEmpty())
+        QVERIFY(doc.hasRow({QStringLiteral("Target (%1)").arg(mode.contains(QStringLiteral("duty")) ? "W" : "°C"), target}));
+    // Every row of its results as the window shows them: caption, value, unit and what is beside.
+    int rows = 0;
+    for (const char* name : {"exchanger_results", "exchanger_sizing"}) {
+        const auto* box = window->findChild<QGroupBox*>(QLatin1String(name));
+        QVERIFY(box);
+        const bool shown = box->isVisibleTo(window);
+        QCOMPARE(shown, QString::fromLatin1(name) == QLatin1String("exchanger_results") || !target.isEmpty());
+        const auto* grid = static_cast<const QGridLayout*>(box->layout());
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < 4; ++column)
+                if (const QLayoutItem* item = grid->itemAtPosition(row, column))
+                    if (const auto* label = qobject_cast<const QLabel*>(item->widget()))
+                        cells << label->text();
+            if (cells.isEmpty() || cells[0].isEmpty())
+                continue;
+            QCOMPARE(doc.hasRow(cells), shown);
+            rows += shown;
+        }
+    }
+    QVERIFY(rows >= 19);
+    // A failure says so above the last exchange, which stays.
+    QCOMPARE(window->message().isEmpty(), !fails);
+    QVERIFY(!fails || two.contains(window->message().simplified()));
+    QCOMPARE(two.contains(QStringLiteral("The last exchange that could be calculated")), fails);
+    // The profile chart as vectors: its title and axis titles are text; no image on the page.
+    QVERIFY(two.contains(QStringLiteral("Temperature profile")));
+    QVERIFY(two.contains(QStringLiteral("x (m), from the inner tube's inlet")));
+    QCOMPARE(int(doc.images(2).size()), 0);
+    // The chart is drawn, not left blank: rendered, its box holds the curves.
+    const QImage page = doc.render(2);
+    const QRectF chartArea(60, 200, 475, 140); // points: the page's width under the inputs
+    QVERIFY2(inked(page, chartArea) > 0.01, qPrintable(QString::number(inked(page, chartArea))));
+}
+
+void TestSheet::exchangerOfACaseFile()
+{
+    // --report of a case with exchanger inputs gives the page its window gives when the case is
+    // opened and the window shown.
+    QTemporaryDir folder;
+    const QString casePath = folder.filePath(QStringLiteral("exchange.dpu"));
+    cases::Case c = caseOf(1, "Water", merged(fixture::waterInputs, airForm));
+    c.exchanger = thermal::ExchangerTexts{"Parallel flow", "85", "20", std::string(thermal::askedTexts[2]), "35"};
+    QCOMPARE(cases::writeFile(casePath, c), QString());
+    const QString out = folder.filePath(QStringLiteral("exchange.pdf"));
+    const Run run = program({QStringLiteral("--report"), out, casePath});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Document fromFile(file.readAll());
+    QCOMPARE(fromFile.pages(), 2);
+
+    Session s;
+    QVERIFY(s.root.cases()->open(casePath));
+    s.root.exchanger();
+    QVERIFY(s.root.exchangerWindow() && !s.root.exchangerWindow()->greyed());
+    const Document fromWindow(s.pdf());
+    const auto pageTwo = [](const Document& d) {
+        QStringList lines = d.lines();
+        return lines.mid(lines.indexOf(QStringLiteral("Exchanger")));
+    };
+    QVERIFY(pageTwo(fromFile).size() > 30);
+    QCOMPARE(pageTwo(fromFile), pageTwo(fromWindow));
+    QVERIFY(fromFile.hasRow({QStringLiteral("Asked for"), QStringLiteral("Length for an annulus outlet")}));
+
+    // A target out of reach: the sheet is still written, with the failure, and the exit code is 1.
+    c.exchanger->target = "95";
+    QCOMPARE(cases::writeFile(casePath, c), QString());
+    const Run failed = program({QStringLiteral("--report"), out, casePath});
+    QCOMPARE(failed.exitCode, 1);
+    QVERIFY2(failed.err.startsWith("double-pipe-u: cannot calculate the exchanger: "), failed.err.constData());
+    QFile again(out);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    const QString message = QString::fromUtf8(failed.err).section(QStringLiteral("exchanger: "), 1).trimmed();
+    QVERIFY(Document(again.readAll()).text(2).contains(message.simplified()));
 }
 
 void TestSheet::reportButton()
