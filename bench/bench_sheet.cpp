@@ -1,8 +1,9 @@
-// The calculation sheet: the two-page sheet of a calculation with Explore U open (page 1 with
-// its pictures and details, page 2 with the sweep chart and the sensitivities) made from the
-// window and written as PDF, and page 1 alone.
+// The calculation sheet made from the window and written as PDF: page 1 (the pictures and the
+// details) alone, with the Exchanger window's page (its results and profile chart), with Explore
+// U's (the sweep chart and the sensitivities), and with both.
 #include "app/mainwindow.h"
 #include "app/reportcontrol.h"
+#include "exchanger/exchangerwindow.h"
 #include "sheet/sheet.h"
 #include "thermal/overall.h"
 
@@ -39,10 +40,17 @@ struct CalculatedWindow {
     }
 };
 
-void sheetPdf(benchmark::State& state, bool explore)
+enum Open { none = 0, exchangerWindow = 1, exploreWindow = 2 };
+
+void sheetPdf(benchmark::State& state, int open)
 {
     CalculatedWindow window;
-    if (explore)
+    if (open & exchangerWindow) {
+        window.root.exchanger();
+        window.root.exchangerWindow()->setTexts(
+            {"Counterflow", "80", "15", std::string(thermal::askedTexts[1]), "60"});
+    }
+    if (open & exploreWindow)
         window.root.explore();
     QCoreApplication::processEvents();
     QTemporaryDir folder;
@@ -63,11 +71,17 @@ void sheetPdf(benchmark::State& state, bool explore)
     state.counters["kB"] = double(bytes) / 1000;
 }
 
-void twoPages(benchmark::State& state) { sheetPdf(state, true); }
-BENCHMARK(twoPages)->Unit(benchmark::kMillisecond);
-
-void pageOne(benchmark::State& state) { sheetPdf(state, false); }
+void pageOne(benchmark::State& state) { sheetPdf(state, none); }
 BENCHMARK(pageOne)->Unit(benchmark::kMillisecond);
+
+void twoPagesExchanger(benchmark::State& state) { sheetPdf(state, exchangerWindow); }
+BENCHMARK(twoPagesExchanger)->Unit(benchmark::kMillisecond);
+
+void twoPagesExplore(benchmark::State& state) { sheetPdf(state, exploreWindow); }
+BENCHMARK(twoPagesExplore)->Unit(benchmark::kMillisecond);
+
+void threePages(benchmark::State& state) { sheetPdf(state, exchangerWindow | exploreWindow); }
+BENCHMARK(threePages)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
