@@ -20,8 +20,8 @@ class MainWindow;
 
 // The sheet of `inputs` as a press shows them: `shown` is the press's presentation, or nothing
 // when there has been no press of these inputs; `hasForm` is false before the first form.
-sheet::Sheet sheetOf(const thermal::InputTexts& inputs, const std::optional<form::Presentation>& shown,
-                     bool hasForm);
+sheet::Sheet sheetOf(const thermal::InputTexts& inputs,
+                     const std::optional<form::Presentation>& shown, bool hasForm);
 
 // The sheet of what `window` shows: the last press and its inputs, or the fields as they stand
 // when there is none, and a page for each of the exchanger and Explore U windows that is open.
@@ -34,7 +34,7 @@ sheet::Sheet windowSheet(const MainWindow& window, const QString& caseName = {})
 int report(const QString& output, const QString& file, std::FILE* err = stderr);
 
 class ReportControl : public QObject {
-public:
+  public:
     // Puts "Report…" [report_button] into `window` and Ctrl+P onto it.
     explicit ReportControl(MainWindow* window);
 
@@ -53,7 +53,7 @@ public:
     // Paints the window's sheet on `printer`.
     void printOn(QPrinter& printer);
 
-private:
+  private:
     // The case file's name, for the suggestion and the sheet; empty when there is none.
     QString caseName() const;
 

@@ -24,13 +24,12 @@ using thermal::Field;
 struct CalculatedWindow {
     app::MainWindow root;
 
-    CalculatedWindow()
-    {
+    CalculatedWindow() {
         root.show();
         const std::pair<const char*, const char*> texts[] = {
-            {"L_i", "2"},  {"L_o", "2"},  {"e_i", "0.05"}, {"e_o", "0.05"}, {"T_bi", "60"}, {"T_bo", "20"},
-            {"v_i", "10"}, {"v_o", "5"},  {"e1", "20"},    {"e2", "50"},    {"e3", "25"},   {"e7", "0.0001"},
-            {"e8", "0.0002"}};
+            {"L_i", "2"},   {"L_o", "2"},     {"e_i", "0.05"}, {"e_o", "0.05"}, {"T_bi", "60"},
+            {"T_bo", "20"}, {"v_i", "10"},    {"v_o", "5"},    {"e1", "20"},    {"e2", "50"},
+            {"e3", "25"},   {"e7", "0.0001"}, {"e8", "0.0002"}};
         root.findChild<QComboBox*>(QStringLiteral("popupMenu1"))->setCurrentIndex(0);
         root.findChild<QPushButton*>(QStringLiteral("b"))->click();
         for (const auto& [name, text] : texts)
@@ -42,16 +41,14 @@ struct CalculatedWindow {
 
 enum Open { none = 0, exchangerWindow = 1, exploreWindow = 2 };
 
-void sheetPdf(benchmark::State& state, int open)
-{
+void sheetPdf(benchmark::State& state, int open) {
     CalculatedWindow window;
     if (open & exchangerWindow) {
         window.root.exchanger();
         window.root.exchangerWindow()->setTexts(
             {"Counterflow", "80", "15", std::string(thermal::askedTexts[1]), "60"});
     }
-    if (open & exploreWindow)
-        window.root.explore();
+    if (open & exploreWindow) window.root.explore();
     QCoreApplication::processEvents();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("sheet.pdf"));
@@ -71,28 +68,33 @@ void sheetPdf(benchmark::State& state, int open)
     state.counters["kB"] = double(bytes) / 1000;
 }
 
-void pageOne(benchmark::State& state) { sheetPdf(state, none); }
+void pageOne(benchmark::State& state) {
+    sheetPdf(state, none);
+}
 BENCHMARK(pageOne)->Unit(benchmark::kMillisecond);
 
-void twoPagesExchanger(benchmark::State& state) { sheetPdf(state, exchangerWindow); }
+void twoPagesExchanger(benchmark::State& state) {
+    sheetPdf(state, exchangerWindow);
+}
 BENCHMARK(twoPagesExchanger)->Unit(benchmark::kMillisecond);
 
-void twoPagesExplore(benchmark::State& state) { sheetPdf(state, exploreWindow); }
+void twoPagesExplore(benchmark::State& state) {
+    sheetPdf(state, exploreWindow);
+}
 BENCHMARK(twoPagesExplore)->Unit(benchmark::kMillisecond);
 
-void threePages(benchmark::State& state) { sheetPdf(state, exchangerWindow | exploreWindow); }
+void threePages(benchmark::State& state) {
+    sheetPdf(state, exchangerWindow | exploreWindow);
+}
 BENCHMARK(threePages)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

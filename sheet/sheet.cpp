@@ -23,9 +23,9 @@ namespace {
 // The window's colours, darkened where they would print too pale.
 const QColor ink(0, 0, 0);
 const QColor headingColour(0, 0, 0x99);
-const QColor captionColour(0x80, 0, 0);  // the form's maroon
-const QColor failureColour(0xc0, 0, 0);  // the red line's
-const QColor valueColour(0, 0, 0xcc);    // Ui and Uo, blue as in the window
+const QColor captionColour(0x80, 0, 0); // the form's maroon
+const QColor failureColour(0xc0, 0, 0); // the red line's
+const QColor valueColour(0, 0, 0xcc);   // Ui and Uo, blue as in the window
 const QColor noteColour(0xa0, 0x50, 0x00);
 const QColor ruleColour(0xb0, 0xb0, 0xb0);
 const QColor footerColour(0x55, 0x55, 0x55);
@@ -37,8 +37,7 @@ struct Style {
     QColor colour = ink;
 };
 
-QFont times(double points, bool bold = false, bool italic = false)
-{
+QFont times(double points, bool bold = false, bool italic = false) {
     QFont font = form::timesFont(10, bold, italic);
     font.setPointSizeF(points);
     return font;
@@ -46,8 +45,7 @@ QFont times(double points, bool bold = false, bool italic = false)
 
 // Lays `text` out in lines of `width`, breaking between words where it can and anywhere within
 // a word too long for a line (a typed value of many digits), so that nothing is ever cut off.
-qreal layOut(QTextLayout& layout, qreal width)
-{
+qreal layOut(QTextLayout& layout, qreal width) {
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -62,17 +60,17 @@ qreal layOut(QTextLayout& layout, qreal width)
     return y;
 }
 
-QString lines(QString text) { return text.replace(QLatin1Char('\n'), QChar::LineSeparator); }
+QString lines(QString text) {
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
 
-qreal textHeight(QPaintDevice* device, const Style& style, const QString& text, qreal width)
-{
+qreal textHeight(QPaintDevice* device, const Style& style, const QString& text, qreal width) {
     QTextLayout layout(lines(text), style.font, device);
     return std::max(layOut(layout, width), QFontMetricsF(style.font, device).height());
 }
 
 // The width `text` takes on one line (its longest line where it has several).
-qreal naturalWidth(QPaintDevice* device, const QFont& font, const QString& text)
-{
+qreal naturalWidth(QPaintDevice* device, const QFont& font, const QString& text) {
     const QFontMetricsF metrics(font, device);
     qreal widest = 0;
     for (const QString& line : text.split(QLatin1Char('\n')))
@@ -80,8 +78,7 @@ qreal naturalWidth(QPaintDevice* device, const QFont& font, const QString& text)
     return std::ceil(widest) + 1;
 }
 
-void drawText(QPainter& painter, const QRectF& box, const Style& style, const QString& text)
-{
+void drawText(QPainter& painter, const QRectF& box, const Style& style, const QString& text) {
     QTextLayout layout(lines(text), style.font, painter.device());
     layOut(layout, box.width());
     painter.setPen(style.colour);
@@ -92,7 +89,7 @@ using Draw = std::function<void(QPainter&)>;
 
 // The pages as they are laid out before any is painted: the footer needs their number.
 class Flow {
-public:
+  public:
     Flow(QPaintDevice* device, QSizeF body) : device_(device), body_(body) {}
 
     QPaintDevice* device() const { return device_; }
@@ -103,35 +100,29 @@ public:
     qreal mm(double millimetres) const { return millimetres * device_->logicalDpiY() / 25.4; }
     qreal pt(double points) const { return points * device_->logicalDpiY() / 72.0; }
 
-    void newPage()
-    {
+    void newPage() {
         pages.emplace_back();
         y = 0;
     }
     // Begins a new page unless `height` fits below what is there, or the page is still empty.
-    void ensure(qreal height)
-    {
-        if (y > 0 && y + height > bottom())
-            newPage();
+    void ensure(qreal height) {
+        if (y > 0 && y + height > bottom()) newPage();
     }
     // Space between blocks, which a new page does not begin with.
-    void gap(qreal height)
-    {
-        if (y > 0)
-            y = std::min(y + height, bottom());
+    void gap(qreal height) {
+        if (y > 0) y = std::min(y + height, bottom());
     }
     void put(Draw draw) { pages.back().push_back(std::move(draw)); }
     int pageIndex() const { return static_cast<int>(pages.size()) - 1; }
 
     std::vector<std::vector<Draw>> pages{1};
 
-private:
+  private:
     QPaintDevice* device_;
     QSizeF body_;
 };
 
-void paragraph(Flow& flow, const Style& style, const QString& text, qreal indent = 0)
-{
+void paragraph(Flow& flow, const Style& style, const QString& text, qreal indent = 0) {
     const qreal width = flow.width() - indent;
     const qreal height = textHeight(flow.device(), style, text, width);
     flow.ensure(height);
@@ -142,8 +133,7 @@ void paragraph(Flow& flow, const Style& style, const QString& text, qreal indent
 
 // The widths of the columns of a table `width` wide: each its natural width when all fit,
 // otherwise the narrow ones keep theirs and the wide ones share the rest, and wrap.
-std::vector<qreal> fitColumns(std::vector<qreal> natural, qreal width, qreal gap)
-{
+std::vector<qreal> fitColumns(std::vector<qreal> natural, qreal width, qreal gap) {
     const auto n = static_cast<qreal>(natural.size());
     const qreal room = width - gap * (n - 1);
     const qreal total = std::accumulate(natural.begin(), natural.end(), qreal(0));
@@ -156,8 +146,7 @@ std::vector<qreal> fitColumns(std::vector<qreal> natural, qreal width, qreal gap
     for (const qreal w : natural)
         (w <= fair ? narrow : wide) += w;
     for (qreal& w : natural)
-        if (w > fair)
-            w = (room - narrow) * w / wide;
+        if (w > fair) w = (room - narrow) * w / wide;
     return natural;
 }
 
@@ -174,15 +163,17 @@ struct Cell {
 };
 
 Row cellRow(Flow& flow, const std::vector<Cell>& cells, const std::vector<qreal>& widths, qreal gap,
-            qreal padding, bool ruleBelow)
-{
+            qreal padding, bool ruleBelow) {
     Row row;
     std::vector<QRectF> boxes;
     qreal x = 0;
-    const qreal total = std::accumulate(widths.begin(), widths.end(), qreal(0)) + gap * (widths.size() - 1);
+    const qreal total =
+        std::accumulate(widths.begin(), widths.end(), qreal(0)) + gap * (widths.size() - 1);
     for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
         const qreal w = cells[c].span ? total : widths[c];
-        const qreal h = cells[c].text.isEmpty() ? 0 : textHeight(flow.device(), cells[c].style, cells[c].text, w);
+        const qreal h = cells[c].text.isEmpty()
+                            ? 0
+                            : textHeight(flow.device(), cells[c].style, cells[c].text, w);
         boxes.emplace_back(x, padding, w, h);
         row.height = std::max(row.height, h);
         x += widths[c] + gap;
@@ -204,8 +195,8 @@ Row cellRow(Flow& flow, const std::vector<Cell>& cells, const std::vector<qreal>
 
 // Places rows one under the other across the body, a new page where the next does not fit;
 // `header` is repeated at the top of every page the rows continue on.
-void stack(Flow& flow, const std::vector<Row>& rows, const std::optional<Row>& header, qreal x = 0)
-{
+void stack(Flow& flow, const std::vector<Row>& rows, const std::optional<Row>& header,
+           qreal x = 0) {
     bool first = true;
     for (const Row& row : rows) {
         const qreal headerHeight = header ? header->height : 0;
@@ -231,8 +222,8 @@ void stack(Flow& flow, const std::vector<Row>& rows, const std::optional<Row>& h
 // Places rows in `count` columns side by side, as a newspaper does: down the first column, then
 // the next, then on to a new page. Where all that is left fits on the page, the columns are
 // balanced.
-void flowColumns(Flow& flow, const std::vector<Row>& rows, int count, qreal columnWidth, qreal gap)
-{
+void flowColumns(Flow& flow, const std::vector<Row>& rows, int count, qreal columnWidth,
+                 qreal gap) {
     std::size_t next = 0;
     while (next < rows.size()) {
         const qreal room = flow.bottom() - flow.y;
@@ -275,15 +266,13 @@ void flowColumns(Flow& flow, const std::vector<Row>& rows, int count, qreal colu
         const auto [end, used] = pack(height, true);
         next = end;
         flow.y += used;
-        if (next < rows.size())
-            flow.newPage();
+        if (next < rows.size()) flow.newPage();
     }
 }
 
 // The widest word of `text`: what a column must give its heading so that it only wraps
 // between words.
-qreal widestWord(QPaintDevice* device, const QFont& font, const QString& text)
-{
+qreal widestWord(QPaintDevice* device, const QFont& font, const QString& text) {
     qreal widest = 0;
     for (const QString& w : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         widest = std::max(widest, naturalWidth(device, font, w));
@@ -292,8 +281,7 @@ qreal widestWord(QPaintDevice* device, const QFont& font, const QString& text)
 
 // A table of `t` across the body, its header repeated on every page it continues on. The
 // values keep a line each while the body has room, the headings wrapping between words first.
-void table(Flow& flow, const Table& t, const Style& body, const Style& head)
-{
+void table(Flow& flow, const Table& t, const Style& body, const Style& head) {
     const qreal gap = flow.mm(4);
     const qreal padding = flow.mm(0.35);
     const auto n = static_cast<std::size_t>(t.header.size());
@@ -308,7 +296,8 @@ void table(Flow& flow, const Table& t, const Style& body, const Style& head)
     }
     std::vector<qreal> widths = fitColumns(natural, flow.width(), gap);
     // Room left over goes first to the headings that would wrap.
-    qreal slack = flow.width() - gap * qreal(n - 1) - std::accumulate(natural.begin(), natural.end(), qreal(0));
+    qreal slack = flow.width() - gap * qreal(n - 1) -
+                  std::accumulate(natural.begin(), natural.end(), qreal(0));
     if (slack > 0) {
         widths = natural;
         for (std::size_t c = 0; c < n; ++c) {
@@ -327,15 +316,13 @@ void table(Flow& flow, const Table& t, const Style& body, const Style& head)
     std::vector<Row> rows;
     for (const QStringList& row : t.rows)
         rows.push_back(cellRow(flow, cells(row, body), widths, gap, padding, false));
-    if (!t.title.isEmpty())
-        paragraph(flow, head, t.title);
+    if (!t.title.isEmpty()) paragraph(flow, head, t.title);
     stack(flow, rows, cellRow(flow, cells(t.header, head), widths, gap, padding, true));
 }
 
 // The inputs: caption and text a line.
-std::vector<Row> entryRows(Flow& flow, const std::vector<Entry>& entries, qreal width, const Style& caption,
-                           const Style& value)
-{
+std::vector<Row> entryRows(Flow& flow, const std::vector<Entry>& entries, qreal width,
+                           const Style& caption, const Style& value) {
     const qreal gap = flow.mm(2);
     qreal captionWidth = 0, textWidth = 0;
     for (const Entry& e : entries) {
@@ -345,13 +332,13 @@ std::vector<Row> entryRows(Flow& flow, const std::vector<Entry>& entries, qreal 
     const std::vector<qreal> widths = fitColumns({captionWidth, textWidth}, width, gap);
     std::vector<Row> rows;
     for (const Entry& e : entries)
-        rows.push_back(cellRow(flow, {{e.caption, caption}, {e.text, value}}, widths, gap, flow.mm(0.25), false));
+        rows.push_back(cellRow(flow, {{e.caption, caption}, {e.text, value}}, widths, gap,
+                               flow.mm(0.25), false));
     return rows;
 }
 
 // Two lists of inputs side by side when both fit on the page; otherwise one after the other.
-void entries(Flow& flow, const std::vector<Entry>& left, const std::vector<Entry>& right)
-{
+void entries(Flow& flow, const std::vector<Entry>& left, const std::vector<Entry>& right) {
     const Style caption{times(10), captionColour};
     const Style value{times(10), ink};
     const qreal gap = flow.mm(8);
@@ -360,7 +347,8 @@ void entries(Flow& flow, const std::vector<Entry>& left, const std::vector<Entry
     const std::vector<Row> a = entryRows(flow, left, columnWidth, caption, value);
     const std::vector<Row> b = entryRows(flow, right, half, caption, value);
     const auto sum = [](const std::vector<Row>& rows) {
-        return std::accumulate(rows.begin(), rows.end(), qreal(0), [](qreal s, const Row& r) { return s + r.height; });
+        return std::accumulate(rows.begin(), rows.end(), qreal(0),
+                               [](qreal s, const Row& r) { return s + r.height; });
     };
     const qreal height = std::max(sum(a), sum(b));
     if (right.empty() || height > flow.bottom()) {
@@ -377,8 +365,7 @@ void entries(Flow& flow, const std::vector<Entry>& left, const std::vector<Entry
 }
 
 // The details as the panel shows them, in two columns.
-void details(Flow& flow, const std::vector<form::DetailRow>& detailRows)
-{
+void details(Flow& flow, const std::vector<form::DetailRow>& detailRows) {
     const Style plain{times(9), captionColour};
     const Style title{times(10, true), captionColour};
     const Style heading{times(9, false, true), captionColour};
@@ -389,7 +376,8 @@ void details(Flow& flow, const std::vector<form::DetailRow>& detailRows)
     for (const form::DetailRow& r : detailRows)
         if (r.kind == form::DetailRow::Plain)
             for (int c = 0; c < 3; ++c)
-                natural[c] = std::max(natural[c], naturalWidth(flow.device(), plain.font, r.cells[c]));
+                natural[c] =
+                    std::max(natural[c], naturalWidth(flow.device(), plain.font, r.cells[c]));
     const std::vector<qreal> widths = fitColumns(natural, columnWidth, cellGap);
     std::vector<Row> rows;
     for (const form::DetailRow& r : detailRows) {
@@ -406,10 +394,9 @@ void details(Flow& flow, const std::vector<form::DetailRow>& detailRows)
 
 // The schematic and the formulas side by side at one scale, never larger than on the screen
 // and low enough to leave page 1 room for the details.
-void pictureRow(Flow& flow, const std::vector<pictures::Picture>& shown, std::vector<std::pair<int, QRectF>>& boxes)
-{
-    if (shown.empty())
-        return;
+void pictureRow(Flow& flow, const std::vector<pictures::Picture>& shown,
+                std::vector<std::pair<int, QRectF>>& boxes) {
+    if (shown.empty()) return;
     std::vector<QImage> images;
     qreal pixels = 0;
     int tallest = 0;
@@ -420,7 +407,8 @@ void pictureRow(Flow& flow, const std::vector<pictures::Picture>& shown, std::ve
     }
     const qreal gap = flow.mm(8);
     const qreal screen = flow.device()->logicalDpiX() / 96.0; // a screen pixel on this device
-    const qreal scale = std::min({screen, (flow.width() - gap * (shown.size() - 1)) / pixels, flow.mm(50) / tallest});
+    const qreal scale = std::min(
+        {screen, (flow.width() - gap * (shown.size() - 1)) / pixels, flow.mm(50) / tallest});
     flow.ensure(tallest * scale);
     qreal x = 0;
     for (const QImage& image : images) {
@@ -438,8 +426,7 @@ void pictureRow(Flow& flow, const std::vector<pictures::Picture>& shown, std::ve
     flow.y += tallest * scale;
 }
 
-void results(Flow& flow, const Sheet& s)
-{
+void results(Flow& flow, const Sheet& s) {
     if (!s.shown || s.shown->failed) {
         paragraph(flow, {times(12, true), failureColour}, s.status);
         return;
@@ -450,28 +437,29 @@ void results(Flow& flow, const Sheet& s)
     std::vector<Row> rows;
     qreal captionWidth = 0;
     for (int i = 0; i < 4; i += 2)
-        captionWidth = std::max(captionWidth, naturalWidth(flow.device(), caption.font, s.shown->results[i].text));
+        captionWidth = std::max(
+            captionWidth, naturalWidth(flow.device(), caption.font, s.shown->results[i].text));
     const qreal gap = flow.mm(2);
     const std::vector<qreal> widths{captionWidth, flow.width() - captionWidth - gap};
     for (int i = 0; i < 4; i += 2) {
         // Configuration 1 with air names the unit in its captions; the others are given it here.
         const QString& captionText = s.shown->results[i].text;
         QString text = s.shown->results[i + 1].text;
-        if (!captionText.contains(QStringLiteral("W/m²k")))
-            text += QLatin1Char(' ') + unit;
-        rows.push_back(cellRow(flow, {{captionText, caption}, {text, value}}, widths, gap, flow.mm(0.3), false));
+        if (!captionText.contains(QStringLiteral("W/m²k"))) text += QLatin1Char(' ') + unit;
+        rows.push_back(cellRow(flow, {{captionText, caption}, {text, value}}, widths, gap,
+                               flow.mm(0.3), false));
     }
     stack(flow, rows, std::nullopt);
 }
 
-void pageOne(Flow& flow, const Sheet& s, std::vector<std::pair<int, QRectF>>& boxes)
-{
+void pageOne(Flow& flow, const Sheet& s, std::vector<std::pair<int, QRectF>>& boxes) {
     const Style body{times(11), ink};
-    paragraph(flow, {times(18, true), headingColour}, QStringLiteral("Double Pipe U — calculation sheet"));
+    paragraph(flow, {times(18, true), headingColour},
+              QStringLiteral("Double Pipe U — calculation sheet"));
     flow.gap(flow.mm(1));
-    QString made = QStringLiteral("Version %1 · %2").arg(s.version, s.made.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    if (!s.caseName.isEmpty())
-        made += QStringLiteral(" · Case: ") + s.caseName;
+    QString made = QStringLiteral("Version %1 · %2")
+                       .arg(s.version, s.made.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    if (!s.caseName.isEmpty()) made += QStringLiteral(" · Case: ") + s.caseName;
     paragraph(flow, body, made);
     flow.gap(flow.mm(3));
     paragraph(flow, body, QStringLiteral("Fluid: ") + s.fluid);
@@ -484,9 +472,8 @@ void pageOne(Flow& flow, const Sheet& s, std::vector<std::pair<int, QRectF>>& bo
     std::vector<pictures::Picture> shown;
     if (s.configurationNumber >= 1 && s.configurationNumber <= 4)
         shown.push_back(thermal::hasWall(s.configurationNumber) ? pictures::Picture::ThickSchematic
-                                                                 : pictures::Picture::ThinSchematic);
-    if (s.shown && !s.shown->failed)
-        shown.push_back(s.shown->formula);
+                                                                : pictures::Picture::ThinSchematic);
+    if (s.shown && !s.shown->failed) shown.push_back(s.shown->formula);
     pictureRow(flow, shown, boxes);
     flow.gap(flow.mm(4));
     results(flow, s);
@@ -499,8 +486,7 @@ void pageOne(Flow& flow, const Sheet& s, std::vector<std::pair<int, QRectF>>& bo
     }
 }
 
-void part(Flow& flow, const Part& p)
-{
+void part(Flow& flow, const Part& p) {
     flow.newPage();
     paragraph(flow, {times(16, true), headingColour}, p.heading);
     flow.gap(flow.mm(2));
@@ -519,10 +505,10 @@ void part(Flow& flow, const Part& p)
     const Style title{times(11, true), ink};
     for (const Chart& chart : p.charts) {
         const qreal height = flow.width() * chart.aspect;
-        const qreal titleHeight = chart.title.isEmpty() ? 0 : textHeight(flow.device(), title, chart.title, flow.width());
+        const qreal titleHeight =
+            chart.title.isEmpty() ? 0 : textHeight(flow.device(), title, chart.title, flow.width());
         flow.ensure(titleHeight + height);
-        if (!chart.title.isEmpty())
-            paragraph(flow, title, chart.title);
+        if (!chart.title.isEmpty()) paragraph(flow, title, chart.title);
         const QRectF box(0, flow.y, flow.width(), height);
         flow.put([draw = chart.draw, box](QPainter& painter) {
             painter.save();
@@ -540,8 +526,7 @@ void part(Flow& flow, const Part& p)
 
 } // namespace
 
-void drawChart(QPainter& painter, const QRectF& box, QChart& chart)
-{
+void drawChart(QPainter& painter, const QRectF& box, QChart& chart) {
     // The scene's items paint themselves on the page's painter: lines, text and axes stay
     // vectors at any zoom.
     const QRectF source = chart.sceneBoundingRect();
@@ -549,19 +534,18 @@ void drawChart(QPainter& painter, const QRectF& box, QChart& chart)
         scene->render(&painter, box, source, Qt::KeepAspectRatio);
 }
 
-QString noPressYet()
-{
-    return QStringLiteral("Not calculated yet: these are the inputs as typed, before any press of “Calculate Properties”.");
+QString noPressYet() {
+    return QStringLiteral("Not calculated yet: these are the inputs as typed, before any press of "
+                          "“Calculate Properties”.");
 }
 
-void prepare(QPagedPaintDevice& device)
-{
+void prepare(QPagedPaintDevice& device) {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter));
+                                     QMarginsF(marginMm, marginMm, marginMm, marginMm),
+                                     QPageLayout::Millimeter));
 }
 
-Painted paint(QPagedPaintDevice& device, const Sheet& s)
-{
+Painted paint(QPagedPaintDevice& device, const Sheet& s) {
     const QRect paintRect = device.pageLayout().paintRectPixels(device.logicalDpiY());
     const qreal dpi = device.logicalDpiY();
     const Style footer{times(8.5), footerColour};
@@ -578,7 +562,8 @@ Painted paint(QPagedPaintDevice& device, const Sheet& s)
     const QPointF origin = device.pageLayout().paintRect(QPageLayout::Point).topLeft();
     for (const auto& [page, box] : boxes)
         if (page == 0)
-            painted.pictures.push_back(QRectF(box.topLeft() * 72 / dpi + origin, box.size() * 72 / dpi));
+            painted.pictures.push_back(
+                QRectF(box.topLeft() * 72 / dpi + origin, box.size() * 72 / dpi));
 
     QPainter painter(&device);
     // The pictures are drawn pixel for pixel, without smoothing: the formulas' lines stay crisp.
@@ -586,13 +571,13 @@ Painted paint(QPagedPaintDevice& device, const Sheet& s)
     // Flate rather than JPEG: the pictures are line drawings and text, which JPEG blurs.
     painter.setRenderHint(QPainter::LosslessImageRendering);
     for (int i = 0; i < painted.pages; ++i) {
-        if (i > 0)
-            device.newPage();
+        if (i > 0) device.newPage();
         for (const Draw& draw : flow.pages[i])
             draw(painter);
         const qreal top = paintRect.height() - QFontMetricsF(footer.font, &device).height();
         painter.setPen(QPen(ruleColour, dpi / 144));
-        painter.drawLine(QPointF(0, top - dpi / 25.4 * 1.5), QPointF(paintRect.width(), top - dpi / 25.4 * 1.5));
+        painter.drawLine(QPointF(0, top - dpi / 25.4 * 1.5),
+                         QPointF(paintRect.width(), top - dpi / 25.4 * 1.5));
         painter.setFont(footer.font);
         painter.setPen(footer.colour);
         const QRectF line(0, top, paintRect.width(), paintRect.height() - top);
@@ -603,8 +588,7 @@ Painted paint(QPagedPaintDevice& device, const Sheet& s)
     return painted;
 }
 
-QByteArray pdf(const Sheet& s, Painted* painted)
-{
+QByteArray pdf(const Sheet& s, Painted* painted) {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -612,18 +596,18 @@ QByteArray pdf(const Sheet& s, Painted* painted)
         QPdfWriter writer(&buffer);
         prepare(writer);
         writer.setResolution(600);
-        writer.setTitle(s.caseName.isEmpty() ? QStringLiteral("Double Pipe U — calculation sheet")
-                                             : QStringLiteral("%1 — Double Pipe U calculation sheet").arg(s.caseName));
+        writer.setTitle(
+            s.caseName.isEmpty()
+                ? QStringLiteral("Double Pipe U — calculation sheet")
+                : QStringLiteral("%1 — Double Pipe U calculation sheet").arg(s.caseName));
         writer.setCreator(QStringLiteral("Double Pipe U %1").arg(s.version));
         const Painted done = paint(writer, s);
-        if (painted)
-            *painted = done;
+        if (painted) *painted = done;
     } // the writer finishes the document as it goes
     return withAuthor(bytes, QStringLiteral("Double Pipe U"));
 }
 
-std::optional<QString> savePdf(const Sheet& s, const QString& path)
-{
+std::optional<QString> savePdf(const Sheet& s, const QString& path) {
     const QByteArray bytes = pdf(s);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -633,8 +617,7 @@ std::optional<QString> savePdf(const Sheet& s, const QString& path)
     return std::nullopt;
 }
 
-QByteArray withAuthor(const QByteArray& document, const QString& author)
-{
+QByteArray withAuthor(const QByteArray& document, const QString& author) {
     // Qt writes the document information first, as object 1, with its title, creator, producer
     // and creation date, but has no author; the entry goes in after the creator, and every
     // offset in the cross-reference table behind it moves by its length.
@@ -644,15 +627,13 @@ QByteArray withAuthor(const QByteArray& document, const QString& author)
     const qsizetype end = document.indexOf('\n', creatorAt + creator.size());
     const qsizetype xref = document.lastIndexOf("\nxref\n");
     const qsizetype startxref = document.lastIndexOf("\nstartxref\n");
-    if (info < 0 || creatorAt < 0 || end < 0 || xref < end || startxref < xref)
-        return document;
+    if (info < 0 || creatorAt < 0 || end < 0 || xref < end || startxref < xref) return document;
 
     // A text string in UTF-16 with its byte-order mark, as Qt writes the others.
     QByteArray entry("\n/Author (\xfe\xff");
     for (const QChar c : author) {
         for (const char byte : {char(c.unicode() >> 8), char(c.unicode() & 0xff)}) {
-            if (byte == '(' || byte == ')' || byte == '\\')
-                entry += '\\';
+            if (byte == '(' || byte == ')' || byte == '\\') entry += '\\';
             entry += byte;
         }
     }
@@ -667,8 +648,7 @@ QByteArray withAuthor(const QByteArray& document, const QString& author)
     static const QRegularExpression inUse(QStringLiteral("^(\\d{10}) (\\d{5}) n ?$"));
     for (QByteArray& row : rows) {
         const QRegularExpressionMatch m = inUse.match(QString::fromLatin1(row));
-        if (!m.hasMatch())
-            continue;
+        if (!m.hasMatch()) continue;
         const qlonglong offset = m.captured(1).toLongLong();
         if (offset > end)
             row = QByteArray::number(offset + shift).rightJustified(10, '0') + row.mid(10);
@@ -677,8 +657,7 @@ QByteArray withAuthor(const QByteArray& document, const QString& author)
     // "startxref", the table's own offset, and the end.
     const qsizetype numberAt = startxref + QByteArray("\nstartxref\n").size();
     const qsizetype numberEnd = document.indexOf('\n', numberAt);
-    if (numberEnd < 0)
-        return document;
+    if (numberEnd < 0) return document;
     const qlonglong tableAt = document.mid(numberAt, numberEnd - numberAt).trimmed().toLongLong();
     out += "startxref\n" + QByteArray::number(tableAt + shift) + document.mid(numberEnd);
     return out;

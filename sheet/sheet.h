@@ -52,12 +52,12 @@ struct Part {
 };
 
 struct Sheet {
-    QString version;   // the program's
-    QDateTime made;    // when the sheet was made
-    QString caseName;  // the case file's name; empty when there is none
+    QString version;  // the program's
+    QDateTime made;   // when the sheet was made
+    QString caseName; // the case file's name; empty when there is none
     QString fluid;
-    QString configuration; // the configuration's text
-    int configurationNumber = 0; // 1 to 4; 0 before the first form (no schematic then)
+    QString configuration;         // the configuration's text
+    int configurationNumber = 0;   // 1 to 4; 0 before the first form (no schematic then)
     std::vector<Entry> firstStage; // the eight first-stage fields
     std::vector<Entry> form;       // the form's fields
     // The last press as the window shows it; nothing when there has been none.
