@@ -2,6 +2,8 @@
 // fixed point of the bulk means included, and for the sizing the rating of its whole sections),
 // and the exchanger window's whole answer to a key press in the main window.
 #include "app/mainwindow.h"
+#include "bench/offscreenmain.h"
+#include "bench/keypress.h"
 #include "exchanger/exchangerwindow.h"
 #include "thermal/exchanger.h"
 
@@ -18,8 +20,7 @@ namespace {
 using thermal::Field;
 
 // Water in the thin-wall form, both streams turbulent: C_o = 1.5·C_i.
-thermal::InputTexts waterInputs()
-{
+thermal::InputTexts waterInputs() {
     thermal::InputTexts in;
     in.configuration = 4;
     in.fluid = "Water";
@@ -32,8 +33,7 @@ thermal::InputTexts waterInputs()
     return in;
 }
 
-void exchange(benchmark::State& state, thermal::ExchangerTexts texts)
-{
+void exchange(benchmark::State& state, thermal::ExchangerTexts texts) {
     const thermal::InputTexts in = waterInputs();
     int steps = 0;
     for (auto _ : state) {
@@ -45,27 +45,14 @@ void exchange(benchmark::State& state, thermal::ExchangerTexts texts)
 }
 BENCHMARK_CAPTURE(exchange, rating, {"Counterflow", "80", "20", "Outlets of the typed lengths", ""})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(exchange, sizingForADuty, {"Counterflow", "20", "80", "Length for a duty", "60000"})
+BENCHMARK_CAPTURE(exchange, sizingForADuty,
+                  {"Counterflow", "20", "80", "Length for a duty", "60000"})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(exchange, sizingForAnInnerOutlet, {"Parallel flow", "80", "20", "Length for an inner outlet", "65"})
+BENCHMARK_CAPTURE(exchange, sizingForAnInnerOutlet,
+                  {"Parallel flow", "80", "20", "Length for an inner outlet", "65"})
     ->Unit(benchmark::kMicrosecond);
 
-// Counts the paints of one widget, so that the benchmark shows the chart was really drawn.
-class PaintCounter : public QObject {
-public:
-    long long paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-void keyPress(benchmark::State& state)
-{
+void keyPress(benchmark::State& state) {
     app::MainWindow root;
     root.show();
     const thermal::InputTexts in = waterInputs();
@@ -82,39 +69,19 @@ void keyPress(benchmark::State& state)
     fill(Field::e2);
     root.exchanger();
     QWidget* window = root.exchangerWindow();
-    window->findChild<QComboBox*>(QStringLiteral("mode"))->setCurrentIndex(static_cast<int>(state.range(0)));
+    window->findChild<QComboBox*>(QStringLiteral("mode"))
+        ->setCurrentIndex(static_cast<int>(state.range(0)));
     window->findChild<QLineEdit*>(QStringLiteral("target"))->setText(QStringLiteral("60000"));
     auto* view = window->findChild<QChartView*>(QStringLiteral("profileChart"));
-    PaintCounter counter;
-    view->viewport()->installEventFilter(&counter);
-    QCoreApplication::processEvents();
-    auto* v_o = root.findChild<QLineEdit*>(QStringLiteral("v_o"));
     // A key press in the main window: the annulus velocity goes between 0.5 and 0.55 m/s.
     const QString texts[] = {QStringLiteral("0.55"), QStringLiteral("0.5")};
-    const long long paintsBefore = counter.paints;
-    int k = 0;
-    for (auto _ : state) {
-        v_o->setText(texts[k ^= 1]);
-        QCoreApplication::processEvents();
-    }
-    state.counters["chart paints"] = benchmark::Counter(static_cast<double>(counter.paints - paintsBefore),
-                                                        benchmark::Counter::kAvgIterations);
-    view->viewport()->removeEventFilter(&counter);
+    bench::typeInTurn(state, root.findChild<QLineEdit*>(QStringLiteral("v_o")), texts, view);
+    // 0 when every press calculated: a failure would be drawn greyed, and faster.
+    state.counters["greyed"] = root.exchangerWindow()->greyed();
 }
 // 0: a rating of the typed lengths; 3: the length for a duty.
 BENCHMARK(keyPress)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runOffscreen(argc, argv); }

@@ -2,6 +2,8 @@
 // whole response of the window to one key press in the main window (the sweep, the
 // sensitivities, the series replaced and the window repainted offscreen).
 #include "app/mainwindow.h"
+#include "bench/offscreenmain.h"
+#include "bench/keypress.h"
 #include "explore/explorewindow.h"
 #include "thermal/sweep.h"
 
@@ -57,18 +59,6 @@ void sensitivities(benchmark::State& state) {
 }
 BENCHMARK(sensitivities)->Unit(benchmark::kMicrosecond);
 
-// Counts the paints of one widget, so that the benchmark shows the chart was really drawn.
-class PaintCounter : public QObject {
-  public:
-    long long paints = 0;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 void sweepAndDraw(benchmark::State& state) {
     app::MainWindow root;
     root.show();
@@ -87,32 +77,12 @@ void sweepAndDraw(benchmark::State& state) {
     window->findChild<QSpinBox*>(QStringLiteral("points"))
         ->setValue(static_cast<int>(state.range(0)));
     auto* view = window->findChild<QChartView*>(QStringLiteral("sweepChart"));
-    PaintCounter counter;
-    view->viewport()->installEventFilter(&counter);
-    QCoreApplication::processEvents();
-    auto* v_o = root.findChild<QLineEdit*>(QStringLiteral("v_o"));
     // A key press in the main window: the outer velocity goes between 5 and 5.5 m/s.
     const QString texts[] = {QStringLiteral("5.5"), QStringLiteral("5")};
-    long long paintsBefore = counter.paints;
-    int k = 0;
-    for (auto _ : state) {
-        v_o->setText(texts[k ^= 1]);
-        QCoreApplication::processEvents();
-    }
-    state.counters["chart paints"] = benchmark::Counter(
-        static_cast<double>(counter.paints - paintsBefore), benchmark::Counter::kAvgIterations);
-    view->viewport()->removeEventFilter(&counter);
+    bench::typeInTurn(state, root.findChild<QLineEdit*>(QStringLiteral("v_o")), texts, view);
 }
 BENCHMARK(sweepAndDraw)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runOffscreen(argc, argv); }

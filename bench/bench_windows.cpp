@@ -2,6 +2,7 @@
 // opening the pipe-size window, each timed with the events it leaves behind (deferred deletes,
 // the repaint of the window), and the memory that many presses of "Enter inputs" leave behind.
 #include "app/mainwindow.h"
+#include "bench/paintcounter.h"
 #include "reference/charts.h"
 
 #include <QApplication>
@@ -19,22 +20,7 @@ namespace {
 
 using thermal::Field;
 
-// Counts every paint event in the application, so that each benchmark can show that the
-// widgets it times were really drawn and not merely made.
-class PaintCounter : public QObject {
-public:
-    long long paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-PaintCounter* paintCounter = nullptr;
+bench::PaintCounter* paintCounter = nullptr;
 
 // Everything a press leaves queued: the deletes that were deferred, then the repaint.
 void settle()
@@ -225,7 +211,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    PaintCounter counter;
+    bench::PaintCounter counter;
     paintCounter = &counter;
     app.installEventFilter(&counter);
 

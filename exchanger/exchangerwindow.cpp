@@ -19,21 +19,27 @@
 namespace exchanger {
 namespace {
 
-QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // Six significant digits: what a result is read by; the copy has every digit.
-QString shown(double x) { return QString::number(x, 'g', 6); }
-QString shown(const thermal::Maybe& x) { return x ? shown(*x) : QStringLiteral("—"); }
+QString shown(double x) {
+    return QString::number(x, 'g', 6);
+}
+QString shown(const thermal::Maybe& x) {
+    return x ? shown(*x) : QStringLiteral("—");
+}
 
 const QString uUnit = QStringLiteral("W/(m²·K)");
 
-const QString noInputs = QStringLiteral("No inputs yet: press \"Enter inputs\" in the main window.");
+const QString noInputs =
+    QStringLiteral("No inputs yet: press \"Enter inputs\" in the main window.");
 
 } // namespace
 
 ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::ExchangerTexts& texts)
-    : QWidget(root, Qt::Window), source_(std::move(source))
-{
+    : QWidget(root, Qt::Window), source_(std::move(source)) {
     setObjectName(QStringLiteral("exchanger"));
     setWindowTitle(QStringLiteral("Exchanger"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -62,9 +68,10 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
     arrangement_->setAccessibleName(QStringLiteral("Arrangement"));
     for (std::string_view text : thermal::arrangementTexts)
         arrangement_->addItem(utf8(text));
-    arrangement_->setToolTip(QStringLiteral("How the streams flow: against each other (counterflow, "
-                                            "the annulus entering at the far end) or the same way "
-                                            "(parallel flow)."));
+    arrangement_->setToolTip(
+        QStringLiteral("How the streams flow: against each other (counterflow, "
+                       "the annulus entering at the far end) or the same way "
+                       "(parallel flow)."));
     inputs->addRow(caption(QStringLiteral("&Arrangement"), arrangement_), arrangement_);
 
     const auto inlet = [&](const char* name, const QString& accessible, const QString& text,
@@ -90,9 +97,10 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
     mode_->setAccessibleName(QStringLiteral("Asked for"));
     for (std::string_view text : thermal::askedTexts)
         mode_->addItem(utf8(text));
-    mode_->setToolTip(QStringLiteral("What the exchanger window works out: the outlets of the lengths "
-                                     "typed in the main window, or the length both tubes need for "
-                                     "an outlet temperature or for a duty."));
+    mode_->setToolTip(
+        QStringLiteral("What the exchanger window works out: the outlets of the lengths "
+                       "typed in the main window, or the length both tubes need for "
+                       "an outlet temperature or for a duty."));
     inputs->addRow(caption(QStringLiteral("As&ked for"), mode_), mode_);
 
     target_ = new QLineEdit(this);
@@ -122,35 +130,63 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
     };
     results_ = group("exchanger_results", QStringLiteral("The exchange"));
     QGroupBox* into = results_;
-    const auto row = [&](const char* name, const QString& text, const QString& unit, const QString& tip) {
+    const auto row = [&](const char* name, const QString& text, const QString& unit,
+                         const QString& tip) {
         rows_.emplace_back(name, addRow(into, text, name, unit, tip));
     };
-    row("hot", QStringLiteral("Hot stream"), {}, QStringLiteral("The stream with the higher inlet."));
-    row("Q", QStringLiteral("Q"), QStringLiteral("W"), QStringLiteral("The duty: heat from the hot stream to the cold one."));
-    row("T_i_out", QStringLiteral("T_i,out"), QStringLiteral("°C"), QStringLiteral("Outlet of the inner-tube stream."));
-    row("T_o_out", QStringLiteral("T_o,out"), QStringLiteral("°C"), QStringLiteral("Outlet of the annulus stream."));
-    row("C_i", QStringLiteral("C_i = ṁ_i·c_p"), QStringLiteral("W/K"), QStringLiteral("Heat-capacity rate of the inner-tube stream."));
-    row("C_o", QStringLiteral("C_o = ṁ_o·c_p"), QStringLiteral("W/K"), QStringLiteral("Heat-capacity rate of the annulus stream."));
-    row("C_r", QStringLiteral("C_r = C_min/C_max"), {}, QStringLiteral("Ratio of the heat-capacity rates, 0 to 1."));
+    row("hot", QStringLiteral("Hot stream"), {},
+        QStringLiteral("The stream with the higher inlet."));
+    row("Q", QStringLiteral("Q"), QStringLiteral("W"),
+        QStringLiteral("The duty: heat from the hot stream to the cold one."));
+    row("T_i_out", QStringLiteral("T_i,out"), QStringLiteral("°C"),
+        QStringLiteral("Outlet of the inner-tube stream."));
+    row("T_o_out", QStringLiteral("T_o,out"), QStringLiteral("°C"),
+        QStringLiteral("Outlet of the annulus stream."));
+    row("C_i", QStringLiteral("C_i = ṁ_i·c_p"), QStringLiteral("W/K"),
+        QStringLiteral("Heat-capacity rate of the inner-tube stream."));
+    row("C_o", QStringLiteral("C_o = ṁ_o·c_p"), QStringLiteral("W/K"),
+        QStringLiteral("Heat-capacity rate of the annulus stream."));
+    row("C_r", QStringLiteral("C_r = C_min/C_max"), {},
+        QStringLiteral("Ratio of the heat-capacity rates, 0 to 1."));
     row("NTU", QStringLiteral("NTU = UA/C_min"), {}, QStringLiteral("Number of transfer units."));
-    row("effectiveness", QStringLiteral("ε"), {}, QStringLiteral("Effectiveness: Q over the largest duty any length could give."));
-    row("LMTD", QStringLiteral("LMTD"), QStringLiteral("K"), QStringLiteral("Log mean temperature difference; none when Q is 0."));
-    row("UA", QStringLiteral("UA = 1/R"), QStringLiteral("W/K"), QStringLiteral("Overall conductance of the exchanger's length."));
-    row("Ui", QStringLiteral("Ui"), uUnit, QStringLiteral("Ui at the exchange's bulk means; beside it, the main window's Ui at the typed T_bi and T_bo."));
-    row("Uo", QStringLiteral("Uo"), uUnit, QStringLiteral("Uo at the exchange's bulk means; beside it, the main window's Uo at the typed T_bi and T_bo."));
-    row("T_bi", QStringLiteral("T_bi"), QStringLiteral("°C"), QStringLiteral("Bulk mean of the inner stream, (T_i,in + T_i,out)/2: the properties are taken here."));
-    row("T_bo", QStringLiteral("T_bo"), QStringLiteral("°C"), QStringLiteral("Bulk mean of the annulus stream, (T_o,in + T_o,out)/2."));
-    row("dP_i", QStringLiteral("ΔP_i"), QStringLiteral("Pa"), QStringLiteral("Pressure drop of the inner-tube stream over the exchanger's length."));
-    row("dP_o", QStringLiteral("ΔP_o"), QStringLiteral("Pa"), QStringLiteral("Pressure drop of the annulus stream over the exchanger's length."));
-    row("P_i", QStringLiteral("P_i"), QStringLiteral("W"), QStringLiteral("Pumping power of the inner-tube stream, ΔP_i·Q_i."));
-    row("P_o", QStringLiteral("P_o"), QStringLiteral("W"), QStringLiteral("Pumping power of the annulus stream, ΔP_o·Q_o."));
+    row("effectiveness", QStringLiteral("ε"), {},
+        QStringLiteral("Effectiveness: Q over the largest duty any length could give."));
+    row("LMTD", QStringLiteral("LMTD"), QStringLiteral("K"),
+        QStringLiteral("Log mean temperature difference; none when Q is 0."));
+    row("UA", QStringLiteral("UA = 1/R"), QStringLiteral("W/K"),
+        QStringLiteral("Overall conductance of the exchanger's length."));
+    row("Ui", QStringLiteral("Ui"), uUnit,
+        QStringLiteral("Ui at the exchange's bulk means; beside it, the main window's Ui at the "
+                       "typed T_bi and T_bo."));
+    row("Uo", QStringLiteral("Uo"), uUnit,
+        QStringLiteral("Uo at the exchange's bulk means; beside it, the main window's Uo at the "
+                       "typed T_bi and T_bo."));
+    row("T_bi", QStringLiteral("T_bi"), QStringLiteral("°C"),
+        QStringLiteral(
+            "Bulk mean of the inner stream, (T_i,in + T_i,out)/2: the properties are taken here."));
+    row("T_bo", QStringLiteral("T_bo"), QStringLiteral("°C"),
+        QStringLiteral("Bulk mean of the annulus stream, (T_o,in + T_o,out)/2."));
+    row("dP_i", QStringLiteral("ΔP_i"), QStringLiteral("Pa"),
+        QStringLiteral("Pressure drop of the inner-tube stream over the exchanger's length."));
+    row("dP_o", QStringLiteral("ΔP_o"), QStringLiteral("Pa"),
+        QStringLiteral("Pressure drop of the annulus stream over the exchanger's length."));
+    row("P_i", QStringLiteral("P_i"), QStringLiteral("W"),
+        QStringLiteral("Pumping power of the inner-tube stream, ΔP_i·Q_i."));
+    row("P_o", QStringLiteral("P_o"), QStringLiteral("W"),
+        QStringLiteral("Pumping power of the annulus stream, ΔP_o·Q_o."));
     sizing_ = group("exchanger_sizing", QStringLiteral("The length needed"));
     into = sizing_;
-    row("L_i", QStringLiteral("L_i"), QStringLiteral("m"), QStringLiteral("Inner tube length needed: the typed L_i times the same factor as L_o."));
-    row("L_o", QStringLiteral("L_o"), QStringLiteral("m"), QStringLiteral("Outer tube length needed."));
-    row("sections", QStringLiteral("Sections"), {}, QStringLiteral("Sections of the typed lengths in series that give at least the length needed."));
-    row("T_i_out_sections", QStringLiteral("T_i,out of the sections"), QStringLiteral("°C"), QStringLiteral("Inner outlet of that many sections."));
-    row("T_o_out_sections", QStringLiteral("T_o,out of the sections"), QStringLiteral("°C"), QStringLiteral("Annulus outlet of that many sections."));
+    row("L_i", QStringLiteral("L_i"), QStringLiteral("m"),
+        QStringLiteral("Inner tube length needed: the typed L_i times the same factor as L_o."));
+    row("L_o", QStringLiteral("L_o"), QStringLiteral("m"),
+        QStringLiteral("Outer tube length needed."));
+    row("sections", QStringLiteral("Sections"), {},
+        QStringLiteral(
+            "Sections of the typed lengths in series that give at least the length needed."));
+    row("T_i_out_sections", QStringLiteral("T_i,out of the sections"), QStringLiteral("°C"),
+        QStringLiteral("Inner outlet of that many sections."));
+    row("T_o_out_sections", QStringLiteral("T_o,out of the sections"), QStringLiteral("°C"),
+        QStringLiteral("Annulus outlet of that many sections."));
 
     notes_ = new QLabel(this);
     notes_->setObjectName(QStringLiteral("exchanger_notes"));
@@ -163,7 +199,8 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
 
     auto* buttons = new QHBoxLayout;
     left->addLayout(buttons);
-    const auto button = [&](const char* name, const QString& text, const QString& tip, auto action) {
+    const auto button = [&](const char* name, const QString& text, const QString& tip,
+                            auto action) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
         b->setAccessibleName(QString(text).remove(QLatin1Char('&')));
@@ -177,8 +214,8 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
     button("copy_profile", QStringLiteral("Copy &profile"),
            QStringLiteral("Copies T_i and T_o at 101 points along the inner tube, tab-separated."),
            [this] { copyProfile(); });
-    button("copy_image", QStringLiteral("Copy &image"), QStringLiteral("Copies the profile chart as an image."),
-           [this] { copyImage(); });
+    button("copy_image", QStringLiteral("Copy &image"),
+           QStringLiteral("Copies the profile chart as an image."), [this] { copyImage(); });
     buttons->addStretch();
 
     chart_ = new ProfileChart(this);
@@ -188,8 +225,7 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
 
     setTexts(texts);
     const auto edited = [this] {
-        if (settingUp_)
-            return;
+        if (settingUp_) return;
         updateTarget();
         emit textsChanged();
         follow();
@@ -201,9 +237,9 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
     follow();
 }
 
-ExchangerWindow::Row ExchangerWindow::addRow(QGroupBox* box, const QString& caption, const char* name,
-                                             const QString& unit, const QString& tip)
-{
+ExchangerWindow::Row ExchangerWindow::addRow(QGroupBox* box, const QString& caption,
+                                             const char* name, const QString& unit,
+                                             const QString& tip) {
     auto* grid = static_cast<QGridLayout*>(box->layout());
     const int line = grid->rowCount();
     auto* captionLabel = new QLabel(caption, box);
@@ -224,14 +260,13 @@ ExchangerWindow::Row ExchangerWindow::addRow(QGroupBox* box, const QString& capt
     return {value, beside};
 }
 
-thermal::ExchangerTexts ExchangerWindow::texts() const
-{
+thermal::ExchangerTexts ExchangerWindow::texts() const {
     return {arrangement_->currentText().toStdString(), T_i_in_->text().toStdString(),
-            T_o_in_->text().toStdString(), mode_->currentText().toStdString(), target_->text().toStdString()};
+            T_o_in_->text().toStdString(), mode_->currentText().toStdString(),
+            target_->text().toStdString()};
 }
 
-void ExchangerWindow::setTexts(const thermal::ExchangerTexts& texts)
-{
+void ExchangerWindow::setTexts(const thermal::ExchangerTexts& texts) {
     settingUp_ = true;
     // A text the menus do not offer leaves the menu as it is.
     if (const int i = arrangement_->findText(QString::fromStdString(texts.arrangement)); i >= 0)
@@ -247,36 +282,41 @@ void ExchangerWindow::setTexts(const thermal::ExchangerTexts& texts)
     follow();
 }
 
-void ExchangerWindow::updateTarget()
-{
+void ExchangerWindow::updateTarget() {
     const auto asked = static_cast<thermal::Asked>(mode_->currentIndex());
     const bool sizing = thermal::isSizing(asked);
     target_->setEnabled(sizing);
-    targetUnit_->setText(asked == thermal::Asked::Duty ? QStringLiteral("W") : QStringLiteral("°C"));
+    targetUnit_->setText(asked == thermal::Asked::Duty ? QStringLiteral("W")
+                                                       : QStringLiteral("°C"));
     switch (asked) {
     case thermal::Asked::Outlets:
-        target_->setToolTip(QStringLiteral("Not used when the outlets of the typed lengths are asked for."));
+        target_->setToolTip(
+            QStringLiteral("Not used when the outlets of the typed lengths are asked for."));
         break;
     case thermal::Asked::InnerOutlet:
-        target_->setToolTip(QStringLiteral("The inner stream's outlet temperature to reach, °C: between its "
-                                           "inlet and what the arrangement can bring it to."));
+        target_->setToolTip(
+            QStringLiteral("The inner stream's outlet temperature to reach, °C: between its "
+                           "inlet and what the arrangement can bring it to."));
         break;
     case thermal::Asked::AnnulusOutlet:
-        target_->setToolTip(QStringLiteral("The annulus stream's outlet temperature to reach, °C: between "
-                                           "its inlet and what the arrangement can bring it to."));
+        target_->setToolTip(
+            QStringLiteral("The annulus stream's outlet temperature to reach, °C: between "
+                           "its inlet and what the arrangement can bring it to."));
         break;
     case thermal::Asked::Duty:
-        target_->setToolTip(QStringLiteral("The duty to reach, W: from 0 to below the largest the "
-                                           "arrangement can give; typically 1 to 100 kW for water."));
+        target_->setToolTip(
+            QStringLiteral("The duty to reach, W: from 0 to below the largest the "
+                           "arrangement can give; typically 1 to 100 kW for water."));
         break;
     }
     sizing_->setVisible(sizing);
 }
 
-QString ExchangerWindow::message() const { return message_->text(); }
+QString ExchangerWindow::message() const {
+    return message_->text();
+}
 
-void ExchangerWindow::follow()
-{
+void ExchangerWindow::follow() {
     const std::optional<thermal::InputTexts> in = source_();
     if (!in) {
         copyText_ = profileText_ = thermal::failureLine(thermal::Failure(noInputs.toStdString()));
@@ -296,8 +336,10 @@ void ExchangerWindow::follow()
         profileText_ = thermal::profileTable(r);
         showResult(r, typed);
         QString notes;
-        for (const thermal::Note& note : thermal::validityNotes(r.road, in->configuration, in->fluid))
-            notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(note.text);
+        for (const thermal::Note& note :
+             thermal::validityNotes(r.road, in->configuration, in->fluid))
+            notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
+                     QString::fromStdString(note.text);
         notes_->setText(notes);
     } catch (const thermal::Failure& failure) {
         copyText_ = profileText_ = thermal::failureLine(failure);
@@ -305,8 +347,8 @@ void ExchangerWindow::follow()
     }
 }
 
-void ExchangerWindow::showResult(const thermal::ExchangerResult& r, const std::optional<thermal::Road>& typed)
-{
+void ExchangerWindow::showResult(const thermal::ExchangerResult& r,
+                                 const std::optional<thermal::Road>& typed) {
     const auto set = [&](const char* name, const QString& text) {
         for (auto& [quantity, row] : rows_)
             if (quantity == name) {
@@ -315,7 +357,8 @@ void ExchangerWindow::showResult(const thermal::ExchangerResult& r, const std::o
             }
         return static_cast<Row*>(nullptr);
     };
-    set("hot", r.hot ? (r.hot == thermal::Stream::Inner ? QStringLiteral("inner") : QStringLiteral("annulus"))
+    set("hot", r.hot ? (r.hot == thermal::Stream::Inner ? QStringLiteral("inner")
+                                                        : QStringLiteral("annulus"))
                      : QStringLiteral("—"));
     set("Q", shown(r.Q));
     set("T_i_out", shown(r.T_i_out));
@@ -328,8 +371,10 @@ void ExchangerWindow::showResult(const thermal::ExchangerResult& r, const std::o
     set("LMTD", shown(r.LMTD));
     set("UA", shown(r.UA));
     const QString typedWord = QStringLiteral("main window, typed means: ");
-    set("Ui", shown(r.Ui))->beside->setText(typed ? typedWord + shown(typed->Ui) : typedWord + QStringLiteral("—"));
-    set("Uo", shown(r.Uo))->beside->setText(typed ? typedWord + shown(typed->Uo) : typedWord + QStringLiteral("—"));
+    set("Ui", shown(r.Ui))
+        ->beside->setText(typed ? typedWord + shown(typed->Ui) : typedWord + QStringLiteral("—"));
+    set("Uo", shown(r.Uo))
+        ->beside->setText(typed ? typedWord + shown(typed->Uo) : typedWord + QStringLiteral("—"));
     set("T_bi", shown(r.T_bi));
     set("T_bo", shown(r.T_bo));
     set("dP_i", shown(r.dP_i));
@@ -351,8 +396,7 @@ void ExchangerWindow::showResult(const thermal::ExchangerResult& r, const std::o
     charts::showMessage(message_, {}, false);
 }
 
-void ExchangerWindow::showFailure(const QString& message)
-{
+void ExchangerWindow::showFailure(const QString& message) {
     // The last results and chart stay, greyed, while the message says why.
     chart_->setGreyed(true);
     results_->setEnabled(false);
@@ -361,10 +405,16 @@ void ExchangerWindow::showFailure(const QString& message)
     charts::showMessage(message_, message, true);
 }
 
-void ExchangerWindow::copyResults() const { QApplication::clipboard()->setText(QString::fromStdString(copyText_)); }
+void ExchangerWindow::copyResults() const {
+    QApplication::clipboard()->setText(QString::fromStdString(copyText_));
+}
 
-void ExchangerWindow::copyProfile() const { QApplication::clipboard()->setText(QString::fromStdString(profileText_)); }
+void ExchangerWindow::copyProfile() const {
+    QApplication::clipboard()->setText(QString::fromStdString(profileText_));
+}
 
-void ExchangerWindow::copyImage() const { charts::copyImage(chart_); }
+void ExchangerWindow::copyImage() const {
+    charts::copyImage(chart_);
+}
 
 } // namespace exchanger

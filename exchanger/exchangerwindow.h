@@ -29,7 +29,7 @@ using Source = std::function<std::optional<thermal::InputTexts>()>;
 class ExchangerWindow : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // A top-level window of `root`, closed with it, that reads the main window's inputs from
     // `source` only and starts from `texts`.
     ExchangerWindow(QWidget* root, Source source, const thermal::ExchangerTexts& texts);
@@ -51,11 +51,11 @@ public:
     void copyProfile() const;
     void copyImage() const;
 
-signals:
+  signals:
     // One of the window's own inputs changed.
     void textsChanged();
 
-private:
+  private:
     struct Row {
         QLabel* value;
         QLabel* beside; // the main window's value where there is one to compare

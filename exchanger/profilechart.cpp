@@ -18,10 +18,11 @@ const QColor innerColour(200, 80, 20);
 const QColor annulusColour(0, 110, 160);
 const QColor targetColour(90, 90, 90);
 
-QString celsius(double T) { return charts::brief(T, QStringLiteral("°C")); }
+QString celsius(double T) {
+    return charts::brief(T, QStringLiteral("°C"));
+}
 
-bool counterflow(const thermal::ExchangerResult& r)
-{
+bool counterflow(const thermal::ExchangerResult& r) {
     return r.arrangement == thermal::Arrangement::Counterflow;
 }
 
@@ -30,22 +31,23 @@ constexpr double arrowPlace = 0.3;
 
 } // namespace
 
-QString profileDescription(const thermal::ExchangerResult& r)
-{
+QString profileDescription(const thermal::ExchangerResult& r) {
     QString text = counterflow(r) ? QStringLiteral("Counterflow") : QStringLiteral("Parallel flow");
-    text += QStringLiteral(", over %1 of inner tube. Inner stream from %2 at x = 0 to %3; "
-                           "annulus stream from %4 at x = %5 to %6. Q = %7.")
-                .arg(charts::brief(r.L_i, QStringLiteral("m")), celsius(r.T_i_in), celsius(r.T_i_out),
-                     celsius(r.T_o_in), counterflow(r) ? charts::brief(r.L_i, QStringLiteral("m")) : QStringLiteral("0"),
-                     celsius(r.T_o_out), charts::brief(r.Q, QStringLiteral("W")));
+    text +=
+        QStringLiteral(", over %1 of inner tube. Inner stream from %2 at x = 0 to %3; "
+                       "annulus stream from %4 at x = %5 to %6. Q = %7.")
+            .arg(charts::brief(r.L_i, QStringLiteral("m")), celsius(r.T_i_in), celsius(r.T_i_out),
+                 celsius(r.T_o_in),
+                 counterflow(r) ? charts::brief(r.L_i, QStringLiteral("m")) : QStringLiteral("0"),
+                 celsius(r.T_o_out), charts::brief(r.Q, QStringLiteral("W")));
     if (r.hot)
-        text += r.hot == thermal::Stream::Inner ? QStringLiteral(" The inner stream is the hot one.")
-                                                : QStringLiteral(" The annulus stream is the hot one.");
+        text += r.hot == thermal::Stream::Inner
+                    ? QStringLiteral(" The inner stream is the hot one.")
+                    : QStringLiteral(" The annulus stream is the hot one.");
     return text;
 }
 
-ProfileChart::ProfileChart(QWidget* parent) : QChartView(new QChart, parent), chart_(chart())
-{
+ProfileChart::ProfileChart(QWidget* parent) : QChartView(new QChart, parent), chart_(chart()) {
     chart_->setTitle(QStringLiteral("Temperature profile"));
     charts::prepare(this, "profileChart", QStringLiteral("Temperature profile chart"));
     x_ = new QValueAxis(chart_);
@@ -78,8 +80,7 @@ ProfileChart::ProfileChart(QWidget* parent) : QChartView(new QChart, parent), ch
     connect(chart_, &QChart::plotAreaChanged, this, [this] { placeArrows(); });
 }
 
-void ProfileChart::draw(const thermal::ExchangerResult& r)
-{
+void ProfileChart::draw(const thermal::ExchangerResult& r) {
     charts::Runs inner, annulus;
     inner.reserve(thermal::profileRows);
     annulus.reserve(thermal::profileRows);
@@ -91,12 +92,13 @@ void ProfileChart::draw(const thermal::ExchangerResult& r)
     }
     curves_[0].draw(inner);
     curves_[1].draw(annulus);
-    const QString annulusName = counterflow(r) ? QStringLiteral("T_o, annulus ←") : QStringLiteral("T_o, annulus →");
-    if (curves_[1].first()->name() != annulusName)
-        curves_[1].first()->setName(annulusName);
+    const QString annulusName =
+        counterflow(r) ? QStringLiteral("T_o, annulus ←") : QStringLiteral("T_o, annulus →");
+    if (curves_[1].first()->name() != annulusName) curves_[1].first()->setName(annulusName);
 
     double lo = std::min(r.T_i_in, r.T_o_in), hi = std::max(r.T_i_in, r.T_o_in);
-    const bool outletTarget = r.asked == thermal::Asked::InnerOutlet || r.asked == thermal::Asked::AnnulusOutlet;
+    const bool outletTarget =
+        r.asked == thermal::Asked::InnerOutlet || r.asked == thermal::Asked::AnnulusOutlet;
     const auto [x0, x1] = charts::spanOf(0, r.L_i);
     // Round steps along x: the curves end at the length, short of the axis's end.
     charts::setNiceRange(x_, x0, x1);
@@ -116,8 +118,7 @@ void ProfileChart::draw(const thermal::ExchangerResult& r)
     charts::describe(this, profileDescription(r));
 }
 
-void ProfileChart::setGreyed(bool greyed)
-{
+void ProfileChart::setGreyed(bool greyed) {
     greying_.setGreyed(greyed);
     arrows_[0]->setBrush(greyed ? charts::grey : innerColour);
     arrows_[1]->setBrush(greyed ? charts::grey : annulusColour);
@@ -126,10 +127,8 @@ void ProfileChart::setGreyed(bool greyed)
     target_->setPen(pen);
 }
 
-void ProfileChart::placeArrows()
-{
-    if (curves_[0].first()->count() == 0)
-        return;
+void ProfileChart::placeArrows() {
+    if (curves_[0].first()->count() == 0) return;
     const double L = profile_.length;
     const thermal::Profile::Point middle = profile_.at(arrowPlace * L);
     for (int i = 0; i < 2; ++i) {
@@ -144,9 +143,12 @@ void ProfileChart::placeArrows()
         const QPointF centre = position(arrowPlace * L);
         const double perPixel = (x_->max() - x_->min()) / std::max(1.0, chart_->plotArea().width());
         const double halfWidth = box.width() / 2 * perPixel;
-        const QPointF left = position(arrowPlace * L - halfWidth), right = position(arrowPlace * L + halfWidth);
-        const double edge = above ? std::min({left.y(), right.y(), centre.y()}) : std::max({left.y(), right.y(), centre.y()});
-        arrows_[i]->setPos(centre.x() - box.width() / 2, above ? edge - box.height() - 4 : edge + 4);
+        const QPointF left = position(arrowPlace * L - halfWidth),
+                      right = position(arrowPlace * L + halfWidth);
+        const double edge = above ? std::min({left.y(), right.y(), centre.y()})
+                                  : std::max({left.y(), right.y(), centre.y()});
+        arrows_[i]->setPos(centre.x() - box.width() / 2,
+                           above ? edge - box.height() - 4 : edge + 4);
         arrows_[i]->setVisible(true);
     }
 }

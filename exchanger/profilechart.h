@@ -23,7 +23,7 @@ QString profileDescription(const thermal::ExchangerResult& r);
 class ProfileChart : public QChartView {
     Q_OBJECT
 
-public:
+  public:
     explicit ProfileChart(QWidget* parent = nullptr);
 
     // Draws the profile of `r` at the rows "Copy profile" copies, and the target of a sizing
@@ -36,7 +36,7 @@ public:
     charts::Curve& annulusCurve() { return curves_[1]; }
     QLineSeries* targetLine() const { return target_; }
 
-private:
+  private:
     void placeArrows();
 
     QChart* chart_;

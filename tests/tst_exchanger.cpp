@@ -33,8 +33,8 @@ using fixture::with;
 constexpr double none = std::numeric_limits<double>::quiet_NaN(); // "no value expected"
 
 // Water in the thin-wall form: C_o/C_i = 1.5.
-const Texts water{{"L_i", "3"}, {"L_o", "3"}, {"e_i", "0.05"}, {"e_o", "0.05"}, {"T_bi", "60"},
-                  {"T_bo", "20"}, {"v_i", "1"}, {"v_o", "0.5"}, {"e1", "25"}, {"e2", "50"}};
+const Texts water{{"L_i", "3"},   {"L_o", "3"}, {"e_i", "0.05"}, {"e_o", "0.05"}, {"T_bi", "60"},
+                  {"T_bo", "20"}, {"v_i", "1"}, {"v_o", "0.5"},  {"e1", "25"},    {"e2", "50"}};
 // The same flow area times velocity on both sides: C_i = C_o to rounding.
 const Texts balanced = with(water, {{"e1", "30"}, {"v_i", "1.6"}, {"v_o", "0.9"}});
 const Texts nearlyBalanced = with(balanced, {{"v_o", "0.90000001"}});
@@ -51,19 +51,16 @@ const std::string annulusOutlet{thermal::askedTexts[2]};
 const std::string duty{thermal::askedTexts[3]};
 
 ExchangerTexts exchanger(const std::string& arrangement, const char* T_i_in, const char* T_o_in,
-                         const std::string& mode = rating, const char* target = "")
-{
+                         const std::string& mode = rating, const char* target = "") {
     return {arrangement, T_i_in, T_o_in, mode, target};
 }
 
-bool near(double value, double expected, double relative)
-{
+bool near(double value, double expected, double relative) {
     return std::abs(value - expected) <= relative * std::max(1.0, std::abs(expected));
 }
 
 // The copied table as quantity → value text.
-std::map<std::string, std::string> cells(const std::string& table)
-{
+std::map<std::string, std::string> cells(const std::string& table) {
     std::map<std::string, std::string> out;
     std::size_t start = 0;
     while (start < table.size()) {
@@ -92,7 +89,8 @@ const ValueCase valueCases[] = {
     {"counterflow rating, C_r = 1", 4, "Water", balanced, exchanger(counter, "80", "20")},
     {"counterflow rating, C_r near 1", 4, "Water", nearlyBalanced, exchanger(counter, "80", "20")},
     {"counterflow rating, small C_r", 4, "Water", smallRatio, exchanger(counter, "80", "20")},
-    {"counterflow rating, air with wall and fouling", 1, "Air", air, exchanger(counter, "90", "20")},
+    {"counterflow rating, air with wall and fouling", 1, "Air", air,
+     exchanger(counter, "90", "20")},
     {"counterflow inner outlet, inner hot", 4, "Water", water,
      exchanger(counter, "80", "20", innerOutlet, "50")},
     {"parallel inner outlet, inner hot", 4, "Water", water,
@@ -101,7 +99,8 @@ const ValueCase valueCases[] = {
      exchanger(counter, "20", "80", annulusOutlet, "55")},
     {"parallel annulus outlet, annulus hot", 4, "Water", water,
      exchanger(parallel, "20", "80", annulusOutlet, "60")},
-    {"counterflow duty, annulus hot", 4, "Water", water, exchanger(counter, "20", "80", duty, "60000")},
+    {"counterflow duty, annulus hot", 4, "Water", water,
+     exchanger(counter, "20", "80", duty, "60000")},
     {"parallel duty, inner hot", 4, "Water", water, exchanger(parallel, "80", "20", duty, "50000")},
     {"counterflow inner outlet, C_r = 1", 4, "Water", balanced,
      exchanger(counter, "80", "20", innerOutlet, "30")},
@@ -114,43 +113,342 @@ const ValueCase valueCases[] = {
 // From tools/exchanger_values.py, case by case in the order above.
 const std::map<std::string, double> expectedValues[] = {
     // counterflow rating, inner hot
-    {{"Q", 22409.01109867778}, {"T_i_out", 68.63833476906007}, {"T_o_out", 27.574443487293284}, {"C_i", 1972.3350972931219}, {"C_o", 2958.5026459396836}, {"C_r", 0.6666666666666665}, {"NTU", 0.22494657270047141}, {"effectiveness", 0.18936108718233213}, {"UA", 443.6700203529386}, {"T_bi", 74.31916738446867}, {"T_bo", 23.787221743687557}, {"dP_i", 1572.2441650372252}, {"dP_o", 428.24208121892383}, {"LMTD", 50.508283342767804}, {"T_i_mid", 74.21268953727419}, {"T_o_mid", 23.716236512142746}},
+    {{"Q", 22409.01109867778},
+     {"T_i_out", 68.63833476906007},
+     {"T_o_out", 27.574443487293284},
+     {"C_i", 1972.3350972931219},
+     {"C_o", 2958.5026459396836},
+     {"C_r", 0.6666666666666665},
+     {"NTU", 0.22494657270047141},
+     {"effectiveness", 0.18936108718233213},
+     {"UA", 443.6700203529386},
+     {"T_bi", 74.31916738446867},
+     {"T_bo", 23.787221743687557},
+     {"dP_i", 1572.2441650372252},
+     {"dP_o", 428.24208121892383},
+     {"LMTD", 50.508283342767804},
+     {"T_i_mid", 74.21268953727419},
+     {"T_o_mid", 23.716236512142746}},
     // parallel rating, inner hot
-    {{"Q", 22200.56884439952}, {"T_i_out", 68.74397154263045}, {"T_o_out", 27.504018971579704}, {"C_i", 1972.3270004585272}, {"C_o", 2958.490500687791}, {"C_r", 0.6666666666666666}, {"NTU", 0.22496223188731043}, {"effectiveness", 0.18760047428949259}, {"UA", 443.6990840347546}, {"T_bi", 74.37198577127113}, {"T_bo", 23.75200948581925}, {"dP_i", 1572.2152800788194}, {"dP_o", 428.23111040932554}, {"LMTD", 50.03519196505838}, {"T_i_mid", 73.84598759523122}, {"T_o_mid", 24.102674936512518}},
+    {{"Q", 22200.56884439952},
+     {"T_i_out", 68.74397154263045},
+     {"T_o_out", 27.504018971579704},
+     {"C_i", 1972.3270004585272},
+     {"C_o", 2958.490500687791},
+     {"C_r", 0.6666666666666666},
+     {"NTU", 0.22496223188731043},
+     {"effectiveness", 0.18760047428949259},
+     {"UA", 443.6990840347546},
+     {"T_bi", 74.37198577127113},
+     {"T_bo", 23.75200948581925},
+     {"dP_i", 1572.2152800788194},
+     {"dP_o", 428.23111040932554},
+     {"LMTD", 50.03519196505838},
+     {"T_i_mid", 73.84598759523122},
+     {"T_o_mid", 24.102674936512518}},
     // counterflow rating, annulus hot
-    {{"Q", 22670.961031620667}, {"T_i_out", 31.50479799475748}, {"T_o_out", 72.33013467016168}, {"C_i", 1970.5657623846496}, {"C_o", 2955.8486435769746}, {"C_r", 0.6666666666666665}, {"NTU", 0.22832258561131036}, {"effectiveness", 0.19174663324595806}, {"UA", 449.9246699847862}, {"T_bi", 25.752398997318405}, {"T_bo", 76.16506733512107}, {"dP_i", 1566.0903712535298}, {"dP_o", 425.90754081863173}, {"LMTD", 50.38834841482968}, {"T_i_mid", 25.861836009199056}, {"T_o_mid", 76.23802534296105}},
+    {{"Q", 22670.961031620667},
+     {"T_i_out", 31.50479799475748},
+     {"T_o_out", 72.33013467016168},
+     {"C_i", 1970.5657623846496},
+     {"C_o", 2955.8486435769746},
+     {"C_r", 0.6666666666666665},
+     {"NTU", 0.22832258561131036},
+     {"effectiveness", 0.19174663324595806},
+     {"UA", 449.9246699847862},
+     {"T_bi", 25.752398997318405},
+     {"T_bo", 76.16506733512107},
+     {"dP_i", 1566.0903712535298},
+     {"dP_o", 425.90754081863173},
+     {"LMTD", 50.38834841482968},
+     {"T_i_mid", 25.861836009199056},
+     {"T_o_mid", 76.23802534296105}},
     // parallel rating, annulus hot
-    {{"Q", 22451.84068350871}, {"T_i_out", 31.393551088294842}, {"T_o_out", 72.4042992744701}, {"C_i", 1970.5744512415097}, {"C_o", 2955.8616768622655}, {"C_r", 0.6666666666666665}, {"NTU", 0.22830622739460468}, {"effectiveness", 0.18989251813824734}, {"UA", 449.8944187631424}, {"T_bi", 25.69677554410815}, {"T_bo", 76.20214963726123}, {"dP_i", 1566.1198410143393}, {"dP_o", 425.9187069634528}, {"LMTD", 49.904688182693405}, {"T_i_mid", 26.23706733499896}, {"T_o_mid", 75.8419551100007}},
+    {{"Q", 22451.84068350871},
+     {"T_i_out", 31.393551088294842},
+     {"T_o_out", 72.4042992744701},
+     {"C_i", 1970.5744512415097},
+     {"C_o", 2955.8616768622655},
+     {"C_r", 0.6666666666666665},
+     {"NTU", 0.22830622739460468},
+     {"effectiveness", 0.18989251813824734},
+     {"UA", 449.8944187631424},
+     {"T_bi", 25.69677554410815},
+     {"T_bo", 76.20214963726123},
+     {"dP_i", 1566.1198410143393},
+     {"dP_o", 425.9187069634528},
+     {"LMTD", 49.904688182693405},
+     {"T_i_mid", 26.23706733499896},
+     {"T_o_mid", 75.8419551100007}},
     // counterflow rating, C_r = 1
-    {{"Q", 42472.65647739752}, {"T_i_out", 70.64941145409014}, {"T_o_out", 29.35058854590985}, {"C_i", 4542.244188038405}, {"C_o", 4542.244188038407}, {"C_r", 0.9999999999999996}, {"NTU", 0.18461396248178433}, {"effectiveness", 0.15584314243183092}, {"UA", 838.561698113625}, {"T_bi", 75.32470572704507}, {"T_bo", 24.675294272954925}, {"dP_i", 3065.7717650566246}, {"dP_o", 1708.1696845742842}, {"LMTD", 50.64941145409015}, {"T_i_mid", 75.32470572704507}, {"T_o_mid", 24.675294272954925}},
+    {{"Q", 42472.65647739752},
+     {"T_i_out", 70.64941145409014},
+     {"T_o_out", 29.35058854590985},
+     {"C_i", 4542.244188038405},
+     {"C_o", 4542.244188038407},
+     {"C_r", 0.9999999999999996},
+     {"NTU", 0.18461396248178433},
+     {"effectiveness", 0.15584314243183092},
+     {"UA", 838.561698113625},
+     {"T_bi", 75.32470572704507},
+     {"T_bo", 24.675294272954925},
+     {"dP_i", 3065.7717650566246},
+     {"dP_o", 1708.1696845742842},
+     {"LMTD", 50.64941145409015},
+     {"T_i_mid", 75.32470572704507},
+     {"T_o_mid", 24.675294272954925}},
     // counterflow rating, C_r near 1
-    {{"Q", 42472.65669657773}, {"T_i_out", 70.64941140593129}, {"T_o_out", 29.350588490173287}, {"C_i", 4542.244188084488}, {"C_o", 4542.24423855387}, {"C_r", 0.9999999888888886}, {"NTU", 0.18461396341880187}, {"effectiveness", 0.15584314323447862}, {"UA", 838.561702378295}, {"T_bi", 75.32470570216998}, {"T_bo", 24.675294245882306}, {"dP_i", 3065.771765183277}, {"dP_o", 1708.1697205982919}, {"LMTD", 50.649411457879}, {"T_i_mid", 75.32470570056807}, {"T_o_mid", 24.675294242689073}},
+    {{"Q", 42472.65669657773},
+     {"T_i_out", 70.64941140593129},
+     {"T_o_out", 29.350588490173287},
+     {"C_i", 4542.244188084488},
+     {"C_o", 4542.24423855387},
+     {"C_r", 0.9999999888888886},
+     {"NTU", 0.18461396341880187},
+     {"effectiveness", 0.15584314323447862},
+     {"UA", 838.561702378295},
+     {"T_bi", 75.32470570216998},
+     {"T_bo", 24.675294245882306},
+     {"dP_i", 3065.771765183277},
+     {"dP_o", 1708.1697205982919},
+     {"LMTD", 50.649411457879},
+     {"T_i_mid", 75.32470570056807},
+     {"T_o_mid", 24.675294242689073}},
     // counterflow rating, small C_r
-    {{"Q", 1683.6192794303404}, {"T_i_out", 79.62861306857369}, {"T_o_out", 36.712411914184074}, {"C_i", 4533.329358048208}, {"C_o", 100.74065240107133}, {"C_r", 0.022222222222222233}, {"NTU", 0.32754845381130443}, {"effectiveness", 0.2785401985697345}, {"UA", 32.99744492991299}, {"T_bi", 79.81430653429132}, {"T_bo", 28.356205956890726}, {"dP_i", 3046.399810848021}, {"dP_o", 3.5750672140716846}, {"LMTD", 51.02271654688326}, {"T_i_mid", 79.82914283665951}, {"T_o_mid", 29.02383956386211}},
+    {{"Q", 1683.6192794303404},
+     {"T_i_out", 79.62861306857369},
+     {"T_o_out", 36.712411914184074},
+     {"C_i", 4533.329358048208},
+     {"C_o", 100.74065240107133},
+     {"C_r", 0.022222222222222233},
+     {"NTU", 0.32754845381130443},
+     {"effectiveness", 0.2785401985697345},
+     {"UA", 32.99744492991299},
+     {"T_bi", 79.81430653429132},
+     {"T_bo", 28.356205956890726},
+     {"dP_i", 3046.399810848021},
+     {"dP_o", 3.5750672140716846},
+     {"LMTD", 51.02271654688326},
+     {"T_i_mid", 79.82914283665951},
+     {"T_o_mid", 29.02383956386211}},
     // counterflow rating, air with wall and fouling
-    {{"Q", 110.87849111772707}, {"T_i_out", 57.41367294816727}, {"T_o_out", 33.9034995421153}, {"C_i", 3.402607815890407}, {"C_o", 7.974862068493144}, {"C_r", 0.4266666666666665}, {"NTU", 0.7064602424891143}, {"effectiveness", 0.46551895788332476}, {"UA", 2.403807142709293}, {"T_bi", 73.70683647408049}, {"T_bo", 26.95174977105899}, {"dP_i", 180.60203928900563}, {"dP_o", 39.29851997112678}, {"LMTD", 46.126200870157035}, {"T_i_mid", 72.0626179153134}, {"T_o_mid", 26.250216519315682}},
+    {{"Q", 110.87849111772707},
+     {"T_i_out", 57.41367294816727},
+     {"T_o_out", 33.9034995421153},
+     {"C_i", 3.402607815890407},
+     {"C_o", 7.974862068493144},
+     {"C_r", 0.4266666666666665},
+     {"NTU", 0.7064602424891143},
+     {"effectiveness", 0.46551895788332476},
+     {"UA", 2.403807142709293},
+     {"T_bi", 73.70683647408049},
+     {"T_bo", 26.95174977105899},
+     {"dP_i", 180.60203928900563},
+     {"dP_o", 39.29851997112678},
+     {"LMTD", 46.126200870157035},
+     {"T_i_mid", 72.0626179153134},
+     {"T_o_mid", 26.250216519315682}},
     // counterflow inner outlet, inner hot
-    {{"Q", 59212.574978544144}, {"T_i_out", 50.0}, {"T_o_out", 39.99999999999999}, {"C_i", 1973.7524992848048}, {"C_o", 2960.628748927208}, {"C_r", 0.6666666666666665}, {"NTU", 0.8630462173553427}, {"effectiveness", 0.5}, {"UA", 1703.4396285034047}, {"T_bi", 65.0}, {"T_bo", 30.0}, {"dP_i", 6127.512827317033}, {"dP_o", 1671.152135814393}, {"LMTD", 34.76059496782207}, {"T_i_mid", 63.92304845413264}, {"T_o_mid", 29.28203230275509}, {"L_i", 11.653622573745862}, {"L_o", 11.653622573745862}, {"sections", 4.0}, {"T_i_out_sections", 49.49928611767691}, {"T_o_out_sections", 40.33380925488206}},
+    {{"Q", 59212.574978544144},
+     {"T_i_out", 50.0},
+     {"T_o_out", 39.99999999999999},
+     {"C_i", 1973.7524992848048},
+     {"C_o", 2960.628748927208},
+     {"C_r", 0.6666666666666665},
+     {"NTU", 0.8630462173553427},
+     {"effectiveness", 0.5},
+     {"UA", 1703.4396285034047},
+     {"T_bi", 65.0},
+     {"T_bo", 30.0},
+     {"dP_i", 6127.512827317033},
+     {"dP_o", 1671.152135814393},
+     {"LMTD", 34.76059496782207},
+     {"T_i_mid", 63.92304845413264},
+     {"T_o_mid", 29.28203230275509},
+     {"L_i", 11.653622573745862},
+     {"L_o", 11.653622573745862},
+     {"sections", 4.0},
+     {"T_i_out_sections", 49.49928611767691},
+     {"T_o_out_sections", 40.33380925488206}},
     // parallel inner outlet, inner hot
-    {{"Q", 29589.202968744667}, {"T_i_out", 65.0}, {"T_o_out", 30.0}, {"C_i", 1972.6135312496444}, {"C_o", 2958.920296874467}, {"C_r", 0.6666666666666666}, {"NTU", 0.3233979004396122}, {"effectiveness", 0.25}, {"UA", 637.9390743849044}, {"T_bi", 72.5}, {"T_bo", 25.0}, {"dP_i", 2267.23461381171}, {"dP_o", 617.6955646575769}, {"LMTD", 46.38249036128463}, {"T_i_mid", 71.49545416973504}, {"T_o_mid", 25.66969722017664}, {"L_i", 4.323368714162227}, {"L_o", 4.323368714162227}, {"sections", 2.0}, {"T_i_out_sections", 61.07201815155112}, {"T_o_out_sections", 32.61865456563258}},
+    {{"Q", 29589.202968744667},
+     {"T_i_out", 65.0},
+     {"T_o_out", 30.0},
+     {"C_i", 1972.6135312496444},
+     {"C_o", 2958.920296874467},
+     {"C_r", 0.6666666666666666},
+     {"NTU", 0.3233979004396122},
+     {"effectiveness", 0.25},
+     {"UA", 637.9390743849044},
+     {"T_bi", 72.5},
+     {"T_bo", 25.0},
+     {"dP_i", 2267.23461381171},
+     {"dP_o", 617.6955646575769},
+     {"LMTD", 46.38249036128463},
+     {"T_i_mid", 71.49545416973504},
+     {"T_o_mid", 25.66969722017664},
+     {"L_i", 4.323368714162227},
+     {"L_o", 4.323368714162227},
+     {"sections", 2.0},
+     {"T_i_out_sections", 61.07201815155112},
+     {"T_o_out_sections", 32.61865456563258}},
     // counterflow annulus outlet, annulus hot
-    {{"Q", 73819.27244602385}, {"T_i_out", 57.5}, {"T_o_out", 55.0}, {"C_i", 1968.5139318939694}, {"C_o", 2952.770897840954}, {"C_r", 0.6666666666666666}, {"NTU", 1.3254982568371179}, {"effectiveness", 0.625}, {"UA", 2609.261785285037}, {"T_bi", 38.75}, {"T_bo", 67.5}, {"dP_i", 8904.084494852405}, {"dP_o", 2417.40777284755}, {"LMTD", 28.29124806959904}, {"T_i_mid", 40.81270879758632}, {"T_o_mid", 68.87513919839088}, {"L_i", 17.13066833684209}, {"L_o", 17.13066833684209}, {"sections", 6.0}, {"T_i_out_sections", 58.36816984225445}, {"T_o_out_sections", 54.421220105163705}},
+    {{"Q", 73819.27244602385},
+     {"T_i_out", 57.5},
+     {"T_o_out", 55.0},
+     {"C_i", 1968.5139318939694},
+     {"C_o", 2952.770897840954},
+     {"C_r", 0.6666666666666666},
+     {"NTU", 1.3254982568371179},
+     {"effectiveness", 0.625},
+     {"UA", 2609.261785285037},
+     {"T_bi", 38.75},
+     {"T_bo", 67.5},
+     {"dP_i", 8904.084494852405},
+     {"dP_o", 2417.40777284755},
+     {"LMTD", 28.29124806959904},
+     {"T_i_mid", 40.81270879758632},
+     {"T_o_mid", 68.87513919839088},
+     {"L_i", 17.13066833684209},
+     {"L_o", 17.13066833684209},
+     {"sections", 6.0},
+     {"T_i_out_sections", 58.36816984225445},
+     {"T_o_out_sections", 54.421220105163705}},
     // parallel annulus outlet, annulus hot
-    {{"Q", 59073.3086013355}, {"T_i_out", 50.0}, {"T_o_out", 60.0}, {"C_i", 1969.1102867111833}, {"C_o", 2953.665430066775}, {"C_r", 0.6666666666666666}, {"NTU", 1.075055681536833}, {"effectiveness", 0.5}, {"UA", 2116.9032013014803}, {"T_bi", 35.0}, {"T_bo", 70.0}, {"dP_i", 7264.899200390181}, {"dP_o", 1973.333437845198}, {"LMTD", 27.90553132756236}, {"T_i_mid", 41.303061543300934}, {"T_o_mid", 65.79795897113272}, {"L_i", 13.959757143295086}, {"L_o", 13.959757143295086}, {"sections", 5.0}, {"T_i_out_sections", 50.754744974884666}, {"T_o_out_sections", 59.49683668341022}},
+    {{"Q", 59073.3086013355},
+     {"T_i_out", 50.0},
+     {"T_o_out", 60.0},
+     {"C_i", 1969.1102867111833},
+     {"C_o", 2953.665430066775},
+     {"C_r", 0.6666666666666666},
+     {"NTU", 1.075055681536833},
+     {"effectiveness", 0.5},
+     {"UA", 2116.9032013014803},
+     {"T_bi", 35.0},
+     {"T_bo", 70.0},
+     {"dP_i", 7264.899200390181},
+     {"dP_o", 1973.333437845198},
+     {"LMTD", 27.90553132756236},
+     {"T_i_mid", 41.303061543300934},
+     {"T_o_mid", 65.79795897113272},
+     {"L_i", 13.959757143295086},
+     {"L_o", 13.959757143295086},
+     {"sections", 5.0},
+     {"T_i_out_sections", 50.754744974884666},
+     {"T_o_out_sections", 59.49683668341022}},
     // counterflow duty, annulus hot
-    {{"Q", 60000.0}, {"T_i_out", 50.47119244090011}, {"T_o_out", 59.68587170606659}, {"C_i", 1969.072924086315}, {"C_o", 2953.609386129473}, {"C_r", 0.6666666666666665}, {"NTU", 0.8868868009573369}, {"effectiveness", 0.5078532073483352}, {"UA", 1746.3447864946208}, {"T_bi", 35.23559622041336}, {"T_bo", 69.84293585305775}, {"dP_i", 5991.059256665123}, {"dP_o", 1627.276026165882}, {"LMTD", 34.35747652125213}, {"T_i_mid", 36.35957124290433}, {"T_o_mid", 70.59225253466948}, {"L_i", 11.51292681407234}, {"L_o", 11.51292681407234}, {"sections", 4.0}, {"T_i_out_sections", 51.19866101569067}, {"T_o_out_sections", 59.20089265620623}},
+    {{"Q", 60000.0},
+     {"T_i_out", 50.47119244090011},
+     {"T_o_out", 59.68587170606659},
+     {"C_i", 1969.072924086315},
+     {"C_o", 2953.609386129473},
+     {"C_r", 0.6666666666666665},
+     {"NTU", 0.8868868009573369},
+     {"effectiveness", 0.5078532073483352},
+     {"UA", 1746.3447864946208},
+     {"T_bi", 35.23559622041336},
+     {"T_bo", 69.84293585305775},
+     {"dP_i", 5991.059256665123},
+     {"dP_o", 1627.276026165882},
+     {"LMTD", 34.35747652125213},
+     {"T_i_mid", 36.35957124290433},
+     {"T_o_mid", 70.59225253466948},
+     {"L_i", 11.51292681407234},
+     {"L_o", 11.51292681407234},
+     {"sections", 4.0},
+     {"T_i_out_sections", 51.19866101569067},
+     {"T_o_out_sections", 59.20089265620623}},
     // parallel duty, inner hot
-    {{"Q", 50000.0}, {"T_i_out", 54.663017776814705}, {"T_o_out", 36.89132148212353}, {"C_i", 1973.3999716132785}, {"C_o", 2960.099957419918}, {"C_r", 0.6666666666666666}, {"NTU", 0.7300424797631975}, {"effectiveness", 0.42228303705308823}, {"UA", 1440.6658088411814}, {"T_bi", 67.3315088884066}, {"T_bo", 28.445660741062262}, {"dP_i", 5162.7595637382765}, {"dP_o", 1407.5752225842953}, {"LMTD", 34.70617522339769}, {"T_i_mid", 63.592565936225135}, {"T_o_mid", 30.93828937584991}, {"L_i", 9.826937439341098}, {"L_o", 9.826937439341098}, {"sections", 4.0}, {"T_i_out_sections", 52.167799318449305}, {"T_o_out_sections", 38.554800454367125}},
+    {{"Q", 50000.0},
+     {"T_i_out", 54.663017776814705},
+     {"T_o_out", 36.89132148212353},
+     {"C_i", 1973.3999716132785},
+     {"C_o", 2960.099957419918},
+     {"C_r", 0.6666666666666666},
+     {"NTU", 0.7300424797631975},
+     {"effectiveness", 0.42228303705308823},
+     {"UA", 1440.6658088411814},
+     {"T_bi", 67.3315088884066},
+     {"T_bo", 28.445660741062262},
+     {"dP_i", 5162.7595637382765},
+     {"dP_o", 1407.5752225842953},
+     {"LMTD", 34.70617522339769},
+     {"T_i_mid", 63.592565936225135},
+     {"T_o_mid", 30.93828937584991},
+     {"L_i", 9.826937439341098},
+     {"L_o", 9.826937439341098},
+     {"sections", 4.0},
+     {"T_i_out_sections", 52.167799318449305},
+     {"T_o_out_sections", 38.554800454367125}},
     // counterflow inner outlet, C_r = 1
-    {{"Q", 227112.20940192023}, {"T_i_out", 30.0}, {"T_o_out", 69.99999999999999}, {"C_i", 4542.244188038405}, {"C_o", 4542.244188038407}, {"C_r", 0.9999999999999996}, {"NTU", 4.999999999999995}, {"effectiveness", 0.8333333333333334}, {"UA", 22711.220940192}, {"T_bi", 55.0}, {"T_bo", 44.99999999999999}, {"dP_i", 83031.95825069619}, {"dP_o", 46263.285333654705}, {"LMTD", 10.00000000000001}, {"T_i_mid", 54.999999999999986}, {"T_o_mid", 44.99999999999998}, {"L_i", 81.25062589174435}, {"L_o", 81.25062589174435}, {"sections", 28.0}, {"T_i_out_sections", 29.725748561075168}, {"T_o_out_sections", 70.27425143892481}},
+    {{"Q", 227112.20940192023},
+     {"T_i_out", 30.0},
+     {"T_o_out", 69.99999999999999},
+     {"C_i", 4542.244188038405},
+     {"C_o", 4542.244188038407},
+     {"C_r", 0.9999999999999996},
+     {"NTU", 4.999999999999995},
+     {"effectiveness", 0.8333333333333334},
+     {"UA", 22711.220940192},
+     {"T_bi", 55.0},
+     {"T_bo", 44.99999999999999},
+     {"dP_i", 83031.95825069619},
+     {"dP_o", 46263.285333654705},
+     {"LMTD", 10.00000000000001},
+     {"T_i_mid", 54.999999999999986},
+     {"T_o_mid", 44.99999999999998},
+     {"L_i", 81.25062589174435},
+     {"L_o", 81.25062589174435},
+     {"sections", 28.0},
+     {"T_i_out_sections", 29.725748561075168},
+     {"T_o_out_sections", 70.27425143892481}},
     // counterflow annulus outlet, C_r near 1
-    {{"Q", 227112.21193999515}, {"T_i_out", 29.999999444444434}, {"T_o_out", 70.0}, {"C_i", 4542.244188330523}, {"C_o", 4542.2442387999035}, {"C_r", 0.9999999888888887}, {"NTU", 5.000000194444455}, {"effectiveness", 0.8333333425925927}, {"UA", 22711.221824866807}, {"T_bi", 54.99999972222221}, {"T_bo", 45.0}, {"dP_i", 83031.96114997663}, {"dP_o", 46263.287925985474}, {"LMTD", 9.999999722222213}, {"T_i_mid", 54.99999937499997}, {"T_o_mid", 44.99999965277776}, {"L_i", 81.25062871086494}, {"L_o", 81.25062871086494}, {"sections", 28.0}, {"T_i_out_sections", 29.72574829294297}, {"T_o_out_sections", 70.27425114845423}},
+    {{"Q", 227112.21193999515},
+     {"T_i_out", 29.999999444444434},
+     {"T_o_out", 70.0},
+     {"C_i", 4542.244188330523},
+     {"C_o", 4542.2442387999035},
+     {"C_r", 0.9999999888888887},
+     {"NTU", 5.000000194444455},
+     {"effectiveness", 0.8333333425925927},
+     {"UA", 22711.221824866807},
+     {"T_bi", 54.99999972222221},
+     {"T_bo", 45.0},
+     {"dP_i", 83031.96114997663},
+     {"dP_o", 46263.287925985474},
+     {"LMTD", 9.999999722222213},
+     {"T_i_mid", 54.99999937499997},
+     {"T_o_mid", 44.99999965277776},
+     {"L_i", 81.25062871086494},
+     {"L_o", 81.25062871086494},
+     {"sections", 28.0},
+     {"T_i_out_sections", 29.72574829294297},
+     {"T_o_out_sections", 70.27425114845423}},
     // counterflow inner outlet, small C_r
-    {{"Q", 4517.483788788313}, {"T_i_out", 79.0}, {"T_o_out", 64.99999999999999}, {"C_i", 4517.483788788313}, {"C_o", 100.38852863974031}, {"C_r", 0.022222222222222227}, {"NTU", 1.4006119528672247}, {"effectiveness", 0.7499999999999998}, {"UA", 140.605373143574}, {"T_bi", 79.5}, {"T_bo", 42.49999999999999}, {"dP_i", 12711.955202251589}, {"dP_o", 13.547084907007719}, {"LMTD", 32.1288133432529}, {"T_i_mid", 79.66479660087984}, {"T_o_mid", 49.9158470395928}, {"L_i", 12.645283543730793}, {"L_o", 12.645283543730793}, {"sections", 5.0}, {"T_i_out_sections", 78.92393543822341}, {"T_o_out_sections", 68.42290527994672}},
+    {{"Q", 4517.483788788313},
+     {"T_i_out", 79.0},
+     {"T_o_out", 64.99999999999999},
+     {"C_i", 4517.483788788313},
+     {"C_o", 100.38852863974031},
+     {"C_r", 0.022222222222222227},
+     {"NTU", 1.4006119528672247},
+     {"effectiveness", 0.7499999999999998},
+     {"UA", 140.605373143574},
+     {"T_bi", 79.5},
+     {"T_bo", 42.49999999999999},
+     {"dP_i", 12711.955202251589},
+     {"dP_o", 13.547084907007719},
+     {"LMTD", 32.1288133432529},
+     {"T_i_mid", 79.66479660087984},
+     {"T_o_mid", 49.9158470395928},
+     {"L_i", 12.645283543730793},
+     {"L_o", 12.645283543730793},
+     {"sections", 5.0},
+     {"T_i_out_sections", 78.92393543822341},
+     {"T_o_out_sections", 68.42290527994672}},
 };
 
-ExchangerResult run(const ValueCase& c)
-{
+ExchangerResult run(const ValueCase& c) {
     return thermal::exchange(fixture::inputs(c.configuration, c.fluid, c.texts), c.exchanger);
 }
 
@@ -158,7 +456,7 @@ ExchangerResult run(const ValueCase& c)
 
 class TestExchanger : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void effectiveness_data();
     void effectiveness();
     void logMeanDifference_data();
@@ -176,8 +474,7 @@ private slots:
     void randomCases();
 };
 
-void TestExchanger::effectiveness_data()
-{
+void TestExchanger::effectiveness_data() {
     QTest::addColumn<Arrangement>("arrangement");
     QTest::addColumn<double>("NTU");
     QTest::addColumn<double>("C_r");
@@ -213,13 +510,12 @@ void TestExchanger::effectiveness_data()
         {Arrangement::ParallelFlow, 3.0, 0.0, 0.950212931632136, 0.3566749439387324},
     };
     for (const auto& r : rows)
-        QTest::addRow("%s NTU %g C_r 1-%g", r.a == Arrangement::Counterflow ? "counter" : "parallel",
-                      r.NTU, 1 - r.C_r)
+        QTest::addRow("%s NTU %g C_r 1-%g",
+                      r.a == Arrangement::Counterflow ? "counter" : "parallel", r.NTU, 1 - r.C_r)
             << r.a << r.NTU << r.C_r << r.epsilon << r.NTUBack;
 }
 
-void TestExchanger::effectiveness()
-{
+void TestExchanger::effectiveness() {
     QFETCH(Arrangement, arrangement);
     QFETCH(double, NTU);
     QFETCH(double, C_r);
@@ -237,8 +533,7 @@ void TestExchanger::effectiveness()
     QVERIFY2(std::abs(again - NTU) <= 1e-12 * NTU, qPrintable(QString::number(again, 'g', 17)));
 }
 
-void TestExchanger::logMeanDifference_data()
-{
+void TestExchanger::logMeanDifference_data() {
     QTest::addColumn<double>("dT1");
     QTest::addColumn<double>("dT2");
     QTest::addColumn<double>("expected");
@@ -250,8 +545,7 @@ void TestExchanger::logMeanDifference_data()
     QTest::newRow("reversed, small") << 1e-3 << 2e-3 << 0.0014426950408889634;
 }
 
-void TestExchanger::logMeanDifference()
-{
+void TestExchanger::logMeanDifference() {
     QFETCH(double, dT1);
     QFETCH(double, dT2);
     QFETCH(double, expected);
@@ -260,15 +554,13 @@ void TestExchanger::logMeanDifference()
     QVERIFY(std::abs(thermal::logMeanDifference(-dT1, -dT2) + expected) <= 1e-14 * expected);
 }
 
-void TestExchanger::values_data()
-{
+void TestExchanger::values_data() {
     QTest::addColumn<int>("index");
     for (int i = 0; i < int(std::size(valueCases)); ++i)
         QTest::newRow(valueCases[i].name) << i;
 }
 
-void TestExchanger::values()
-{
+void TestExchanger::values() {
     QFETCH(int, index);
     const ExchangerResult r = run(valueCases[index]);
     const auto table = cells(thermal::exchangerTable(r));
@@ -286,11 +578,10 @@ void TestExchanger::values()
         } else
             value = thermal::readNumber(table.at(name));
         // The means settle to 1e-9 K in both calculations, which leaves them apart by less.
-        QVERIFY2(near(value, expected, 1e-10),
-                 qPrintable(QStringLiteral("%1 = %2, expected %3")
-                                .arg(QString::fromStdString(name))
-                                .arg(value, 0, 'g', 17)
-                                .arg(expected, 0, 'g', 17)));
+        QVERIFY2(near(value, expected, 1e-10), qPrintable(QStringLiteral("%1 = %2, expected %3")
+                                                              .arg(QString::fromStdString(name))
+                                                              .arg(value, 0, 'g', 17)
+                                                              .arg(expected, 0, 'g', 17)));
     }
     // The lengths needed keep the typed ratio, and the pumping powers follow the pressure drops.
     if (thermal::isSizing(r.asked)) {
@@ -300,8 +591,7 @@ void TestExchanger::values()
     QCOMPARE(table.at("hot"), std::string(r.T_i_in > r.T_o_in ? "inner" : "annulus"));
 }
 
-void TestExchanger::meansAreRoundTripTexts()
-{
+void TestExchanger::meansAreRoundTripTexts() {
     // The road at the bulk means is the road of the means typed as their shortest texts.
     const ValueCase& c = valueCases[0];
     const ExchangerResult r = run(c);
@@ -316,8 +606,7 @@ void TestExchanger::meansAreRoundTripTexts()
     QVERIFY(std::abs(r.T_bo - (r.T_o_in + r.T_o_out) / 2) < 1e-9);
 }
 
-void TestExchanger::typedMeansAreNotRead()
-{
+void TestExchanger::typedMeansAreNotRead() {
     const ValueCase& c = valueCases[0];
     const ExchangerResult typed = run(c);
     const Texts broken = with(c.texts, {{"T_bi", "abc"}, {"T_bo", ""}});
@@ -327,26 +616,26 @@ void TestExchanger::typedMeansAreNotRead()
     QCOMPARE(r.T_bi, typed.T_bi);
 }
 
-void TestExchanger::targetAtItsInlet_data()
-{
+void TestExchanger::targetAtItsInlet_data() {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("arrangement");
-    QTest::newRow("inner outlet, counterflow") << QString::fromStdString(innerOutlet) << "80"
-                                               << QString::fromStdString(counter);
-    QTest::newRow("annulus outlet, parallel") << QString::fromStdString(annulusOutlet) << "20"
-                                              << QString::fromStdString(parallel);
-    QTest::newRow("duty 0") << QString::fromStdString(duty) << "0" << QString::fromStdString(counter);
+    QTest::newRow("inner outlet, counterflow")
+        << QString::fromStdString(innerOutlet) << "80" << QString::fromStdString(counter);
+    QTest::newRow("annulus outlet, parallel")
+        << QString::fromStdString(annulusOutlet) << "20" << QString::fromStdString(parallel);
+    QTest::newRow("duty 0") << QString::fromStdString(duty) << "0"
+                            << QString::fromStdString(counter);
 }
 
-void TestExchanger::targetAtItsInlet()
-{
+void TestExchanger::targetAtItsInlet() {
     QFETCH(QString, mode);
     QFETCH(QString, target);
     QFETCH(QString, arrangement);
-    const ExchangerResult r = thermal::exchange(
-        fixture::inputs(4, "Water", water),
-        exchanger(arrangement.toStdString(), "80", "20", mode.toStdString(), target.toUtf8().constData()));
+    const ExchangerResult r =
+        thermal::exchange(fixture::inputs(4, "Water", water),
+                          exchanger(arrangement.toStdString(), "80", "20", mode.toStdString(),
+                                    target.toUtf8().constData()));
     QCOMPARE(r.Q, 0.0);
     QCOMPARE(r.L_i, 0.0);
     QCOMPARE(r.L_o, 0.0);
@@ -363,8 +652,7 @@ void TestExchanger::targetAtItsInlet()
     QCOMPARE(r.profile.at(r.L_i).T_i, 80.0);
 }
 
-void TestExchanger::failures_data()
-{
+void TestExchanger::failures_data() {
     QTest::addColumn<int>("configuration");
     QTest::addColumn<QString>("fluid");
     QTest::addColumn<Texts>("texts");
@@ -375,11 +663,11 @@ void TestExchanger::failures_data()
     const unsigned target = thermal::bit(ExchangerInput::Target);
     const auto row = [&](const char* name, const ExchangerTexts& e, const char* message,
                          unsigned fields, const Texts& texts = water, int configuration = 4) {
-        QTest::newRow(name) << configuration << "Water" << texts << e << QString::fromUtf8(message) << fields
-                            << QString();
+        QTest::newRow(name) << configuration << "Water" << texts << e << QString::fromUtf8(message)
+                            << fields << QString();
     };
-    row("inner inlet not a number", exchanger(counter, "8O", "20"), "T_i,in: \"8O\" is not a number",
-        thermal::bit(ExchangerInput::T_i_in));
+    row("inner inlet not a number", exchanger(counter, "8O", "20"),
+        "T_i,in: \"8O\" is not a number", thermal::bit(ExchangerInput::T_i_in));
     row("annulus inlet empty", exchanger(counter, "80", " "), "T_o,in: the field is empty",
         thermal::bit(ExchangerInput::T_o_in));
     row("target not a number", exchanger(counter, "80", "20", innerOutlet, "fifty"),
@@ -404,14 +692,17 @@ void TestExchanger::failures_data()
         "Target T_o,out: counterflow brings the annulus stream at most to 60 °C, where the inner "
         "stream, of the smaller heat-capacity rate, leaves at the annulus inlet, 20 °C",
         target);
-    row("parallel, beyond the mixed temperature", exchanger(parallel, "80", "20", innerOutlet, "40"),
+    row("parallel, beyond the mixed temperature",
+        exchanger(parallel, "80", "20", innerOutlet, "40"),
         "Target T_i,out: parallel flow brings the inner stream at most to the mixed temperature "
         "(C_i·T_i,in + C_o·T_o,in)/(C_i + C_o) = 44 °C",
         target);
     row("inner outlet above its hot inlet", exchanger(counter, "80", "20", innerOutlet, "90"),
-        "Target T_i,out: the inner stream is the hot one: its outlet must lie below its inlet, 80 °C",
+        "Target T_i,out: the inner stream is the hot one: its outlet must lie below its inlet, 80 "
+        "°C",
         target);
-    row("annulus outlet below its cold inlet", exchanger(parallel, "80", "20", annulusOutlet, "19.5"),
+    row("annulus outlet below its cold inlet",
+        exchanger(parallel, "80", "20", annulusOutlet, "19.5"),
         "Target T_o,out: the annulus stream is the cold one: its outlet must lie above its inlet, "
         "20 °C",
         target);
@@ -424,7 +715,8 @@ void TestExchanger::failures_data()
         "negative, here -5 W",
         target);
     row("equal inlets", exchanger(counter, "50", "50.0", annulusOutlet, "50"),
-        "Target T_o,out: no length gives it with equal inlets, T_i,in = T_o,in = 50 °C: no heat flows",
+        "Target T_o,out: no length gives it with equal inlets, T_i,in = T_o,in = 50 °C: no heat "
+        "flows",
         target | thermal::inletInputs);
     row("equal inlets, duty", exchanger(parallel, "50", "50", duty, "0"),
         "Target Q: no length gives it with equal inlets, T_i,in = T_o,in = 50 °C: no heat flows",
@@ -439,18 +731,23 @@ void TestExchanger::failures_data()
     // Nu with them, so there is no fixed point.
     QTest::newRow("no fixed point")
         << 4 << "Air"
-        << with(water, {{"L_i", "4"}, {"L_o", "4"}, {"v_i", "1.8"}, {"v_o", "1.5"}, {"e1", "26"}, {"e2", "59"}})
+        << with(water, {{"L_i", "4"},
+                        {"L_o", "4"},
+                        {"v_i", "1.8"},
+                        {"v_o", "1.5"},
+                        {"e1", "26"},
+                        {"e2", "59"}})
         << exchanger(counter, "-26", "132")
         << QString::fromUtf8("the bulk means did not settle in 100 steps: T_bi = ")
         << (thermal::inletInputs | thermal::bit(ExchangerInput::Target))
-        << QStringLiteral("still move by more than 1e-9 K; the flow changes regime from one step to the next");
-    row("negative UA", exchanger(counter, "80", "20"),
-        "UA = 1/R is", thermal::bit(Field::e7) | thermal::bit(Field::e8),
-        with(water, {{"e7", "-1"}, {"e8", "0"}}), 3);
+        << QStringLiteral(
+               "still move by more than 1e-9 K; the flow changes regime from one step to the next");
+    row("negative UA", exchanger(counter, "80", "20"), "UA = 1/R is",
+        thermal::bit(Field::e7) | thermal::bit(Field::e8), with(water, {{"e7", "-1"}, {"e8", "0"}}),
+        3);
 }
 
-void TestExchanger::failures()
-{
+void TestExchanger::failures() {
     QFETCH(int, configuration);
     QFETCH(QString, fluid);
     QFETCH(Texts, texts);
@@ -458,7 +755,8 @@ void TestExchanger::failures()
     QFETCH(QString, message);
     QFETCH(unsigned, fields);
     QFETCH(QString, ending);
-    const thermal::InputTexts in = fixture::inputs(configuration, fluid.toUtf8().constData(), texts);
+    const thermal::InputTexts in =
+        fixture::inputs(configuration, fluid.toUtf8().constData(), texts);
     try {
         thermal::exchange(in, exchanger);
         QFAIL("no failure");
@@ -467,22 +765,24 @@ void TestExchanger::failures()
         QVERIFY2(QString::fromUtf8(failure.what()).endsWith(ending), failure.what());
         QCOMPARE(failure.fields, fields);
         // The copy is its single line.
-        QCOMPARE(thermal::exchangerCopyText(in, exchanger), std::string("failure\t") + failure.what() + "\n");
-        QCOMPARE(thermal::exchangerProfileText(in, exchanger), std::string("failure\t") + failure.what() + "\n");
+        QCOMPARE(thermal::exchangerCopyText(in, exchanger),
+                 std::string("failure\t") + failure.what() + "\n");
+        QCOMPARE(thermal::exchangerProfileText(in, exchanger),
+                 std::string("failure\t") + failure.what() + "\n");
     }
 }
 
-void TestExchanger::copyTable()
-{
+void TestExchanger::copyTable() {
     const auto names = [](const std::string& table) {
         QStringList out;
         for (const QString& line : QString::fromStdString(table).split('\n', Qt::SkipEmptyParts))
             out << line.section('\t', 0, 0) + '/' + line.section('\t', 2, 2);
         return out;
     };
-    const QStringList rated{"hot/", "Q/W", "T_i_out/°C", "T_o_out/°C", "C_i/W/K", "C_o/W/K", "C_r/",
-                            "NTU/", "effectiveness/", "LMTD/K", "UA/W/K", "Ui/W/(m²·K)",
-                            "Uo/W/(m²·K)", "T_bi/°C", "T_bo/°C", "dP_i/Pa", "dP_o/Pa", "P_i/W", "P_o/W"};
+    const QStringList rated{"hot/",    "Q/W",         "T_i_out/°C",  "T_o_out/°C",     "C_i/W/K",
+                            "C_o/W/K", "C_r/",        "NTU/",        "effectiveness/", "LMTD/K",
+                            "UA/W/K",  "Ui/W/(m²·K)", "Uo/W/(m²·K)", "T_bi/°C",        "T_bo/°C",
+                            "dP_i/Pa", "dP_o/Pa",     "P_i/W",       "P_o/W"};
     const QStringList sized = rated + QStringList{"L_i/m", "L_o/m", "sections/",
                                                   "T_i_out_sections/°C", "T_o_out_sections/°C"};
     const ExchangerResult r = run(valueCases[0]);
@@ -504,8 +804,7 @@ void TestExchanger::copyTable()
     QCOMPARE(equal.at("T_o_out"), std::string("40"));
 }
 
-void TestExchanger::profileTable()
-{
+void TestExchanger::profileTable() {
     for (const int index : {0, 9, 14}) { // counterflow, parallel, counterflow at C_r = 1
         const ExchangerResult r = run(valueCases[index]);
         const QStringList lines =
@@ -541,13 +840,14 @@ void TestExchanger::profileTable()
     }
 }
 
-void TestExchanger::randomCases()
-{
+void TestExchanger::randomCases() {
     // Both arrangements, every question, either stream hot, rates from far apart to equal, both
     // fluids and all four forms. Targets are drawn inside what the exchanger can reach, so that
     // most cases calculate; the ones that fail must fail as a Failure.
     std::mt19937_64 random(20240611);
-    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    const auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
     const auto text = [](double x) { return thermal::roundTripText(x); };
     int calculated = 0;
     const int cases = 3000;
@@ -555,30 +855,39 @@ void TestExchanger::randomCases()
         const int configuration = 1 + int(random() % 4);
         const bool waterCase = random() % 2;
         const double e1 = uniform(10, 40), e3 = e1 * uniform(1.05, 1.3), e2 = e3 * uniform(1.2, 3);
-        Texts texts{{"L_i", text(uniform(0.5, 10))},  {"L_o", text(uniform(0.5, 10))},
-                    {"e_i", text(uniform(0, 0.1))},   {"e_o", text(uniform(0, 0.1))},
+        Texts texts{{"L_i", text(uniform(0.5, 10))},
+                    {"L_o", text(uniform(0.5, 10))},
+                    {"e_i", text(uniform(0, 0.1))},
+                    {"e_o", text(uniform(0, 0.1))},
                     {"v_i", text(uniform(0.02, waterCase ? 3 : 30))},
                     {"v_o", text(uniform(0.02, waterCase ? 3 : 30))},
-                    {"e1", text(e1)}, {"e2", text(e2)}, {"e3", text(e3)},
-                    {"e7", text(uniform(0, 0.0005))}, {"e8", text(uniform(0, 0.0005))}};
+                    {"e1", text(e1)},
+                    {"e2", text(e2)},
+                    {"e3", text(e3)},
+                    {"e7", text(uniform(0, 0.0005))},
+                    {"e8", text(uniform(0, 0.0005))}};
         const double T_i = uniform(5, 95), T_o = uniform(5, 95);
-        const Arrangement arrangement = random() % 2 ? Arrangement::Counterflow : Arrangement::ParallelFlow;
+        const Arrangement arrangement =
+            random() % 2 ? Arrangement::Counterflow : Arrangement::ParallelFlow;
         const int asked = int(random() % 4);
-        const thermal::InputTexts in = fixture::inputs(configuration, waterCase ? "Water" : "Air", texts);
+        const thermal::InputTexts in =
+            fixture::inputs(configuration, waterCase ? "Water" : "Air", texts);
         // A target part of the way to its bound, as a rating of the typed lengths sees the
         // bound: the sizing's own means move it a little.
         double target = 0;
         if (asked != 0) {
             ExchangerResult rated;
             try {
-                rated = thermal::exchange(in, {std::string(thermal::arrangementTexts[0]), text(T_i), text(T_o),
-                                               rating, ""});
+                rated = thermal::exchange(in, {std::string(thermal::arrangementTexts[0]), text(T_i),
+                                               text(T_o), rating, ""});
             } catch (const thermal::Failure&) {
                 continue;
             }
             const double C_min = std::min(rated.C_i, rated.C_o);
-            const double Q_max = C_min * std::abs(T_i - T_o)
-                                 / (arrangement == Arrangement::Counterflow ? 1 : 1 + C_min / std::max(rated.C_i, rated.C_o));
+            const double Q_max = C_min * std::abs(T_i - T_o) /
+                                 (arrangement == Arrangement::Counterflow
+                                      ? 1
+                                      : 1 + C_min / std::max(rated.C_i, rated.C_o));
             const double fraction = uniform(0, 0.9);
             const double sign = T_i > T_o ? 1 : -1;
             if (asked == 1)
@@ -588,8 +897,9 @@ void TestExchanger::randomCases()
             else
                 target = fraction * Q_max;
         }
-        ExchangerTexts e{std::string(thermal::arrangementTexts[arrangement == Arrangement::Counterflow ? 0 : 1]),
-                         text(T_i), text(T_o), std::string(thermal::askedTexts[asked]), text(target)};
+        ExchangerTexts e{
+            std::string(thermal::arrangementTexts[arrangement == Arrangement::Counterflow ? 0 : 1]),
+            text(T_i), text(T_o), std::string(thermal::askedTexts[asked]), text(target)};
         ExchangerResult r;
         try {
             r = thermal::exchange(in, e);
@@ -610,8 +920,8 @@ void TestExchanger::randomCases()
         if (r.Q > 0) {
             QVERIFY2(r.LMTD, where);
             QVERIFY2(std::abs(r.UA * *r.LMTD - r.Q) <= 1e-9 * r.Q,
-                     where + QByteArray(" UA·LMTD ") + QByteArray::number(r.UA * *r.LMTD, 'g', 17)
-                         + " Q " + QByteArray::number(r.Q, 'g', 17));
+                     where + QByteArray(" UA·LMTD ") + QByteArray::number(r.UA * *r.LMTD, 'g', 17) +
+                         " Q " + QByteArray::number(r.Q, 'g', 17));
         }
         // The ends of the profile are the inlets and outlets.
         const auto start = r.profile.at(0), end = r.profile.at(r.L_i);
@@ -621,12 +931,9 @@ void TestExchanger::randomCases()
         QVERIFY2(std::abs((counterflow ? end : start).T_o - T_o) <= 1e-9, where);
         QVERIFY2(std::abs((counterflow ? start : end).T_o - r.T_o_out) <= 1e-9, where);
         // A sizing meets its target.
-        if (asked == 1)
-            QCOMPARE(r.T_i_out, target);
-        if (asked == 2)
-            QCOMPARE(r.T_o_out, target);
-        if (asked == 3)
-            QVERIFY2(std::abs(r.Q - target) <= 1e-12 * target, where);
+        if (asked == 1) QCOMPARE(r.T_i_out, target);
+        if (asked == 2) QCOMPARE(r.T_o_out, target);
+        if (asked == 3) QVERIFY2(std::abs(r.Q - target) <= 1e-12 * target, where);
         if (asked != 0) {
             // Whole sections give at least the length needed, so they go at least as far.
             const double reached = std::abs(r.T_i_out_sections - T_i);

@@ -33,34 +33,28 @@ using Texts = fixture::WindowTexts;
 const Texts waterForm{{"e1", "25"}, {"e2", "50"}};
 
 class Session {
-public:
-    Session()
-    {
+  public:
+    Session() {
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
     }
 
-    QLineEdit* field(const QString& name) const
-    {
+    QLineEdit* field(const QString& name) const {
         return root.findChild<QLineEdit*>(name, Qt::FindDirectChildrenOnly);
     }
-    QPushButton* button(const char* name) const
-    {
+    QPushButton* button(const char* name) const {
         return root.findChild<QPushButton*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
     }
-    void type(QLineEdit* f, const QString& text)
-    {
+    void type(QLineEdit* f, const QString& text) {
         f->clear();
         QTest::keyClicks(f, text);
     }
-    void type(const Texts& texts)
-    {
+    void type(const Texts& texts) {
         for (const auto& [name, text] : texts)
             type(field(name), text);
     }
     // The water example in the thin-wall form, calculated once: the "Exchanger" button is there.
-    void calculateWater()
-    {
+    void calculateWater() {
         type(fixture::waterInputs);
         root.findChild<QComboBox*>(QStringLiteral("popupMenu"))->setCurrentIndex(1);
         root.findChild<QComboBox*>(QStringLiteral("popupMenu1"))->setCurrentIndex(3);
@@ -68,23 +62,24 @@ public:
         type(waterForm);
         QTest::mouseClick(button("b2"), Qt::LeftButton);
     }
-    void open()
-    {
+    void open() {
         QTest::mouseClick(button("exchanger_button"), Qt::LeftButton);
         QVERIFY(window());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
     }
 
     exchanger::ExchangerWindow* window() const { return root.exchangerWindow(); }
-    template <class T> T* in(const char* name) const { return window()->findChild<T*>(QLatin1String(name)); }
-    QString value(const char* quantity) const
-    {
+    template <class T> T* in(const char* name) const {
+        return window()->findChild<T*>(QLatin1String(name));
+    }
+    QString value(const char* quantity) const {
         return in<QLabel>((std::string("value_") + quantity).c_str())->text();
     }
     // What the window's own inputs and the main window's give, worked out without the window.
-    thermal::ExchangerResult expected() const { return thermal::exchange(*root.inputs(), window()->texts()); }
-    QString copied(const char* buttonName) const
-    {
+    thermal::ExchangerResult expected() const {
+        return thermal::exchange(*root.inputs(), window()->texts());
+    }
+    QString copied(const char* buttonName) const {
         QApplication::clipboard()->clear();
         QTest::mouseClick(in<QPushButton>(buttonName), Qt::LeftButton);
         return QApplication::clipboard()->text();
@@ -93,21 +88,22 @@ public:
     app::MainWindow root;
 };
 
-std::map<QString, QString> cells(const QString& table)
-{
+std::map<QString, QString> cells(const QString& table) {
     std::map<QString, QString> out;
     for (const QString& line : table.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         out[line.section(QLatin1Char('\t'), 0, 0)] = line.section(QLatin1Char('\t'), 1, 1);
     return out;
 }
 
-double number(const QString& text) { return thermal::readNumber(text.toStdString()); }
+double number(const QString& text) {
+    return thermal::readNumber(text.toStdString());
+}
 
 } // namespace
 
 class TestExchangerWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void openedOnceFromItsButton();
     void everyControlNamedAndExplained();
@@ -120,14 +116,12 @@ private slots:
     void closesWithTheMainWindow();
 };
 
-void TestExchangerWindow::init()
-{
+void TestExchangerWindow::init() {
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY(!w->isVisible());
 }
 
-void TestExchangerWindow::openedOnceFromItsButton()
-{
+void TestExchangerWindow::openedOnceFromItsButton() {
     Session s;
     s.calculateWater();
     QPushButton* button = s.button("exchanger_button");
@@ -138,7 +132,8 @@ void TestExchangerWindow::openedOnceFromItsButton()
     QCOMPARE(button->width(), s.button("copy_results")->width());
     for (QWidget* other : s.root.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (other != button && other->isVisible() && !other->isWindow())
-            QVERIFY2(!other->geometry().intersects(button->geometry()), qPrintable(other->objectName()));
+            QVERIFY2(!other->geometry().intersects(button->geometry()),
+                     qPrintable(other->objectName()));
     QVERIFY(button->geometry().bottom() < s.root.height());
 
     s.open();
@@ -152,7 +147,8 @@ void TestExchangerWindow::openedOnceFromItsButton()
     QCOMPARE(s.in<QLineEdit>("t_i_in")->text(), QStringLiteral("60"));
     QCOMPARE(s.in<QLineEdit>("t_o_in")->text(), QStringLiteral("20"));
     QCOMPARE(s.in<QComboBox>("arrangement")->currentText(), QStringLiteral("Counterflow"));
-    QCOMPARE(s.in<QComboBox>("mode")->currentText(), QStringLiteral("Outlets of the typed lengths"));
+    QCOMPARE(s.in<QComboBox>("mode")->currentText(),
+             QStringLiteral("Outlets of the typed lengths"));
     QVERIFY(!s.in<QLineEdit>("target")->isEnabled());
     QVERIFY(!s.window()->greyed());
     QCOMPARE(s.value("Q"), QString::number(s.expected().Q, 'g', 6));
@@ -160,24 +156,26 @@ void TestExchangerWindow::openedOnceFromItsButton()
     QTRY_VERIFY(!s.window());
 }
 
-void TestExchangerWindow::everyControlNamedAndExplained()
-{
+void TestExchangerWindow::everyControlNamedAndExplained() {
     Session s;
     s.calculateWater();
     s.open();
     const std::pair<const char*, const char*> controls[] = {
-        {"arrangement", "Arrangement"},       {"t_i_in", "T_i,in"},
-        {"t_o_in", "T_o,in"},                 {"mode", "Asked for"},
-        {"target", "Target"},                 {"copy_exchanger", "Copy results"},
-        {"copy_profile", "Copy profile"},     {"copy_image", "Copy image"},
+        {"arrangement", "Arrangement"},
+        {"t_i_in", "T_i,in"},
+        {"t_o_in", "T_o,in"},
+        {"mode", "Asked for"},
+        {"target", "Target"},
+        {"copy_exchanger", "Copy results"},
+        {"copy_profile", "Copy profile"},
+        {"copy_image", "Copy image"},
         {"exchanger_message", "Message"},
     };
     for (const auto& [name, accessible] : controls) {
         QWidget* w = s.in<QWidget>(name);
         QVERIFY2(w, name);
         QCOMPARE(w->accessibleName(), QString::fromUtf8(accessible));
-        if (QByteArray(name) != "exchanger_message")
-            QVERIFY2(!w->toolTip().isEmpty(), name);
+        if (QByteArray(name) != "exchanger_message") QVERIFY2(!w->toolTip().isEmpty(), name);
     }
     QStringList arrangements, modes;
     for (int i = 0; i < s.in<QComboBox>("arrangement")->count(); ++i)
@@ -197,8 +195,7 @@ void TestExchangerWindow::everyControlNamedAndExplained()
     QVERIFY(s.button("exchanger_button")->toolTip().contains(QStringLiteral("Exchanger")));
 }
 
-void TestExchangerWindow::startsFromTheHeldTexts()
-{
+void TestExchangerWindow::startsFromTheHeldTexts() {
     Session s;
     s.calculateWater();
     const thermal::ExchangerTexts held{"Parallel flow", "85", "15", "Length for a duty", "30000"};
@@ -209,7 +206,8 @@ void TestExchangerWindow::startsFromTheHeldTexts()
     // While it is open the main window reads from it and writes into it.
     s.type(s.in<QLineEdit>("t_i_in"), QStringLiteral("90"));
     QCOMPARE(s.root.exchangerTexts()->T_i_in, std::string("90"));
-    const thermal::ExchangerTexts other{"Counterflow", "70", "10", "Length for an annulus outlet", "30"};
+    const thermal::ExchangerTexts other{"Counterflow", "70", "10", "Length for an annulus outlet",
+                                        "30"};
     s.root.setExchangerTexts(other);
     QCOMPARE(s.window()->texts(), other);
     QCOMPARE(s.value("T_o_out"), QStringLiteral("30"));
@@ -222,8 +220,7 @@ void TestExchangerWindow::startsFromTheHeldTexts()
     QCOMPARE(s.in<QLineEdit>("target")->text(), QStringLiteral("25"));
 }
 
-void TestExchangerWindow::followsLive()
-{
+void TestExchangerWindow::followsLive() {
     Session s;
     s.calculateWater();
     s.open();
@@ -257,8 +254,7 @@ void TestExchangerWindow::followsLive()
     QCOMPARE(s.window()->result()->road.R_fi, 0.0002 / s.window()->result()->road.Ai);
 }
 
-void TestExchangerWindow::copiedTablesReadBack()
-{
+void TestExchangerWindow::copiedTablesReadBack() {
     Session s;
     s.calculateWater();
     s.open();
@@ -266,7 +262,8 @@ void TestExchangerWindow::copiedTablesReadBack()
     s.type(s.in<QLineEdit>("target"), QStringLiteral("45"));
     const thermal::ExchangerResult r = s.expected();
     const QString table = s.copied("copy_exchanger");
-    QCOMPARE(table, QString::fromStdString(thermal::exchangerCopyText(*s.root.inputs(), s.window()->texts())));
+    QCOMPARE(table, QString::fromStdString(
+                        thermal::exchangerCopyText(*s.root.inputs(), s.window()->texts())));
     const auto c = cells(table);
     QCOMPARE(number(c.at("T_i_out")), 45.0);
     QCOMPARE(number(c.at("Q")), r.Q);
@@ -296,8 +293,7 @@ void TestExchangerWindow::copiedTablesReadBack()
     QCOMPARE(image.size() / image.devicePixelRatio(), chart->size());
 }
 
-void TestExchangerWindow::failureShownGreyed()
-{
+void TestExchangerWindow::failureShownGreyed() {
     Session s;
     s.calculateWater();
     s.open();
@@ -311,15 +307,18 @@ void TestExchangerWindow::failureShownGreyed()
     QVERIFY(s.window()->greyed());
     QVERIFY(chart->greyed());
     auto* message = s.in<QLabel>("exchanger_message");
-    QCOMPARE(message->text(), QStringLiteral("Target T_i,out: counterflow brings the inner stream at most to "
-                                             "the annulus inlet, 20 °C"));
+    QCOMPARE(message->text(),
+             QStringLiteral("Target T_i,out: counterflow brings the inner stream at most to "
+                            "the annulus inlet, 20 °C"));
     QVERIFY(message->styleSheet().contains(QStringLiteral("#b00000")));
     QVERIFY(!s.in<QGroupBox>("exchanger_results")->isEnabled());
     // The last results and chart stay as they were.
     QCOMPARE(s.value("Q"), Q);
     QCOMPARE(chart->innerCurve().first()->points(), drawn);
-    QCOMPARE(s.copied("copy_exchanger"), QStringLiteral("failure\t") + message->text() + QLatin1Char('\n'));
-    QCOMPARE(s.copied("copy_profile"), QStringLiteral("failure\t") + message->text() + QLatin1Char('\n'));
+    QCOMPARE(s.copied("copy_exchanger"),
+             QStringLiteral("failure\t") + message->text() + QLatin1Char('\n'));
+    QCOMPARE(s.copied("copy_profile"),
+             QStringLiteral("failure\t") + message->text() + QLatin1Char('\n'));
     // A main window field that fails is shown the same way; mended, everything comes back.
     s.type(s.in<QLineEdit>("target"), QStringLiteral("45"));
     QVERIFY(!s.window()->greyed());
@@ -332,20 +331,22 @@ void TestExchangerWindow::failureShownGreyed()
     QVERIFY(s.in<QGroupBox>("exchanger_results")->isEnabled());
 }
 
-void TestExchangerWindow::profileChartWithoutAWindow_data()
-{
+void TestExchangerWindow::profileChartWithoutAWindow_data() {
     QTest::addColumn<QString>("arrangement");
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("annulusName");
-    QTest::newRow("counterflow rating") << "Counterflow" << "Outlets of the typed lengths" << ""
+    QTest::newRow("counterflow rating") << "Counterflow"
+                                        << "Outlets of the typed lengths"
+                                        << ""
                                         << "T_o, annulus ←";
-    QTest::newRow("parallel, inner outlet") << "Parallel flow" << "Length for an inner outlet" << "65"
+    QTest::newRow("parallel, inner outlet") << "Parallel flow"
+                                            << "Length for an inner outlet"
+                                            << "65"
                                             << "T_o, annulus →";
 }
 
-void TestExchangerWindow::profileChartWithoutAWindow()
-{
+void TestExchangerWindow::profileChartWithoutAWindow() {
     QFETCH(QString, arrangement);
     QFETCH(QString, mode);
     QFETCH(QString, target);
@@ -372,7 +373,8 @@ void TestExchangerWindow::profileChartWithoutAWindow()
     QCOMPARE(chart.accessibleDescription(), exchanger::profileDescription(r));
     QVERIFY(chart.accessibleDescription().startsWith(arrangement));
     QVERIFY(chart.accessibleDescription().contains(QStringLiteral("from 80 °C at x = 0")));
-    QVERIFY(chart.accessibleDescription().contains(QStringLiteral("Q = ") + QString::number(r.Q, 'g', 4)));
+    QVERIFY(chart.accessibleDescription().contains(QStringLiteral("Q = ") +
+                                                   QString::number(r.Q, 'g', 4)));
     // Drawn onto an image as a page would take it.
     QImage page(640, 420, QImage::Format_ARGB32);
     page.fill(Qt::white);
@@ -382,13 +384,11 @@ void TestExchangerWindow::profileChartWithoutAWindow()
     int coloured = 0;
     for (int y = 0; y < page.height(); y += 2)
         for (int x = 0; x < page.width(); x += 2)
-            if (QColor(page.pixel(x, y)).saturation() > 100)
-                ++coloured;
+            if (QColor(page.pixel(x, y)).saturation() > 100) ++coloured;
     QVERIFY(coloured > 100); // the curves are there, in colour
 }
 
-void TestExchangerWindow::closesWithTheMainWindow()
-{
+void TestExchangerWindow::closesWithTheMainWindow() {
     QPointer<QWidget> window;
     {
         Session s;

@@ -29,18 +29,20 @@ enum class Arrangement { Counterflow, ParallelFlow };
 // length for an annulus outlet temperature; (d) the length for a duty. Numbered as askedTexts.
 enum class Asked { Outlets, InnerOutlet, AnnulusOutlet, Duty };
 
-constexpr bool isSizing(Asked a) { return a != Asked::Outlets; }
+constexpr bool isSizing(Asked a) {
+    return a != Asked::Outlets;
+}
 
 // The exchanger's own inputs, as its window names them in failures.
 enum class ExchangerInput : std::uint8_t { Arrangement, T_i_in, T_o_in, Mode, Target };
 inline constexpr int exchangerInputCount = 5;
 
 // The bit of an exchanger input in Failure::fields, above the bits of the main window's fields.
-constexpr std::uint32_t bit(ExchangerInput e)
-{
+constexpr std::uint32_t bit(ExchangerInput e) {
     return 1u << (fieldCount + static_cast<unsigned>(e));
 }
-inline constexpr std::uint32_t inletInputs = bit(ExchangerInput::T_i_in) | bit(ExchangerInput::T_o_in);
+inline constexpr std::uint32_t inletInputs =
+    bit(ExchangerInput::T_i_in) | bit(ExchangerInput::T_o_in);
 
 // What the window calls the input: "Arrangement", "T_i,in", "T_o,in", "Asked for", "Target".
 std::string_view exchangerInputName(ExchangerInput e);
@@ -80,7 +82,7 @@ double logMeanDifference(double dT1, double dT2);
 // accurately down to z = 0 (the straight parallel lines of counterflow at C_i = C_o).
 struct Profile {
     Arrangement arrangement = Arrangement::Counterflow;
-    double length = 0;          // m; the inner tube's, typed or needed
+    double length = 0; // m; the inner tube's, typed or needed
     double T_i_in = 0, T_o_in = 0;
     double C_i = 0, C_o = 0, UA = 0;
 
@@ -90,7 +92,6 @@ struct Profile {
     Point at(double x) const;
     double decay() const;           // k
     double startDifference() const; // θ(0) = T_i(0) − T_o(0), K
-
 };
 
 struct ExchangerResult {
@@ -100,16 +101,16 @@ struct ExchangerResult {
 
     // The stream with the higher inlet; none with equal inlets.
     std::optional<Stream> hot;
-    double Q = 0;                  // W, from the hot stream to the cold one, ≥ 0
+    double Q = 0;                    // W, from the hot stream to the cold one, ≥ 0
     double T_i_out = 0, T_o_out = 0; // °C
-    double C_i = 0, C_o = 0;       // ṁ·c_p, W/K
+    double C_i = 0, C_o = 0;         // ṁ·c_p, W/K
     double C_r = 0, NTU = 0, effectiveness = 0;
-    Maybe LMTD;                    // K; no value where Q is 0
-    double UA = 0;                 // W/K, of the exchanger's length (typed, or needed when sizing)
-    double Ui = 0, Uo = 0;         // W/(m²·K) at the bulk means; they do not depend on length
-    double T_bi = 0, T_bo = 0;     // the bulk means the properties were taken at, °C
-    Maybe dP_i, dP_o, P_i, P_o;    // Pa and W, at the exchanger's length
-    int steps = 0;                 // of the fixed-point iteration
+    Maybe LMTD;                 // K; no value where Q is 0
+    double UA = 0;              // W/K, of the exchanger's length (typed, or needed when sizing)
+    double Ui = 0, Uo = 0;      // W/(m²·K) at the bulk means; they do not depend on length
+    double T_bi = 0, T_bo = 0;  // the bulk means the properties were taken at, °C
+    Maybe dP_i, dP_o, P_i, P_o; // Pa and W, at the exchanger's length
+    int steps = 0;              // of the fixed-point iteration
 
     // The exchanger's lengths: as typed when rating, needed when sizing (the typed ones times
     // `scale`).
