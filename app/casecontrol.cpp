@@ -107,6 +107,7 @@ CaseControl::CaseControl(MainWindow* window)
     fillRecentMenu();
 
     connect(window_, &MainWindow::inputsChanged, this, &CaseControl::refresh);
+    connect(window_, &MainWindow::exchangerTextsChanged, this, &CaseControl::refresh);
     // Before the first form the configuration menu is part of the case.
     connect(window_->configurationMenu(), &QComboBox::currentIndexChanged, this, &CaseControl::refresh);
 
@@ -224,14 +225,19 @@ QStringList CaseControl::recentFiles() const { return settings().value(recentKey
 
 void CaseControl::remember(const QString& path)
 {
-    QStringList files = recentFiles();
+    QSettings s = settings();
+    const QStringList before = s.value(recentKey).toStringList();
+    QStringList files = before;
     files.removeAll(path);
     files.prepend(path);
     while (files.size() > recentCount)
         files.removeLast();
-    QSettings s = settings();
-    s.setValue(recentKey, files);
-    s.setValue(lastFolderKey, QFileInfo(path).absolutePath());
+    // Written only when changed: each write waits for the disk twice (the settings' lock file and
+    // the file itself), and saving the same case again and again changes nothing here.
+    if (files != before)
+        s.setValue(recentKey, files);
+    if (const QString folder = QFileInfo(path).absolutePath(); s.value(lastFolderKey).toString() != folder)
+        s.setValue(lastFolderKey, folder);
 }
 
 void CaseControl::forget(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "cases/case.h"
 #include "form/presenter.h"
+#include "thermal/exchanger.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 namespace app {
 namespace {
@@ -26,15 +26,6 @@ void print(std::FILE* stream, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-}
-
-// What the exchanger window's "Copy results" copies for this case: the tab-separated table, or
-// the single line "failure<TAB>message". It is thermal::exchangerCopyText() of the exchanger's
-// calculation (thermal/exchanger.h), converted from UTF-8; nothing while the program has no
-// exchanger calculation.
-std::optional<QString> exchangerCopyText(const thermal::InputTexts&, const thermal::ExchangerTexts&)
-{
-    return std::nullopt;
 }
 
 // One case: its exit code. Where several files are calculated, messages name the file.
@@ -65,15 +56,13 @@ int calculateOne(const QString& file, bool several, std::FILE* out, std::FILE* e
     print(out, shown.copyText);
     if (!c.exchanger)
         return calculated;
-    const std::optional<QString> exchanger = exchangerCopyText(c.inputs, *c.exchanger);
-    if (!exchanger)
-        return calculated;
-    print(out, QLatin1Char('\n') + *exchanger
-                   + (exchanger->endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n")));
+    // What the exchanger window's "Copy results" copies: its table, or the line of its failure.
+    const QString exchanger = QString::fromStdString(thermal::exchangerCopyText(c.inputs, *c.exchanger));
+    print(out, QLatin1Char('\n') + exchanger);
     const QString failure = QStringLiteral("failure\t");
-    if (exchanger->startsWith(failure)) {
+    if (exchanger.startsWith(failure)) {
         print(err, prefix + QStringLiteral("cannot calculate the exchanger: ")
-                       + exchanger->mid(failure.size()).trimmed() + QLatin1Char('\n'));
+                       + exchanger.mid(failure.size()).trimmed() + QLatin1Char('\n'));
         return cannotCalculate;
     }
     return calculated;

@@ -203,8 +203,10 @@ void MainWindow::exchanger()
         connect(this, &MainWindow::inputsChanged, window, &::exchanger::ExchangerWindow::follow);
         // Held as they change, so that they outlast the window.
         exchangerTexts_ = window->texts();
-        connect(window, &::exchanger::ExchangerWindow::textsChanged, this,
-                [this, window] { exchangerTexts_ = window->texts(); });
+        connect(window, &::exchanger::ExchangerWindow::textsChanged, this, [this, window] {
+            exchangerTexts_ = window->texts();
+            emit exchangerTextsChanged();
+        });
         exchanger_ = window;
     }
     exchanger_->show();
@@ -224,6 +226,7 @@ void MainWindow::setExchangerTexts(const std::optional<thermal::ExchangerTexts>&
     exchangerTexts_ = texts;
     if (exchanger_ && texts)
         exchanger_->setTexts(*texts);
+    emit exchangerTextsChanged();
 }
 
 void MainWindow::paintEvent(QPaintEvent* event)

@@ -67,6 +67,8 @@ public:
 signals:
     // A field's text, the fluid or the form shown has changed: what inputs() returns may differ.
     void inputsChanged();
+    // What exchangerTexts() returns may differ.
+    void exchangerTextsChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,6 +2,7 @@
 // painted, and `double-pipe-u --calculate FILE` as a whole process, as a script waits for it.
 #include "app/casecontrol.h"
 #include "app/mainwindow.h"
+#include "bench/processruns.h"
 #include "cases/case.h"
 
 #include <QApplication>
@@ -11,12 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 extern char** environ;
 
@@ -127,11 +126,8 @@ bool calculateOnce(const char* file)
     return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double maximum(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
-
 // `double-pipe-u --calculate FILE` as a whole process: loading Qt, reading, calculating and
-// printing. One run per repetition, so that the median is of single runs.
+// printing.
 void calculateProcess(benchmark::State& state)
 {
     const QByteArray file = QFile::encodeName(caseFile(1));
@@ -141,14 +137,7 @@ void calculateProcess(benchmark::State& state)
             break;
         }
 }
-BENCHMARK(calculateProcess)
-    ->Iterations(1)
-    ->Repetitions(30)
-    ->UseRealTime()
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(calculateProcess)->Apply(bench::oneRunPerRepetition)->Repetitions(30);
 
 } // namespace
 

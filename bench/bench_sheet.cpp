@@ -3,6 +3,7 @@
 // U's (the sweep chart and the sensitivities), and with both.
 #include "app/mainwindow.h"
 #include "app/reportcontrol.h"
+#include "bench/offscreenmain.h"
 #include "exchanger/exchangerwindow.h"
 #include "sheet/sheet.h"
 #include "thermal/overall.h"
@@ -90,12 +91,4 @@ BENCHMARK(threePages)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runOffscreen(argc, argv); }

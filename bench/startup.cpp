@@ -1,6 +1,8 @@
 // Start-up as the user waits for it: from starting the program to its main window's first
 // paint, timed as a whole process (loading Qt and the program included) by running
 // startup_probe again and again, off screen.
+#include "bench/processruns.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -51,19 +53,8 @@ void startup(benchmark::State& state)
     state.counters["probe_cpu_ms"] = cpuMs;
 }
 
-double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double maximum(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
-
-// One start per repetition, so that median and minimum are over single starts. The probe's work
-// is not this process's CPU time, so the time taken is the wall clock's.
-BENCHMARK(startup)
-    ->Iterations(1)
-    ->Repetitions(20)
-    ->UseRealTime()
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+// One start per repetition.
+BENCHMARK(startup)->Apply(bench::oneRunPerRepetition)->Repetitions(20);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // --help and --version; and a FILE given to the window.
 #include "cases/case.h"
 #include "form/presenter.h"
+#include "thermal/exchanger.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -75,6 +76,8 @@ private:
     QTemporaryDir dir_;
     QString goodText_;    // what "Copy results" copies for the good case
     QString failReport_;  // what a press of the failing case reports
+    QString exchangerText_;    // what the exchanger's "Copy results" copies for its case
+    QString exchangerFailure_; // the same for a target out of reach
 };
 
 void TestCalculate::initTestCase()
@@ -85,6 +88,14 @@ void TestCalculate::initTestCase()
     cases::Case withExchanger = goodCase();
     withExchanger.exchanger = thermal::ExchangerTexts{"Counterflow", "80", "15", "Length for an inner outlet", "60"};
     QCOMPARE(cases::writeFile(dir_.filePath("exchanger.dpu"), withExchanger), QString());
+    exchangerText_ = QString::fromStdString(thermal::exchangerCopyText(withExchanger.inputs, *withExchanger.exchanger));
+    QVERIFY(exchangerText_.startsWith(QStringLiteral("hot\tinner\t\n")));
+    QVERIFY(exchangerText_.contains(QStringLiteral("\nL_i\t")));
+    // Counterflow brings the inner stream at most down to the annulus inlet, 15 °C.
+    withExchanger.exchanger->target = "10";
+    QCOMPARE(cases::writeFile(dir_.filePath("out of reach.dpu"), withExchanger), QString());
+    exchangerFailure_ = QString::fromStdString(thermal::exchangerCopyText(withExchanger.inputs, *withExchanger.exchanger));
+    QVERIFY(exchangerFailure_.startsWith(QStringLiteral("failure\t")));
     cases::Case noForm = goodCase();
     noForm.formShown = false;
     QCOMPARE(cases::writeFile(dir_.filePath("no form.dpu"), noForm), QString());
@@ -110,6 +121,10 @@ void TestCalculate::calculate_data()
     QTest::addColumn<QString>("err");
     QTest::newRow("good") << QStringList{"good.dpu"} << 0 << "GOOD" << "";
     QTest::newRow("failing") << QStringList{"failing.dpu"} << 1 << "" << "REPORT\n";
+    // The exchanger's results after a blank line; its failure, and the exit code 1.
+    QTest::newRow("exchanger") << QStringList{"exchanger.dpu"} << 0 << "GOOD\nEXCHANGER" << "";
+    QTest::newRow("exchanger fails") << QStringList{"out of reach.dpu"} << 1 << "GOOD\nEXCHANGER FAILURE"
+                                     << "double-pipe-u: cannot calculate the exchanger: ";
     QTest::newRow("no form") << QStringList{"no form.dpu"} << 1 << ""
                              << "double-pipe-u: cannot calculate: the case was saved before \"Enter inputs\" and has no form fields\n";
     QTest::newRow("refused") << QStringList{"bad.dpu"} << 2 << "" << "double-pipe-u: bad.dpu: a case has no key \"colour\"\n";
@@ -136,7 +151,10 @@ void TestCalculate::calculate()
     QFETCH(QString, err);
     const Run r = run(QStringList{"--calculate"} + files, dir_.path());
     QCOMPARE(r.exitCode, exitCode);
-    QCOMPARE(r.out, QString(out).replace(QLatin1String("GOOD"), goodText_));
+    QCOMPARE(r.out, QString(out)
+                        .replace(QLatin1String("GOOD"), goodText_)
+                        .replace(QLatin1String("EXCHANGER FAILURE"), exchangerFailure_)
+                        .replace(QLatin1String("EXCHANGER"), exchangerText_));
     err.replace(QLatin1String("REPORT"), failReport_);
     if (err.endsWith(QLatin1Char('\n')) || err.isEmpty())
         QCOMPARE(r.err, err);

@@ -6,6 +6,7 @@
 #include "app/host.h"
 #include "app/mainwindow.h"
 #include "cases/case.h"
+#include "exchanger/exchangerwindow.h"
 #include "tests/windowtexts.h"
 
 #include <QApplication>
@@ -183,6 +184,7 @@ private slots:
     void recentFiles();
     void dropOpens();
     void shortcuts();
+    void exchangerWindow();
 
 private:
     QTemporaryDir dir_;
@@ -707,6 +709,35 @@ void TestCaseWindow::shortcuts()
     }
     QVERIFY(asked);
     QCOMPARE(s.cases()->filePath(), chosen + QStringLiteral(".dpu"));
+}
+
+void TestCaseWindow::exchangerWindow()
+{
+    // The exchanger window, when open, takes a case's exchanger inputs; its own edits are changes
+    // of the case, and saving keeps them.
+    const QString path = dir_.filePath(QStringLiteral("exchanger.dpu"));
+    cases::Case c = waterCase(1);
+    c.exchanger = thermal::ExchangerTexts{"Parallel flow", "85", "10", "Length for an annulus outlet", "30"};
+    QCOMPARE(cases::writeFile(path, c), QString());
+    Session s;
+    s.root.exchanger();
+    exchanger::ExchangerWindow* window = s.root.exchangerWindow();
+    QVERIFY(window);
+    QVERIFY(s.cases()->open(path));
+    QVERIFY(window->texts() == *c.exchanger);
+    QVERIFY(!window->greyed());
+    QVERIFY(!s.root.isWindowModified());
+    auto* inlet = window->findChild<QLineEdit*>(QStringLiteral("t_i_in"));
+    QVERIFY(inlet);
+    inlet->setText(QStringLiteral("90"));
+    QVERIFY(s.root.isWindowModified());
+    QVERIFY(s.cases()->save());
+    QCOMPARE(cases::readFile(path).value->exchanger->T_i_in, std::string("90"));
+    // Closed, the window's inputs stay the case's.
+    window->close();
+    QTRY_VERIFY(!s.root.exchangerWindow());
+    QVERIFY(s.cases()->saveTo(path));
+    QCOMPARE(cases::readFile(path).value->exchanger->T_i_in, std::string("90"));
 }
 
 QTEST_MAIN(TestCaseWindow)
