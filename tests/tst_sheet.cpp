@@ -275,6 +275,7 @@ class TestSheet : public QObject {
     void printingPaintsTheSamePages();
     void commandLine_data();
     void commandLine();
+    void reportUsage();
 };
 
 void TestSheet::initTestCase() {
@@ -752,6 +753,7 @@ void TestSheet::exchangerOfACaseFile() {
     const QString message =
         QString::fromUtf8(failed.err).section(QStringLiteral("exchanger: "), 1).trimmed();
     QVERIFY(Document(again.readAll()).text(2).contains(message.simplified()));
+    QCOMPARE(program({QStringLiteral("--calculate"), casePath}).exitCode, 1); // as --calculate
 }
 
 void TestSheet::reportButton() {
@@ -991,6 +993,23 @@ void TestSheet::commandLine() {
     }
     QVERIFY(doc.hasRow({QStringLiteral("D_i₁(mm)="), QStringLiteral("20")}));
     QCOMPARE(int(doc.images().size()), 2);
+}
+
+void TestSheet::reportUsage() {
+    // --report takes one FILE and an OUT; anything else says so and writes nothing.
+    QTemporaryDir folder;
+    const QString out = folder.filePath(QStringLiteral("sheet.pdf"));
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("--report"), out}, QStringList{QStringLiteral("--report")},
+          QStringList{QStringLiteral("--report"), out, QStringLiteral("a.dpu"),
+                      QStringLiteral("b.dpu")}}) {
+        const Run run = program(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith("double-pipe-u: "), run.err.constData());
+        QVERIFY(!QFileInfo::exists(out));
+    }
+    QVERIFY(QString::fromUtf8(program({QStringLiteral("--help")}).out)
+                .contains(QStringLiteral("--report <OUT>")));
 }
 
 QTEST_MAIN(TestSheet)
