@@ -8,7 +8,6 @@
 #include "explore/explorewindow.h"
 #include "form/details.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
