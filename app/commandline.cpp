@@ -15,6 +15,7 @@ namespace app {
 namespace {
 
 const QString calculateOption = QStringLiteral("calculate");
+const QString reportOption = QStringLiteral("report");
 
 // The exit codes of --calculate, worst last.
 constexpr int calculated = 0;
@@ -81,6 +82,17 @@ bool needsNoWindow(int argc, char** argv)
     return false;
 }
 
+bool needsOffscreen(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return false;
+        if (std::strcmp(argv[i], "--report") == 0 || std::strncmp(argv[i], "--report=", 9) == 0)
+            return true;
+    }
+    return false;
+}
+
 void describe(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(
@@ -92,6 +104,12 @@ void describe(QCommandLineParser& parser)
         QStringLiteral("Calculates each FILE without a window and prints what \"Copy results\" copies "
                        "(then the exchanger's results, where the case has its inputs). Exit code 0, "
                        "1 when a case cannot be calculated, 2 when a file cannot be read.")));
+    parser.addOption(QCommandLineOption(
+        reportOption,
+        QStringLiteral("Writes the calculation sheet of FILE to OUT as PDF, without a window. Exit code "
+                       "0, 1 when the case cannot be calculated (the sheet is written and says so), 2 "
+                       "when FILE cannot be read or OUT cannot be written."),
+        QStringLiteral("OUT")));
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("A case file (.dpu) to open; with --calculate, one or more."),
                                  QStringLiteral("[FILE...]"));
@@ -115,6 +133,13 @@ Command interpret(const QStringList& arguments)
         command.action = Command::Action::Version;
         command.text = QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
                                                      QCoreApplication::applicationVersion());
+    } else if (parser.isSet(reportOption)) {
+        command.action = Command::Action::Report;
+        command.output = parser.value(reportOption);
+        if (command.files.size() != 1 || parser.isSet(calculateOption)) {
+            command.action = Command::Action::Usage;
+            command.text = QStringLiteral("--report OUT takes one FILE.");
+        }
     } else if (parser.isSet(calculateOption)) {
         command.action = Command::Action::Calculate;
         if (command.files.isEmpty()) {
@@ -139,6 +164,7 @@ int runWithoutWindow(const Command& command, std::FILE* out, std::FILE* err)
         return 0;
     case Command::Action::Usage:
     case Command::Action::Window:
+    case Command::Action::Report: // needs the application's fonts: see app/reportcontrol.h
         break;
     }
     const QString why = command.action == Command::Action::Usage

@@ -21,6 +21,7 @@ struct Command {
     enum class Action {
         Window,    // the main window, with files[0] open when there is one
         Calculate, // --calculate FILE...: each case calculated in turn, printed
+        Report,    // --report OUT FILE: the calculation sheet of a case written to OUT as PDF
         Help,      // --help: `text` is the help
         Version,   // --version: `text` is the name and version
         Usage,     // arguments that make no sense: `text` says why
@@ -28,6 +29,7 @@ struct Command {
     Action action = Action::Window;
     QStringList files;
     QString text;
+    QString output; // --report's OUT
 };
 
 // The options that never open the main window.
@@ -36,6 +38,10 @@ inline constexpr const char* windowlessOptions[] = {"--calculate", "--help", "--
 
 // Whether `argv` asks for something done without the main window (looked for before "--").
 bool needsNoWindow(int argc, char** argv);
+
+// Whether `argv` asks for --report, which shows no window but paints the sheet's text and charts
+// with a QApplication: on the offscreen platform, so that it runs without a display.
+bool needsOffscreen(int argc, char** argv);
 
 // Declares the program's options and its FILE argument.
 void describe(QCommandLineParser& parser);

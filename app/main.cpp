@@ -3,6 +3,7 @@
 #include "app/commandline.h"
 #include "app/host.h"
 #include "app/mainwindow.h"
+#include "app/reportcontrol.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -16,9 +17,15 @@ int main(int argc, char** argv)
         QCoreApplication core(argc, argv);
         return app::runWithoutWindow(app::interpret(QCoreApplication::arguments()));
     }
+    // --report shows no window, but its sheet needs fonts and charts: a QApplication on a
+    // platform that needs no display.
+    if (app::needsOffscreen(argc, argv))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication gui(argc, argv);
     // Parsed once QApplication has taken its own arguments (-platform, -style …) away.
     const app::Command command = app::interpret(QCoreApplication::arguments());
+    if (command.action == app::Command::Action::Report)
+        return app::report(command.output, command.files.first());
     if (command.action != app::Command::Action::Window)
         return app::runWithoutWindow(command);
     // Ties the window to the installed desktop entry and its icon.

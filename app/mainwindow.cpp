@@ -2,6 +2,7 @@
 
 #include "app/casecontrol.h"
 #include "app/helpwindow.h"
+#include "app/reportcontrol.h"
 #include "app/returnkey.h"
 #include "explore/explorewindow.h"
 
@@ -55,6 +56,14 @@ QComboBox* placeMenu(QWidget* parent, const char* name, const QStringList& entri
 }
 
 } // namespace
+
+QString firstStageCaption(Field f)
+{
+    for (const FirstStageRow& row : firstStageRows)
+        if (row.field == f)
+            return QString::fromUtf16(row.caption);
+    return {};
+}
 
 MainWindow::MainWindow()
 {
@@ -112,6 +121,8 @@ MainWindow::MainWindow()
     auto* banner = pictures::display(this, QSize(400, 80), QPoint(880, 620),
                                      pictures::Picture::Banner, QPoint(5, 8));
     banner->setObjectName(QStringLiteral("C7"));
+
+    report_ = new ReportControl(this);
 
     auto* helpButton = new QPushButton(QStringLiteral("Help"), this);
     helpButton->setObjectName(QStringLiteral("help_button"));

@@ -17,6 +17,11 @@ class QPushButton;
 namespace app {
 
 class CaseControl;
+class ReportControl;
+
+// The caption the window shows beside first-stage field `f` (L_i to v_o), as in "Length of inner
+// tube, L_i(m)=".
+QString firstStageCaption(thermal::Field f);
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -64,6 +69,9 @@ public:
     std::optional<thermal::ExchangerTexts> exchangerTexts() const;
     void setExchangerTexts(const std::optional<thermal::ExchangerTexts>& texts);
 
+    // "Report…": the calculation sheet saved as PDF or printed.
+    ReportControl* report() const { return report_; }
+
 signals:
     // A field's text, the fluid, the configuration menu or the form shown has changed: what
     // inputs() returns, or what "Enter inputs" would show, may differ.
@@ -87,6 +95,7 @@ private:
     QPointer<QWidget> help_;    // the help window while it is open
     std::optional<thermal::ExchangerTexts> exchangerTexts_;
     CaseControl* cases_;
+    ReportControl* report_;
 };
 
 } // namespace app

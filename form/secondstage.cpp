@@ -77,6 +77,14 @@ int formIndex(Field f) { return static_cast<int>(f) - static_cast<int>(Field::e1
 
 } // namespace
 
+std::vector<FormCaption> formCaptions(int configuration)
+{
+    std::vector<FormCaption> captions;
+    for (const FieldRow& row : rowsOf(configuration))
+        captions.push_back({row.field, QString::fromUtf16(row.caption), row.entryAt != none});
+    return captions;
+}
+
 SecondStageForm::SecondStageForm(QWidget* root, int configuration, const FirstStage& firstStage)
     : QObject(root), root_(root), configuration_(configuration), first_(firstStage),
       results_(new Results(root, firstStage.explore, firstStage.exchanger))

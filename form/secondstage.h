@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <array>
 #include <functional>
@@ -21,6 +22,15 @@ class QWidget;
 namespace form {
 
 class Results;
+
+// A caption of a configuration's form as the window shows it beside its field ("D_i₁(mm)="), in
+// form order; `hasField` is false for a caption that stands alone ("t₁ = 0").
+struct FormCaption {
+    thermal::Field field;
+    QString text;
+    bool hasField = true;
+};
+std::vector<FormCaption> formCaptions(int configuration);
 
 // What the calculation reads from the main window's first stage, at the moment of the press.
 struct FirstStage {

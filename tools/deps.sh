@@ -2,7 +2,8 @@
 # Installs the Debian packages the project needs, but only those that are missing, so that a
 # second call is quick and needs no network.
 set -euo pipefail
-# Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not bring.
+# Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not bring. Qt Print
+# Support comes with qt6-base-dev; poppler-utils reads the calculation sheet back in the tests.
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
@@ -11,6 +12,7 @@ packages=(
     fonts-urw-base35 fonts-dejavu-core fontconfig
     dpkg-dev file desktop-file-utils appstream shared-mime-info libxml2-utils
     python3-iapws
+    poppler-utils
     locales
 )
 # --with-display: a virtual display for ./run on a machine without one.

@@ -1,0 +1,343 @@
+#include "app/reportcontrol.h"
+
+#include "app/casecontrol.h"
+#include "app/mainwindow.h"
+#include "cases/case.h"
+#include "exchanger/exchangerwindow.h"
+#include "exchanger/profilechart.h"
+#include "explore/explorewindow.h"
+#include "form/details.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+
+namespace app {
+namespace {
+
+using thermal::Field;
+
+QString utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const QString folderKey = QStringLiteral("report/folder");
+
+// Explore U's page: its sweep chart as the window draws it and its sensitivities.
+sheet::Part explorePart(const explore::ExploreWindow& window, int configuration) {
+    sheet::Part part;
+    part.heading = QStringLiteral("Explore U");
+    if (const auto* message = window.findChild<QLabel*>(QStringLiteral("message"));
+        message && !message->text().isEmpty())
+        (window.greyed() ? part.message : part.note) = message->text();
+    if (auto* view = window.findChild<QChartView*>(QStringLiteral("sweepChart"));
+        view && view->chart()) {
+        QChart* chart = view->chart();
+        const QSizeF size = chart->size();
+        sheet::Chart drawn;
+        drawn.title = QStringLiteral("Sweep");
+        drawn.aspect =
+            size.width() > 0 ? std::clamp(size.height() / size.width(), 0.35, 0.5) : 0.55;
+        // The chart is drawn when the page is painted, from the window open at that moment.
+        drawn.draw = [chart = QPointer<QChart>(chart)](QPainter& painter, const QRectF& box) {
+            if (chart) sheet::drawChart(painter, box, *chart);
+        };
+        part.charts.push_back(drawn);
+    }
+    const thermal::Sensitivities& s = window.currentSensitivities();
+    if (!s.rows.empty()) {
+        sheet::Table t;
+        t.title = QStringLiteral("Sensitivities of Ui (now %1 W/(m²·K)): each input 10 % lower and "
+                                 "higher, temperatures 5 K")
+                      .arg(form::significant(s.Ui));
+        // The columns of "Copy sensitivities" that the chart shows: Ui and its change.
+        t.header = {QStringLiteral("input"),
+                    QStringLiteral("low"),
+                    QStringLiteral("high"),
+                    QStringLiteral("Ui at low"),
+                    QStringLiteral("Ui at high"),
+                    QStringLiteral("change at low (%)"),
+                    QStringLiteral("change at high (%)")};
+        for (const thermal::SensitivityRow& row : s.rows) {
+            QStringList cells{utf8(thermal::fieldLabel(configuration, row.field)),
+                              utf8(row.low.text), utf8(row.high.text)};
+            for (const auto* sd : {&row.low, &row.high})
+                cells << (sd->ok ? form::significant(sd->Ui) : QString::fromStdString(sd->failure));
+            const auto change = [](const thermal::SensitivitySide& sd) {
+                return sd.ok ? QString::number(sd.change, 'f', 2) : QStringLiteral("—");
+            };
+            cells << change(row.low) << change(row.high);
+            t.rows.push_back(cells);
+        }
+        part.tables.push_back(t);
+    }
+    return part;
+}
+
+// The text of the label at `row`, `column` of `grid`; empty where there is none.
+QString cellText(const QGridLayout* grid, int row, int column) {
+    const QLayoutItem* item = grid->itemAtPosition(row, column);
+    const auto* label = item ? qobject_cast<const QLabel*>(item->widget()) : nullptr;
+    return label ? label->text() : QString();
+}
+
+// The exchanger's page: its inputs and its results as its window shows them, and the profile of
+// the result shown, drawn by a chart of its own at the page's proportions.
+sheet::Part exchangerPart(const exchanger::ExchangerWindow& window) {
+    sheet::Part part;
+    part.heading = QStringLiteral("Exchanger");
+    const thermal::ExchangerTexts texts = window.texts();
+    const auto utf = [](const std::string& text) { return QString::fromStdString(text); };
+    part.inputs = {{QStringLiteral("Arrangement"), utf(texts.arrangement)},
+                   {QStringLiteral("T_i,in (°C)"), utf(texts.T_i_in)},
+                   {QStringLiteral("T_o,in (°C)"), utf(texts.T_o_in)},
+                   {QStringLiteral("Asked for"), utf(texts.mode)}};
+    if (texts.mode != thermal::askedTexts[0]) {
+        const auto* unit = window.findChild<QLabel*>(QStringLiteral("target_unit"));
+        part.inputs.push_back({QStringLiteral("Target (%1)").arg(unit ? unit->text() : QString()),
+                               utf(texts.target)});
+    }
+    if (window.greyed()) part.message = window.message();
+    if (const auto* notes = window.findChild<QLabel*>(QStringLiteral("exchanger_notes")))
+        part.note = notes->text();
+    if (!window.result()) return part;
+
+    // The profile first, so that the chart and the table that follow it stay on one page.
+    auto chart = std::make_shared<exchanger::ProfileChart>();
+    chart->draw(*window.result());
+    chart->setGreyed(window.greyed());
+    // Laid out at the page's shape, with no view on screen to size it.
+    chart->chart()->resize(900, 330);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    sheet::Chart drawn;
+    drawn.aspect = 330.0 / 900;
+    drawn.draw = [chart](QPainter& painter, const QRectF& box) {
+        sheet::drawChart(painter, box, *chart->chart());
+    };
+    part.charts.push_back(drawn);
+
+    sheet::Table table;
+    table.header = {QStringLiteral("quantity"), QStringLiteral("value"), QStringLiteral("unit"),
+                    QString()};
+    for (const char* name : {"exchanger_results", "exchanger_sizing"}) {
+        const auto* box = window.findChild<QGroupBox*>(QLatin1String(name));
+        if (!box || !box->isVisibleTo(&window)) continue;
+        const auto* grid = qobject_cast<const QGridLayout*>(box->layout());
+        for (int row = 0; grid && row < grid->rowCount(); ++row)
+            if (const QString caption = cellText(grid, row, 0); !caption.isEmpty())
+                table.rows.push_back({caption, cellText(grid, row, 1), cellText(grid, row, 2),
+                                      cellText(grid, row, 3)});
+    }
+    table.title =
+        window.greyed() ? QStringLiteral("The last exchange that could be calculated") : QString();
+    part.tables.push_back(table);
+    return part;
+}
+
+} // namespace
+
+sheet::Sheet sheetOf(const thermal::InputTexts& inputs,
+                     const std::optional<form::Presentation>& shown, bool hasForm) {
+    sheet::Sheet s;
+    s.version = QCoreApplication::applicationVersion();
+    s.made = QDateTime::currentDateTime();
+    s.fluid = QString::fromStdString(inputs.fluid);
+    const int configuration = std::clamp(inputs.configuration, 1, 4);
+    s.configuration = utf8(thermal::configurationTexts[configuration - 1]);
+    s.configurationNumber = hasForm ? configuration : 0;
+    for (int i = 0; i < 8; ++i)
+        s.firstStage.push_back(
+            {firstStageCaption(Field(i)), QString::fromStdString(inputs.text[i])});
+    if (hasForm)
+        for (const form::FormCaption& caption : form::formCaptions(configuration))
+            if (caption.hasField)
+                s.form.push_back({caption.text, QString::fromStdString(inputs[caption.field])});
+    s.shown = shown;
+    if (!shown)
+        s.status = sheet::noPressYet();
+    else if (shown->failed)
+        s.status = shown->failureLine;
+    return s;
+}
+
+sheet::Sheet windowSheet(const MainWindow& window, const QString& caseName) {
+    sheet::Sheet s;
+    const form::SecondStageForm* form = window.currentForm();
+    if (form && form->lastPress()) {
+        s = sheetOf(form->lastPress()->inputs, form->lastPress()->shown, true);
+    } else if (form) {
+        s = sheetOf(form->inputs(), std::nullopt, true);
+    } else {
+        // Before the first form: the first stage as it stands, and the configuration chosen.
+        thermal::InputTexts in;
+        in.fluid = window.tkvar1().toStdString();
+        for (int i = 0; i < 4; ++i)
+            if (window.tkvar2() == utf8(thermal::configurationTexts[i])) in.configuration = i + 1;
+        for (int i = 0; i < 8; ++i)
+            if (const auto* field =
+                    window.findChild<QLineEdit*>(utf8(thermal::fieldName(Field(i)))))
+                in.text[i] = field->text().toStdString();
+        s = sheetOf(in, std::nullopt, false);
+    }
+    s.caseName = caseName;
+    // The windows open now; one closed, even if kept, adds nothing.
+    if (const exchanger::ExchangerWindow* shownExchanger = window.exchangerWindow();
+        shownExchanger && shownExchanger->isVisible())
+        s.parts.push_back(exchangerPart(*shownExchanger));
+    if (const auto* explore = qobject_cast<const explore::ExploreWindow*>(window.exploreWindow());
+        explore && explore->isVisible())
+        s.parts.push_back(explorePart(*explore, form ? form->configuration() : 1));
+    return s;
+}
+
+int report(const QString& output, const QString& file, std::FILE* err) {
+    const auto say = [err](const QString& text) {
+        const QByteArray bytes =
+            (QStringLiteral("double-pipe-u: ") + text + QLatin1Char('\n')).toUtf8();
+        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), err);
+        std::fflush(err);
+    };
+    const cases::Reading reading = cases::readFile(file);
+    if (!reading.value) {
+        say(QStringLiteral("%1: %2").arg(file, reading.message));
+        return 2;
+    }
+    const cases::Case& c = *reading.value;
+    // As the window shows the case once it is opened: a form pressed, or the first stage alone.
+    std::optional<form::Presentation> shown;
+    if (c.formShown) shown = form::present(c.inputs);
+    sheet::Sheet s = sheetOf(c.inputs, shown, c.formShown);
+    s.caseName = QFileInfo(file).fileName();
+    bool exchangerFailed = false;
+    if (c.exchanger) {
+        // The exchanger window as it would open on the case, never shown.
+        const std::optional<thermal::InputTexts> inputs =
+            c.formShown ? std::optional(c.inputs) : std::nullopt;
+        const exchanger::ExchangerWindow window(
+            nullptr, [inputs] { return inputs; }, *c.exchanger);
+        s.parts.push_back(exchangerPart(window));
+        exchangerFailed = window.greyed();
+        if (exchangerFailed && shown && !shown->failed)
+            say(QStringLiteral("cannot calculate the exchanger: ") + window.message());
+    }
+    if (const std::optional<QString> failure = sheet::savePdf(s, output)) {
+        say(*failure);
+        return 2;
+    }
+    if (!shown) {
+        say(QStringLiteral(
+            "cannot calculate: the case was saved before \"Enter inputs\" and has no form fields"));
+        return 1;
+    }
+    if (shown->failed) {
+        say(shown->report.mid(QStringLiteral("double-pipe-u: ").size()));
+        return 1;
+    }
+    return exchangerFailed ? 1 : 0;
+}
+
+ReportControl::ReportControl(MainWindow* window) : QObject(window), window_(window) {
+    button_ = new QPushButton(QStringLiteral("Report…"), window);
+    button_->setObjectName(QStringLiteral("report_button"));
+    button_->setAccessibleName(QStringLiteral("Report"));
+    button_->setToolTip(
+        QStringLiteral("The calculation sheet on A4 pages: the inputs, the pictures, Ui and Uo, "
+                       "the details and notes, and the charts of the windows open. "
+                       "Save it as PDF or print it (Ctrl+P)."));
+    auto* menu = new QMenu(button_);
+    menu->setObjectName(QStringLiteral("report_menu"));
+    QAction* save = menu->addAction(QStringLiteral("Save as PDF…"));
+    save->setObjectName(QStringLiteral("save_pdf"));
+    save->setToolTip(QStringLiteral("Writes the calculation sheet to a PDF file"));
+    connect(save, &QAction::triggered, this, [this] { saveAsPdf(); });
+    QAction* printAction = menu->addAction(QStringLiteral("Print…"));
+    printAction->setObjectName(QStringLiteral("print_sheet"));
+    printAction->setShortcut(QKeySequence::Print);
+    printAction->setToolTip(QStringLiteral("Prints the calculation sheet"));
+    connect(printAction, &QAction::triggered, this, [this] { print(); });
+    // Ctrl+P wherever the focus is in the window, and shown beside "Print…" in the menu: one
+    // action in both, so that the key is never ambiguous.
+    window->addAction(printAction);
+    button_->setMenu(menu);
+    button_->adjustSize();
+    button_->move(300, 84);
+}
+
+QString ReportControl::caseName() const {
+    const QString path = window_->cases() ? window_->cases()->filePath() : QString();
+    return path.isEmpty() ? QString() : QFileInfo(path).fileName();
+}
+
+QString ReportControl::suggestedPath() const {
+    const QString name = QFileInfo(caseName()).completeBaseName();
+    const QString file = QStringLiteral("%1-%2.pdf")
+                             .arg(name.isEmpty() ? QStringLiteral("double-pipe-u") : name,
+                                  QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    QString folder = QSettings().value(folderKey).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(folder).isDir()) folder = QDir::homePath();
+    return QDir(folder).filePath(file);
+}
+
+void ReportControl::saveAsPdf() {
+    auto* dialog = new QFileDialog(window_, QStringLiteral("Save as PDF"));
+    dialog->setObjectName(QStringLiteral("report_dialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilter(QStringLiteral("PDF documents (*.pdf)"));
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    const QFileInfo suggested(suggestedPath());
+    dialog->setDirectory(suggested.absolutePath());
+    dialog->selectFile(suggested.fileName());
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString& path) { saveTo(path); });
+    dialog->open();
+}
+
+bool ReportControl::saveTo(const QString& path) {
+    const std::optional<QString> failure = sheet::savePdf(windowSheet(*window_, caseName()), path);
+    if (failure) {
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Save as PDF"), *failure,
+                                    QMessageBox::Ok, window_);
+        box->setObjectName(QStringLiteral("report_error"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return false;
+    }
+    QSettings().setValue(folderKey, QFileInfo(path).absolutePath());
+    return true;
+}
+
+void ReportControl::print() {
+    auto* printer = new QPrinter(QPrinter::HighResolution);
+    sheet::prepare(*printer);
+    printer->setDocName(QStringLiteral("Double Pipe U — calculation sheet"));
+    auto* dialog = new QPrintDialog(printer, window_);
+    dialog->setObjectName(QStringLiteral("print_dialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, printer] { printOn(*printer); });
+    // The printer outlives the dialog's last signal.
+    connect(dialog, &QObject::destroyed, this, [printer] { delete printer; });
+    dialog->open();
+}
+
+void ReportControl::printOn(QPrinter& printer) {
+    sheet::paint(printer, windowSheet(*window_, caseName()));
+}
+
+} // namespace app

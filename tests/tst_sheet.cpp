@@ -1,0 +1,1016 @@
+// The calculation sheet read back as a reader of the PDF meets it: its text (poppler's
+// pdftotext), its pages, its embedded pictures (pdfimages), page 1 rendered (pdftoppm), its
+// metadata (pdfinfo); and "Report…" in the main window: saving, a failed save, printing.
+#include "app/casecontrol.h"
+#include "app/mainwindow.h"
+#include "app/reportcontrol.h"
+#include "cases/case.h"
+#include "exchanger/exchangerwindow.h"
+#include "explore/explorewindow.h"
+#include "form/detailspanel.h"
+#include "pictures/stored.h"
+#include "sheet/sheet.h"
+#include "tests/stderrcapture.h"
+#include "tests/windowtexts.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtCharts/QAbstractAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+
+using thermal::Field;
+
+namespace {
+
+using Texts = fixture::WindowTexts;
+
+Texts merged(Texts a, const Texts& b) {
+    for (const auto& [name, text] : b)
+        a[name] = text;
+    return a;
+}
+
+// Runs a poppler tool on `pdf` and gives its standard output.
+QByteArray tool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        qWarning() << program << arguments << process.readAllStandardError();
+        return {};
+    }
+    return process.readAllStandardOutput();
+}
+
+// pdftotext gives a ligature the font draws as its one character ("ﬁ"); a reader's search finds
+// it as the letters it stands for, and so do the tests.
+QString unligated(QString text) {
+    return text.replace(QChar(0xfb01), QStringLiteral("fi"))
+        .replace(QChar(0xfb02), QStringLiteral("fl"));
+}
+
+// A PDF kept in a temporary file for the tools.
+class Document {
+  public:
+    explicit Document(const QByteArray& bytes) : path_(dir_.filePath(QStringLiteral("sheet.pdf"))) {
+        QFile file(path_);
+        if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+    }
+    const QString& path() const { return path_; }
+
+    // The text of `page` (0: every page), with every run of blanks and line ends as one space,
+    // so that a wrapped line reads as it was written.
+    QString text(int page = 0) const {
+        QStringList args{QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+        if (page > 0)
+            args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+                 << QString::number(page);
+        const QString raw = QString::fromUtf8(
+            tool(QStringLiteral("pdftotext"), args << path_ << QStringLiteral("-")));
+        return unligated(raw).simplified();
+    }
+    // The lines of every page as they stand on it (pdftotext -layout), each simplified: the
+    // cells of a table row read along one line, beside what stands in the next column.
+    const QStringList& lines() const {
+        if (lines_) return *lines_;
+        const QString raw = QString::fromUtf8(tool(
+            QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                          QStringLiteral("UTF-8"), path_, QStringLiteral("-")}));
+        QStringList out;
+        for (const QString& line : unligated(raw).split(QLatin1Char('\n')))
+            out << line.simplified();
+        lines_ = out;
+        return *lines_;
+    }
+    // Whether `cells` stand in that order along one line. Blanks are left out of the
+    // comparison: pdftotext drops a narrow one ("0 %" reads "0%").
+    bool hasRow(const QStringList& cells) const {
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        const QString row = cells.join(QString()).remove(blanks);
+        for (const QString& line : lines())
+            if (QString(line).remove(blanks).contains(row)) return true;
+        return false;
+    }
+    QString info() const { return QString::fromUtf8(tool(QStringLiteral("pdfinfo"), {path_})); }
+    int pages() const {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info());
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+    // The images embedded on `page` (0: all), as pdfimages -list gives them: their pixel sizes.
+    std::vector<QSize> images(int page = 0) const {
+        QStringList args{QStringLiteral("-list")};
+        if (page > 0)
+            args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+                 << QString::number(page);
+        const QStringList lines =
+            QString::fromUtf8(tool(QStringLiteral("pdfimages"), args << path_))
+                .split(QLatin1Char('\n'));
+        std::vector<QSize> sizes;
+        for (const QString& line : lines.mid(2)) {
+            const QStringList cells = line.simplified().split(QLatin1Char(' '));
+            if (cells.size() > 4 && cells[2] == QLatin1String("image"))
+                sizes.emplace_back(cells[3].toInt(), cells[4].toInt());
+        }
+        return sizes;
+    }
+    // Page `page` rendered at 72 dpi, a pixel a point.
+    QImage render(int page) const {
+        const QString stem = dir_.filePath(QStringLiteral("page"));
+        tool(QStringLiteral("pdftoppm"),
+             {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
+              QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+              QString::number(page), QStringLiteral("-singlefile"), path_, stem});
+        return QImage(stem + QStringLiteral(".png"));
+    }
+
+  private:
+    QTemporaryDir dir_;
+    QString path_;
+    mutable std::optional<QStringList> lines_;
+};
+
+// The share of pixels in `box` of `image` that are not white.
+double inked(const QImage& image, const QRectF& box) {
+    const QRect r = box.toAlignedRect().intersected(image.rect()).adjusted(2, 2, -2, -2);
+    long long dark = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 200) ++dark;
+    return r.isEmpty() ? 0 : double(dark) / (double(r.width()) * r.height());
+}
+
+// One main window per test, shown offscreen.
+class Session {
+  public:
+    Session() {
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+    }
+    template <class T> T* find(const QString& name) const { return root.findChild<T*>(name); }
+    QLineEdit* field(const QString& name) const { return find<QLineEdit>(name); }
+    void type(const Texts& texts) {
+        for (const auto& [name, text] : texts) {
+            QLineEdit* f = field(name);
+            if (!f && name.startsWith(QLatin1Char('e')) && name.size() == 2)
+                continue; // a field of another form
+            QVERIFY2(f, qPrintable(name));
+            f->setText(text);
+        }
+    }
+    void choose(const char* menu, const QString& text) {
+        auto* combo = find<QComboBox>(QLatin1String(menu));
+        combo->setCurrentIndex(combo->findText(text));
+    }
+    void enter(int configuration) {
+        choose("popupMenu1",
+               QString::fromUtf8(thermal::configurationTexts[configuration - 1].data()));
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("b")), Qt::LeftButton);
+    }
+    void calculate() {
+        fixture::StderrCapture quiet; // a failed press reports on the standard error stream
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("b2")), Qt::LeftButton);
+    }
+    QByteArray pdf(sheet::Painted* painted = nullptr) const {
+        return sheet::pdf(app::windowSheet(root), painted);
+    }
+
+    app::MainWindow root;
+};
+
+// The captions beside every field of the window, and the field's text.
+std::vector<std::pair<QString, QString>> fieldsShown(const Session& s) {
+    std::vector<std::pair<QString, QString>> shown;
+    for (int i = 0; i < thermal::fieldCount; ++i) {
+        const QString name = QString::fromUtf8(thermal::fieldName(Field(i)).data());
+        const QLineEdit* f = s.field(name);
+        const QLabel* caption = s.find<QLabel>(name + QStringLiteral("_caption"));
+        if (f && caption) shown.emplace_back(caption->text(), f->text());
+    }
+    return shown;
+}
+
+const Texts airForm = fixture::airForm;
+const Texts thickForm{{"e1", "20"}, {"e2", "50"},  {"e3", "25"},
+                      {"e4", "60"}, {"e5", "2.5"}, {"e6", "5"}};
+// Water near boiling and a negative fouling resistance: two notes.
+const Texts noteInputs = merged(fixture::waterInputs, {{"T_bi", "150"}, {"T_bo", "130"}});
+const Texts noteForm{{"e1", "25"}, {"e2", "50"},      {"e3", "26"},
+                     {"e4", "52"}, {"e7", "-0.0001"}, {"e8", "0"}};
+
+// A case of `texts` in `configuration` with `fluid`, its form shown.
+cases::Case caseOf(int configuration, const char* fluid, const Texts& texts) {
+    cases::Case c;
+    c.formShown = true;
+    c.inputs.configuration = configuration;
+    c.inputs.fluid = fluid;
+    for (int i = 0; i < thermal::fieldCount; ++i)
+        if (const auto it = texts.find(QString::fromUtf8(thermal::fieldName(Field(i)).data()));
+            it != texts.end())
+            if (i < 8 || cases::formHas(configuration, Field(i)))
+                c.inputs.text[i] = it->second.toStdString();
+    return c;
+}
+
+// The program run as a script would run it, with no display at all.
+struct Run {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+Run program(const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    // A runtime folder of its own, so that Qt has no warning of a missing one to print.
+    static QTemporaryDir runtime;
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PROGRAM), arguments);
+    if (!process.waitForFinished(60000)) return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+} // namespace
+
+class TestSheet : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void everythingShownIsOnTheSheet_data();
+    void everythingShownIsOnTheSheet();
+    void failureAndNoPress_data();
+    void failureAndNoPress();
+    void lastPressNotLaterTexts();
+    void pagesAndMetadata();
+    void pictures_data();
+    void pictures();
+    void longTextsWrapAndContinue();
+    void exploreOnPageTwo();
+    void exchangerOnPageTwo_data();
+    void exchangerOnPageTwo();
+    void exchangerOfACaseFile();
+    void reportButton();
+    void savingAndFailedSave();
+    void printingPaintsTheSamePages();
+    void commandLine_data();
+    void commandLine();
+    void reportUsage();
+};
+
+void TestSheet::initTestCase() {
+    // The last folder used lives in settings of the tests' own.
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("double-pipe-u-tests"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_sheet"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
+    QSettings().clear();
+    for (const char* program : {"pdftotext", "pdfinfo", "pdfimages", "pdftoppm"})
+        QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(program)).isEmpty(),
+                 "poppler-utils is needed (tools/deps.sh installs it)");
+}
+
+void TestSheet::everythingShownIsOnTheSheet_data() {
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<QString>("fluid");
+    QTest::addColumn<Texts>("texts");
+    QTest::addColumn<int>("notes");
+    QTest::newRow("1, air") << 1 << "Air" << merged(fixture::airInputs, airForm) << 0;
+    QTest::newRow("2, water, unread fields typed")
+        << 2 << "Water" << merged(fixture::waterInputs, thickForm) << 0;
+    QTest::newRow("3, water, two notes") << 3 << "Water" << merged(noteInputs, noteForm) << 2;
+    QTest::newRow("4, air") << 4 << "Air"
+                            << merged(fixture::airInputs, {{"e1", "25"}, {"e2", "50"}}) << 0;
+}
+
+void TestSheet::everythingShownIsOnTheSheet() {
+    QFETCH(int, configuration);
+    QFETCH(QString, fluid);
+    QFETCH(Texts, texts);
+    QFETCH(int, notes);
+    Session s;
+    s.choose("popupMenu", fluid);
+    s.enter(configuration);
+    s.type(texts);
+    s.calculate();
+    QVERIFY(s.find<QLabel>(QStringLiteral("Ui_value")));
+
+    const Document doc(s.pdf());
+    const QString text = doc.text();
+    QVERIFY(text.contains(QStringLiteral("Double Pipe U — calculation sheet")));
+    QVERIFY(text.contains(QStringLiteral("Version 9.8.7")));
+    QVERIFY(text.contains(QStringLiteral("Fluid: ") + fluid));
+    QVERIFY(
+        text.contains(QString::fromUtf8(thermal::configurationTexts[configuration - 1].data())));
+    // Every field of the window, its caption as shown and its text as typed, side by side.
+    const auto shown = fieldsShown(s);
+    QCOMPARE(int(shown.size()), 8 + int(form::formCaptions(configuration).size()) -
+                                    (configuration == 3 ? 2 : 0)); // "t₁ = 0" has no field
+    for (const auto& [caption, value] : shown)
+        QVERIFY2(doc.hasRow({caption, value}), qPrintable(caption + " " + value));
+    // Ui and Uo as the labels show them.
+    for (const char* name : {"Ui", "Uo"}) {
+        const QString caption =
+            s.find<QLabel>(QLatin1String(name) + QStringLiteral("_caption"))->text();
+        const QString value =
+            s.find<QLabel>(QLatin1String(name) + QStringLiteral("_value"))->text();
+        QVERIFY2(doc.hasRow({caption, value}), qPrintable(caption + value));
+    }
+    // Every row of the details panel, its cells in order.
+    const auto* panel = s.find<form::DetailsPanel>(QStringLiteral("details"));
+    QVERIFY(panel && panel->rows().size() > 25);
+    for (const QString& line : panel->text().split(QLatin1Char('\n')))
+        QVERIFY2(doc.hasRow(line.split(QLatin1Char('\t'))), qPrintable(line));
+    // The notes under the results.
+    const QLabel* noteLabel = s.find<QLabel>(QStringLiteral("notes"));
+    QCOMPARE(noteLabel ? int(noteLabel->text().split(QLatin1Char('\n')).size()) : 0, notes);
+    if (noteLabel)
+        for (const QString& note : noteLabel->text().split(QLatin1Char('\n')))
+            QVERIFY2(text.contains(note), qPrintable(note));
+    QVERIFY(!text.contains(sheet::noPressYet()));
+}
+
+void TestSheet::failureAndNoPress_data() {
+    QTest::addColumn<int>("configuration"); // 0: no form yet
+    QTest::addColumn<bool>("press");
+    QTest::addColumn<Texts>("texts");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("a failed press")
+        << 1 << true << merged(fixture::airInputs, merged(airForm, {{"e3", "abc"}})) << QString();
+    QTest::newRow("a zero length")
+        << 4 << true << merged(fixture::airInputs, {{"L_o", "0"}, {"e1", "25"}, {"e2", "50"}})
+        << QString();
+    QTest::newRow("a form, no press yet")
+        << 2 << false << merged(fixture::waterInputs, thickForm) << sheet::noPressYet();
+    QTest::newRow("no form yet") << 0 << false << fixture::waterInputs << sheet::noPressYet();
+}
+
+void TestSheet::failureAndNoPress() {
+    QFETCH(int, configuration);
+    QFETCH(bool, press);
+    QFETCH(Texts, texts);
+    QFETCH(QString, status);
+    Session s;
+    if (configuration > 0) s.enter(configuration);
+    s.type(texts);
+    if (press) s.calculate();
+    if (press) {
+        const auto* line = s.find<QLabel>(QStringLiteral("error_line"));
+        QVERIFY(line);
+        status = line->text(); // the red line's message, word for word
+    }
+    sheet::Painted painted;
+    const Document doc(s.pdf(&painted));
+    const QString text = doc.text();
+    QVERIFY2(text.contains(status), qPrintable(text));
+    // The inputs are still there, as they stand.
+    const auto shown = fieldsShown(s);
+    QCOMPARE(int(shown.size()) >= 8, true);
+    for (const auto& [caption, value] : shown)
+        QVERIFY2(doc.hasRow({caption, value}), qPrintable(caption));
+    QVERIFY(!text.contains(QStringLiteral("Calculation details")));
+    // The schematic once a form is shown; never the formulas without a result.
+    QCOMPARE(int(doc.images().size()), configuration > 0 ? 1 : 0);
+    QCOMPARE(int(painted.pictures.size()), configuration > 0 ? 1 : 0);
+    QCOMPARE(doc.pages(), 1);
+}
+
+void TestSheet::lastPressNotLaterTexts() {
+    Session s;
+    s.enter(1);
+    s.type(merged(fixture::airInputs, airForm));
+    s.calculate();
+    const QString ui = s.find<QLabel>(QStringLiteral("Ui_value"))->text();
+    // Typed since the press, and another fluid chosen: not what the window's results show.
+    s.type({{"L_i", "7.25"}, {"e1", "21.5"}});
+    s.choose("popupMenu", QStringLiteral("Water"));
+    const QString text = Document(s.pdf()).text();
+    QVERIFY(text.contains(QStringLiteral("Length of inner tube, L_i(m)= 2 ")));
+    QVERIFY(text.contains(QStringLiteral("D_i₁(mm)= 20 ")));
+    QVERIFY(!text.contains(QStringLiteral("7.25")) && !text.contains(QStringLiteral("21.5")));
+    QVERIFY(text.contains(QStringLiteral("Fluid: Air")));
+    QVERIFY(text.contains(ui));
+    // A new form drops the press: its sheet has the texts as they stand and no result.
+    s.enter(4);
+    const QString fresh = Document(s.pdf()).text();
+    QVERIFY(fresh.contains(sheet::noPressYet()));
+    QVERIFY(fresh.contains(QStringLiteral("Length of inner tube, L_i(m)= 7.25")));
+    QVERIFY(fresh.contains(QStringLiteral("Fluid: Water")));
+}
+
+void TestSheet::pagesAndMetadata() {
+    Session s;
+    s.enter(1);
+    s.type(merged(fixture::airInputs, airForm));
+    s.calculate();
+    sheet::Painted painted;
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    const Document doc(s.pdf(&painted));
+    // Everything of a calculation fits on page 1.
+    QCOMPARE(doc.pages(), 1);
+    QCOMPARE(painted.pages, 1);
+    QVERIFY(doc.hasRow({QStringLiteral("Double Pipe U"), QStringLiteral("page 1 of 1")}));
+    const QString info = doc.info();
+    QVERIFY2(info.contains(QRegularExpression(
+                 QStringLiteral("^Title:\\s+Double Pipe U — calculation sheet\n"))),
+             qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("\nAuthor:\\s+Double Pipe U\n"))),
+             qPrintable(info));
+    QVERIFY(
+        info.contains(QRegularExpression(QStringLiteral("\nCreator:\\s+Double Pipe U 9.8.7\n"))));
+    QVERIFY(info.contains(QRegularExpression(
+        QStringLiteral("\nPage size:\\s+595(\\.\\d+)? x 842(\\.\\d+)? pts \\(A4\\)"))));
+    // The creation date is now (pdfinfo -isodates: 2026-12-16T21:24:56Z or with an offset).
+    const QString iso = QString::fromUtf8(
+        tool(QStringLiteral("pdfinfo"), {QStringLiteral("-isodates"), doc.path()}));
+    const QRegularExpressionMatch date =
+        QRegularExpression(QStringLiteral("CreationDate:\\s+(\\S+)")).match(iso);
+    QVERIFY(date.hasMatch());
+    const QDateTime created = QDateTime::fromString(date.captured(1), Qt::ISODate);
+    QVERIFY2(created.isValid() && created >= before &&
+                 created <= QDateTime::currentDateTimeUtc().addSecs(1),
+             qPrintable(date.captured(1)));
+    // The author is put in whole: the document still reads without repairs (a bad table would
+    // make poppler warn on the standard error stream).
+    QProcess check;
+    check.start(QStringLiteral("pdftotext"), {doc.path(), QStringLiteral("-")});
+    QVERIFY(check.waitForFinished());
+    QCOMPARE(check.readAllStandardError(), QByteArray());
+}
+
+void TestSheet::pictures_data() {
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<Texts>("texts");
+    QTest::addColumn<int>("schematic");
+    QTest::addColumn<int>("formula");
+    using P = pictures::Picture;
+    QTest::newRow("1") << 1 << merged(fixture::airInputs, airForm) << int(P::ThickSchematic)
+                       << int(P::Formula1);
+    QTest::newRow("2") << 2 << merged(fixture::airInputs, thickForm) << int(P::ThickSchematic)
+                       << int(P::Formula2);
+    QTest::newRow("3") << 3 << merged(fixture::airInputs, noteForm) << int(P::ThinSchematic)
+                       << int(P::Formula3);
+    QTest::newRow("4") << 4 << merged(fixture::airInputs, {{"e1", "25"}, {"e2", "50"}})
+                       << int(P::ThinSchematic) << int(P::Formula4);
+}
+
+void TestSheet::pictures() {
+    QFETCH(int, configuration);
+    QFETCH(Texts, texts);
+    QFETCH(int, schematic);
+    QFETCH(int, formula);
+    Session s;
+    s.enter(configuration);
+    s.type(texts);
+    s.calculate();
+    sheet::Painted painted;
+    const Document doc(s.pdf(&painted));
+    // Embedded whole, at least at their own pixel size, and without a lossy encoding (JPEG
+    // would blur the formulas' lines and letters).
+    const std::vector<QSize> sizes = doc.images(1);
+    QCOMPARE(int(sizes.size()), 2);
+    const QSize wanted[2] = {pictures::pictureSize(pictures::Picture(schematic)),
+                             pictures::pictureSize(pictures::Picture(formula))};
+    for (int i = 0; i < 2; ++i)
+        QVERIFY2(sizes[i].width() >= wanted[i].width() && sizes[i].height() >= wanted[i].height(),
+                 qPrintable(QStringLiteral("%1×%2").arg(sizes[i].width()).arg(sizes[i].height())));
+    const QString list =
+        QString::fromUtf8(tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), doc.path()}));
+    QVERIFY2(!list.contains(QStringLiteral("jpeg")), qPrintable(list));
+
+    // The boxes where they are drawn hold the pictures: rendered, they are not blank, and the
+    // space between them is.
+    QCOMPARE(int(painted.pictures.size()), 2);
+    const QImage page = doc.render(1);
+    QCOMPARE(page.size(), QSize(595, 842));
+    for (const QRectF& box : painted.pictures) {
+        QVERIFY(QRectF(page.rect()).contains(box));
+        const double ink = inked(page, box);
+        QVERIFY2(ink > 0.03 && ink < 0.7, qPrintable(QString::number(ink)));
+    }
+    const QRectF& a = painted.pictures[0];
+    const QRectF& b = painted.pictures[1];
+    QVERIFY(a.right() < b.left());
+    QCOMPARE(inked(page, QRectF(a.right() + 1, a.top(), b.left() - a.right() - 2, a.height())),
+             0.0);
+}
+
+void TestSheet::longTextsWrapAndContinue() {
+    // A typed text far wider than a column, a note longer than a line, and a details table of
+    // 150 rows, made straight from the inputs.
+    const QString longText = QStringLiteral("1234567890").repeated(25);
+    thermal::InputTexts in;
+    in.configuration = 1;
+    in.fluid = "Air";
+    for (const auto& [name, text] : merged(fixture::airInputs, airForm))
+        for (int i = 0; i < thermal::fieldCount; ++i)
+            if (name == QString::fromUtf8(thermal::fieldName(Field(i)).data()))
+                in.text[i] = text.toStdString();
+    form::Presentation shown = form::present(in);
+    QVERIFY(!shown.failed);
+    in[Field::e4] = longText.toStdString();
+    const QString longNote =
+        QStringLiteral("A note of many words that runs on and on, ").repeated(8) +
+        QStringLiteral("to its end.");
+    shown.notes << longNote;
+    for (int k = 1; k <= 150; ++k)
+        shown.details.push_back(
+            {{QStringLiteral("row %1").arg(k), QStringLiteral("value %1").arg(k),
+              QStringLiteral("%1 %").arg(k)}});
+    sheet::Painted painted;
+    const Document doc(sheet::pdf(app::sheetOf(in, shown, true), &painted));
+
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QString text = doc.text();
+    QVERIFY(QString(text).remove(blanks).contains(longText));
+    QVERIFY(text.contains(longNote));
+    for (int k = 1; k <= 150; ++k)
+        QVERIFY2(doc.hasRow({QStringLiteral("row %1").arg(k), QStringLiteral("value %1").arg(k),
+                             QStringLiteral("%1 %").arg(k)}),
+                 qPrintable(QString::number(k)));
+    // Continued over pages, each with its footer.
+    QVERIFY(painted.pages >= 3);
+    QCOMPARE(doc.pages(), painted.pages);
+    for (int page = 1; page <= painted.pages; ++page)
+        QVERIFY(
+            doc.text(page).contains(QStringLiteral("page %1 of %2").arg(page).arg(painted.pages)));
+    // Nothing stands outside the margins (16 mm, 45.35 pt): every word lies within them.
+    const QString boxes = QString::fromUtf8(tool(
+        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), doc.path(), QStringLiteral("-")}));
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">"));
+    int words = 0;
+    const QRectF inside(45.35 - 0.5, 45.35 - 0.5, 595.28 - 2 * 45.35 + 1, 841.89 - 2 * 45.35 + 1);
+    for (auto it = word.globalMatch(boxes); it.hasNext(); ++words) {
+        const QRegularExpressionMatch m = it.next();
+        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        QVERIFY2(inside.contains(box), qPrintable(m.captured(0)));
+    }
+    QVERIFY(words > 500);
+}
+
+void TestSheet::exploreOnPageTwo() {
+    Session s;
+    s.enter(1);
+    s.type(merged(fixture::airInputs, airForm));
+    s.calculate();
+    s.root.explore();
+    auto* explore = qobject_cast<explore::ExploreWindow*>(s.root.exploreWindow());
+    QVERIFY(explore);
+    QVERIFY(QTest::qWaitForWindowExposed(explore));
+    QVERIFY(!explore->currentSensitivities().rows.empty());
+    sheet::Painted painted;
+    const Document doc(s.pdf(&painted));
+    QCOMPARE(painted.pages, 2);
+    QCOMPARE(doc.pages(), 2);
+    const QString two = doc.text(2);
+    QVERIFY(two.contains(QStringLiteral("Explore U")));
+    QVERIFY(doc.hasRow({QStringLiteral("Double Pipe U"), QStringLiteral("page 2 of 2")}));
+    // The sensitivities, a line an input, with the inputs' texts as calculated.
+    for (const thermal::SensitivityRow& row : explore->currentSensitivities().rows)
+        QVERIFY2(doc.hasRow({QString::fromUtf8(thermal::fieldLabel(1, row.field).data()),
+                             QString::fromStdString(row.low.text),
+                             QString::fromStdString(row.high.text)}),
+                 qPrintable(QString::fromStdString(row.low.text)));
+    // The sweep chart is drawn as vectors: its axis titles are text on the page, and the page
+    // holds no image.
+    auto* view = explore->findChild<QChartView*>(QStringLiteral("sweepChart"));
+    QVERIFY(view);
+    int titles = 0;
+    for (const QAbstractAxis* axis : view->chart()->axes())
+        if (axis->isVisible() && !axis->titleText().isEmpty()) {
+            ++titles;
+            QVERIFY2(two.contains(axis->titleText().simplified()), qPrintable(axis->titleText()));
+        }
+    QVERIFY(titles >= 2);
+    QCOMPARE(int(doc.images(2).size()), 0);
+    QCOMPARE(int(doc.images(1).size()), 2);
+    // A closed window adds no page.
+    explore->close();
+    QTRY_VERIFY(!s.root.exploreWindow() || !s.root.exploreWindow()->isVisible());
+    sheet::Painted closed;
+    s.pdf(&closed);
+    QCOMPARE(closed.pages, 1);
+}
+
+void TestSheet::exchangerOnPageTwo_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("explore");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("outlets") << QString::fromUtf8(thermal::askedTexts[0].data()) << QString()
+                             << false << false;
+    QTest::newRow("an inner outlet, Explore U open too")
+        << QString::fromUtf8(thermal::askedTexts[1].data()) << QStringLiteral("60") << true
+        << false;
+    QTest::newRow("a duty") << QString::fromUtf8(thermal::askedTexts[3].data())
+                            << QStringLiteral("20000") << false << false;
+    QTest::newRow("out of reach") << QString::fromUtf8(thermal::askedTexts[1].data())
+                                  << QStringLiteral("10") << false << true;
+}
+
+void TestSheet::exchangerOnPageTwo() {
+    QFETCH(QString, mode);
+    QFETCH(QString, target);
+    QFETCH(bool, explore);
+    QFETCH(bool, fails);
+    Session s;
+    s.choose("popupMenu", QStringLiteral("Water"));
+    s.enter(1);
+    s.type(merged(fixture::waterInputs, airForm));
+    s.calculate();
+    s.root.exchanger();
+    exchanger::ExchangerWindow* window = s.root.exchangerWindow();
+    QVERIFY(window);
+    // A sizing that calculates first, so that a failure has a last exchange to grey.
+    window->setTexts({"Counterflow", "80", "15", std::string(thermal::askedTexts[1]), "60"});
+    QVERIFY(!window->greyed());
+    window->setTexts({"Counterflow", "80", "15", mode.toStdString(), target.toStdString()});
+    QCOMPARE(window->greyed(), fails);
+    if (explore) s.root.explore();
+
+    sheet::Painted painted;
+    const Document doc(s.pdf(&painted));
+    QCOMPARE(painted.pages, explore ? 3 : 2);
+    QCOMPARE(doc.pages(), painted.pages);
+    const QString two = doc.text(2);
+    QVERIFY(two.startsWith(QStringLiteral("Exchanger ")));
+    QVERIFY(doc.hasRow(
+        {QStringLiteral("Double Pipe U"), QStringLiteral("page 2 of %1").arg(painted.pages)}));
+    if (explore) QVERIFY(doc.text(3).startsWith(QStringLiteral("Explore U ")));
+    // Its inputs, as typed in its window.
+    QVERIFY(doc.hasRow({QStringLiteral("Arrangement"), QStringLiteral("Counterflow")}));
+    QVERIFY(doc.hasRow({QStringLiteral("T_i,in (°C)"), QStringLiteral("80")}));
+    QVERIFY(doc.hasRow({QStringLiteral("T_o,in (°C)"), QStringLiteral("15")}));
+    QVERIFY(doc.hasRow({QStringLiteral("Asked for"), mode}));
+    QCOMPARE(two.contains(QStringLiteral("Target (")), !target.isEmpty());
+    if (!target.isEmpty())
+        QVERIFY(doc.hasRow(
+            {QStringLiteral("Target (%1)").arg(mode.contains(QStringLiteral("duty")) ? "W" : "°C"),
+             target}));
+    // Every row of its results as the window shows them: caption, value, unit and what is beside.
+    int rows = 0;
+    for (const char* name : {"exchanger_results", "exchanger_sizing"}) {
+        const auto* box = window->findChild<QGroupBox*>(QLatin1String(name));
+        QVERIFY(box);
+        const bool shown = box->isVisibleTo(window);
+        QCOMPARE(shown, QString::fromLatin1(name) == QLatin1String("exchanger_results") ||
+                            !target.isEmpty());
+        const auto* grid = static_cast<const QGridLayout*>(box->layout());
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < 4; ++column)
+                if (const QLayoutItem* item = grid->itemAtPosition(row, column))
+                    if (const auto* label = qobject_cast<const QLabel*>(item->widget()))
+                        cells << label->text();
+            if (cells.isEmpty() || cells[0].isEmpty()) continue;
+            QCOMPARE(doc.hasRow(cells), shown);
+            rows += shown;
+        }
+    }
+    QVERIFY(rows >= 19);
+    // A failure says so above the last exchange, which stays.
+    QCOMPARE(window->message().isEmpty(), !fails);
+    QVERIFY(!fails || two.contains(window->message().simplified()));
+    QCOMPARE(two.contains(QStringLiteral("The last exchange that could be calculated")), fails);
+    // The profile chart as vectors: its title and axis titles are text; no image on the page.
+    QVERIFY(two.contains(QStringLiteral("Temperature profile")));
+    QVERIFY(two.contains(QStringLiteral("x (m), from the inner tube's inlet")));
+    QCOMPARE(int(doc.images(2).size()), 0);
+    // The chart is drawn, not left blank: rendered, its box holds the curves.
+    const QImage page = doc.render(2);
+    const QRectF chartArea(60, 200, 475, 140); // points: the page's width under the inputs
+    QVERIFY2(inked(page, chartArea) > 0.01, qPrintable(QString::number(inked(page, chartArea))));
+    // Closed, the window adds no page.
+    window->close();
+    QTRY_VERIFY(!s.root.exchangerWindow() || !s.root.exchangerWindow()->isVisible());
+    sheet::Painted closed;
+    s.pdf(&closed);
+    QCOMPARE(closed.pages, explore ? 2 : 1);
+}
+
+void TestSheet::exchangerOfACaseFile() {
+    // --report of a case with exchanger inputs gives the page its window gives when the case is
+    // opened and the window shown.
+    QTemporaryDir folder;
+    const QString casePath = folder.filePath(QStringLiteral("exchange.dpu"));
+    cases::Case c = caseOf(1, "Water", merged(fixture::waterInputs, airForm));
+    c.exchanger = thermal::ExchangerTexts{"Parallel flow", "85", "20",
+                                          std::string(thermal::askedTexts[2]), "35"};
+    QCOMPARE(cases::writeFile(casePath, c), QString());
+    const QString out = folder.filePath(QStringLiteral("exchange.pdf"));
+    const Run run = program({QStringLiteral("--report"), out, casePath});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Document fromFile(file.readAll());
+    QCOMPARE(fromFile.pages(), 2);
+
+    Session s;
+    QVERIFY(s.root.cases()->open(casePath));
+    s.root.exchanger();
+    QVERIFY(s.root.exchangerWindow() && !s.root.exchangerWindow()->greyed());
+    const Document fromWindow(s.pdf());
+    const auto pageTwo = [](const Document& d) {
+        QStringList lines = d.lines();
+        return lines.mid(lines.indexOf(QStringLiteral("Exchanger")));
+    };
+    QVERIFY(pageTwo(fromFile).size() > 30);
+    QCOMPARE(pageTwo(fromFile), pageTwo(fromWindow));
+    QVERIFY(fromFile.hasRow(
+        {QStringLiteral("Asked for"), QStringLiteral("Length for an annulus outlet")}));
+
+    // A target out of reach: the sheet is still written, with the failure, and the exit code is 1.
+    c.exchanger->target = "95";
+    QCOMPARE(cases::writeFile(casePath, c), QString());
+    const Run failed = program({QStringLiteral("--report"), out, casePath});
+    QCOMPARE(failed.exitCode, 1);
+    QVERIFY2(failed.err.startsWith("double-pipe-u: cannot calculate the exchanger: "),
+             failed.err.constData());
+    QFile again(out);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    const QString message =
+        QString::fromUtf8(failed.err).section(QStringLiteral("exchanger: "), 1).trimmed();
+    QVERIFY(Document(again.readAll()).text(2).contains(message.simplified()));
+    QCOMPARE(program({QStringLiteral("--calculate"), casePath}).exitCode, 1); // as --calculate
+}
+
+void TestSheet::reportButton() {
+    Session s;
+    auto* button = s.find<QPushButton>(QStringLiteral("report_button"));
+    QVERIFY(button && button->isVisible());
+    QCOMPARE(button->text(), QStringLiteral("Report…"));
+    QCOMPARE(button->pos(), QPoint(300, 84));
+    QCOMPARE(button->accessibleName(), QStringLiteral("Report"));
+    QVERIFY(!button->toolTip().isEmpty());
+    QVERIFY(button->menu());
+    const QList<QAction*> actions = button->menu()->actions();
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions[0]->text(), QStringLiteral("Save as PDF…"));
+    QCOMPARE(actions[0]->objectName(), QStringLiteral("save_pdf"));
+    QCOMPARE(actions[1]->text(), QStringLiteral("Print…"));
+    QCOMPARE(actions[1]->objectName(), QStringLiteral("print_sheet"));
+    QCOMPARE(actions[1]->shortcut(), QKeySequence(QKeySequence::Print));
+    QCOMPARE(QKeySequence(QKeySequence::Print), QKeySequence(QStringLiteral("Ctrl+P")));
+
+    // It covers no other widget, before the first form and after a press in every configuration.
+    const auto clear = [&] {
+        for (const QWidget* w : s.root.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != button && w->isVisible() && !w->isWindow() &&
+                w->geometry().intersects(button->geometry()))
+                return w->objectName();
+        return QString();
+    };
+    QCOMPARE(clear(), QString());
+    for (int configuration = 1; configuration <= 4; ++configuration) {
+        s.enter(configuration);
+        s.type(merged(fixture::airInputs, configuration <= 2 ? airForm : noteForm));
+        s.calculate();
+        QVERIFY(s.find<QLabel>(QStringLiteral("Ui_value")));
+        QCOMPARE(clear(), QString());
+        QCOMPARE(s.root.childAt(button->geometry().center()), button);
+    }
+
+    // Ctrl+P, from a field, opens the print dialog.
+    s.root.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.root));
+    s.field(QStringLiteral("L_i"))->setFocus();
+    QTest::keyClick(s.field(QStringLiteral("L_i")), Qt::Key_P, Qt::ControlModifier);
+    QPrintDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = s.root.findChild<QPrintDialog*>(QStringLiteral("print_dialog"))) &&
+                dialog->isVisible());
+    dialog->reject();
+    QTRY_VERIFY(!s.root.findChild<QPrintDialog*>(QStringLiteral("print_dialog")));
+    // So does "Print…" in the menu.
+    actions[1]->trigger();
+    QTRY_VERIFY((dialog = s.root.findChild<QPrintDialog*>(QStringLiteral("print_dialog"))) &&
+                dialog->isVisible());
+    dialog->reject();
+}
+
+void TestSheet::savingAndFailedSave() {
+    QSettings().clear();
+    Session s;
+    s.enter(1);
+    s.type(merged(fixture::airInputs, airForm));
+    s.calculate();
+    app::ReportControl* report = s.root.report();
+    QVERIFY(report);
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(documents);
+    QCOMPARE(report->suggestedPath(),
+             QDir(documents).filePath(QStringLiteral("double-pipe-u-%1.pdf").arg(today)));
+
+    // "Save as PDF…" suggests the name in its dialog; the file chosen there is written.
+    QTemporaryDir folder;
+    s.root.findChild<QAction*>(QStringLiteral("save_pdf"))->trigger();
+    QFileDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = s.root.findChild<QFileDialog*>(QStringLiteral("report_dialog"))) &&
+                dialog->isVisible());
+    QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(),
+             QStringLiteral("double-pipe-u-%1.pdf").arg(today));
+    const QString chosen = folder.filePath(QStringLiteral("chosen.pdf"));
+    dialog->selectFile(chosen);
+    static_cast<QDialog*>(dialog)->accept(); // as the dialog's own "Save" does
+
+    QTRY_VERIFY(QFileInfo::exists(chosen));
+    QFile written(chosen);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QVERIFY(bytes.startsWith("%PDF-"));
+    QVERIFY(Document(bytes).text().contains(QStringLiteral("Double Pipe U — calculation sheet")));
+    // The folder is remembered, with the case's name once there is a case.
+    QCOMPARE(QFileInfo(report->suggestedPath()).absolutePath(), QFileInfo(chosen).absolutePath());
+    // Once a case is open, the suggestion and the sheet carry its name.
+    const QString casePath = folder.filePath(QStringLiteral("pump test.dpu"));
+    QCOMPARE(cases::writeFile(casePath, caseOf(1, "Air", merged(fixture::airInputs, airForm))),
+             QString());
+    QVERIFY(s.root.cases()->open(casePath));
+    QCOMPARE(QFileInfo(report->suggestedPath()).fileName(),
+             QStringLiteral("pump test-%1.pdf").arg(today));
+    QVERIFY(report->saveTo(chosen));
+    QVERIFY(Document([&] {
+                QFile f(chosen);
+                f.open(QIODevice::ReadOnly);
+                return f.readAll();
+            }())
+                .text()
+                .contains(QStringLiteral("Case: pump test.dpu")));
+
+    // An unwritable place: a folder that is a regular file (as root, permissions would not stop
+    // the write) and a folder that does not exist. A message says why; nothing is written.
+    QFile plain(folder.filePath(QStringLiteral("plain-file")));
+    QVERIFY(plain.open(QIODevice::WriteOnly) && plain.write("x") == 1);
+    plain.close();
+    for (const QString& path : {folder.filePath(QStringLiteral("plain-file/sheet.pdf")),
+                                folder.filePath(QStringLiteral("missing/sheet.pdf"))}) {
+        QVERIFY(!report->saveTo(path));
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = s.root.findChild<QMessageBox*>(QStringLiteral("report_error"))) &&
+                    box->isVisible());
+        QVERIFY2(box->text().startsWith(QStringLiteral("Cannot write “%1”: ").arg(path)),
+                 qPrintable(box->text()));
+        QVERIFY(box->text().size() >
+                QStringLiteral("Cannot write “%1”: ").arg(path).size()); // the reason
+        box->accept();
+        QTRY_VERIFY(!s.root.findChild<QMessageBox*>(QStringLiteral("report_error")));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList({QStringLiteral("chosen.pdf"), QStringLiteral("plain-file"),
+                          QStringLiteral("pump test.dpu")}));
+    // A failed save does not move the folder remembered.
+    QCOMPARE(QFileInfo(report->suggestedPath()).absolutePath(), QFileInfo(chosen).absolutePath());
+}
+
+void TestSheet::printingPaintsTheSamePages() {
+    Session s;
+    s.enter(3);
+    s.type(merged(noteInputs, noteForm));
+    s.calculate();
+    QTemporaryDir folder;
+    const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        sheet::prepare(printer);
+        s.root.report()->printOn(printer);
+    }
+    QFile file(printed);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Document fromPrinter(file.readAll());
+    const Document saved(s.pdf());
+    // The same lines on the same pages, but for the minute the sheet was made.
+    const auto content = [](const Document& d) {
+        QStringList lines = d.lines();
+        lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("Version ")); });
+        return lines;
+    };
+    QCOMPARE(fromPrinter.pages(), saved.pages());
+    QCOMPARE(content(fromPrinter), content(saved));
+    QVERIFY(content(saved).size() > 40);
+}
+
+void TestSheet::commandLine_data() {
+    QTest::addColumn<QByteArray>("file"); // the case file's bytes
+    QTest::addColumn<bool>("writable");   // whether OUT can be written
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says"); // on the sheet (exit 0 or 1) or on stderr (exit 2)
+    const QByteArray good = cases::write(caseOf(1, "Air", merged(fixture::airInputs, airForm)));
+    QTest::newRow("calculated") << good << true << 0 << QString();
+    QTest::newRow("cannot be calculated")
+        << cases::write(
+               caseOf(4, "Water",
+                      merged(fixture::waterInputs, {{"L_o", "0"}, {"e1", "25"}, {"e2", "50"}})))
+        << true << 1 << QStringLiteral("Cannot calculate:");
+    cases::Case noForm = caseOf(2, "Water", fixture::waterInputs);
+    noForm.formShown = false;
+    QTest::newRow("saved before a form")
+        << cases::write(noForm) << true << 1 << sheet::noPressYet();
+    QTest::newRow("not JSON") << QByteArray("{\"format\": ") << true << 2 << QString();
+    QTest::newRow("another format")
+        << QByteArray(R"({"format": "something else", "version": 1})") << true << 2 << QString();
+    QTest::newRow("OUT under a regular file")
+        << good << false << 2 << QStringLiteral("Cannot write");
+}
+
+void TestSheet::commandLine() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, writable);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    QTemporaryDir folder;
+    const QString casePath = folder.filePath(QStringLiteral("the case.dpu"));
+    QFile caseFile(casePath);
+    QVERIFY(caseFile.open(QIODevice::WriteOnly) && caseFile.write(file) == file.size());
+    caseFile.close();
+    const QString out = writable ? folder.filePath(QStringLiteral("sheet.pdf"))
+                                 : casePath + QStringLiteral("/sheet.pdf");
+
+    const Run run = program({QStringLiteral("--report"), out, casePath});
+    QVERIFY2(run.exitCode == exitCode, run.err.constData());
+    QCOMPARE(run.out, QByteArray());
+    const QString err = QString::fromUtf8(run.err);
+    if (exitCode == 2) {
+        QVERIFY(!QFileInfo::exists(out));
+        QVERIFY2(err.startsWith(QStringLiteral("double-pipe-u: ")) && err.contains(says),
+                 qPrintable(err));
+        // --calculate refuses the same files the same way, but for OUT, which it has not.
+        if (writable) {
+            const Run calculated = program({QStringLiteral("--calculate"), casePath});
+            QCOMPARE(calculated.exitCode, 2);
+            QCOMPARE(calculated.err, run.err);
+        }
+        return;
+    }
+    QFile pdf(out);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const Document doc(pdf.readAll());
+    const QString text = doc.text();
+    QVERIFY(text.contains(QStringLiteral("Case: the case.dpu")));
+    const Run calculated = program({QStringLiteral("--calculate"), casePath});
+    QCOMPARE(calculated.exitCode, exitCode);
+    if (exitCode == 1) {
+        QVERIFY2(text.contains(says), qPrintable(text));
+        QVERIFY(err.contains(QStringLiteral("cannot calculate")));
+        QVERIFY(!text.contains(QStringLiteral("Calculation details")));
+        return;
+    }
+    QCOMPARE(err, QString());
+    // The values --calculate prints for the same file, as the sheet shows them.
+    const QString lines = QString::fromUtf8(calculated.out);
+    for (const char* name : {"Ui", "Uo"}) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("\\n%1 = (\\S+) W").arg(QLatin1String(name)))
+                .match(lines);
+        QVERIFY2(m.hasMatch(), qPrintable(lines));
+        QVERIFY2(
+            doc.hasRow({QStringLiteral("%1(W/m²k) =").arg(QLatin1String(name)), m.captured(1)}),
+            name);
+    }
+    QVERIFY(doc.hasRow({QStringLiteral("D_i₁(mm)="), QStringLiteral("20")}));
+    QCOMPARE(int(doc.images().size()), 2);
+}
+
+void TestSheet::reportUsage() {
+    // --report takes one FILE and an OUT; anything else says so and writes nothing.
+    QTemporaryDir folder;
+    const QString out = folder.filePath(QStringLiteral("sheet.pdf"));
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("--report"), out}, QStringList{QStringLiteral("--report")},
+          QStringList{QStringLiteral("--report"), out, QStringLiteral("a.dpu"),
+                      QStringLiteral("b.dpu")}}) {
+        const Run run = program(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith("double-pipe-u: "), run.err.constData());
+        QVERIFY(!QFileInfo::exists(out));
+    }
+    QVERIFY(QString::fromUtf8(program({QStringLiteral("--help")}).out)
+                .contains(QStringLiteral("--report <OUT>")));
+}
+
+QTEST_MAIN(TestSheet)
+#include "tst_sheet.moc"
