@@ -1,5 +1,7 @@
 #include "exchanger/exchangerwindow.h"
 
+#include "windowfit/windowfit.h"
+
 #include "charts/greying.h"
 #include "charts/view.h"
 #include "exchanger/profilechart.h"
@@ -44,6 +46,7 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
     setWindowTitle(QStringLiteral("Exchanger"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1220, 760);
+    windowfit::fit(this, root);
 
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;

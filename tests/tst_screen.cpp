@@ -107,32 +107,34 @@ void TestScreen::placement_data() {
     QTest::addColumn<QRect>("available");
     QTest::addColumn<QPoint>("frameAt");
     QTest::addColumn<windowfit::Placement>("expected");
-    const auto moved = [](int w, int h, bool horizontal, bool vertical, QPoint at) {
-        return windowfit::Placement{QSize(w, h), horizontal, vertical, at};
+    // The client size makes room for the bars the content needs; the host's own scroll bars are
+    // checked on real screens below.
+    const auto moved = [](int w, int h, QPoint at) {
+        return windowfit::Placement{QSize(w, h), at};
     };
-    const windowfit::Placement whole{content, false, false, std::nullopt};
+    const windowfit::Placement whole{content, std::nullopt};
     QTest::newRow("1920 x 1080: whole, unmoved")
         << QRect(0, 0, 1920, 1080) << QPoint(100, 50) << whole;
     QTest::newRow("room to the pixel") << QRect(0, 0, 1508, 759) << QPoint(100, 50) << whole;
     // 724 rows: a vertical bar, whose 14 columns then leave 1486 of the 1500 needed.
     QTest::newRow("a row short") << QRect(0, 0, 1508, 758) << QPoint(100, 50)
-                                 << moved(1500, 724, true, true, {0, 0});
+                                 << moved(1500, 724, {0, 0});
     // A GNOME-like top bar: 1358 × 707 of room under it.
     QTest::newRow("1366 x 768 under a panel")
-        << QRect(0, 27, 1366, 741) << QPoint(200, 300) << moved(1358, 707, true, true, {0, 27});
+        << QRect(0, 27, 1366, 741) << QPoint(200, 300) << moved(1358, 707, {0, 27});
     // 725 + 14 = 739 rows fit in 739: the sideways bar alone.
     QTest::newRow("narrow, tall enough for the bar")
-        << QRect(0, 0, 1366, 773) << QPoint(0, 0) << moved(1358, 739, true, false, {0, 0});
+        << QRect(0, 0, 1366, 773) << QPoint(0, 0) << moved(1358, 739, {0, 0});
     // 1280 × 773 with the frame: from y = 100 it ends above 1024; from y = 400, raised to 251.
     QTest::newRow("1280 x 1024, kept where it was")
-        << QRect(0, 0, 1280, 1024) << QPoint(300, 100) << moved(1272, 739, true, false, {0, 100});
+        << QRect(0, 0, 1280, 1024) << QPoint(300, 100) << moved(1272, 739, {0, 100});
     QTest::newRow("1280 x 1024, raised")
-        << QRect(0, 0, 1280, 1024) << QPoint(300, 400) << moved(1272, 739, true, false, {0, 251});
+        << QRect(0, 0, 1280, 1024) << QPoint(300, 400) << moved(1272, 739, {0, 251});
     // 706 rows: a vertical bar; 1514 columns fit in 1592; 1522 wide, from x = 100 back to 78.
     QTest::newRow("wide, short") << QRect(0, 0, 1600, 740) << QPoint(100, 20)
-                                 << moved(1514, 706, false, true, {78, 0});
+                                 << moved(1514, 706, {78, 0});
     QTest::newRow("second screen on the right")
-        << QRect(1920, 0, 1366, 768) << QPoint(2000, 10) << moved(1358, 734, true, true, {1920, 0});
+        << QRect(1920, 0, 1366, 768) << QPoint(2000, 10) << moved(1358, 734, {1920, 0});
 }
 
 void TestScreen::placement() {
@@ -141,8 +143,6 @@ void TestScreen::placement() {
     QFETCH(windowfit::Placement, expected);
     const windowfit::Placement p = windowfit::place(content, available, QMargins(4, 30, 4, 4), 14, frameAt);
     QCOMPARE(p.client, expected.client);
-    QCOMPARE(p.horizontalBar, expected.horizontalBar);
-    QCOMPARE(p.verticalBar, expected.verticalBar);
     QCOMPARE(p.frameAt.has_value(), expected.frameAt.has_value());
     if (expected.frameAt) QCOMPARE(*p.frameAt, *expected.frameAt);
 }

@@ -1,6 +1,6 @@
-// Every top-level window on screens of different sizes: the reference windows, Explore U and the
-// help keep their size where the screen holds them and fit it where it does not, and a new
-// window opens beside the main window where there is room.
+// Every top-level window on screens of different sizes: the reference windows, Explore U, the
+// Exchanger and the help keep their size where the screen holds them and fit it where it does
+// not, and a new window opens beside the main window where there is room.
 //
 // The test sets up its own screens (tests/screens.h), the wide one included; the Fusion style's
 // scroll bars are 14 pixels thick.
@@ -127,6 +127,7 @@ void TestWindowFit::windows_data()
         {"b1", "newwin", {1100, 900}, true},
         {"b3", "newwin1", {1100, 900}, true},
         {"explore_button", "explore", {1150, 820}, false},
+        {"exchanger_button", "exchanger", {1220, 760}, false},
         {"help_button", "help", {760, 860}, false},
     };
     for (const char* screen : {"laptop", "small", "desk"})
@@ -183,7 +184,7 @@ void TestWindowFit::opensBesideWhereThereIsRoom()
     Session s(QStringLiteral("wide"));
     const QRect main = s.host.frameGeometry();
     for (const auto& [button, name] : {std::pair{"b1", "newwin"}, std::pair{"explore_button", "explore"},
-                                       std::pair{"help_button", "help"}}) {
+                                       std::pair{"exchanger_button", "exchanger"}, std::pair{"help_button", "help"}}) {
         QWidget* w = s.open(button, name);
         QVERIFY2(w, name);
         QVERIFY(QTest::qWaitForWindowExposed(w));

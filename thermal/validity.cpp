@@ -45,7 +45,7 @@ void streamNotes(std::vector<Note>& notes, const char* stream, Regime regime, do
                                                       "here Pr = %.4g.", Pr)});
     // Haaland's and Colebrook's factors are fitted to turbulent flow, from about Re = 4000; the
     // laminar solution holds up to about 2300. In between the flow may be either.
-    if (Re >= 2300 && Re < 4000)
+    if (Re >= laminarLimit && Re < 4000)
         notes.push_back({NoteKind::TransitionalFriction,
                          std::string(stream) + ": " + reynoldsBelow(Re, 4000)
                              + " lies between 2300 and 4000, where no friction correlation is reliable."});

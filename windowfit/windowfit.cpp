@@ -37,7 +37,7 @@ Placement place(QSize content, const QRect& available, const QMargins& frame, in
                 QPoint frameAt) {
     const QSize room = available.size().shrunkBy(frame);
     if (content.width() <= room.width() && content.height() <= room.height())
-        return {content, false, false, std::nullopt};
+        return {content, std::nullopt};
 
     bool horizontal = content.width() > room.width();
     bool vertical = content.height() > room.height();
@@ -51,7 +51,7 @@ Placement place(QSize content, const QRect& available, const QMargins& frame, in
     const QSize outer = client.grownBy(frame);
     const QPoint at(into(frameAt.x(), available.left(), available.width(), outer.width()),
                     into(frameAt.y(), available.top(), available.height(), outer.height()));
-    return {client, horizontal, vertical, at};
+    return {client, at};
 }
 
 QPoint beside(QSize outer, const QRect& anchor, const QRect& available) {

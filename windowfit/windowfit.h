@@ -24,9 +24,7 @@ namespace windowfit {
 
 // How a window stands on a screen.
 struct Placement {
-    QSize client;                  // the window's size inside its frame
-    bool horizontalBar = false;    // the content is wider than fits
-    bool verticalBar = false;      // the content is taller than fits
+    QSize client;                  // the window's size inside its frame, scroll bars included
     std::optional<QPoint> frameAt; // where the frame's top-left goes; none: where it is
 };
 
