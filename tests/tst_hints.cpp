@@ -255,12 +255,13 @@ void TestHints::toolTips()
     QVERIFY(s.button(QStringLiteral("explore_button")));
     QTest::mouseClick(s.button(QStringLiteral("b1")), Qt::LeftButton);
     QTest::mouseClick(s.button(QStringLiteral("explore_button")), Qt::LeftButton);
+    QTest::mouseClick(s.button(QStringLiteral("exchanger_button")), Qt::LeftButton);
     QTest::mouseClick(s.button(QStringLiteral("help_button")), Qt::LeftButton);
     QList<QWidget*> windows{&s.root};
     for (QWidget* w : s.root.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w->isWindow() && w->isVisible())
             windows << w;
-    QCOMPARE(windows.size(), 4); // the pipe sizes, Explore U, the help
+    QCOMPARE(windows.size(), 5); // the pipe sizes, Explore U, the Exchanger, the help
     int counted = 0;
     for (QWidget* window : windows) {
         for (QWidget* control : controls(window)) {
