@@ -26,14 +26,12 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 
+#include <memory>
+
 namespace app {
 namespace {
 
 using thermal::Field;
-
-QString utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const QString folderKey = QStringLiteral("report/folder");
 
@@ -73,8 +71,8 @@ sheet::Part explorePart(const explore::ExploreWindow& window, int configuration)
                     QStringLiteral("change at low (%)"),
                     QStringLiteral("change at high (%)")};
         for (const thermal::SensitivityRow& row : s.rows) {
-            QStringList cells{utf8(thermal::fieldLabel(configuration, row.field)),
-                              utf8(row.low.text), utf8(row.high.text)};
+            QStringList cells{QString::fromUtf8(thermal::fieldLabel(configuration, row.field)),
+                              QString::fromUtf8(row.low.text), QString::fromUtf8(row.high.text)};
             for (const auto* sd : {&row.low, &row.high})
                 cells << (sd->ok ? form::significant(sd->Ui) : QString::fromStdString(sd->failure));
             const auto change = [](const thermal::SensitivitySide& sd) {
@@ -157,7 +155,7 @@ sheet::Sheet sheetOf(const thermal::InputTexts& inputs,
     s.made = QDateTime::currentDateTime();
     s.fluid = QString::fromStdString(inputs.fluid);
     const int configuration = std::clamp(inputs.configuration, 1, 4);
-    s.configuration = utf8(thermal::configurationTexts[configuration - 1]);
+    s.configuration = QString::fromUtf8(thermal::configurationTexts[configuration - 1]);
     s.configurationNumber = hasForm ? configuration : 0;
     for (int i = 0; i < 8; ++i)
         s.firstStage.push_back(
@@ -186,10 +184,10 @@ sheet::Sheet windowSheet(const MainWindow& window, const QString& caseName) {
         thermal::InputTexts in;
         in.fluid = window.tkvar1().toStdString();
         for (int i = 0; i < 4; ++i)
-            if (window.tkvar2() == utf8(thermal::configurationTexts[i])) in.configuration = i + 1;
+            if (window.tkvar2() == QString::fromUtf8(thermal::configurationTexts[i])) in.configuration = i + 1;
         for (int i = 0; i < 8; ++i)
             if (const auto* field =
-                    window.findChild<QLineEdit*>(utf8(thermal::fieldName(Field(i)))))
+                    window.findChild<QLineEdit*>(QString::fromUtf8(thermal::fieldName(Field(i)))))
                 in.text[i] = field->text().toStdString();
         s = sheetOf(in, std::nullopt, false);
     }
@@ -324,15 +322,16 @@ bool ReportControl::saveTo(const QString& path) {
 }
 
 void ReportControl::print() {
-    auto* printer = new QPrinter(QPrinter::HighResolution);
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     sheet::prepare(*printer);
     printer->setDocName(QStringLiteral("Double Pipe U — calculation sheet"));
-    auto* dialog = new QPrintDialog(printer, window_);
+    auto* dialog = new QPrintDialog(printer.get(), window_);
     dialog->setObjectName(QStringLiteral("print_dialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, printer] { printOn(*printer); });
-    // The printer outlives the dialog's last signal.
-    connect(dialog, &QObject::destroyed, this, [printer] { delete printer; });
+    // The dialog's own connection holds the printer until the dialog is gone, however it goes:
+    // closed, or destroyed with the main window while still open.
+    connect(dialog, &QObject::destroyed, dialog, [printer] {});
     dialog->open();
 }
 

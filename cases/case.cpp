@@ -38,11 +38,6 @@ constexpr std::uint32_t formEntries[4] = {
 
 QString quoted(const QString& text) { return QStringLiteral("\"%1\"").arg(text); }
 
-QString utf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // What a JSON value is, as a message names it.
 QString kind(const QJsonValue& value)
 {
@@ -159,14 +154,14 @@ bool Reader::fields(const QJsonObject& root, Case& c)
         const QString key = it.key();
         int index = -1;
         for (int i = 0; i < thermal::fieldCount; ++i)
-            if (key == utf8(thermal::fieldName(Field(i))))
+            if (key == QString::fromUtf8(thermal::fieldName(Field(i))))
                 index = i;
         if (index < 0)
             return refuse(QStringLiteral("there is no field %1").arg(quoted(key)));
         if (!formHas(configuration, Field(index)))
             return refuse(QStringLiteral("the form of configuration %1 (%2) has no field %3")
                               .arg(QString::number(configuration),
-                                   utf8(thermal::configurationTexts[configuration - 1]), quoted(key)));
+                                   QString::fromUtf8(thermal::configurationTexts[configuration - 1]), quoted(key)));
         if (!text(object, key, QStringLiteral("field %1").arg(quoted(key)), c.inputs.text[index]))
             return false;
         if (!(firstStage & thermal::bit(Field(index))))
@@ -209,7 +204,7 @@ bool Reader::exchanger(const QJsonObject& root, Case& c)
     const auto listed = [](const auto& list) {
         QStringList entries;
         for (std::string_view entry : list)
-            entries << quoted(utf8(entry));
+            entries << quoted(QString::fromUtf8(entry));
         return entries.join(QStringLiteral(", "));
     };
     if (!offered(thermal::arrangementTexts, texts.arrangement))
@@ -323,7 +318,7 @@ QByteArray write(const Case& c)
         const auto f = Field(i);
         const bool kept = (firstStage & thermal::bit(f)) || (c.formShown && formHas(c.inputs.configuration, f));
         if (kept)
-            fields.insert(utf8(thermal::fieldName(f)), QString::fromStdString(c.inputs.text[i]));
+            fields.insert(QString::fromUtf8(thermal::fieldName(f)), QString::fromStdString(c.inputs.text[i]));
     }
     QJsonObject rest{{QStringLiteral("fluid"), QString::fromStdString(c.inputs.fluid)},
                      {QStringLiteral("configuration"), c.inputs.configuration},

@@ -21,10 +21,6 @@
 namespace exchanger {
 namespace {
 
-QString utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Six significant digits: what a result is read by; the copy has every digit.
 QString shown(double x) {
     return QString::number(x, 'g', 6);
@@ -70,7 +66,7 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
     arrangement_->setObjectName(QStringLiteral("arrangement"));
     arrangement_->setAccessibleName(QStringLiteral("Arrangement"));
     for (std::string_view text : thermal::arrangementTexts)
-        arrangement_->addItem(utf8(text));
+        arrangement_->addItem(QString::fromUtf8(text));
     arrangement_->setToolTip(
         QStringLiteral("How the streams flow: against each other (counterflow, "
                        "the annulus entering at the far end) or the same way "
@@ -99,7 +95,7 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
     mode_->setObjectName(QStringLiteral("mode"));
     mode_->setAccessibleName(QStringLiteral("Asked for"));
     for (std::string_view text : thermal::askedTexts)
-        mode_->addItem(utf8(text));
+        mode_->addItem(QString::fromUtf8(text));
     mode_->setToolTip(
         QStringLiteral("What the exchanger window works out: the outlets of the lengths "
                        "typed in the main window, or the length both tubes need for "
