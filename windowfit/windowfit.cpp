@@ -81,6 +81,27 @@ QSize Fitter::natural() const {
     return natural_;
 }
 
+QMargins Fitter::frame() const {
+    // Until the window manager has put a frame round the window (after it is first shown), the
+    // frame of the window it opens beside is the best guess: the same desktop draws both.
+    QMargins frame = frameOf(window_);
+    if (frame.isNull() && anchor_) frame = frameOf(anchor_->window());
+    return frame;
+}
+
+void Fitter::setFrameGeometry(QPoint frameAt, QSize client) {
+    if (frameOf(window_).isNull() && !frame().isNull()) {
+        // The window system places a window by its frame only once it knows the frame; before
+        // that a position would go to the client area, and the title bar would land above it,
+        // off the screen. So the client area is placed where the guessed frame puts it.
+        const QMargins frame = this->frame();
+        window_->setGeometry(QRect(frameAt + QPoint(frame.left(), frame.top()), client));
+        return;
+    }
+    window_->resize(client);
+    window_->move(frameAt);
+}
+
 void Fitter::openBeside() {
     // Once only: a window the user has moved and hidden comes back where the user left it.
     if (opened_) return;
@@ -89,14 +110,10 @@ void Fitter::openBeside() {
     const QWidget* main = anchor_->window();
     QScreen* screen = main->screen();
     if (!main->isVisible() || !screen) return;
-    // The new window's frame is not known before it is on screen; the main window's is the
-    // same desktop's.
-    QMargins frame = frameOf(window_);
-    if (frame.isNull()) frame = frameOf(main);
+    const QMargins frame = this->frame();
     const QRect area = screen->availableGeometry();
     const Placement p = place(natural(), area, frame, barWidthOf(window_), area.topLeft());
-    window_->resize(p.client);
-    window_->move(beside(p.client.grownBy(frame), main->frameGeometry(), area));
+    setFrameGeometry(beside(p.client.grownBy(frame), main->frameGeometry(), area), p.client);
 }
 
 void Fitter::fitToScreen() {
@@ -104,15 +121,20 @@ void Fitter::fitToScreen() {
     if (!now) return;
     watch(now);
     const QRect area = now->availableGeometry();
-    const QMargins frame = frameOf(window_);
+    const QMargins frame = this->frame();
     if (fitted_ && area == fittedArea_ && frame == fittedFrame_) return;
     fitted_ = true;
     fittedArea_ = area;
     fittedFrame_ = frame;
-    const Placement p =
-        place(natural(), area, frame, barWidthOf(window_), window_->frameGeometry().topLeft());
-    window_->resize(p.client);
-    if (p.frameAt) window_->move(*p.frameAt);
+    // Where the frame stands now, or would stand round the client area with the guessed frame.
+    const QPoint frameAt = frameOf(window_).isNull()
+                               ? window_->geometry().topLeft() - QPoint(frame.left(), frame.top())
+                               : window_->frameGeometry().topLeft();
+    const Placement p = place(natural(), area, frame, barWidthOf(window_), frameAt);
+    if (p.frameAt)
+        setFrameGeometry(*p.frameAt, p.client);
+    else
+        window_->resize(p.client);
 }
 
 void Fitter::watch(QScreen* screen) {

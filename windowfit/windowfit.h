@@ -69,6 +69,8 @@ class Fitter : public QObject {
     void fitSoon();
     void watch(QScreen* screen);
     void openBeside();
+    QMargins frame() const;
+    void setFrameGeometry(QPoint frameAt, QSize client);
 
     QWidget* window_;
     QPointer<QWidget> anchor_;
