@@ -267,15 +267,10 @@ void checkTarget(const ExchangerInputs& in) {
              marks);
 }
 
-void appendNumber(std::string& out, double x) {
-    char buffer[32];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr);
-}
-
 void line(std::string& out, std::string_view name, const Maybe& value, std::string_view unit) {
     out += name;
     out += '\t';
-    if (value) appendNumber(out, *value);
+    appendRoundTrip(out, value);
     out += '\t';
     out += unit;
     out += '\n';
@@ -518,11 +513,11 @@ std::string profileTable(const ExchangerResult& r) {
     for (int k = 0; k < profileRows; ++k) {
         const double x = profileRowX(r.profile.length, k);
         const Profile::Point p = r.profile.at(x);
-        appendNumber(out, x);
+        appendRoundTrip(out, x);
         out += '\t';
-        appendNumber(out, p.T_i);
+        appendRoundTrip(out, p.T_i);
         out += '\t';
-        appendNumber(out, p.T_o);
+        appendRoundTrip(out, p.T_o);
         out += '\n';
     }
     return out;
