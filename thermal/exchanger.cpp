@@ -93,8 +93,12 @@ Road roadAt(Exchange& x, double T_bi, double T_bo) {
     }
 }
 
-// The heat-capacity rates and UA of the road at the typed lengths.
-void rates(Step& s, int configuration) {
+// The road at the means `T_bi`, `T_bo` and the typed lengths, its heat-capacity rates and C_r,
+// with the rates and the road's UA checked positive: what a rating and a sizing both start from.
+Step rates(Exchange& x, double T_bi, double T_bo) {
+    const int configuration = x.configuration;
+    Step s{};
+    s.road = roadAt(x, T_bi, T_bo);
     const double c_p = s.road.props.Sp_heat;
     s.hydraulics = hydraulics(s.road, configuration);
     s.C_i = *s.hydraulics.inner.m_dot * c_p;
@@ -119,6 +123,8 @@ void rates(Step& s, int configuration) {
                  " W/K: it must be positive",
              fouling ? bit(Field::e7) | bit(Field::e8) : inletInputs);
     }
+    s.C_r = std::fmin(s.C_i, s.C_o) / std::fmax(s.C_i, s.C_o);
+    return s;
 }
 
 void outlets(Step& s, const ExchangerInputs& in) {
@@ -130,12 +136,9 @@ void outlets(Step& s, const ExchangerInputs& in) {
 
 // A rating at `multiple` times the typed lengths.
 Step rateAt(Exchange& x, double T_bi, double T_bo, double multiple) {
-    Step s{};
-    s.road = roadAt(x, T_bi, T_bo);
-    rates(s, x.configuration);
+    Step s = rates(x, T_bi, T_bo);
     s.scale = multiple;
-    const double C_min = std::fmin(s.C_i, s.C_o), C_max = std::fmax(s.C_i, s.C_o);
-    s.C_r = C_min / C_max;
+    const double C_min = std::fmin(s.C_i, s.C_o);
     s.UA = multiple * *s.hydraulics.UA;
     s.NTU = s.UA / C_min;
     s.effectiveness = effectiveness(x.in.arrangement, s.NTU, s.C_r);
@@ -147,11 +150,8 @@ Step rateAt(Exchange& x, double T_bi, double T_bo, double multiple) {
 // A sizing: the duty the target asks for, and the length that gives it.
 Step sizeAt(Exchange& x, double T_bi, double T_bo) {
     const ExchangerInputs& in = x.in;
-    Step s{};
-    s.road = roadAt(x, T_bi, T_bo);
-    rates(s, x.configuration);
-    const double C_min = std::fmin(s.C_i, s.C_o), C_max = std::fmax(s.C_i, s.C_o);
-    s.C_r = C_min / C_max;
+    Step s = rates(x, T_bi, T_bo);
+    const double C_min = std::fmin(s.C_i, s.C_o);
     const double dT = std::fabs(in.T_i_in - in.T_o_in);
     const bool innerHot = in.T_i_in > in.T_o_in;
     const bool counter = in.arrangement == Arrangement::Counterflow;
@@ -267,15 +267,10 @@ void checkTarget(const ExchangerInputs& in) {
              marks);
 }
 
-void appendNumber(std::string& out, double x) {
-    char buffer[32];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr);
-}
-
 void line(std::string& out, std::string_view name, const Maybe& value, std::string_view unit) {
     out += name;
     out += '\t';
-    if (value) appendNumber(out, *value);
+    appendRoundTrip(out, value);
     out += '\t';
     out += unit;
     out += '\n';
@@ -518,11 +513,11 @@ std::string profileTable(const ExchangerResult& r) {
     for (int k = 0; k < profileRows; ++k) {
         const double x = profileRowX(r.profile.length, k);
         const Profile::Point p = r.profile.at(x);
-        appendNumber(out, x);
+        appendRoundTrip(out, x);
         out += '\t';
-        appendNumber(out, p.T_i);
+        appendRoundTrip(out, p.T_i);
         out += '\t';
-        appendNumber(out, p.T_o);
+        appendRoundTrip(out, p.T_o);
         out += '\n';
     }
     return out;

@@ -126,16 +126,6 @@ void failed(SweepPoint& point, const std::string& failure) {
     point.failure = failure;
 }
 
-void appendNumber(std::string& out, double x) {
-    char text[32];
-    writeText(x, text);
-    out += text;
-}
-
-void appendMaybe(std::string& out, const Maybe& x) {
-    if (x) appendNumber(out, *x);
-}
-
 std::string heading(Field f) {
     return std::string(fieldName(f)) + " (" + std::string(fieldUnit(f)) + ")";
 }
@@ -169,6 +159,16 @@ std::string roundTripText(double x) {
     char text[32];
     writeText(x, text);
     return text;
+}
+
+void appendRoundTrip(std::string& out, double x) {
+    char text[32];
+    writeText(x, text);
+    out += text;
+}
+
+void appendRoundTrip(std::string& out, const Maybe& x) {
+    if (x) appendRoundTrip(out, *x);
 }
 
 std::string_view streamName(Stream s) {
@@ -296,12 +296,12 @@ std::string sweepTable(const Sweep& s) {
             continue;
         }
         for (const double v : {p.Ui, p.Uo, p.hi, p.ho, p.rex, p.rex1}) {
-            appendNumber(out, v);
+            appendRoundTrip(out, v);
             out += '\t';
         }
-        appendMaybe(out, p.dP_i);
+        appendRoundTrip(out, p.dP_i);
         out += '\t';
-        appendMaybe(out, p.dP_o);
+        appendRoundTrip(out, p.dP_o);
         out += '\n';
     }
     return out;
@@ -318,12 +318,12 @@ std::string sensitivityTable(const Sensitivities& s) {
         out += row.high.text;
         const auto cell = [&](const SensitivitySide& side, double value) {
             out += '\t';
-            if (side.ok) appendNumber(out, value);
+            if (side.ok) appendRoundTrip(out, value);
         };
         for (const SensitivitySide* side : {&row.low, &row.high}) {
             out += '\t';
             if (side->ok)
-                appendNumber(out, side->Ui);
+                appendRoundTrip(out, side->Ui);
             else
                 out += side->failure;
         }

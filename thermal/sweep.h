@@ -21,6 +21,10 @@ namespace thermal {
 
 // The shortest text that reads back as `x` (std::to_chars with no format): "0.1", "1e-05".
 std::string roundTripText(double x);
+// The same appended to `out`; appendRoundTrip of a Maybe without value appends nothing (an empty
+// table cell).
+void appendRoundTrip(std::string& out, double x);
+void appendRoundTrip(std::string& out, const Maybe& x);
 
 enum class Spacing { Linear, Logarithmic };
 enum class Stream { Inner, Annulus };

@@ -5,30 +5,35 @@
 namespace thermal {
 namespace {
 
-// `pattern` with its "%.4g" replaced by `value` to four significant digits. to_chars writes a
-// point whatever the locale, where snprintf would follow the user's.
-std::string format(std::string_view pattern, double value)
+// `value` to `digits` significant digits, as "%.*g" writes it. to_chars writes a point whatever
+// the locale, where snprintf would follow the user's.
+std::string shortest(double value, int digits)
 {
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 4).ptr;
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits).ptr;
+    return std::string(buffer, end);
+}
+
+// `pattern` with its "%.4g" replaced by `value` to four significant digits.
+std::string format(std::string_view pattern, double value)
+{
     const auto at = pattern.find("%.4g");
-    return std::string(pattern.substr(0, at)) + std::string(buffer, end) + std::string(pattern.substr(at + 4));
+    return std::string(pattern.substr(0, at)) + shortest(value, 4) + std::string(pattern.substr(at + 4));
 }
 
 // "Re = …" for a Reynolds number below `bound`, with four significant digits unless they would
 // round it up to the bound itself (3999.9 is not "4000").
 std::string reynoldsBelow(double Re, double bound)
 {
-    char buffer[64];
-    char* end = buffer;
+    std::string shown;
     for (int digits = 4; digits <= 17; ++digits) {
-        end = std::to_chars(buffer, buffer + sizeof buffer, Re, std::chars_format::general, digits).ptr;
-        double shown = 0;
-        std::from_chars(buffer, end, shown);
-        if (shown < bound)
+        shown = shortest(Re, digits);
+        double value = 0;
+        std::from_chars(shown.data(), shown.data() + shown.size(), value);
+        if (value < bound)
             break;
     }
-    return "Re = " + std::string(buffer, end);
+    return "Re = " + shown;
 }
 
 void streamNotes(std::vector<Note>& notes, const char* stream, Regime regime, double Pr, double Re)
@@ -49,13 +54,6 @@ void streamNotes(std::vector<Note>& notes, const char* stream, Regime regime, do
         notes.push_back({NoteKind::TransitionalFriction,
                          std::string(stream) + ": " + reynoldsBelow(Re, 4000)
                              + " lies between 2300 and 4000, where no friction correlation is reliable."});
-}
-
-std::string shortest(double value, int digits)
-{
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits).ptr;
-    return std::string(buffer, end);
 }
 
 } // namespace

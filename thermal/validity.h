@@ -27,12 +27,12 @@ struct Note {
     std::string text; // one sentence for the user, UTF-8
 };
 
-// The notes for a successful calculation of `configuration` with `fluid`, in the order of the
-// road: fluid, inner stream, annulus, velocities, wall, fouling.
 // Two lengths written apart: four significant digits, or as many more as it takes for the
 // smaller to read smaller ("20.93" and "20.935", not "20.93" twice).
 std::pair<std::string, std::string> writtenApart(double smaller, double larger);
 
+// The notes for a successful calculation of `configuration` with `fluid`, in the order of the
+// road: fluid, inner stream, annulus, velocities, wall, fouling.
 std::vector<Note> validityNotes(const Road& road, int configuration, std::string_view fluid);
 
 } // namespace thermal
