@@ -175,11 +175,8 @@ QString MainWindow::tkvar2() const { return popupMenu1_->currentText(); }
 
 void MainWindow::solve()
 {
-    int configuration = 0;
-    for (int i = 0; i < 4; ++i)
-        if (tkvar2() == QString::fromUtf8(thermal::configurationTexts[i].data()))
-            configuration = i + 1;
-    if (configuration == 0)
+    const int configuration = popupMenu1_->currentIndex() + 1; // entries are 1 to 4, in order
+    if (configuration < 1)
         return; // the menu offers only the four texts
     delete form_;
     form_ = new form::SecondStageForm(this, configuration, firstStage_);

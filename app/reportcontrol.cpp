@@ -15,7 +15,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -181,14 +180,7 @@ sheet::Sheet windowSheet(const MainWindow& window, const QString& caseName) {
         s = sheetOf(form->inputs(), std::nullopt, true);
     } else {
         // Before the first form: the first stage as it stands, and the configuration chosen.
-        thermal::InputTexts in;
-        in.fluid = window.tkvar1().toStdString();
-        for (int i = 0; i < 4; ++i)
-            if (window.tkvar2() == QString::fromUtf8(thermal::configurationTexts[i])) in.configuration = i + 1;
-        for (int i = 0; i < 8; ++i)
-            if (const auto* field =
-                    window.findChild<QLineEdit*>(QString::fromUtf8(thermal::fieldName(Field(i)))))
-                in.text[i] = field->text().toStdString();
+        thermal::InputTexts in = window.firstStage().inputs();
         s = sheetOf(in, std::nullopt, false);
     }
     s.caseName = caseName;

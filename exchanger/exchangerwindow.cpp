@@ -62,16 +62,22 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
         row->addStretch();
         return row;
     };
-    arrangement_ = new QComboBox(this);
-    arrangement_->setObjectName(QStringLiteral("arrangement"));
-    arrangement_->setAccessibleName(QStringLiteral("Arrangement"));
-    for (std::string_view text : thermal::arrangementTexts)
-        arrangement_->addItem(QString::fromUtf8(text));
-    arrangement_->setToolTip(
-        QStringLiteral("How the streams flow: against each other (counterflow, "
-                       "the annulus entering at the far end) or the same way "
-                       "(parallel flow)."));
-    inputs->addRow(caption(QStringLiteral("&Arrangement"), arrangement_), arrangement_);
+    const auto menu = [&](const char* name, const QString& accessible, const QString& text,
+                          const auto& entries, const QString& tip) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(QLatin1String(name));
+        box->setAccessibleName(accessible);
+        for (std::string_view entry : entries)
+            box->addItem(QString::fromUtf8(entry));
+        box->setToolTip(tip);
+        inputs->addRow(caption(text, box), box);
+        return box;
+    };
+    arrangement_ = menu("arrangement", QStringLiteral("Arrangement"), QStringLiteral("&Arrangement"),
+                        thermal::arrangementTexts,
+                        QStringLiteral("How the streams flow: against each other (counterflow, "
+                                       "the annulus entering at the far end) or the same way "
+                                       "(parallel flow)."));
 
     const auto inlet = [&](const char* name, const QString& accessible, const QString& text,
                            const QString& tip) {
@@ -91,16 +97,11 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
                     QStringLiteral("Inlet temperature of the annulus stream, °C; typically 5 to "
                                    "95 °C for water. It starts as the main window's T_bo."));
 
-    mode_ = new QComboBox(this);
-    mode_->setObjectName(QStringLiteral("mode"));
-    mode_->setAccessibleName(QStringLiteral("Asked for"));
-    for (std::string_view text : thermal::askedTexts)
-        mode_->addItem(QString::fromUtf8(text));
-    mode_->setToolTip(
-        QStringLiteral("What the exchanger window works out: the outlets of the lengths "
-                       "typed in the main window, or the length both tubes need for "
-                       "an outlet temperature or for a duty."));
-    inputs->addRow(caption(QStringLiteral("As&ked for"), mode_), mode_);
+    mode_ = menu("mode", QStringLiteral("Asked for"), QStringLiteral("As&ked for"),
+                 thermal::askedTexts,
+                 QStringLiteral("What the exchanger window works out: the outlets of the lengths "
+                                "typed in the main window, or the length both tubes need for "
+                                "an outlet temperature or for a duty."));
 
     target_ = new QLineEdit(this);
     target_->setObjectName(QStringLiteral("target"));

@@ -167,14 +167,24 @@ QLineEdit* SecondStageForm::anyField(Field f) const
     return i < 8 ? first_.fields[i] : field(f);
 }
 
-thermal::InputTexts SecondStageForm::inputs() const
+thermal::InputTexts FirstStage::inputs() const
 {
     thermal::InputTexts in;
+    // The menu's entries are configurations 1 to 4, in order.
+    in.configuration = configuration->currentIndex() + 1;
+    in.fluid = fluid->currentText().toStdString();
+    for (int i = 0; i < 8; ++i)
+        in.text[i] = fields[i]->text().toStdString();
+    return in;
+}
+
+thermal::InputTexts SecondStageForm::inputs() const
+{
+    thermal::InputTexts in = first_.inputs();
     in.configuration = configuration_;
-    in.fluid = first_.fluid->currentText().toStdString();
-    for (int i = 0; i < thermal::fieldCount; ++i)
-        if (QLineEdit* entry = anyField(Field(i)))
-            in.text[i] = entry->text().toStdString();
+    for (int i = 0; i < 8; ++i)
+        if (QLineEdit* entry = fields_[i])
+            in.text[int(Field::e1) + i] = entry->text().toStdString();
     return in;
 }
 

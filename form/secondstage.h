@@ -39,6 +39,9 @@ struct FirstStage {
     QComboBox* configuration = nullptr; // tkvar2's menu, whose entries are configurations 1 to 4
     std::function<void()> explore;      // what the results' "Explore" button opens
     std::function<void()> exchanger;    // and their "Exchanger" button
+
+    // The fluid, the configuration chosen in the menu and the eight fields, as they stand.
+    thermal::InputTexts inputs() const;
 };
 
 class SecondStageForm : public QObject {
