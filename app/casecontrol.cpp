@@ -124,11 +124,7 @@ cases::Case CaseControl::shown() const
         c.inputs = form->inputs();
         c.formShown = true;
     } else {
-        const form::FirstStage& first = window_->firstStage();
-        c.inputs.configuration = window_->configurationMenu()->currentIndex() + 1;
-        c.inputs.fluid = window_->tkvar1().toStdString();
-        for (int i = 0; i < 8; ++i)
-            c.inputs.text[i] = first.fields[i]->text().toStdString();
+        c.inputs = window_->firstStage().inputs();
     }
     c.exchanger = window_->exchangerTexts();
     return c;
