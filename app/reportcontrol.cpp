@@ -12,8 +12,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -86,12 +84,6 @@ sheet::Part explorePart(const explore::ExploreWindow& window, int configuration)
 }
 
 // The text of the label at `row`, `column` of `grid`; empty where there is none.
-QString cellText(const QGridLayout* grid, int row, int column) {
-    const QLayoutItem* item = grid->itemAtPosition(row, column);
-    const auto* label = item ? qobject_cast<const QLabel*>(item->widget()) : nullptr;
-    return label ? label->text() : QString();
-}
-
 // The exchanger's page: its inputs and its results as its window shows them, and the profile of
 // the result shown, drawn by a chart of its own at the page's proportions.
 sheet::Part exchangerPart(const exchanger::ExchangerWindow& window) {
@@ -103,14 +95,11 @@ sheet::Part exchangerPart(const exchanger::ExchangerWindow& window) {
                    {QStringLiteral("T_i,in (°C)"), utf(texts.T_i_in)},
                    {QStringLiteral("T_o,in (°C)"), utf(texts.T_o_in)},
                    {QStringLiteral("Asked for"), utf(texts.mode)}};
-    if (texts.mode != thermal::askedTexts[0]) {
-        const auto* unit = window.findChild<QLabel*>(QStringLiteral("target_unit"));
-        part.inputs.push_back({QStringLiteral("Target (%1)").arg(unit ? unit->text() : QString()),
-                               utf(texts.target)});
-    }
+    if (texts.mode != thermal::askedTexts[0])
+        part.inputs.push_back(
+            {QStringLiteral("Target (%1)").arg(window.targetUnit()), utf(texts.target)});
     if (window.greyed()) part.message = window.message();
-    if (const auto* notes = window.findChild<QLabel*>(QStringLiteral("exchanger_notes")))
-        part.note = notes->text();
+    part.note = window.notes();
     if (!window.result()) return part;
 
     // The profile first, so that the chart and the table that follow it stay on one page.
@@ -130,15 +119,8 @@ sheet::Part exchangerPart(const exchanger::ExchangerWindow& window) {
     sheet::Table table;
     table.header = {QStringLiteral("quantity"), QStringLiteral("value"), QStringLiteral("unit"),
                     QString()};
-    for (const char* name : {"exchanger_results", "exchanger_sizing"}) {
-        const auto* box = window.findChild<QGroupBox*>(QLatin1String(name));
-        if (!box || !box->isVisibleTo(&window)) continue;
-        const auto* grid = qobject_cast<const QGridLayout*>(box->layout());
-        for (int row = 0; grid && row < grid->rowCount(); ++row)
-            if (const QString caption = cellText(grid, row, 0); !caption.isEmpty())
-                table.rows.push_back({caption, cellText(grid, row, 1), cellText(grid, row, 2),
-                                      cellText(grid, row, 3)});
-    }
+    for (const exchanger::ExchangerWindow::ShownLine& line : window.shownLines())
+        table.rows.push_back({line.caption, line.value, line.unit, line.beside});
     table.title =
         window.greyed() ? QStringLiteral("The last exchange that could be calculated") : QString();
     part.tables.push_back(table);

@@ -257,8 +257,20 @@ ExchangerWindow::Row ExchangerWindow::addRow(QGroupBox* box, const QString& capt
     grid->addWidget(value, line, 1);
     grid->addWidget(new QLabel(unit, box), line, 2);
     grid->addWidget(beside, line, 3);
-    return {value, beside};
+    return {box, caption, unit, value, beside};
 }
+
+std::vector<ExchangerWindow::ShownLine> ExchangerWindow::shownLines() const {
+    std::vector<ShownLine> lines;
+    for (const auto& [quantity, row] : rows_)
+        if (row.box->isVisibleTo(this))
+            lines.push_back({row.caption, row.value->text(), row.unit, row.beside->text()});
+    return lines;
+}
+
+QString ExchangerWindow::targetUnit() const { return targetUnit_->text(); }
+
+QString ExchangerWindow::notes() const { return notes_->text(); }
 
 thermal::ExchangerTexts ExchangerWindow::texts() const {
     return {arrangement_->currentText().toStdString(), T_i_in_->text().toStdString(),

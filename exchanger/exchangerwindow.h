@@ -47,6 +47,15 @@ class ExchangerWindow : public QWidget {
     bool greyed() const { return greyed_; }
     QString message() const;
 
+    // The results as the window shows them, a line each: caption, value, unit and the main
+    // window's value beside it where there is one; the sizing lines only while sizing.
+    struct ShownLine {
+        QString caption, value, unit, beside;
+    };
+    std::vector<ShownLine> shownLines() const;
+    QString targetUnit() const;
+    QString notes() const;
+
     void copyResults() const;
     void copyProfile() const;
     void copyImage() const;
@@ -57,6 +66,8 @@ class ExchangerWindow : public QWidget {
 
   private:
     struct Row {
+        QGroupBox* box;
+        QString caption, unit;
         QLabel* value;
         QLabel* beside; // the main window's value where there is one to compare
     };
