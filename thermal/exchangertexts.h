@@ -28,6 +28,9 @@ struct ExchangerTexts {
     std::string T_o_in;                           // annulus inlet, °C
     std::string mode{askedTexts[0]};              // one of askedTexts
     std::string target;                           // °C for an outlet, W for a duty; unused for (a)
+    // A given overall coefficient on the outer area, W/(m²·K), in the field grammar; empty: Uo is
+    // calculated from the streams and the pipes, as the main window does.
+    std::string typed_Uo;
 
     bool operator==(const ExchangerTexts&) const = default;
 };
