@@ -39,7 +39,7 @@ struct Presentation {
     // mark (a bit per thermal::Field).
     QString failureLine;
     QString report;
-    std::uint32_t marked = 0;
+    std::uint64_t marked = 0;
 };
 
 // Calculates `inputs` and decides what to show.

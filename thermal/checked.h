@@ -16,7 +16,7 @@ namespace thermal {
 
 struct Why {
     const char* message;
-    std::uint32_t fields = 0;
+    std::uint64_t fields = 0;
 };
 
 namespace checked {

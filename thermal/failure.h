@@ -9,7 +9,8 @@
 // inf or nan typed by the user, are not failures: they carry on through the arithmetic.
 //
 // `message` is for the user: it names the field and its text, or the step that failed.
-// `fields` marks the inputs the user should look at (a bit per thermal::Field).
+// `fields` marks the inputs the user should look at: a bit per thermal::Field, then the
+// exchanger's inputs (exchanger.h) and, from bit 24, the streams' inputs (refined.h).
 
 #include <cstdint>
 #include <stdexcept>
@@ -19,11 +20,11 @@ namespace thermal {
 
 class Failure : public std::runtime_error {
 public:
-    explicit Failure(const std::string& message, std::uint32_t fields = 0)
+    explicit Failure(const std::string& message, std::uint64_t fields = 0)
         : std::runtime_error(message), fields(fields)
     {
     }
-    std::uint32_t fields;
+    std::uint64_t fields;
 };
 
 } // namespace thermal

@@ -24,14 +24,14 @@ constexpr std::array<std::string_view, fieldCount> thinLabels{
     "D₁", "D₂", "D_o₁ = D_i₁", "D_o₂ = D_i₂", "t₁", "t₂", "R_fi", "R_fo",
 };
 
-constexpr std::uint32_t firstStage = bit(Field::L_i) | bit(Field::L_o) | bit(Field::e_i)
+constexpr std::uint64_t firstStage = bit(Field::L_i) | bit(Field::L_o) | bit(Field::e_i)
                                      | bit(Field::e_o) | bit(Field::T_bi) | bit(Field::T_bo)
                                      | bit(Field::v_i) | bit(Field::v_o);
-constexpr std::uint32_t fouling = bit(Field::e7) | bit(Field::e8);
+constexpr std::uint64_t fouling = bit(Field::e7) | bit(Field::e8);
 
-constexpr std::uint32_t readMask(int configuration)
+constexpr std::uint64_t readMask(int configuration)
 {
-    std::uint32_t mask = firstStage | bit(Field::e1) | bit(Field::e2);
+    std::uint64_t mask = firstStage | bit(Field::e1) | bit(Field::e2);
     if (hasWall(configuration))
         mask |= bit(Field::e3);
     if (hasFouling(configuration))
@@ -39,7 +39,7 @@ constexpr std::uint32_t readMask(int configuration)
     return mask;
 }
 
-[[noreturn]] void fail(std::string message, std::uint32_t fields)
+[[noreturn]] void fail(std::string message, std::uint64_t fields)
 {
     throw Failure(message, fields);
 }
@@ -106,7 +106,7 @@ Numbers readNumbers(const Inputs& in)
         fail("unknown configuration " + std::to_string(config), 0);
     // Every field this configuration needs, in the order the user fills them in.
     Numbers value{};
-    const std::uint32_t mask = readMask(config);
+    const std::uint64_t mask = readMask(config);
     for (int i = 0; i < fieldCount; ++i) {
         const auto field = static_cast<Field>(i);
         if (!(mask & bit(field)))
@@ -155,7 +155,7 @@ Road calculate(int config, std::string_view fluid, const Numbers& value)
     // A friction factor without a value: a diameter or annulus width that is not positive is
     // what the user should mend first, then a zero velocity (Re = 0); otherwise the step is named
     // with all the stream's inputs marked.
-    const std::uint32_t innerFields = bit(Field::v_i) | bit(Field::e_i) | bit(Field::e1);
+    const std::uint64_t innerFields = bit(Field::v_i) | bit(Field::e_i) | bit(Field::e1);
     r.f = friction(r.rex, e_i / 1000, D, [&](FrictionStep step) {
         if (D <= 0)
             return Failure("the inner diameter " + label(Field::e1) + " is zero or negative", bit(Field::e1));
@@ -163,8 +163,8 @@ Road calculate(int config, std::string_view fluid, const Numbers& value)
             return Failure("a zero inner velocity v_i gives a Reynolds number of zero", bit(Field::v_i));
         return Failure(std::string("inner tube: ") + describe(step), innerFields);
     });
-    const std::uint32_t widthFields = bit(Field::e2) | bit(outerOfInner);
-    const std::uint32_t annulusFields = bit(Field::v_o) | bit(Field::e_o) | widthFields;
+    const std::uint64_t widthFields = bit(Field::e2) | bit(outerOfInner);
+    const std::uint64_t annulusFields = bit(Field::v_o) | bit(Field::e_o) | widthFields;
     r.f1 = friction(r.rex1, e_o / 1000, r.s, [&](FrictionStep step) {
         if (r.s <= 0)
             return Failure("the annulus width " + label(Field::e2) + " − " + label(outerOfInner)
@@ -201,7 +201,7 @@ Road calculate(int config, std::string_view fluid, const Numbers& value)
         // Conduction through the inner tube's wall; 376.8 = 2·π·k with π = 3.14 and the tube
         // wall's k = wallConductivity, 60 W/(m·K) (carbon steel). The diameter ratio comes straight from
         // the fields, both in mm.
-        const std::uint32_t wallFields = bit(Field::e1) | bit(Field::e3) | bit(Field::L_i);
+        const std::uint64_t wallFields = bit(Field::e1) | bit(Field::e3) | bit(Field::L_i);
         const Why noLog{"the wall term ln(D_o₁/D_i₁) has no value: D_o₁/D_i₁ is zero or negative", wallFields};
         r.R_wall = checked::divide(checked::ln(checked::divide(e3, e1, noLog), noLog), 376.8 * L_i,
                                    Why{"the wall term divides by zero: L_i is zero", wallFields});
