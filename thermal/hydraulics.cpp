@@ -85,26 +85,35 @@ StreamHydraulics stream(double area, double velocity, double density, Maybe f, d
 
 } // namespace
 
+StreamHydraulics tubeHydraulics(double Re, double velocity, double haaland, double roughness,
+                                double D, double density, double length) {
+    const Maybe f = darcy(Re, velocity, haaland, roughness, D, tubeLaminar);
+    return stream(pi / 4 * (D * D), velocity, density, f, length, D);
+}
+
+StreamHydraulics annulusHydraulics(double Re, double velocity, double haaland, double roughness,
+                                   double D_in, double D_out, double D_h, double density,
+                                   double length) {
+    const Maybe f = darcy(Re, velocity, haaland, roughness, D_h,
+                          [&](double forwards) { return annulusLaminar(forwards, D_in, D_out); });
+    return stream(pi / 4 * (D_out * D_out - D_in * D_in), velocity, density, f, length, D_h);
+}
+
 Hydraulics hydraulics(const Road& road, int configuration) {
     const auto number = [&](Field f) { return road.number[static_cast<std::size_t>(f)]; };
     const bool wall = hasWall(configuration);
     const double density = road.props.density;
 
     // The inner tube: its own diameter D = D_i1 (or D1) is the hydraulic diameter.
-    const double D = number(Field::e1) / 1000;
     Hydraulics h;
-    const Maybe f =
-        darcy(road.rex, number(Field::v_i), road.f, number(Field::e_i) / 1000, D, tubeLaminar);
-    h.inner = stream(pi / 4 * (D * D), number(Field::v_i), density, f, number(Field::L_i), D);
+    h.inner = tubeHydraulics(road.rex, number(Field::v_i), road.f, number(Field::e_i) / 1000,
+                             number(Field::e1) / 1000, density, number(Field::L_i));
 
     // The annulus between the outer pipe's inner diameter and the inner tube's outer diameter;
     // its hydraulic diameter is the road's s = D_out − D_in.
-    const double D_out = number(Field::e2) / 1000;
-    const double D_in = number(wall ? Field::e3 : Field::e1) / 1000;
-    const Maybe f1 = darcy(road.rex1, number(Field::v_o), road.f1, number(Field::e_o) / 1000,
-                           road.s, [&](double Re) { return annulusLaminar(Re, D_in, D_out); });
-    h.annulus = stream(pi / 4 * (D_out * D_out - D_in * D_in), number(Field::v_o), density, f1,
-                       number(Field::L_o), road.s);
+    h.annulus = annulusHydraulics(road.rex1, number(Field::v_o), road.f1, number(Field::e_o) / 1000,
+                                  number(wall ? Field::e3 : Field::e1) / 1000,
+                                  number(Field::e2) / 1000, road.s, density, number(Field::L_o));
 
     h.UA = quotient(1, road.R);
     if (hasFouling(configuration)) {

@@ -36,4 +36,13 @@ struct Hydraulics {
 // The hydraulics of a successful calculation `road` of `configuration`. Never throws.
 Hydraulics hydraulics(const Road& road, int configuration);
 
+// One stream's, over its `length`, at its Reynolds number `Re` and velocity, with `haaland` the
+// road's Haaland factor at that Re and `roughness` its wall's (m): the inner tube of diameter D,
+// or the annulus between D_in and D_out, of hydraulic diameter D_h. Never throw.
+StreamHydraulics tubeHydraulics(double Re, double velocity, double haaland, double roughness,
+                                double D, double density, double length);
+StreamHydraulics annulusHydraulics(double Re, double velocity, double haaland, double roughness,
+                                   double D_in, double D_out, double D_h, double density,
+                                   double length);
+
 } // namespace thermal

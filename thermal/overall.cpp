@@ -99,14 +99,14 @@ bool sameCalculation(const InputTexts& a, const InputTexts& b)
     return true;
 }
 
-Numbers readNumbers(const Inputs& in)
+Numbers readNumbers(const Inputs& in, std::uint64_t unread)
 {
     const int config = in.configuration;
     if (config < 1 || config > 4)
         fail("unknown configuration " + std::to_string(config), 0);
     // Every field this configuration needs, in the order the user fills them in.
     Numbers value{};
-    const std::uint64_t mask = readMask(config);
+    const std::uint64_t mask = readMask(config) & ~unread;
     for (int i = 0; i < fieldCount; ++i) {
         const auto field = static_cast<Field>(i);
         if (!(mask & bit(field)))

@@ -3,10 +3,8 @@
 #include <charconv>
 
 namespace thermal {
-namespace {
 
-// `value` to `digits` significant digits, as "%.*g" writes it. to_chars writes a point whatever
-// the locale, where snprintf would follow the user's.
+// to_chars writes a point whatever the locale, where snprintf would follow the user's.
 std::string shortest(double value, int digits)
 {
     char buffer[64];
@@ -14,15 +12,6 @@ std::string shortest(double value, int digits)
     return std::string(buffer, end);
 }
 
-// `pattern` with its "%.4g" replaced by `value` to four significant digits.
-std::string format(std::string_view pattern, double value)
-{
-    const auto at = pattern.find("%.4g");
-    return std::string(pattern.substr(0, at)) + shortest(value, 4) + std::string(pattern.substr(at + 4));
-}
-
-// "Re = …" for a Reynolds number below `bound`, with four significant digits unless they would
-// round it up to the bound itself (3999.9 is not "4000").
 std::string reynoldsBelow(double Re, double bound)
 {
     std::string shown;
@@ -34,6 +23,15 @@ std::string reynoldsBelow(double Re, double bound)
             break;
     }
     return "Re = " + shown;
+}
+
+namespace {
+
+// `pattern` with its "%.4g" replaced by `value` to four significant digits.
+std::string format(std::string_view pattern, double value)
+{
+    const auto at = pattern.find("%.4g");
+    return std::string(pattern.substr(0, at)) + shortest(value, 4) + std::string(pattern.substr(at + 4));
 }
 
 void streamNotes(std::vector<Note>& notes, const char* stream, Regime regime, double Pr, double Re)

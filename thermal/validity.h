@@ -20,12 +20,25 @@ enum class NoteKind {
     TransitionalFriction, // 2300 ≤ Re < 4000: neither the laminar nor a turbulent friction factor
     LaminarAnnulus,    // the annulus laminar: Nu = 3.66 is the round tube's value
     NegativeWall,      // D_o₁ below D_i₁: the wall's ln(D_o₁/D_i₁) is negative
+    // The refined models (refined.h):
+    TubeGnielinskiRange,    // Gnielinski in the tube outside 0.1 ≤ Pr ≤ 1000, Re ≤ 10⁶
+    AnnulusGnielinskiRange, // Gnielinski's annular gap outside the same
+    WallFactorRange,        // K outside 0.1 ≤ Pr/Pr_w ≤ 10 (liquids), T/T_w ≥ 0.5 (heated gas)
+    Interpolated,           // 2300 ≤ Re < 10⁴: Nu interpolated between laminar and turbulent
+    HeatedLength,           // L_i ≠ L_o: heat passes over the shorter
 };
 
 struct Note {
     NoteKind kind;
     std::string text; // one sentence for the user, UTF-8
 };
+
+// `value` to `digits` significant digits, as "%.*g" writes it, whatever the locale.
+std::string shortest(double value, int digits);
+
+// "Re = …" for a Reynolds number below `bound`, with four significant digits unless they would
+// round it up to the bound itself (3999.9 is not "4000").
+std::string reynoldsBelow(double Re, double bound);
 
 // Two lengths written apart: four significant digits, or as many more as it takes for the
 // smaller to read smaller ("20.93" and "20.935", not "20.93" twice).

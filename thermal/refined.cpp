@@ -1,0 +1,586 @@
+#include "thermal/refined.h"
+
+#include "thermal/correlations.h"
+#include "thermal/number.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace thermal {
+namespace {
+
+namespace corr = correlations;
+using fluids::Kind;
+
+constexpr double pi = std::numbers::pi;
+
+constexpr std::array<std::string_view, 2> streamKeys{"inner", "annulus"};
+constexpr std::array<std::string_view, streamInputCount> inputKeys{
+    "fluid",     "pressure",  "fraction",      "flow",         "mass_flow",
+    "density",   "viscosity", "specific_heat", "conductivity",
+};
+constexpr std::array<std::string_view, streamInputCount> inputLabels{
+    "fluid",
+    "pressure (bar)",
+    "glycol mass fraction (%)",
+    "flow given as",
+    "mass flow (kg/s)",
+    "density (kg/m³)",
+    "viscosity (Pa·s)",
+    "specific heat (J/(kg·K))",
+    "conductivity (W/(m·K))",
+};
+
+// The correlation each stream's Nu comes from, by stream, regime and entrance effects.
+constexpr std::string_view correlationNames[2][3][2] = {
+    {
+        {"inner tube: laminar (Nu = 3.66, fully developed)",
+         "inner tube: laminar (Hausen, developing over the heated length)"},
+        {"inner tube: interpolated (Gnielinski 2013, between Re = 2300 and 10⁴)",
+         "inner tube: interpolated (Gnielinski 2013, between Re = 2300 and 10⁴, entrance effects)"},
+        {"inner tube: turbulent (Gnielinski, Haaland's f)",
+         "inner tube: turbulent (Gnielinski, Haaland's f, entrance effects)"},
+    },
+    {
+        {"annulus: laminar (3.66 + 1.2·a^−0.8, fully developed)",
+         "annulus: laminar (VDI Heat Atlas G2, developing over the heated length)"},
+        {"annulus: interpolated (Gnielinski 2013, between Re = 2300 and 10⁴)",
+         "annulus: interpolated (Gnielinski 2013, between Re = 2300 and 10⁴, entrance effects)"},
+        {"annulus: turbulent (Gnielinski 2009, annular gap)",
+         "annulus: turbulent (Gnielinski 2009, annular gap, entrance effects)"},
+    },
+};
+
+std::size_t index(Stream s) { return static_cast<std::size_t>(s); }
+std::size_t index(StreamInput i) { return static_cast<std::size_t>(i); }
+
+[[noreturn]] void fail(const std::string& message, std::uint64_t fields)
+{
+    throw Failure(message, fields);
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// "Inner mass flow (kg/s)": how a message names a stream's input, as its accessible name does.
+std::string inputName(Stream s, StreamInput i)
+{
+    return std::string(s == Stream::Inner ? "Inner " : "Annulus ") + std::string(inputLabels[index(i)]);
+}
+
+// Two temperatures in °C with one decimal, or as many more as it takes to tell them apart.
+std::pair<std::string, std::string> celsiusApart(double a, double b)
+{
+    const auto fixed = [](double x, int decimals) {
+        char buffer[400];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals).ptr;
+        return std::string(buffer, end);
+    };
+    std::pair<std::string, std::string> texts;
+    for (int decimals = 1; decimals <= 17; ++decimals) {
+        texts = {fixed(a, decimals), fixed(b, decimals)};
+        if (texts.first != texts.second)
+            break;
+    }
+    return texts;
+}
+
+// What the road knows of one stream while it goes.
+struct Side {
+    Stream stream;
+    const RefinedStream& in;
+    StreamResult& out;
+    Field temperature, velocity, roughness;
+    double T_b;   // °C
+    double A_c;   // flow area, m²
+    double area;  // heat-transfer area, m²
+    const char* name; // "Inner tube", "Annulus": how notes start
+};
+
+// The fields and inputs to look at when the fluid does not hold at the stream's temperature.
+std::uint64_t fluidMarks(const Side& side)
+{
+    std::uint64_t marks = bit(side.temperature) | bit(side.stream, StreamInput::Fluid);
+    if (side.in.medium.readsPressure)
+        marks |= bit(side.stream, StreamInput::Pressure);
+    return marks;
+}
+
+// A wall temperature outside the range the stream's fluid holds in is a failure that says where.
+void checkWall(const Side& side, double T_w)
+{
+    const Medium& m = side.in.medium;
+    const fluids::Range& range = m.range;
+    using End = fluids::Range::End;
+    const bool above = range.highEnd == End::Boiling ? !(T_w < range.high) : T_w > range.high;
+    const bool below = T_w < range.low;
+    if (!above && !below)
+        return;
+    const End end = above ? range.highEnd : range.lowEnd;
+    const double limit = above ? range.high : range.low;
+    const auto [wall, bound] = celsiusApart(T_w, limit);
+    const std::string word(streamKeys[index(side.stream)]);
+    std::string message = "the " + word + " side of the wall is at " + wall + " °C, " + (above ? "above " : "below ");
+    std::uint64_t marks = bit(Field::T_bi) | bit(Field::T_bo);
+    switch (end) {
+    case End::Boiling:
+        message += "the boiling point of " + m.name + " (" + bound + " °C): a single-phase model does not hold there";
+        if (m.readsPressure) {
+            message += "; raise the " + word + " pressure";
+            marks |= bit(side.stream, StreamInput::Pressure);
+        }
+        break;
+    case End::Freezing:
+        message += "the freezing point of " + m.name + " (" + bound + " °C): a single-phase model does not hold there";
+        break;
+    case End::Data:
+        message += std::string(above ? "the highest" : "the lowest") + " temperature of the data of " + m.name
+                   + " (" + bound + " °C): its properties are not known there";
+        break;
+    }
+    fail(message, marks);
+}
+
+// The properties of the stream's fluid at its wall temperature.
+fluids::State wallState(const Side& side, double T_w)
+{
+    checkWall(side, T_w);
+    try {
+        return side.in.medium.properties(T_w);
+    } catch (const Failure& failure) {
+        fail("the " + std::string(streamKeys[index(side.stream)]) + " side of the wall is at "
+                 + shortest(T_w, 6) + " °C: " + failure.what(),
+             bit(Field::T_bi) | bit(Field::T_bo));
+    }
+}
+
+double wallFactor(WallCorrection c, const fluids::State& bulk, const fluids::State& wall)
+{
+    switch (c) {
+    case WallCorrection::None: return 1;
+    case WallCorrection::Liquid: return corr::liquidWallFactor(bulk.Pr, wall.Pr);
+    case WallCorrection::Gas: return corr::gasWallFactor(bulk.T, wall.T);
+    }
+    return 1;
+}
+
+// The inner tube's Nu before K. `f10000` is Haaland's factor at Re = 10⁴, for the interpolation.
+double tubeNusselt(Regime regime, double Re, double Pr, double f, double f10000, double D_over_L, bool entrance)
+{
+    const auto laminar = [&](double Re) { return entrance ? corr::hausen(Re, Pr, D_over_L) : corr::tubeLaminar; };
+    const auto turbulent = [&](double Re, double f) {
+        return corr::gnielinski(Re, Pr, f) * (entrance ? corr::turbulentEntrance(D_over_L) : 1.0);
+    };
+    switch (regime) {
+    case Regime::Laminar: return laminar(Re);
+    case Regime::Transitional:
+        return corr::interpolated(Re, laminar(corr::laminarEnd), turbulent(corr::turbulentStart, f10000));
+    case Regime::Turbulent: return turbulent(Re, f);
+    }
+    return 0;
+}
+
+// The annulus's Nu before K.
+double annulusNusselt(Regime regime, double Re, double Pr, double a, double Dh_over_L, bool entrance)
+{
+    const auto laminar = [&](double Re) {
+        return entrance ? corr::annulusLaminarDeveloping(a, Re, Pr, Dh_over_L) : corr::annulusLaminar(a);
+    };
+    const auto turbulent = [&](double Re) {
+        return corr::annulusTurbulent(a, Re, Pr) * (entrance ? corr::turbulentEntrance(Dh_over_L) : 1.0);
+    };
+    switch (regime) {
+    case Regime::Laminar: return laminar(Re);
+    case Regime::Transitional: return corr::interpolated(Re, laminar(corr::laminarEnd), turbulent(corr::turbulentStart));
+    case Regime::Turbulent: return turbulent(Re);
+    }
+    return 0;
+}
+
+void streamNotes(std::vector<Note>& notes, const Side& side)
+{
+    const StreamResult& s = side.out;
+    const std::string name = side.name;
+    // Gnielinski's tube form was fitted for 0.1 ≤ Pr ≤ 1000 and Re up to 10⁶ (VDI Heat Atlas, G1),
+    // and the annular gap's form for the same (Gnielinski 2009).
+    if (s.regime != Regime::Laminar && !(s.bulk.Pr >= 0.1 && s.bulk.Pr <= 1000 && s.Re <= 1e6))
+        notes.push_back({side.stream == Stream::Inner ? NoteKind::TubeGnielinskiRange : NoteKind::AnnulusGnielinskiRange,
+                         name + ": Gnielinski's " + (side.stream == Stream::Inner ? "correlation" : "annular-gap correlation")
+                             + " is known for 0.1 ≤ Pr ≤ 1000 and Re ≤ 10⁶, here Pr = " + shortest(s.bulk.Pr, 4)
+                             + " and Re = " + shortest(s.Re, 4) + "."});
+    if (s.regime == Regime::Transitional)
+        notes.push_back({NoteKind::Interpolated,
+                         name + ": " + reynoldsBelow(s.Re, corr::turbulentStart)
+                             + " lies between 2300 and 10⁴: Nu is interpolated between the laminar value at 2300 "
+                               "and the turbulent one at 10⁴."});
+    // K was fitted for liquids with 0.1 ≤ Pr/Pr_w ≤ 10, for heated gases down to T/T_w = 0.5
+    // (VDI Heat Atlas, G1).
+    switch (side.in.medium.correction) {
+    case WallCorrection::None: break;
+    case WallCorrection::Liquid: {
+        const double ratio = s.bulk.Pr / s.wall.Pr;
+        if (!(ratio >= 0.1 && ratio <= 10))
+            notes.push_back({NoteKind::WallFactorRange,
+                             name + ": the wall correction (Pr/Pr_w)^0.11 is known for 0.1 ≤ Pr/Pr_w ≤ 10, here Pr/Pr_w = "
+                                 + shortest(ratio, 4) + "."});
+        break;
+    }
+    case WallCorrection::Gas: {
+        const double ratio = (s.bulk.T + 273.15) / (s.T_w + 273.15);
+        if (s.T_w > s.bulk.T && !(ratio >= 0.5))
+            notes.push_back({NoteKind::WallFactorRange,
+                             name + ": the wall correction (T/T_w)^0.45 of a heated gas is known for T/T_w ≥ 0.5 in "
+                                    "kelvin, here T/T_w = " + shortest(ratio, 4) + "."});
+        break;
+    }
+    }
+}
+
+bool finite(const Maybe& x) { return !x || std::isfinite(*x); }
+
+} // namespace
+
+std::optional<Model> modelOf(std::string_view t)
+{
+    for (int i = 0; i < modelCount; ++i)
+        if (modelTexts[static_cast<std::size_t>(i)] == t)
+            return static_cast<Model>(i);
+    return std::nullopt;
+}
+
+std::optional<Flow> flowOf(std::string_view t)
+{
+    if (t == flowTexts[0])
+        return Flow::Velocity;
+    if (t == flowTexts[1])
+        return Flow::MassFlow;
+    return std::nullopt;
+}
+
+std::string_view streamKey(Stream s) { return streamKeys[index(s)]; }
+std::string_view streamInputKey(StreamInput i) { return inputKeys[index(i)]; }
+std::string_view streamInputLabel(StreamInput i) { return inputLabels[index(i)]; }
+
+std::string& StreamTexts::operator[](StreamInput i)
+{
+    return const_cast<std::string&>(std::as_const(*this)[i]);
+}
+
+const std::string& StreamTexts::operator[](StreamInput i) const
+{
+    switch (i) {
+    case StreamInput::Fluid: return fluid;
+    case StreamInput::Pressure: return pressure;
+    case StreamInput::Fraction: return fraction;
+    case StreamInput::Flow: return flow;
+    case StreamInput::MassFlow: return mass_flow;
+    case StreamInput::Density: return density;
+    case StreamInput::Viscosity: return viscosity;
+    case StreamInput::SpecificHeat: return specific_heat;
+    case StreamInput::Conductivity: return conductivity;
+    }
+    return fluid;
+}
+
+bool reads(const StreamTexts& texts, StreamInput i)
+{
+    const std::optional<Kind> kind = fluids::kindOf(texts.fluid);
+    switch (i) {
+    case StreamInput::Fluid:
+    case StreamInput::Flow: return true;
+    case StreamInput::Pressure: return kind && *kind != Kind::Own;
+    case StreamInput::Fraction: return kind && fluids::hasFraction(*kind);
+    case StreamInput::MassFlow: return flowOf(texts.flow) == Flow::MassFlow;
+    default: return kind == Kind::Own;
+    }
+}
+
+StreamNumbers readStream(Stream s, const StreamTexts& texts)
+{
+    StreamNumbers n;
+    const std::optional<Kind> kind = fluids::kindOf(texts.fluid);
+    if (!kind)
+        fail(inputName(s, StreamInput::Fluid) + ": " + quoted(texts.fluid) + " is not one of the fluids",
+             bit(s, StreamInput::Fluid));
+    n.fluid.kind = *kind;
+    const auto number = [&](StreamInput i, bool positive) {
+        double x = 0;
+        try {
+            x = readNumber(texts[i]);
+        } catch (const Failure& failure) {
+            fail(inputName(s, i) + ": " + failure.what(), bit(s, i));
+        }
+        if (!std::isfinite(x) || (positive && !(x > 0)))
+            fail(inputName(s, i) + ": must be a " + (positive ? "positive " : "") + "finite number, here "
+                     + quoted(texts[i]),
+                 bit(s, i));
+        return x;
+    };
+    // In the Streams window's order.
+    if (reads(texts, StreamInput::Fraction))
+        n.fluid.fraction = number(StreamInput::Fraction, false);
+    if (reads(texts, StreamInput::Pressure)) {
+        n.pressure_bar = number(StreamInput::Pressure, true);
+        n.fluid.pressure = n.pressure_bar * 1e5;
+    }
+    const std::optional<Flow> flow = flowOf(texts.flow);
+    if (!flow)
+        fail(inputName(s, StreamInput::Flow) + ": " + quoted(texts.flow) + " is not " + quoted(flowTexts[0]) + " or "
+                 + quoted(flowTexts[1]),
+             bit(s, StreamInput::Flow));
+    n.flow = *flow;
+    // Its sign is the road's to check, as for a velocity.
+    if (reads(texts, StreamInput::MassFlow))
+        n.mass_flow = number(StreamInput::MassFlow, false);
+    if (*kind == Kind::Own) {
+        n.fluid.own.density = number(StreamInput::Density, true);
+        n.fluid.own.viscosity = number(StreamInput::Viscosity, true);
+        n.fluid.own.specific_heat = number(StreamInput::SpecificHeat, true);
+        n.fluid.own.conductivity = number(StreamInput::Conductivity, true);
+    }
+    return n;
+}
+
+RefinedStream refinedStream(Stream s, const StreamNumbers& numbers)
+{
+    RefinedStream r;
+    r.flow = numbers.flow;
+    r.mass_flow = numbers.mass_flow;
+    Medium& m = r.medium;
+    const fluids::Fluid fluid = numbers.fluid;
+    const Kind kind = fluid.kind;
+    m.name = quoted(fluids::text(kind));
+    if (fluids::hasFraction(kind))
+        m.name += " with " + roundTripText(fluid.fraction) + " % glycol";
+    m.readsPressure = kind == Kind::Water || kind == Kind::Air;
+    if (m.readsPressure)
+        m.name += " at " + roundTripText(numbers.pressure_bar) + " bar";
+    m.correction = kind == Kind::Own ? WallCorrection::None
+                   : fluids::isGas(kind) ? WallCorrection::Gas
+                                         : WallCorrection::Liquid;
+    try {
+        m.range = fluids::range(fluid);
+    } catch (const Failure& failure) {
+        std::uint64_t marks = 0;
+        if (kind == Kind::Own)
+            marks = bit(s, StreamInput::Density) | bit(s, StreamInput::Viscosity) | bit(s, StreamInput::SpecificHeat)
+                    | bit(s, StreamInput::Conductivity);
+        else
+            marks = bit(s, StreamInput::Pressure) | (fluids::hasFraction(kind) ? bit(s, StreamInput::Fraction) : 0);
+        fail(std::string(s == Stream::Inner ? "Inner stream: " : "Annulus stream: ") + failure.what(), marks);
+    }
+    const std::string_view stream = s == Stream::Inner ? "the inner stream" : "the annulus stream";
+    m.properties = [fluid, stream](double T) { return fluids::properties(fluid, T, stream); };
+    return r;
+}
+
+RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const RefinedStreams& streams,
+                        const std::optional<WallStart>& start)
+{
+    if (model == Model::Classic)
+        fail("the classic model has no refined road", 0);
+    if (config < 1 || config > 4)
+        fail("unknown configuration " + std::to_string(config), 0);
+    const auto v = [&](Field f) { return value[static_cast<std::size_t>(f)]; };
+    const auto label = [&](Field f) { return std::string(fieldLabel(config, f)); };
+    const auto typed = [&](Field f) { return label(f) + " = " + roundTripText(v(f)) + " " + std::string(fieldUnit(f)); };
+    const bool wall = hasWall(config);
+    const bool fouled = hasFouling(config);
+    const bool entrance = hasEntranceEffects(model);
+    // The field that holds the inner tube's outer diameter: D_o₁, or D₁ in the thin-wall forms.
+    const Field outerOfInner = wall ? Field::e3 : Field::e1;
+
+    // The refined road takes no infinities or nan along: a result it calls a success is finite.
+    for (int i = 0; i < fieldCount; ++i)
+        if (!std::isfinite(value[static_cast<std::size_t>(i)]))
+            fail(typed(Field(i)) + ": the refined models take finite numbers", bit(Field(i)));
+
+    RefinedRoad r;
+    r.model = model;
+    r.configuration = config;
+    r.number = value;
+
+    // Geometry, in metres.
+    for (const Field f : {Field::L_i, Field::L_o})
+        if (!(v(f) > 0))
+            fail(typed(f) + ": a length must be positive", bit(f));
+    const double D = v(Field::e1) / 1000, D_out = v(Field::e2) / 1000, D_in = v(outerOfInner) / 1000;
+    if (!(D > 0))
+        fail("the inner diameter " + label(Field::e1) + " is zero or negative", bit(Field::e1));
+    if (wall && D_in < D)
+        fail("the inner tube's outer diameter " + label(Field::e3) + " is smaller than its inner diameter "
+                 + label(Field::e1),
+             bit(Field::e1) | bit(Field::e3));
+    if (!(D_out > D_in))
+        fail("the annulus width " + label(Field::e2) + " − " + label(outerOfInner) + " is zero or negative",
+             bit(Field::e2) | bit(outerOfInner));
+    if (fouled)
+        for (const Field f : {Field::e7, Field::e8})
+            if (v(f) < 0)
+                fail(typed(f) + ": a fouling resistance cannot be negative in the refined models", bit(f));
+    // Heat passes where the annulus surrounds the inner tube: over the shorter of the two lengths.
+    r.L = std::fmin(v(Field::L_i), v(Field::L_o));
+    r.A_i = pi * D * r.L;
+    r.A_o = pi * D_in * r.L;
+    r.a = D_in / D_out;
+    const double D_h = D_out - D_in;
+
+    Side sides[2] = {
+        {Stream::Inner, streams.inner, r.inner, Field::T_bi, Field::v_i, Field::e_i, v(Field::T_bi),
+         pi / 4 * (D * D), r.A_i, "Inner tube"},
+        {Stream::Annulus, streams.annulus, r.annulus, Field::T_bo, Field::v_o, Field::e_o, v(Field::T_bo),
+         pi / 4 * (D_out * D_out - D_in * D_in), r.A_o, "Annulus"},
+    };
+    sides[0].out.D = D;
+    sides[0].out.length = v(Field::L_i);
+    sides[1].out.D = D_h;
+    sides[1].out.length = v(Field::L_o);
+
+    for (Side& side : sides) {
+        StreamResult& s = side.out;
+        const RefinedStream& in = side.in;
+        try {
+            s.bulk = in.medium.properties(side.T_b);
+        } catch (const Failure& failure) {
+            fail(failure.what(), fluidMarks(side));
+        }
+        // The direction of flow is the exchanger's arrangement: a flow here is a positive amount.
+        if (in.flow == Flow::Velocity) {
+            s.velocity = v(side.velocity);
+            if (!(s.velocity > 0))
+                fail(typed(side.velocity) + ": the refined models take a positive velocity (the exchanger's "
+                                            "arrangement gives the direction of flow)",
+                     bit(side.velocity));
+            s.mass_flow = s.bulk.density * s.velocity * side.A_c;
+        } else {
+            s.mass_flow = in.mass_flow;
+            if (!(s.mass_flow > 0 && std::isfinite(s.mass_flow)))
+                fail(inputName(side.stream, StreamInput::MassFlow) + " = " + roundTripText(s.mass_flow)
+                         + ": the refined models take a positive mass flow (the exchanger's arrangement gives "
+                           "the direction of flow)",
+                     bit(side.stream, StreamInput::MassFlow));
+            s.velocity = s.mass_flow / (s.bulk.density * side.A_c);
+        }
+        s.Re = s.bulk.density * s.velocity * s.D / s.bulk.viscosity;
+        if (!(s.Re > 0 && std::isfinite(s.Re)))
+            fail(std::string(side.name) + ": the Reynolds number ρ·v·D/μ is " + roundTripText(s.Re)
+                     + " with the fluid's properties at " + shortest(side.T_b, 6) + " °C",
+                 fluidMarks(side));
+        const double roughness = v(side.roughness) / 1000;
+        const auto blame = [&](FrictionStep step) {
+            if (step == FrictionStep::NegativeRoughness)
+                return Failure(std::string(side.name) + ": " + describe(step), bit(side.roughness));
+            return Failure(std::string(side.name) + ": " + describe(step),
+                           bit(side.roughness) | bit(side.stream == Stream::Inner ? side.velocity : Field::e2));
+        };
+        s.f = friction(s.Re, roughness, s.D, blame);
+        s.regime = regime(s.Re);
+        s.correlation = correlationNames[index(side.stream)][static_cast<std::size_t>(s.regime)][entrance ? 1 : 0];
+        if (side.stream == Stream::Inner) {
+            const double f10000 = s.regime == Regime::Transitional ? friction(corr::turbulentStart, roughness, D, blame) : 0;
+            s.Nu_correlation = tubeNusselt(s.regime, s.Re, s.bulk.Pr, s.f, f10000, D / r.L, entrance);
+            s.hydraulics = tubeHydraulics(s.Re, s.velocity, s.f, roughness, D, s.bulk.density, s.length);
+        } else {
+            s.Nu_correlation = annulusNusselt(s.regime, s.Re, s.bulk.Pr, r.a, D_h / r.L, entrance);
+            s.hydraulics = annulusHydraulics(s.Re, s.velocity, s.f, roughness, D_in, D_out, D_h, s.bulk.density,
+                                             s.length);
+        }
+        if (in.flow == Flow::MassFlow)
+            s.hydraulics.m_dot = s.mass_flow; // as typed, not again from ρ·v·A_c
+    }
+
+    // The resistances that do not depend on the wall's temperature.
+    r.R_wall.R = wall ? std::log(D_in / D) / (2 * pi * wallConductivity * r.L) : 0;
+    r.R_fi.R = fouled ? v(Field::e7) / r.A_i : 0;
+    r.R_fo.R = fouled ? v(Field::e8) / r.A_o : 0;
+
+    // h depends on K, K on the wall temperatures, and they on h: a fixed point, found by going
+    // round until both wall temperatures move by less than wallSettled.
+    StreamResult& inner = r.inner;
+    StreamResult& annulus = r.annulus;
+    const double T_bi = sides[0].T_b, T_bo = sides[1].T_b;
+    struct Walls {
+        double inner, annulus;
+    };
+    const auto walls = [&](double K_i, double K_o) {
+        inner.K = K_i;
+        annulus.K = K_o;
+        for (Side& side : sides) {
+            StreamResult& s = side.out;
+            s.Nu = s.K * s.Nu_correlation;
+            s.h = s.Nu * s.bulk.conductivity / s.D;
+        }
+        r.R_hi.R = 1 / (inner.h * r.A_i);
+        r.R_ho.R = 1 / (annulus.h * r.A_o);
+        r.R = r.R_hi.R + r.R_fi.R + r.R_wall.R + r.R_fo.R + r.R_ho.R;
+        r.q = (T_bi - T_bo) / r.R;
+        return Walls{T_bi - r.q * r.R_hi.R, T_bo + r.q * r.R_ho.R};
+    };
+    Walls at = start ? Walls{start->inner, start->annulus} : walls(1, 1);
+    for (r.steps = 1;; ++r.steps) {
+        inner.T_w = at.inner;
+        annulus.T_w = at.annulus;
+        for (Side& side : sides)
+            side.out.wall = wallState(side, side.out.T_w);
+        const Walls next = walls(wallFactor(streams.inner.medium.correction, inner.bulk, inner.wall),
+                                 wallFactor(streams.annulus.medium.correction, annulus.bulk, annulus.wall));
+        const double moved = std::fmax(std::fabs(next.inner - at.inner), std::fabs(next.annulus - at.annulus));
+        if (moved < wallSettled)
+            break;
+        if (r.steps == wallSteps)
+            fail("the wall temperatures do not settle: after " + std::to_string(wallSteps)
+                     + " steps they still move by " + shortest(moved, 3) + " K",
+                 bit(Field::T_bi) | bit(Field::T_bo));
+        at = next;
+    }
+
+    for (Term* term : {&r.R_hi, &r.R_fi, &r.R_wall, &r.R_fo, &r.R_ho})
+        term->share = term->R / r.R;
+    r.Ui = 1 / (r.A_i * r.R);
+    r.Uo = 1 / (r.A_o * r.R);
+    r.UA = 1 / r.R;
+
+    const double results[] = {r.R, r.Ui, r.Uo, inner.h, annulus.h, inner.T_w, annulus.T_w, inner.K, annulus.K};
+    bool allFinite = finite(inner.hydraulics.dP) && finite(annulus.hydraulics.dP)
+                     && finite(inner.hydraulics.power) && finite(annulus.hydraulics.power);
+    for (const double x : results)
+        allFinite = allFinite && std::isfinite(x);
+    if (!allFinite)
+        fail("the inputs are too large or too small for a finite result", 0);
+
+    for (const Side& side : sides)
+        streamNotes(r.notes, side);
+    if (v(Field::L_i) != v(Field::L_o)) {
+        const bool innerShorter = v(Field::L_i) < v(Field::L_o);
+        const auto [shorter, longer] = writtenApart(r.L, std::fmax(v(Field::L_i), v(Field::L_o)));
+        r.notes.push_back({NoteKind::HeatedLength,
+                           "L_i = " + (innerShorter ? shorter : longer) + " m and L_o = " + (innerShorter ? longer : shorter)
+                               + " m differ: heat passes over the shorter, " + shorter
+                               + " m, where the annulus surrounds the inner tube; each stream's pressure drop takes "
+                                 "its own length."});
+    }
+    return r;
+}
+
+Calculation calculate(Model model, const Inputs& in, const StreamsTexts& streams)
+{
+    Calculation c;
+    c.model = model;
+    if (model == Model::Classic) {
+        c.road = calculate(in);
+        return c;
+    }
+    std::uint64_t unread = 0;
+    if (flowOf(streams.inner.flow) == Flow::MassFlow)
+        unread |= bit(Field::v_i);
+    if (flowOf(streams.annulus.flow) == Flow::MassFlow)
+        unread |= bit(Field::v_o);
+    const Numbers numbers = readNumbers(in, unread);
+    const RefinedStreams refined{refinedStream(Stream::Inner, readStream(Stream::Inner, streams.inner)),
+                                 refinedStream(Stream::Annulus, readStream(Stream::Annulus, streams.annulus))};
+    c.road = refinedRoad(model, in.configuration, numbers, refined);
+    return c;
+}
+
+} // namespace thermal

@@ -1,0 +1,225 @@
+#pragma once
+// The models of the calculation: the program's own ("Classic": one fluid at the mean of the two
+// bulk temperatures, exactly as overall.h calculates it) and the refined ones, in which each
+// stream has its own fluid at its own temperature and pressure, the annulus its own correlations,
+// the heat passes over the heated length min(L_i, L_o), and the wall's temperature corrects
+// each Nusselt number. "Refined with entrance effects" adds what the flow gains over a heated
+// length that is not long beside the diameter.
+//
+// calculate(model, inputs, streams) is one whole press for any model, from the texts. The refined
+// road itself, refinedRoad(), takes numbers already read and each stream's fluid already made, so
+// that the exchanger and the sweeps can call it point after point with other bulk temperatures
+// and lengths.
+//
+// Failures are thermal::Failure (failure.h), marked as everywhere: a bit per thermal::Field for
+// the main window's fields, and bit(Stream, StreamInput) for the streams' own inputs.
+
+#include "thermal/convection.h"
+#include "thermal/fluids/fluid.h"
+#include "thermal/hydraulics.h"
+#include "thermal/overall.h"
+#include "thermal/sweep.h"
+#include "thermal/validity.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace thermal {
+
+enum class Model : std::uint8_t { Classic, Refined, RefinedWithEntrance };
+inline constexpr int modelCount = 3;
+// The model menu's texts, in Model's order.
+inline constexpr std::array<std::string_view, modelCount> modelTexts{
+    "Classic", "Refined", "Refined with entrance effects"};
+constexpr std::string_view text(Model m) { return modelTexts[static_cast<std::size_t>(m)]; }
+// The model whose menu text is `text`; none for any other text.
+std::optional<Model> modelOf(std::string_view text);
+constexpr bool hasEntranceEffects(Model m) { return m == Model::RefinedWithEntrance; }
+
+// How a stream's flow is given: by the main window's velocity field, or by its mass flow.
+enum class Flow : std::uint8_t { Velocity, MassFlow };
+inline constexpr std::array<std::string_view, 2> flowTexts{"Velocity (main window)", "Mass flow"};
+std::optional<Flow> flowOf(std::string_view text);
+
+// A stream's own inputs, as the Streams window and the case files hold them.
+enum class StreamInput : std::uint8_t {
+    Fluid, Pressure, Fraction, Flow, MassFlow, Density, Viscosity, SpecificHeat, Conductivity,
+};
+inline constexpr int streamInputCount = 9;
+
+// The bits of the streams' inputs in Failure::fields: the inner stream's from bit 24, the
+// annulus's after them, above the main window's fields and the exchanger's inputs.
+inline constexpr unsigned firstStreamBit = 24;
+constexpr std::uint64_t bit(Stream s, StreamInput i)
+{
+    return std::uint64_t{1} << (firstStreamBit + streamInputCount * static_cast<unsigned>(s)
+                                + static_cast<unsigned>(i));
+}
+
+// "inner", "annulus": the case file's key of a stream, and its widgets' prefix ("inner_").
+std::string_view streamKey(Stream s);
+// The case file's key of an input, and its widget's name after the prefix: "mass_flow".
+std::string_view streamInputKey(StreamInput i);
+// What the Streams window calls an input: "mass flow (kg/s)".
+std::string_view streamInputLabel(StreamInput i);
+
+// A stream's inputs as typed, every text kept exactly (UTF-8).
+struct StreamTexts {
+    std::string fluid{fluids::text(fluids::Kind::Water)};
+    std::string pressure{"1.01325"}; // bar
+    std::string fraction{"30"};      // glycol mass fraction, %
+    std::string flow{flowTexts[0]};
+    std::string mass_flow;           // kg/s
+    std::string density, viscosity, specific_heat, conductivity; // "Fluid of your own"
+
+    std::string& operator[](StreamInput i);
+    const std::string& operator[](StreamInput i) const;
+    bool operator==(const StreamTexts&) const = default;
+};
+
+struct StreamsTexts {
+    StreamTexts inner, annulus;
+
+    StreamTexts& operator[](Stream s) { return s == Stream::Inner ? inner : annulus; }
+    const StreamTexts& operator[](Stream s) const { return s == Stream::Inner ? inner : annulus; }
+    bool operator==(const StreamsTexts&) const = default;
+};
+
+// Whether the refined models read input `i` of a stream typed as `texts`: the fluid and the flow
+// always, the pressure for every fluid but the user's own, the fraction for the glycol solutions,
+// the mass flow when the flow is given by it, the four properties for a fluid of the user's own.
+// An input that is not read may hold anything.
+bool reads(const StreamTexts& texts, StreamInput i);
+
+// A stream's inputs as numbers.
+struct StreamNumbers {
+    fluids::Fluid fluid;
+    double pressure_bar = 1.01325; // as typed; fluid.pressure holds it in Pa
+    Flow flow = Flow::Velocity;
+    double mass_flow = 0; // kg/s; Flow::MassFlow only
+};
+
+// Reads the inputs of stream `s` that the refined models read, in the window's order. Throws
+// Failure naming the stream and the input ("Inner mass flow (kg/s): …") and marking it, at the
+// first that is not what it must be: an unknown fluid or flow, a text that is not a number, a
+// pressure or an own property that is not a positive finite number, a fraction that is not finite.
+StreamNumbers readStream(Stream s, const StreamTexts& texts);
+
+// How the wall's temperature corrects a stream's Nusselt number (correlations.h).
+enum class WallCorrection : std::uint8_t { None, Liquid, Gas };
+
+// What the road needs of a stream's fluid: its properties at a temperature, the range where they
+// hold, its correction and how messages name it. medium() makes it for every fluid a user can
+// pick; the tests make fluids of their own with properties in closed form.
+struct Medium {
+    std::string name; // as messages name it: "\"Water\" at 1.01325 bar"
+    WallCorrection correction = WallCorrection::None;
+    fluids::Range range;
+    bool readsPressure = false; // whether its boiling point moves with the pressure
+    // The properties at T °C; throws Failure where they do not hold.
+    std::function<fluids::State(double T)> properties;
+};
+
+// A stream as the road takes it: its fluid and how its flow is given.
+struct RefinedStream {
+    Medium medium;
+    Flow flow = Flow::Velocity;
+    double mass_flow = 0; // kg/s; Flow::MassFlow only
+};
+struct RefinedStreams {
+    RefinedStream inner, annulus;
+    const RefinedStream& operator[](Stream s) const { return s == Stream::Inner ? inner : annulus; }
+};
+
+// The stream `s` given by `numbers`, its fluid from fluids/. Throws Failure, marking the pressure
+// and the fraction, where the fluid holds at no temperature at them.
+RefinedStream refinedStream(Stream s, const StreamNumbers& numbers);
+
+// One stream on the road of a refined calculation, in SI units.
+struct StreamResult {
+    fluids::State bulk;  // the properties at the stream's bulk temperature
+    fluids::State wall;  // and at T_w
+    double T_w = 0;      // °C, of the surface the stream touches (the fouling layer, if any)
+    double K = 1;        // the wall's correction of Nu
+    double velocity = 0; // m/s
+    double mass_flow = 0; // kg/s: as typed, or ρ·v·A_c
+    double D = 0;        // hydraulic diameter, m
+    double length = 0;   // the stream's own length, m, for its pressure drop
+    double Re = 0;
+    double f = 0;        // Haaland's Darcy factor at Re, with the stream's roughness
+    Regime regime = Regime::Laminar; // Transitional: 2300 ≤ Re < 10⁴, Nu interpolated
+    double Nu_correlation = 0; // the correlation's Nu, before K
+    double Nu = 0;       // K·Nu_correlation, which h comes from
+    std::string_view correlation; // "annulus: turbulent (Gnielinski 2009, annular gap)"
+    double h = 0;        // Nu·k/D, W/(m²·K)
+    StreamHydraulics hydraulics; // over `length`, with the bulk properties
+};
+
+// A resistance of the series, K/W, and its share of R (a fraction).
+struct Term {
+    double R = 0, share = 0;
+};
+
+struct RefinedRoad {
+    Model model = Model::Refined;
+    int configuration = 1;
+    Numbers number{}; // what each field read holds; 0 for the fields not read
+    double L = 0;     // the heated length min(L_i, L_o), m
+    double A_i = 0, A_o = 0; // π·D_i₁·L and π·D_o₁·L, m²
+    double a = 0;     // D_o₁/D_i₂: the annulus's diameter ratio
+    StreamResult inner, annulus;
+    // In series, from the inner stream out: 1/(h_i·A_i), R_fi/A_i, ln(D_o₁/D_i₁)/(2πkL),
+    // R_fo/A_o, 1/(h_o·A_o); the wall and the fouling 0 where the configuration neglects them.
+    Term R_hi, R_fi, R_wall, R_fo, R_ho;
+    double R = 0;            // K/W
+    double Ui = 0, Uo = 0;   // 1/(A_i·R), 1/(A_o·R), W/(m²·K)
+    double UA = 0;           // 1/R, W/K
+    double q = 0;            // (T_bi − T_bo)/R, W: the heat flow the wall temperatures come from
+    int steps = 0;           // of the wall temperatures' iteration
+    std::vector<Note> notes; // in the order of the road
+
+    const StreamResult& operator[](Stream s) const { return s == Stream::Inner ? inner : annulus; }
+};
+
+// The wall temperatures the iteration starts from (°C): those of an earlier road, say the
+// exchanger's previous step. Without them it starts from the wall temperatures with K = 1.
+struct WallStart {
+    double inner = 0, annulus = 0;
+};
+
+// The wall temperatures are settled when both move by less than this in a step, within at most
+// wallSteps steps.
+inline constexpr double wallSettled = 1e-9; // K
+inline constexpr int wallSteps = 100;
+
+// The refined road from numbers already read (readNumbers, with the velocities of the streams
+// given by mass flow not read): T_bi and T_bo are the streams' bulk temperatures. Throws Failure
+// at the first step without a value, naming the step and the stream and marking the inputs to look
+// at: a model that is not a refined one, a length, diameter or width that is not positive, a
+// velocity or mass flow that is not positive, a negative fouling resistance, a temperature where a
+// fluid does not hold (at the bulk, or at the wall: "the annulus side of the wall is at …"), wall
+// temperatures that do not settle, and a result that is not finite.
+RefinedRoad refinedRoad(Model model, int configuration, const Numbers& numbers,
+                        const RefinedStreams& streams, const std::optional<WallStart>& start = {});
+
+// A whole calculation: today's road for Classic, the refined road for the others.
+struct Calculation {
+    Model model = Model::Classic;
+    std::variant<Road, RefinedRoad> road;
+
+    const Road* classic() const { return std::get_if<Road>(&road); }
+    const RefinedRoad* refined() const { return std::get_if<RefinedRoad>(&road); }
+};
+
+// One whole press from the texts. Classic is calculate(in) and reads nothing of `streams` (nor
+// anything new of `in`); the refined models read the main window's fields but the fluid menu and
+// the velocities that a mass flow replaces, then each stream's inputs, then go the refined road.
+Calculation calculate(Model model, const Inputs& in, const StreamsTexts& streams);
+
+} // namespace thermal
