@@ -384,7 +384,8 @@ RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const Ref
         fail("unknown configuration " + std::to_string(config), 0);
     const auto v = [&](Field f) { return value[static_cast<std::size_t>(f)]; };
     const auto label = [&](Field f) { return std::string(fieldLabel(config, f)); };
-    const auto typed = [&](Field f) { return label(f) + " = " + roundTripText(v(f)) + " " + std::string(fieldUnit(f)); };
+    // Six digits tell a user which value a message is about.
+    const auto typed = [&](Field f) { return label(f) + " = " + shortest(v(f), 6) + " " + std::string(fieldUnit(f)); };
     const bool wall = hasWall(config);
     const bool fouled = hasFouling(config);
     const bool entrance = hasEntranceEffects(model);
@@ -456,7 +457,7 @@ RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const Ref
         } else {
             s.mass_flow = in.mass_flow;
             if (!(s.mass_flow > 0 && std::isfinite(s.mass_flow)))
-                fail(inputName(side.stream, StreamInput::MassFlow) + " = " + roundTripText(s.mass_flow)
+                fail(inputName(side.stream, StreamInput::MassFlow) + " = " + shortest(s.mass_flow, 6)
                          + ": the refined models take a positive mass flow (the exchanger's arrangement gives "
                            "the direction of flow)",
                      bit(side.stream, StreamInput::MassFlow));
@@ -464,7 +465,7 @@ RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const Ref
         }
         s.Re = s.bulk.density * s.velocity * s.D / s.bulk.viscosity;
         if (!(s.Re > 0 && std::isfinite(s.Re)))
-            fail(std::string(side.name) + ": the Reynolds number ρ·v·D/μ is " + roundTripText(s.Re)
+            fail(std::string(side.name) + ": the Reynolds number ρ·v·D/μ is " + shortest(s.Re, 6)
                      + " with the fluid's properties at " + shortest(side.T_b, 6) + " °C",
                  fluidMarks(side));
         const double roughness = v(side.roughness) / 1000;
