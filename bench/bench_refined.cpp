@@ -1,0 +1,67 @@
+// A whole press of a refined model from the texts: the fields and the streams read, each
+// stream's properties at its bulk temperature, the wall temperatures iterated to their fixed
+// point, the hydraulics and the notes.
+#include "thermal/refined.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using thermal::Field;
+
+// Water cooling water, both by mass flow, in the thick-wall form with fouling: the inner stream
+// turbulent, the annulus between laminar and turbulent.
+thermal::InputTexts fields()
+{
+    thermal::InputTexts in;
+    in.configuration = 1;
+    in.fluid = "Water";
+    const std::pair<Field, const char*> typed[] = {
+        {Field::L_i, "3"},   {Field::L_o, "2.5"},  {Field::e_i, "0.05"}, {Field::e_o, "0.05"},
+        {Field::T_bi, "70"}, {Field::T_bo, "20"},  {Field::e1, "25"},    {Field::e2, "50"},
+        {Field::e3, "30"},   {Field::e7, "0.0001"}, {Field::e8, "0.0002"},
+    };
+    for (const auto& [field, text] : typed)
+        in[field] = text;
+    return in;
+}
+
+thermal::StreamsTexts streams(const char* fluid)
+{
+    thermal::StreamsTexts s;
+    for (thermal::StreamTexts* t : {&s.inner, &s.annulus}) {
+        t->fluid = fluid;
+        t->flow = "Mass flow";
+        t->density = "998";
+        t->viscosity = "0.001";
+        t->specific_heat = "4180";
+        t->conductivity = "0.6";
+    }
+    s.inner.mass_flow = "0.5";
+    s.annulus.mass_flow = "0.3";
+    return s;
+}
+
+void press(benchmark::State& state, const char* fluid)
+{
+    const thermal::InputTexts in = fields();
+    const thermal::StreamsTexts s = streams(fluid);
+    try {
+        const thermal::Calculation c = thermal::calculate(thermal::Model::Refined, in.view(), s);
+        state.counters["wall steps"] = c.refined()->steps;
+    } catch (const thermal::Failure& failure) {
+        state.SkipWithError(failure.what());
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(thermal::calculate(thermal::Model::Refined, in.view(), s));
+}
+
+void refinedPressWater(benchmark::State& state) { press(state, "Water"); }
+void refinedPressOwnFluid(benchmark::State& state) { press(state, "Fluid of your own"); }
+BENCHMARK(refinedPressWater)->Unit(benchmark::kMicrosecond);
+BENCHMARK(refinedPressOwnFluid)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
