@@ -1,6 +1,7 @@
 #include "thermal/fluids/fluid.h"
 
 #include "thermal/failure.h"
+#include "thermal/fluids/air.h"
 #include "thermal/fluids/table.h"
 #include "thermal/fluids/water.h"
 #include "thermal/sweep.h"
@@ -143,7 +144,8 @@ State waterAt(const Fluid& f, double T, std::string_view stream) {
 State airAt(const Fluid& f, double T, std::string_view stream) {
     checkPressure(f, airLowPressure, airHighPressure);
     if (!(T >= airLow && T <= airHigh)) outside(f, "the formulation runs", airLow, airHigh, T, stream);
-    throw Failure(quoted(f.kind) + ": not available yet");
+    const air::Properties a = air::at(T + kelvin, f.pressure);
+    return finished({T, a.density, a.viscosity, a.specific_heat, a.conductivity, 0});
 }
 
 State solutionAt(const Fluid& f, double T, std::string_view stream) {
