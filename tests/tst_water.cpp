@@ -57,10 +57,8 @@ private slots:
     void region1Verification();
     void saturationVerification_data();
     void saturationVerification();
-    void viscosityCheckValues_data();
-    void viscosityCheckValues();
-    void conductivityCheckValues_data();
-    void conductivityCheckValues();
+    void transportCheckValues_data();
+    void transportCheckValues();
     void industrialConductivity_data();
     void industrialConductivity();
     void againstIapws();
@@ -149,52 +147,43 @@ void TestWater::saturationVerification()
                      expected);
 }
 
-void TestWater::viscosityCheckValues_data()
+void TestWater::transportCheckValues_data()
 {
-    // R12-08, Table 4: the correlating equation with μ2 = 1, μ in μPa·s. The whole table: its
-    // gas states check μ0 alone, its dense ones μ1.
+    // The correlating equations at T and ρ, without their critical terms: R12-08's Table 4
+    // (μ2 = 1, μ in μPa·s), the whole table, whose gas states check μ0 alone and dense ones μ1;
+    // R15-11's Table D1 (λ2 = 0, λ in mW/(m·K)).
+    QTest::addColumn<bool>("viscosity"); // else the conductivity
     QTest::addColumn<double>("T");
     QTest::addColumn<double>("rho");
     QTest::addColumn<QString>("expected");
     const struct {
+        bool viscosity;
         double T, rho;
-        const char* mu;
+        const char* value;
     } rows[]{
-        {298.15, 998, "889.735100"}, {298.15, 1200, "1437.649467"}, {373.15, 1000, "307.883622"},
-        {433.15, 1, "14.538324"},    {433.15, 1000, "217.685358"},  {873.15, 1, "32.619287"},
-        {873.15, 100, "35.802262"},  {873.15, 600, "77.430195"},    {1173.15, 1, "44.217245"},
-        {1173.15, 100, "47.640433"}, {1173.15, 400, "64.154608"},
+        {true, 298.15, 998, "889.735100"},  {true, 298.15, 1200, "1437.649467"},
+        {true, 373.15, 1000, "307.883622"}, {true, 433.15, 1, "14.538324"},
+        {true, 433.15, 1000, "217.685358"}, {true, 873.15, 1, "32.619287"},
+        {true, 873.15, 100, "35.802262"},   {true, 873.15, 600, "77.430195"},
+        {true, 1173.15, 1, "44.217245"},    {true, 1173.15, 100, "47.640433"},
+        {true, 1173.15, 400, "64.154608"},  {false, 298.15, 0, "18.4341883"},
+        {false, 298.15, 998, "607.712868"}, {false, 298.15, 1200, "799.038144"},
+        {false, 873.15, 0, "79.1034659"},
     };
     for (const auto& r : rows)
-        QTest::addRow("%g K, %g kg/m³", r.T, r.rho) << r.T << r.rho << QString::fromLatin1(r.mu);
+        QTest::addRow("%s, %g K, %g kg/m³", r.viscosity ? "mu" : "lambda", r.T, r.rho)
+            << r.viscosity << r.T << r.rho << QString::fromLatin1(r.value);
 }
 
-void TestWater::viscosityCheckValues()
+void TestWater::transportCheckValues()
 {
+    QFETCH(bool, viscosity);
     QFETCH(double, T);
     QFETCH(double, rho);
     QFETCH(QString, expected);
-    compareToPrinted(water::viscosity(T, rho) * 1e6, expected);
-}
-
-void TestWater::conductivityCheckValues_data()
-{
-    // R15-11, Table D1: the correlating equation with λ2 = 0, λ in mW/(m·K).
-    QTest::addColumn<double>("T");
-    QTest::addColumn<double>("rho");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("298.15 K, 0 kg/m³") << 298.15 << 0.0 << "18.4341883";
-    QTest::newRow("298.15 K, 998 kg/m³") << 298.15 << 998.0 << "607.712868";
-    QTest::newRow("298.15 K, 1200 kg/m³") << 298.15 << 1200.0 << "799.038144";
-    QTest::newRow("873.15 K, 0 kg/m³") << 873.15 << 0.0 << "79.1034659";
-}
-
-void TestWater::conductivityCheckValues()
-{
-    QFETCH(double, T);
-    QFETCH(double, rho);
-    QFETCH(QString, expected);
-    compareToPrinted(water::backgroundConductivity(T, rho) * 1e3, expected);
+    compareToPrinted(viscosity ? water::viscosity(T, rho) * 1e6
+                               : water::backgroundConductivity(T, rho) * 1e3,
+                     expected);
 }
 
 void TestWater::industrialConductivity_data()
