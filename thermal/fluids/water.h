@@ -4,7 +4,11 @@
 //     compressed liquid), the saturation line from IF97 region 4;
 //   - viscosity from IAPWS R12-08 (2008), without its critical enhancement;
 //   - thermal conductivity from IAPWS R15-11 (2011), with its critical enhancement in the form
-//     the release gives for industrial use (derivatives from IF97).
+//     the release gives for industrial use. That term needs the state's (∂ρ/∂p)_T, cp and
+//     cp/cv and its viscosity: all four come from the same state as the density, the first three
+//     from the one evaluation of region 1's sums that gives ρ and cp ((∂ρ/∂p)_T = −γ_ππ/(RT·γ_π²),
+//     cv from IF97's Table 3), the viscosity from R12-08 without its critical factor, as the
+//     release prescribes; its reference ζ at 1.5·Tc comes from the release's polynomials in ρ.
 // Region 1 holds from 273.15 K to 623.15 K for p_sat(T) ≤ p ≤ 100 MPa. Nothing here checks a
 // range: the dispatcher (fluid.h) refuses what is outside the liquid and says why.
 //
