@@ -99,7 +99,8 @@ void TestAir::reference_data()
             QVERIFY2(end != at, line.c_str());
             at = end;
         }
-        QTest::addRow("%.17g K, %.17g Pa", x[0], x[1]) << x[0] << x[1] << x[2] << x[3] << x[4] << x[5];
+        QTest::addRow("%.17g K, %.17g Pa", x[0], x[1])
+            << x[0] << x[1] << x[2] << x[3] << x[4] << x[5];
         ++rows;
     }
     QVERIFY2(rows > 0, "the reference table has no values");
@@ -145,8 +146,8 @@ void TestAir::noConvergence_data()
                                    << "the density does not converge to 1e-13 at 300 K and 0 Pa";
     QTest::newRow("negative temperature")
         << -5.0 << 1e5 << "the density does not converge to 1e-13 at -5 K and 1e+05 Pa";
-    QTest::newRow("no temperature") << std::nan("") << 1e5
-                                    << "the density does not converge to 1e-13 at nan K and 1e+05 Pa";
+    QTest::newRow("no temperature")
+        << std::nan("") << 1e5 << "the density does not converge to 1e-13 at nan K and 1e+05 Pa";
     QTest::newRow("infinite pressure")
         << 300.0 << HUGE_VAL << "the density does not converge to 1e-13 at 300 K and inf Pa";
 }
