@@ -108,7 +108,7 @@ struct Derivatives {
     double tt = 0; // τ² ∂²αʳ/∂τ²
     double dt = 0; // δτ ∂²αʳ/∂δ∂τ
     // (∂p/∂ρ)_T / (RT) = 1 + 2δαʳ_δ + δ²αʳ_δδ
-    double compressibility() const { return 1 + 2 * d + dd; }
+    double dpdrho() const { return 1 + 2 * d + dd; }
 };
 
 Derivatives residual(const Scaled& scaled, const Powers& delta)
@@ -172,31 +172,33 @@ double transportSum(const std::array<TransportTerm, Size>& terms, double lnTau, 
     return sum;
 }
 
-// The critical enhancement of the conductivity, λᶜ = ρ c_p R₀ k T / (6π ξ η) (Ω̃ − Ω̃₀), with the
-// correlation length ξ = ξ₀ (Δχ̃/Γ)^(ν/γ) from the equation of state's compressibility at T and at
-// T_ref (the same density). Where Δχ̃ ≤ 0 there is no enhancement.
-constexpr double pc = 3.78502e6;     // Pa, with T_j and ρ_j the paper's reducing point for air
-constexpr double xi0 = 0.11e-9;      // m
+// The critical enhancement of the conductivity:
+//   λᶜ = ρ c_p R₀ k T / (6π ξ η) · (Ω̃ − Ω̃₀),
+//   Ω̃ = 2/π [(c_p − c_v)/c_p · arctan(q_D ξ) + c_v/c_p · q_D ξ],
+//   Ω̃₀ = 2/π [1 − exp(−1/((q_D ξ)⁻¹ + (q_D ξ ρ_c/ρ)²/3))],
+//   ξ = ξ₀ (Δχ̃/Γ)^(ν/γ), Δχ̃ = p_c ρ/ρ_c² [∂ρ/∂p|_T − (T_ref/T) ∂ρ/∂p|_T_ref] at the same ρ.
+// Where Δχ̃ ≤ 0 (above T_ref, mostly) there is no enhancement. ρ_c and T_c are T_j and ρ_j.
+constexpr double pc = 3.78502e6;      // Pa, the pressure of air's reducing point
+constexpr double xi0 = 0.11e-9;       // m
 constexpr double Gamma = 0.055;
 constexpr double qDinverse = 0.31e-9; // m
-constexpr double Tref = 265.262;     // K
+constexpr double Tref = 265.262;      // K
 constexpr double R0 = 1.01, nu = 0.63, gamma = 1.2415;
 constexpr double kB = 1.380658e-23; // J/K, the value the correlation was made with
 
-double criticalEnhancement(double T, const Powers& delta, double compressibility, double cp,
-                           double cv, double viscosity)
+double criticalEnhancement(double T, const Powers& delta, double dpdrho, double cp, double cv,
+                           double viscosity)
 {
     static const Scaled atTref = scaledTerms(std::log(Tj / Tref));
-    const double compressibilityRef = residual(atTref, delta).compressibility();
-    const double dchi = pc / (rhoj * R * T) * delta.of[1]
-                        * (1 / compressibility - 1 / compressibilityRef);
+    const double dpdrhoRef = residual(atTref, delta).dpdrho();
+    // With ∂ρ/∂p|_T = 1/(RT · dpdrho) the two temperatures' RT come out alike.
+    const double dchi = pc / (rhoj * R * T) * delta.of[1] * (1 / dpdrho - 1 / dpdrhoRef);
     if (!(dchi > 0)) return 0;
     const double xi = xi0 * std::pow(dchi / Gamma, nu / gamma);
     const double y = xi / qDinverse;
     using std::numbers::pi;
     const double omega = 2 / pi * ((cp - cv) / cp * std::atan(y) + cv / cp * y);
-    const double omega0 =
-        2 / pi * (1 - std::exp(-1 / (1 / y + y * y / (3 * delta.of[2]))));
+    const double omega0 = 2 / pi * (1 - std::exp(-1 / (1 / y + y * y / (3 * delta.of[2]))));
     return delta.of[1] * rhoj * cp * R0 * kB * T / (6 * pi * xi * viscosity) * (omega - omega0);
 }
 
@@ -204,19 +206,20 @@ double criticalEnhancement(double T, const Powers& delta, double compressibility
 Properties state(double T, double tau, double lnTau, double delta, const Derivatives& r)
 {
     const Powers powers(delta);
-    const double compressibility = r.compressibility();
+    const double dpdrho = r.dpdrho();
     const double cv = -R * (idealTauTau(tau) + r.tt); // J/(mol·K)
     const double a = 1 + r.d - r.dt;
-    const double cp = cv + R * a * a / compressibility;
+    const double cp = cv + R * a * a / dpdrho;
 
     const double lnTstar = std::log(T / epsilonOverK);
-    const double lnOmega = b[0] + lnTstar * (b[1] + lnTstar * (b[2] + lnTstar * (b[3] + lnTstar * b[4])));
+    const double lnOmega =
+        b[0] + lnTstar * (b[1] + lnTstar * (b[2] + lnTstar * (b[3] + lnTstar * b[4])));
     const double eta0 = 0.0266958 * std::sqrt(molarMass * T) / (sigma * sigma * std::exp(lnOmega));
     const double eta = (eta0 + transportSum(viscosityTerms, lnTau, powers)) * 1e-6; // Pa·s
 
     const double lambda0 = L1 * eta0 + L2 * std::exp(t2 * lnTau) + L3 * std::exp(t3 * lnTau);
     const double lambda = (lambda0 + transportSum(conductivityTerms, lnTau, powers)) * 1e-3
-                          + criticalEnhancement(T, powers, compressibility, cp, cv, eta);
+                          + criticalEnhancement(T, powers, dpdrho, cp, cv, eta);
 
     return {delta * rhoj * kgPerMol, eta, cp / kgPerMol, lambda};
 }
@@ -236,8 +239,8 @@ Properties at(double T, double p)
     if (target > 0 && std::isfinite(target)) {
         for (int step = 0; step < maxSteps; ++step) {
             const Derivatives r = residual(scaled, Powers(delta));
-            const double change = (target - delta * (1 + r.d)) / r.compressibility();
-            if (!std::isfinite(change) || !(r.compressibility() > 0)) break;
+            const double change = (target - delta * (1 + r.d)) / r.dpdrho();
+            if (!std::isfinite(change) || !(r.dpdrho() > 0)) break;
             delta = delta + change > 0 ? delta + change : delta / 2; // never a step to δ ≤ 0
             if (std::abs(change) <= tolerance * delta) return state(T, tau, lnTau, delta, r);
         }
