@@ -142,8 +142,21 @@ def main():
     print("\nThe program's \"Water\" against python3-iapws's IAPWS-IF97 at 1 atm,"
           " relative deviation:\n")
     print(relative_table(water, water_celsius, lambda T: reference(iapws.IAPWS97(T=T, P=ATM_MPA))))
-    print("\nThe program's \"Air\" against Lemmon et al. (2000) at 1 atm, relative deviation:\n")
+    print("\nThe program's \"Air\" against python3-iapws's Lemmon et al. (2000) at 1 atm, as"
+          " shipped, relative deviation:\n")
     print(relative_table(air, CELSIUS, lambda T: reference(Air(T=T, P=ATM_MPA))))
+    # tools/air_values.py's reference: iapws's air with the papers' molar mass and critical
+    # pressure. Importing it puts that class in place of iapws's own, so it comes last.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import air_values
+
+    def papers(T):
+        _, _, rho, mu, cp, k = air_values.row(T, ATM_MPA * 1e6)
+        return with_prandtl({"density": rho, "viscosity": mu, "cp": cp, "conductivity": k})
+
+    print("\nThe program's \"Air\" against the same with the papers' molar mass and critical"
+          " pressure (tools/air_values.py) at 1 atm, relative deviation:\n")
+    print(relative_table(air, CELSIUS, papers))
 
 
 if __name__ == "__main__":
