@@ -144,7 +144,15 @@ State waterAt(const Fluid& f, double T, std::string_view stream) {
 State airAt(const Fluid& f, double T, std::string_view stream) {
     checkPressure(f, airLowPressure, airHighPressure);
     if (!(T >= airLow && T <= airHigh)) outside(f, "the formulation runs", airLow, airHigh, T, stream);
-    const air::Properties a = air::at(T + kelvin, f.pressure);
+    air::Properties a;
+    try {
+        a = air::at(T + kelvin, f.pressure);
+    } catch (const Failure&) {
+        // Said again in the units of the inputs, with the stream.
+        throw Failure(quoted(f.kind) + " at " + barText(f.pressure) +
+                      " bar: its density does not converge at " + given(T) + " °C, the temperature of " +
+                      std::string(stream));
+    }
     return finished({T, a.density, a.viscosity, a.specific_heat, a.conductivity, 0});
 }
 
@@ -247,7 +255,7 @@ std::string rangeText(const Fluid& fluid) {
     };
     std::string s = std::string(isGas(fluid.kind) ? "gas" : "liquid") + " from " +
                     end(r.low, r.lowEnd) + " to " + end(r.high, r.highEnd) + " °C";
-    if (fluid.kind == Kind::Water || fluid.kind == Kind::Air) s += " at " + barText(fluid.pressure) + " bar";
+    if (readsPressure(fluid.kind)) s += " at " + barText(fluid.pressure) + " bar";
     if (hasFraction(fluid.kind)) s += " at " + given(fluid.fraction) + " %";
     return s;
 }
