@@ -6,6 +6,7 @@
 #include "thermal/fluids/air.h"
 #include "thermal/fluids/data/fluiddata.h"
 #include "thermal/fluids/fluid.h"
+#include "thermal/fluids/table.h"
 #include "thermal/fluids/water.h"
 
 #include <QFile>
@@ -99,6 +100,9 @@ private slots:
     void ownFluid();
     void waterAndAir_data();
     void waterAndAir();
+    void malformedTables_data();
+    void malformedTables();
+    void smallSolution();
 };
 
 void TestFluids::kinds() {
@@ -229,8 +233,8 @@ void TestFluids::between_data() {
         << logPlane(194.7030895e-5, 222.078902e-5, 189.2113939e-5, 215.6856969e-5)
         << plane(3820.041373, 3715.759517, 3822.665608, 3718.941096)
         << plane(0.482410891, 0.461092013, 0.483402731, 0.461992252);
-    // At the column 31 %, halfway between the rows −15 and −14 °C: the column 26 % below has no
-    // cells there, and is not read.
+    // At the column 31 % itself, halfway between its two lowest rows (the column 26 % has no
+    // cells there): the column alone.
     QTest::newRow("ethylene glycol–water at 31 %, −14.5 °C")
         << fluid(Kind::EthyleneGlycolWater, 31) << -14.5 << line(1050.432771, 1050.271555, 0.5)
         << logLine(864.7845744e-5, 823.8220625e-5, 0.5) << line(3604.972192, 3608.051226, 0.5)
@@ -494,6 +498,77 @@ void TestFluids::waterAndAir() {
     QCOMPARE(s.Pr, s.viscosity * s.specific_heat / s.conductivity);
     // A rough check of the units alone.
     QVERIFY2(near(s.density, rho, 2e-3), qPrintable(QString::number(s.density)));
+}
+
+// A table that does not read is refused whole, with the file's name, on first use.
+void TestFluids::malformedTables_data() {
+    QTest::addColumn<QString>("tsv");
+    QTest::addColumn<QString>("message");
+    const QString head = "# broken.tsv\n# a comment\nT_K\trho_kg_m3\tcp_J_kgK\tmu_Pa_s\tk_W_mK\n";
+    const QString prefix = "the fluid table \"broken.tsv\" does not read: ";
+    QTest::newRow("good") << head + "273\t1000\t4e3\t1e-3\t0.6\n280\t999\t4e3\t0.9e-3\t0.6\n" << "";
+    QTest::newRow("no rows") << head << prefix + "no rows";
+    QTest::newRow("a short row") << head + "273\t1000\t4e3\t1e-3\n" << prefix + "a row of another length";
+    QTest::newRow("a comma") << head + "273\t1000\t4e3\t1,5e-3\t0.6\n"
+                             << prefix + "\"1,5e-3\" is not a number";
+    QTest::newRow("a missing cell") << head + "273\t1000\t4e3\t-1\t0.6\n"
+                                    << prefix + "a value that is not positive";
+    QTest::newRow("descending") << head + "280\t1000\t4e3\t1e-3\t0.6\n273\t999\t4e3\t1e-3\t0.6\n"
+                                << prefix + "an axis that does not ascend";
+    QTest::newRow("no conductivity")
+        << "# broken.tsv\nT_K\trho_kg_m3\tcp_J_kgK\tmu_Pa_s\tk\n273\t1\t1\t1\t1\n"
+        << prefix + "no column k_W_mK";
+}
+
+void TestFluids::malformedTables() {
+    QFETCH(QString, tsv);
+    QFETCH(QString, message);
+    const std::string text = tsv.toStdString();
+    try {
+        const thermal::fluids::TemperatureTable table(text);
+        QCOMPARE(QString(), message);
+        QCOMPARE(table.low(), 273 - 273.15);
+        QCOMPARE(table.at(table.high()).viscosity, 0.9e-3);
+    } catch (const Failure& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), message);
+    }
+}
+
+// A solution's table in small: two columns, the richer liquid lower down; interpolation reads no
+// missing cell, and a gap in a column or unlike grids are refused.
+void TestFluids::smallSolution() {
+    const auto grid = [](const char* rows) { return std::string("# s.tsv\nT\\X\t10\t20\n") + rows; };
+    const std::string good = grid("-10\t-1\t4\n-5\t-1\t5\n0\t2\t6\n5\t3\t7\n");
+    const std::string freezing = "# f.tsv\nX\tTf\n10\t-3\n20\t-12\n";
+    thermal::fluids::SolutionTable::Files files{good, good, good, good, 1e-5, freezing};
+    const thermal::fluids::SolutionTable table(files);
+    QCOMPARE(table.freezing(15), -7.5);
+    QCOMPARE(table.low(10), 0.0);
+    QCOMPARE(table.low(15), 0.0); // the 10 % column starts at 0 °C
+    QCOMPARE(table.low(20), -10.0);
+    QCOMPARE(table.high(), 5.0);
+    QCOMPARE(table.at(20, -7.5).density, 4.5);      // along the last column alone
+    QCOMPARE(table.at(15, 0).density, 4.0);         // along the row 0 °C alone
+    QCOMPARE(table.at(15, 2.5).density, 4.5);       // between four cells
+    QCOMPARE(table.at(20, -10).viscosity, 4e-5);    // a cell: the table's, made Pa·s
+    QVERIFY(near(table.at(10, 2.5).viscosity, std::sqrt(2.0 * 3.0) * 1e-5, 1e-14)); // in ln μ
+
+    const auto refused = [&](const thermal::fluids::SolutionTable::Files& f, const QString& message) {
+        try {
+            thermal::fluids::SolutionTable t(f);
+            QFAIL("a malformed table was read");
+        } catch (const Failure& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), message);
+        }
+    };
+    const std::string gap = grid("-10\t-1\t4\n-5\t1\t5\n0\t-1\t6\n5\t3\t7\n");
+    refused({gap, gap, gap, gap, 1, freezing},
+            "the fluid table \"s.tsv\" does not read: a gap among the cells");
+    const std::string shifted = grid("-9\t-1\t4\n-5\t-1\t5\n0\t2\t6\n5\t3\t7\n");
+    refused({good, good, shifted, good, 1, freezing},
+            "the fluid table \"s.tsv\" does not read: a grid unlike the density's");
+    refused({good, good, good, good, 1, "# f.tsv\nX\tTf\n10\t-3\n15\t-7\n"},
+            "the fluid table \"f.tsv\" does not read: fractions unlike the properties'");
 }
 
 QTEST_APPLESS_MAIN(TestFluids)
