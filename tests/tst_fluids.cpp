@@ -292,7 +292,10 @@ void TestFluids::refusals_data() {
            "at 360 °C";
     QTest::newRow("water at nan °C")
         << water << notANumber << "the inner stream"
-        << "\"Water\": the formulation runs from 0.01 to 350 °C; the inner stream is at nan °C";
+        << "\"Water\": the inner stream is at nan °C; its temperature must be a finite number";
+    QTest::newRow("engine oil at −inf °C")
+        << fluid(Kind::EngineOil) << -inf << "the inner stream"
+        << "\"Engine oil\": the inner stream is at −inf °C; its temperature must be a finite number";
     QTest::newRow("water above 100 MPa")
         << fluid(Kind::Water, 30, 150e6) << 20.0 << "the inner stream"
         << "\"Water\": the formulation runs from 0.01 to 1000 bar; the pressure is 1500 bar";

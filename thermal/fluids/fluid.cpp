@@ -24,7 +24,7 @@ constexpr double waterLowPressure = 1e3, waterHighPressure = 100e6;
 constexpr double airLow = -100, airHigh = 1000;
 constexpr double airLowPressure = 1e3, airHighPressure = 10e6;
 
-// Numbers in messages: the minus is U+2212 "−", as the windows write it.
+// Numbers in messages take the typographic minus "−" (U+2212), not the hyphen.
 std::string withMinus(std::string s) {
     for (std::size_t at = s.find('-'); at != std::string::npos; at = s.find('-', at + 3))
         s.replace(at, 1, "\u2212");
@@ -124,8 +124,7 @@ State finished(State s) {
 
 State waterAt(const Fluid& f, double T, std::string_view stream) {
     checkPressure(f, waterLowPressure, waterHighPressure);
-    if (!(T >= waterLow)) {
-        if (std::isnan(T)) outside(f, "the formulation runs", waterLow, waterHigh, T, stream);
+    if (T < waterLow) {
         throw Failure(quoted(f.kind) + " freezes at " + endText(waterLow) + " °C; " +
                       std::string(stream) + " is at " + given(T) + " °C");
     }
@@ -174,11 +173,8 @@ State pureAt(const Fluid& f, double T, std::string_view stream) {
     return finished(table.at(T));
 }
 
-State ownAt(const Fluid& f, double T, std::string_view stream) {
+State ownAt(const Fluid& f, double T) {
     checkOwn(f.own);
-    if (!std::isfinite(T))
-        throw Failure(quoted(f.kind) + ": " + std::string(stream) + " is at " + given(T) +
-                      " °C; its temperature must be a finite number");
     const OwnProperties& o = f.own;
     return finished({T, o.density, o.viscosity, o.specific_heat, o.conductivity, 0});
 }
@@ -192,6 +188,9 @@ std::optional<Kind> kindOf(std::string_view t) {
 }
 
 State properties(const Fluid& fluid, double T, std::string_view stream) {
+    if (!std::isfinite(T))
+        throw Failure(quoted(fluid.kind) + ": " + std::string(stream) + " is at " + given(T) +
+                      " °C; its temperature must be a finite number");
     switch (fluid.kind) {
     case Kind::Water:
         return waterAt(fluid, T, stream);
@@ -207,7 +206,7 @@ State properties(const Fluid& fluid, double T, std::string_view stream) {
     case Kind::Own:
         break;
     }
-    return ownAt(fluid, T, stream);
+    return ownAt(fluid, T);
 }
 
 Range range(const Fluid& fluid) {
