@@ -30,6 +30,7 @@ class TestAir : public QObject {
 private slots:
     void checkValues_data();
     void checkValues();
+    void secondVirialCoefficient();
     void reference_data();
     void reference();
     void noConvergence_data();
@@ -70,6 +71,21 @@ void TestAir::checkValues()
              qPrintable(QString::number(p.viscosity * 1e6, 'g', 10)));
     QVERIFY2(roundsTo(p.conductivity * 1e3, conductivity),
              qPrintable(QString::number(p.conductivity * 1e3, 'g', 10)));
+}
+
+// The equation of state in the dilute gas, where the program mostly uses it: its second virial
+// coefficient B = lim (Z − 1)/ρ at 200 K is a check value of the IAPWS guideline on the virial
+// equation for H₂O in humid air (2015), B_aa = −3.92722567e-5 m³/mol, worked out there from
+// Lemmon et al.'s equation (python3-iapws quotes it). Here it comes through at() from two low
+// pressures, (Z − 1)/ρ = B + Cρ + … extrapolated to ρ = 0.
+void TestAir::secondVirialCoefficient()
+{
+    constexpr double R = 8.31451, T = 200; // the equation's gas constant, J/(mol·K)
+    const auto molar = [](double p) { return air::at(T, p).density / (air::molarMass / 1000); };
+    const double p1 = 100, p2 = 200, rho1 = molar(p1), rho2 = molar(p2);
+    const double b1 = (p1 / (rho1 * R * T) - 1) / rho1, b2 = (p2 / (rho2 * R * T) - 1) / rho2;
+    const double B = (rho2 * b1 - rho1 * b2) / (rho2 - rho1);
+    QVERIFY2(roundsTo(B * 1e5, "-3.92722567"), qPrintable(QString::number(B, 'g', 12)));
 }
 
 void TestAir::reference_data()

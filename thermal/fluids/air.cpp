@@ -207,10 +207,13 @@ Properties state(double T, double tau, double lnTau, double delta, const Derivat
 {
     const Powers powers(delta);
     const double dpdrho = r.dpdrho();
+    // c_v = −R τ²(α⁰_ττ + αʳ_ττ), c_p = c_v + R (1 + δαʳ_δ − δτ αʳ_δτ)² / (1 + 2δαʳ_δ + δ²αʳ_δδ)
     const double cv = -R * (idealTauTau(tau) + r.tt); // J/(mol·K)
     const double a = 1 + r.d - r.dt;
     const double cp = cv + R * a * a / dpdrho;
 
+    // η = η⁰(T) + ηʳ(τ, δ), η⁰ = 0.0266958 √(M T) / (σ² Ω(T*)) in μPa·s, M in g/mol, σ in nm;
+    // λ = λ⁰(T) + λʳ(τ, δ) in mW/(m·K), plus λᶜ in W/(m·K).
     const double lnTstar = std::log(T / epsilonOverK);
     const double lnOmega =
         b[0] + lnTstar * (b[1] + lnTstar * (b[2] + lnTstar * (b[3] + lnTstar * b[4])));
