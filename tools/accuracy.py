@@ -6,9 +6,17 @@ and 80 degC and compares them with IAPWS-95 for water and with the Lemmon et al.
 dry-air formulation for air, both at 1 atm, as computed by Debian's python3-iapws. Prints one
 Markdown table per fluid of (fit - reference) / reference in percent.
 
-Usage: python3 tools/accuracy.py
+Then the same for the fluids of thermal/fluids/ ("Water" from IAPWS-IF97 with R12-08 and
+R15-11, "Air" from Lemmon et al. (2000) with Lemmon & Jacobsen (2004)), as the program computes
+them through thermal::fluids::properties(), printed by the tool fluidvalues of a build: against
+the same references, and water against python3-iapws's IAPWS-IF97 too, as relative deviations.
+Water starts at 0.01 degC, where its range does.
+
+Usage: python3 tools/accuracy.py [path/to/fluidvalues]   (default: build/tools/fluidvalues)
 """
 
+import os
+import subprocess
 import sys
 
 try:
@@ -90,12 +98,65 @@ def table(fit, reference_at):
     return "\n".join(lines)
 
 
+def program(tool, fluid, celsius):
+    """The program's properties of `fluid` at 1 atm and each temperature in degC."""
+    lines = "".join(f"{fluid} {c!r} 101325\n" for c in celsius)
+    out = subprocess.run([tool], input=lines, capture_output=True, text=True, check=True).stdout
+    values = []
+    for line in out.splitlines():
+        if line.startswith("failure:"):
+            sys.exit(f"fluidvalues: {line}")
+        rho, mu, cp, k, pr = (float(x) for x in line.split())
+        values.append({"density": rho, "viscosity": mu, "cp": cp, "conductivity": k, "Prandtl": pr})
+    return values
+
+
+def relative_table(got, celsius, reference_at):
+    lines = [
+        "| T (°C) | " + " | ".join(title for _, title in COLUMNS) + " |",
+        "|---:|" + "---:|" * len(COLUMNS),
+    ]
+    for c, g in zip(celsius, got):
+        ref = reference_at(c + 273.15)
+        cells = [f"{(g[key] - ref[key]) / ref[key]:+.1e}" for key, _ in COLUMNS]
+        lines.append(f"| {c:g} | " + " | ".join(cells) + " |")
+    return "\n".join(lines)
+
+
 def main():
     print(f"Water against IAPWS-95 (iapws {iapws.__version__}) at 1 atm, deviation in %:\n")
     print(table(water_fit, lambda T: reference(iapws.IAPWS95(T=T, P=ATM_MPA))))
     print(f"\nDry air against Lemmon et al. (2000) (iapws {iapws.__version__}) at 1 atm,"
           " deviation in %:\n")
     print(table(air_fit, lambda T: reference(Air(T=T, P=ATM_MPA))))
+
+    tool = sys.argv[1] if len(sys.argv) > 1 else os.path.join("build", "tools", "fluidvalues")
+    if not os.access(tool, os.X_OK):
+        sys.exit(f"\n{tool} not found: build the target fluidvalues, or give its path")
+    water_celsius = [0.01] + CELSIUS[1:]
+    water = program(tool, "Water", water_celsius)
+    air = program(tool, "Air", CELSIUS)
+    print("\nThe program's \"Water\" (IAPWS-IF97, R12-08, R15-11) against IAPWS-95 at 1 atm,"
+          " relative deviation:\n")
+    print(relative_table(water, water_celsius, lambda T: reference(iapws.IAPWS95(T=T, P=ATM_MPA))))
+    print("\nThe program's \"Water\" against python3-iapws's IAPWS-IF97 at 1 atm,"
+          " relative deviation:\n")
+    print(relative_table(water, water_celsius, lambda T: reference(iapws.IAPWS97(T=T, P=ATM_MPA))))
+    print("\nThe program's \"Air\" against python3-iapws's Lemmon et al. (2000) at 1 atm, as"
+          " shipped, relative deviation:\n")
+    print(relative_table(air, CELSIUS, lambda T: reference(Air(T=T, P=ATM_MPA))))
+    # tools/air_values.py's reference: iapws's air with the papers' molar mass and critical
+    # pressure. Importing it puts that class in place of iapws's own, so it comes last.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import air_values
+
+    def papers(T):
+        _, _, rho, mu, cp, k = air_values.row(T, ATM_MPA * 1e6)
+        return with_prandtl({"density": rho, "viscosity": mu, "cp": cp, "conductivity": k})
+
+    print("\nThe program's \"Air\" against the same with the papers' molar mass and critical"
+          " pressure (tools/air_values.py) at 1 atm, relative deviation:\n")
+    print(relative_table(air, CELSIUS, papers))
 
 
 if __name__ == "__main__":

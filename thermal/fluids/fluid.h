@@ -45,6 +45,8 @@ constexpr bool hasFraction(Kind k) {
 }
 // Gases and liquids take different corrections for the wall's temperature.
 constexpr bool isGas(Kind k) { return k == Kind::Air; }
+// Water and air read the stream's pressure; the liquids' tables are at 1 atm.
+constexpr bool readsPressure(Kind k) { return k == Kind::Water || k == Kind::Air; }
 
 // "Fluid of your own": constant properties, each a positive finite number.
 struct OwnProperties {
@@ -78,11 +80,25 @@ struct State {
 // temperature it is ("the inner stream", "the annulus stream"). Throws Failure where the fluid
 // does not hold as a single-phase liquid or gas at T (frozen, boiling, outside its data), for a
 // pressure or fraction outside its range, and for an own property that is not a positive finite
-// number.
+// number (the own fluid holds at any finite temperature). Numbers in the messages are written
+// with the minus "−" (U+2212): a given value in its shortest form ("−20", "142"), the end of a
+// table or formulation to two decimals ("−0.15", "40"), a boiling or freezing point to one
+// decimal, or more where one would not show the stream on its side ("99.97" for 99.98 °C);
+// pressures in bar:
+//   "Water" boils at 100.0 °C at 1.01325 bar: the annulus stream is at 142 °C; raise its pressure or lower its temperature
+//   "Ethylene glycol–water" at 30 % freezes at −14.6 °C; the inner stream is at −20 °C
+//   "Engine oil": the data run from −0.15 to 156.85 °C; the inner stream is at 180 °C
+//   "Water": the formulation runs from 0.01 to 1000 bar; the pressure is 1500 bar
+//   "Propylene glycol–water": the data run from 15 to 57 % glycol; the fraction is 10 %
+//   "Fluid of your own": the density must be a positive number, here "−3"
 State properties(const Fluid& fluid, double T, std::string_view stream = "the stream");
 
 // The temperatures a fluid holds at its pressure and fraction, in °C, both ends included unless
-// said otherwise.
+// said otherwise: exactly those properties() takes. The own fluid's is −∞ to +∞ (of which
+// properties() takes the finite temperatures). A glycol solution's ends where its table's cells
+// do: between two columns of fractions the cells of both are needed, and each column's start at,
+// or up to 1 K above, its own freezing point, so the range may begin some kelvins above the
+// solution's freezing point (at 30 % ethylene glycol, −11 °C against −14.6 °C).
 struct Range {
     double low = 0, high = 0;
     // What ends the range at each side: the freezing point, the boiling point (high is then
@@ -93,7 +109,9 @@ struct Range {
 // Throws Failure where the pressure or fraction itself is out of range (no temperature holds).
 Range range(const Fluid& fluid);
 
-// One line for the windows' hints: "liquid from 0.01 to 100.0 °C at 1.01325 bar".
+// One line for the windows' hints: "liquid from 0.01 to 100.0 °C at 1.01325 bar", "gas from
+// −100 to 1000 °C at 1.01325 bar", "liquid from −11 to 40 °C at 30 %", "liquid from −0.15 to
+// 156.85 °C", "any temperature". Throws as range() does.
 std::string rangeText(const Fluid& fluid);
 
 } // namespace thermal::fluids
