@@ -306,6 +306,9 @@ private slots:
     void failures();
     void wallOutsideTheFluidsRange();
     void wallThatDoesNotSettle();
+    void realFluids_data();
+    void realFluids();
+    void realWaterBoilsAtTheWall();
     void notes_data();
     void notes();
     void textbook_data();
@@ -697,7 +700,7 @@ void TestRefined::wallOutsideTheFluidsRange()
         QFAIL("no failure");
     } catch (const thermal::Failure& failure) {
         const QString message = QString::fromUtf8(failure.what());
-        QVERIFY2(QRegularExpression(QStringLiteral("^the inner side of the wall is at -\\d+\\.\\d °C, below the freezing "
+        QVERIFY2(QRegularExpression(QStringLiteral("^the inner side of the wall is at −\\d+\\.\\d °C, below the freezing "
                                                    "point of \"Test liquid\" at 1\\.01325 bar \\(0\\.0 °C\\): a "
                                                    "single-phase model does not hold there$"))
                      .match(message)
@@ -744,6 +747,104 @@ void TestRefined::wallThatDoesNotSettle()
                      .startsWith(QStringLiteral("the wall temperatures do not settle: after 100 steps they still move by ")),
                  failure.what());
         QCOMPARE(failure.fields, thermal::bit(Field::T_bi) | thermal::bit(Field::T_bo));
+    }
+}
+
+void TestRefined::realFluids_data()
+{
+    QTest::addColumn<thermal::StreamsTexts>("streams");
+    QTest::addColumn<QString>("T_bi");
+    QTest::addColumn<QString>("T_bo");
+    thermal::StreamTexts water, oil, air, glycol;
+    water.pressure = "3";
+    water.flow = "Mass flow";
+    water.mass_flow = "0.2";
+    oil.fluid = "Engine oil";
+    oil.flow = "Mass flow";
+    oil.mass_flow = "0.1";
+    oil.pressure = "junk"; // the oil's table is at 1 atm: not read
+    air.fluid = "Air";
+    air.pressure = "2";
+    glycol.fluid = "Propylene glycol–water";
+    glycol.fraction = "40";
+    QTest::newRow("water in, oil around") << thermal::StreamsTexts{water, oil} << "30" << "90";
+    QTest::newRow("air heated in, water around") << thermal::StreamsTexts{air, water} << "20" << "80";
+    QTest::newRow("air cooled in, glycol around") << thermal::StreamsTexts{air, glycol} << "150" << "10";
+}
+
+void TestRefined::realFluids()
+{
+    // Each stream takes its own fluid at its own temperature and pressure, at the bulk and at the
+    // wall, and the correction its kind of fluid takes.
+    QFETCH(thermal::StreamsTexts, streams);
+    QFETCH(QString, T_bi);
+    QFETCH(QString, T_bo);
+    const Texts fields = with(thinWall, {{"T_bi", T_bi.toStdString()}, {"T_bo", T_bo.toStdString()}, {"v_i", "3"},
+                                         {"v_o", "0.8"}, {"L_i", "3"}});
+    const thermal::InputTexts in = fixture::inputs(4, "Air", fields);
+    const thermal::RefinedRoad r = *thermal::calculate(Model::Refined, in.view(), streams).refined();
+    for (const Stream s : {Stream::Inner, Stream::Annulus}) {
+        const thermal::StreamResult& side = r[s];
+        const thermal::StreamNumbers n = thermal::readStream(s, streams[s]);
+        const double T_b = (s == Stream::Inner ? T_bi : T_bo).toDouble();
+        const auto same = [](const thermal::fluids::State& a, const thermal::fluids::State& b) {
+            return std::bit_cast<std::uint64_t>(a.density) == std::bit_cast<std::uint64_t>(b.density)
+                   && std::bit_cast<std::uint64_t>(a.Pr) == std::bit_cast<std::uint64_t>(b.Pr);
+        };
+        QVERIFY(same(side.bulk, thermal::fluids::properties(n.fluid, T_b)));
+        QVERIFY(same(side.wall, thermal::fluids::properties(n.fluid, side.T_w)));
+        double K = 1;
+        if (n.fluid.kind != thermal::fluids::Kind::Air)
+            K = std::pow(side.bulk.Pr / side.wall.Pr, 0.11);
+        else if (side.T_w > T_b)
+            K = std::pow((T_b + 273.15) / (side.T_w + 273.15), 0.45);
+        QCOMPARE(side.K, K);
+        if (n.flow == thermal::Flow::MassFlow)
+            QCOMPARE(side.mass_flow, thermal::readNumber(streams[s].mass_flow));
+    }
+    // Heated air is slowed at the wall (K < 1), cooled air not at all.
+    if (streams.inner.fluid == "Air")
+        QCOMPARE(r.inner.K < 1, T_bi.toDouble() < T_bo.toDouble());
+    QVERIFY(r.steps > 1);
+}
+
+void TestRefined::realWaterBoilsAtTheWall()
+{
+    // Water at 3 bar and 125 °C in the tube, fast, beside slow water at 1 atm and 90 °C: the
+    // annulus's side of the wall is above its boiling point.
+    thermal::StreamTexts hot, cold;
+    hot.pressure = "3";
+    const thermal::InputTexts in = fixture::inputs(
+        4, "Water", with(thinWall, {{"T_bi", "125"}, {"T_bo", "90"}, {"v_i", "3"}, {"v_o", "0.01"}}));
+    try {
+        thermal::calculate(Model::Refined, in.view(), {hot, cold});
+        QFAIL("no failure");
+    } catch (const thermal::Failure& failure) {
+        const QString message = QString::fromUtf8(failure.what());
+        QVERIFY2(QRegularExpression(QStringLiteral(
+                     "^the annulus side of the wall is at 1[0-2]\\d\\.\\d °C, above the boiling point of \"Water\" "
+                     "at 1\\.01325 bar \\(100\\.0 °C\\): a single-phase model does not hold there; raise the annulus "
+                     "pressure$"))
+                     .match(message)
+                     .hasMatch(),
+                 qPrintable(message));
+        QCOMPARE(failure.fields, thermal::bit(Field::T_bi) | thermal::bit(Field::T_bo)
+                                     | thermal::bit(Stream::Annulus, StreamInput::Pressure));
+    }
+    // At 3 bar the annulus holds it.
+    cold.pressure = "3";
+    QVERIFY(thermal::calculate(Model::Refined, in.view(), {hot, cold}).refined()->annulus.T_w > 100);
+    // A bulk temperature beyond the boiling point is the fluid's own failure, marking the
+    // stream's temperature, fluid and pressure.
+    try {
+        thermal::calculate(Model::Refined, fixture::inputs(4, "Water", with(thinWall, {{"T_bo", "105"}})).view(),
+                           {hot, thermal::StreamTexts{}});
+        QFAIL("no failure");
+    } catch (const thermal::Failure& failure) {
+        QVERIFY2(QString::fromUtf8(failure.what()).contains(QStringLiteral("the annulus stream is at 105 °C")),
+                 failure.what());
+        QCOMPARE(failure.fields, thermal::bit(Field::T_bo) | thermal::bit(Stream::Annulus, StreamInput::Fluid)
+                                     | thermal::bit(Stream::Annulus, StreamInput::Pressure));
     }
 }
 

@@ -69,13 +69,15 @@ std::string inputName(Stream s, StreamInput i)
     return std::string(s == Stream::Inner ? "Inner " : "Annulus ") + std::string(inputLabels[index(i)]);
 }
 
-// Two temperatures in °C with one decimal, or as many more as it takes to tell them apart.
+// Two temperatures in °C with one decimal, or as many more as it takes to tell them apart; a
+// negative one with the minus sign "−", as the fluids' messages write it.
 std::pair<std::string, std::string> celsiusApart(double a, double b)
 {
     const auto fixed = [](double x, int decimals) {
         char buffer[400];
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals).ptr;
-        return std::string(buffer, end);
+        const std::string text(buffer, end);
+        return text.starts_with('-') ? "−" + text.substr(1) : text;
     };
     std::pair<std::string, std::string> texts;
     for (int decimals = 1; decimals <= 17; ++decimals) {
@@ -104,6 +106,8 @@ std::uint64_t fluidMarks(const Side& side)
     std::uint64_t marks = bit(side.temperature) | bit(side.stream, StreamInput::Fluid);
     if (side.in.medium.readsPressure)
         marks |= bit(side.stream, StreamInput::Pressure);
+    if (side.in.medium.readsFraction)
+        marks |= bit(side.stream, StreamInput::Fraction);
     return marks;
 }
 
@@ -289,7 +293,7 @@ bool reads(const StreamTexts& texts, StreamInput i)
     switch (i) {
     case StreamInput::Fluid:
     case StreamInput::Flow: return true;
-    case StreamInput::Pressure: return kind && *kind != Kind::Own;
+    case StreamInput::Pressure: return kind && fluids::readsPressure(*kind);
     case StreamInput::Fraction: return kind && fluids::hasFraction(*kind);
     case StreamInput::MassFlow: return flowOf(texts.flow) == Flow::MassFlow;
     default: return kind == Kind::Own;
@@ -351,9 +355,10 @@ RefinedStream refinedStream(Stream s, const StreamNumbers& numbers)
     const fluids::Fluid fluid = numbers.fluid;
     const Kind kind = fluid.kind;
     m.name = quoted(fluids::text(kind));
-    if (fluids::hasFraction(kind))
-        m.name += " with " + roundTripText(fluid.fraction) + " % glycol";
-    m.readsPressure = kind == Kind::Water || kind == Kind::Air;
+    m.readsFraction = fluids::hasFraction(kind);
+    if (m.readsFraction)
+        m.name += " at " + roundTripText(fluid.fraction) + " %";
+    m.readsPressure = fluids::readsPressure(kind);
     if (m.readsPressure)
         m.name += " at " + roundTripText(numbers.pressure_bar) + " bar";
     m.correction = kind == Kind::Own ? WallCorrection::None

@@ -92,7 +92,7 @@ struct StreamsTexts {
 };
 
 // Whether the refined models read input `i` of a stream typed as `texts`: the fluid and the flow
-// always, the pressure for every fluid but the user's own, the fraction for the glycol solutions,
+// always, the pressure for water and air, the fraction for the glycol solutions,
 // the mass flow when the flow is given by it, the four properties for a fluid of the user's own.
 // An input that is not read may hold anything.
 bool reads(const StreamTexts& texts, StreamInput i);
@@ -118,10 +118,11 @@ enum class WallCorrection : std::uint8_t { None, Liquid, Gas };
 // hold, its correction and how messages name it. medium() makes it for every fluid a user can
 // pick; the tests make fluids of their own with properties in closed form.
 struct Medium {
-    std::string name; // as messages name it: "\"Water\" at 1.01325 bar"
+    std::string name; // as messages name it: "\"Water\" at 1.01325 bar", "\"Ethylene glycol–water\" at 30 %"
     WallCorrection correction = WallCorrection::None;
     fluids::Range range;
-    bool readsPressure = false; // whether its boiling point moves with the pressure
+    bool readsPressure = false; // whether it reads the stream's pressure (its boiling point moves)
+    bool readsFraction = false; // whether it reads the stream's glycol fraction
     // The properties at T °C; throws Failure where they do not hold.
     std::function<fluids::State(double T)> properties;
 };
