@@ -9,8 +9,8 @@ namespace {
 
 using thermal::Field;
 
-// Water cooling water, both by mass flow, in the thick-wall form with fouling: the inner stream
-// turbulent, the annulus between laminar and turbulent.
+// Two streams by mass flow in the thick-wall form with fouling, the inner one at 20 °C, the
+// annulus at 70 °C.
 thermal::InputTexts fields()
 {
     thermal::InputTexts in;
@@ -18,7 +18,7 @@ thermal::InputTexts fields()
     in.fluid = "Water";
     const std::pair<Field, const char*> typed[] = {
         {Field::L_i, "3"},   {Field::L_o, "2.5"},  {Field::e_i, "0.05"}, {Field::e_o, "0.05"},
-        {Field::T_bi, "70"}, {Field::T_bo, "20"},  {Field::e1, "25"},    {Field::e2, "50"},
+        {Field::T_bi, "20"}, {Field::T_bo, "70"},  {Field::e1, "25"},    {Field::e2, "50"},
         {Field::e3, "30"},   {Field::e7, "0.0001"}, {Field::e8, "0.0002"},
     };
     for (const auto& [field, text] : typed)
@@ -26,7 +26,7 @@ thermal::InputTexts fields()
     return in;
 }
 
-thermal::StreamsTexts streams(const char* fluid)
+thermal::StreamsTexts streams(const char* fluid, const char* annulusFluid)
 {
     thermal::StreamsTexts s;
     for (thermal::StreamTexts* t : {&s.inner, &s.annulus}) {
@@ -37,15 +37,16 @@ thermal::StreamsTexts streams(const char* fluid)
         t->specific_heat = "4180";
         t->conductivity = "0.6";
     }
+    s.annulus.fluid = annulusFluid;
     s.inner.mass_flow = "0.5";
     s.annulus.mass_flow = "0.3";
     return s;
 }
 
-void press(benchmark::State& state, const char* fluid)
+void press(benchmark::State& state, const char* fluid, const char* annulusFluid)
 {
     const thermal::InputTexts in = fields();
-    const thermal::StreamsTexts s = streams(fluid);
+    const thermal::StreamsTexts s = streams(fluid, annulusFluid);
     try {
         const thermal::Calculation c = thermal::calculate(thermal::Model::Refined, in.view(), s);
         state.counters["wall steps"] = c.refined()->steps;
@@ -57,9 +58,12 @@ void press(benchmark::State& state, const char* fluid)
         benchmark::DoNotOptimize(thermal::calculate(thermal::Model::Refined, in.view(), s));
 }
 
-void refinedPressWater(benchmark::State& state) { press(state, "Water"); }
-void refinedPressOwnFluid(benchmark::State& state) { press(state, "Fluid of your own"); }
+void refinedPressWater(benchmark::State& state) { press(state, "Water", "Water"); }
+// The problem engineers bring: water in the tube cooling engine oil in the annulus.
+void refinedPressWaterAndOil(benchmark::State& state) { press(state, "Water", "Engine oil"); }
+void refinedPressOwnFluid(benchmark::State& state) { press(state, "Fluid of your own", "Fluid of your own"); }
 BENCHMARK(refinedPressWater)->Unit(benchmark::kMicrosecond);
+BENCHMARK(refinedPressWaterAndOil)->Unit(benchmark::kMicrosecond);
 BENCHMARK(refinedPressOwnFluid)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,14 +3,15 @@
 // effects fading with length, random cases, every failure of the streams' inputs and of the road,
 // the notes, Classic untouched, and two textbook double-pipe exchangers.
 #include "tests/roadfixture.h"
-#include "thermal/correlations.h"
 #include "thermal/number.h"
 #include "thermal/refined.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <bit>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <sstream>
 
@@ -537,8 +538,6 @@ void TestRefined::randomCases()
             QVERIFY2(std::abs(n[5] + r.q * r.R_ho.R - r.annulus.T_w) < thermal::wallSettled, what.constData());
             // Equal bulk temperatures: no heat flows, the wall is at the bulk, K is 1.
             set(Field::T_bo, n[4]);
-            if (annulus == "gas" && inner != "gas")
-                set(Field::T_bo, n[4] = uniform(5, 95));
             const thermal::RefinedRoad same = thermal::refinedRoad(model, config, n, streams);
             QVERIFY2(same.inner.K == 1 && same.annulus.K == 1, what.constData());
             QVERIFY2(same.inner.T_w == n[4] && same.annulus.T_w == n[4] && same.q == 0, what.constData());
