@@ -1,5 +1,7 @@
 #include "thermal/correlations.h"
 
+#include "thermal/convection.h"
+
 #include <cmath>
 
 namespace thermal::correlations {
@@ -56,7 +58,7 @@ double annulusTurbulent(double a, double Re, double Pr)
 
 double interpolated(double Re, double Nu_laminar2300, double Nu_turbulent10000)
 {
-    const double gamma = (Re - laminarEnd) / (turbulentStart - laminarEnd);
+    const double gamma = (Re - laminarLimit) / (turbulentLimit - laminarLimit);
     return (1 - gamma) * Nu_laminar2300 + gamma * Nu_turbulent10000;
 }
 

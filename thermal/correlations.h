@@ -8,10 +8,6 @@
 
 namespace thermal::correlations {
 
-// The regime boundaries the refined models interpolate between (VDI Heat Atlas, G1).
-inline constexpr double laminarEnd = 2300;
-inline constexpr double turbulentStart = 10000;
-
 // Fully developed laminar flow in a round tube at constant wall temperature (Incropera,
 // Eq. 8.55).
 inline constexpr double tubeLaminar = 3.66;
@@ -47,7 +43,8 @@ double annulusFriction(double a, double Re);
 // k₁ = 1.07 + 900/Re − 0.63/(1 + 10·Pr), F_ann = 0.75·a^(−0.17).
 double annulusTurbulent(double a, double Re, double Pr);
 
-// Between laminar and turbulent flow, 2300 ≤ Re < 10⁴ (Gnielinski 2013; VDI Heat Atlas, G1):
+// Between laminar and turbulent flow, 2300 ≤ Re < 10⁴, the program's regime limits
+// (convection.h) (Gnielinski 2013; VDI Heat Atlas, G1):
 // Nu = (1 − γ)·Nu_lam(2300) + γ·Nu_turb(10⁴), γ = (Re − 2300)/(10⁴ − 2300), which meets both
 // neighbours without a jump.
 double interpolated(double Re, double Nu_laminar2300, double Nu_turbulent10000);

@@ -179,7 +179,7 @@ double tubeNusselt(Regime regime, double Re, double Pr, double f, double f10000,
     switch (regime) {
     case Regime::Laminar: return laminar(Re);
     case Regime::Transitional:
-        return corr::interpolated(Re, laminar(corr::laminarEnd), turbulent(corr::turbulentStart, f10000));
+        return corr::interpolated(Re, laminar(laminarLimit), turbulent(turbulentLimit, f10000));
     case Regime::Turbulent: return turbulent(Re, f);
     }
     return 0;
@@ -196,7 +196,7 @@ double annulusNusselt(Regime regime, double Re, double Pr, double a, double Dh_o
     };
     switch (regime) {
     case Regime::Laminar: return laminar(Re);
-    case Regime::Transitional: return corr::interpolated(Re, laminar(corr::laminarEnd), turbulent(corr::turbulentStart));
+    case Regime::Transitional: return corr::interpolated(Re, laminar(laminarLimit), turbulent(turbulentLimit));
     case Regime::Turbulent: return turbulent(Re);
     }
     return 0;
@@ -215,7 +215,7 @@ void streamNotes(std::vector<Note>& notes, const Side& side)
                              + " and Re = " + shortest(s.Re, 4) + "."});
     if (s.regime == Regime::Transitional)
         notes.push_back({NoteKind::Interpolated,
-                         name + ": " + reynoldsBelow(s.Re, corr::turbulentStart)
+                         name + ": " + reynoldsBelow(s.Re, turbulentLimit)
                              + " lies between 2300 and 10⁴: Nu is interpolated between the laminar value at 2300 "
                                "and the turbulent one at 10⁴."});
     // K was fitted for liquids with 0.1 ≤ Pr/Pr_w ≤ 10, for heated gases down to T/T_w = 0.5
@@ -484,7 +484,7 @@ RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const Ref
         s.regime = regime(s.Re);
         s.correlation = correlationNames[index(side.stream)][static_cast<std::size_t>(s.regime)][entrance ? 1 : 0];
         if (side.stream == Stream::Inner) {
-            const double f10000 = s.regime == Regime::Transitional ? friction(corr::turbulentStart, roughness, D, blame) : 0;
+            const double f10000 = s.regime == Regime::Transitional ? friction(turbulentLimit, roughness, D, blame) : 0;
             s.Nu_correlation = tubeNusselt(s.regime, s.Re, s.bulk.Pr, s.f, f10000, D / r.L, entrance);
             s.hydraulics = tubeHydraulics(s.Re, s.velocity, s.f, roughness, D, s.bulk.density, s.length);
         } else {
