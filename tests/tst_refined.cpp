@@ -314,6 +314,8 @@ private slots:
     void notes();
     void textbook_data();
     void textbook();
+    void laminarAnnulusAgainstTheTable_data();
+    void laminarAnnulusAgainstTheTable();
 };
 
 void TestRefined::independentValues_data()
@@ -953,6 +955,31 @@ void TestRefined::textbook()
     QVERIFY2(close(r.Ui, book[6], 0.03), qPrintable(QString::number(r.Ui)));
     qInfo("%s: Nu_i %+.1f %%, Nu_o %+.1f %%, U %+.1f %% from the book", QTest::currentDataTag(),
           100 * (r.inner.Nu / book[1] - 1), 100 * (r.annulus.Nu / book[4] - 1), 100 * (r.Ui / book[6] - 1));
+}
+
+void TestRefined::laminarAnnulusAgainstTheTable_data()
+{
+    // Incropera & DeWitt, Table 8.2: fully developed laminar flow in a concentric annulus, the
+    // inner surface heated and the outer insulated, Nu_i by D_i/D_o.
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<double>("table");
+    QTest::newRow("0.25") << "0.25" << 7.37;
+    QTest::newRow("0.50") << "0.5" << 5.74;
+    QTest::newRow("1.00, parallel plates") << "1" << 4.86;
+}
+
+void TestRefined::laminarAnnulusAgainstTheTable()
+{
+    // The annulus of a road at that ratio, laminar, with a fluid of one's own (K = 1).
+    QFETCH(QString, a);
+    QFETCH(double, table);
+    const double ratio = a.toDouble();
+    const double D_in = 25, D_out = ratio < 1 ? D_in / ratio : D_in * (1 + 1e-9);
+    const Texts fields = with(thinWall, {{"e2", thermal::roundTripText(D_out)}, {"v_o", "0.001"}});
+    const thermal::RefinedStreams streams = plainStreams(waterlike);
+    const thermal::RefinedRoad r = thermal::refinedRoad(Model::Refined, 4, numbers(4, fields, streams), streams);
+    QCOMPARE(r.annulus.regime, thermal::Regime::Laminar);
+    QVERIFY2(close(r.annulus.Nu, table, 0.01), qPrintable(QString::number(r.annulus.Nu)));
 }
 
 QTEST_APPLESS_MAIN(TestRefined)
