@@ -69,19 +69,22 @@ std::string inputName(Stream s, StreamInput i)
     return std::string(s == Stream::Inner ? "Inner " : "Annulus ") + std::string(inputLabels[index(i)]);
 }
 
-// Two temperatures in °C with one decimal, or as many more as it takes to tell them apart; a
-// negative one with the minus sign "−", as the fluids' messages write it.
+// A temperature in °C with `decimals` decimals, a negative one with the minus sign "−", as the
+// fluids' messages write it.
+std::string celsius(double T, int decimals)
+{
+    char buffer[400];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, T, std::chars_format::fixed, decimals).ptr;
+    const std::string text(buffer, end);
+    return text.starts_with('-') ? "−" + text.substr(1) : text;
+}
+
+// Two temperatures with one decimal, or as many more as it takes to tell them apart.
 std::pair<std::string, std::string> celsiusApart(double a, double b)
 {
-    const auto fixed = [](double x, int decimals) {
-        char buffer[400];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals).ptr;
-        const std::string text(buffer, end);
-        return text.starts_with('-') ? "−" + text.substr(1) : text;
-    };
     std::pair<std::string, std::string> texts;
     for (int decimals = 1; decimals <= 17; ++decimals) {
-        texts = {fixed(a, decimals), fixed(b, decimals)};
+        texts = {celsius(a, decimals), celsius(b, decimals)};
         if (texts.first != texts.second)
             break;
     }
@@ -154,7 +157,7 @@ fluids::State wallState(const Side& side, double T_w)
         return side.in.medium.properties(T_w);
     } catch (const Failure& failure) {
         fail("the " + std::string(streamKeys[index(side.stream)]) + " side of the wall is at "
-                 + shortest(T_w, 6) + " °C: " + failure.what(),
+                 + celsius(T_w, 1) + " °C: " + failure.what(),
              bit(Field::T_bi) | bit(Field::T_bo));
     }
 }
@@ -208,11 +211,13 @@ void streamNotes(std::vector<Note>& notes, const Side& side)
     const std::string name = side.name;
     // Gnielinski's tube form was fitted for 0.1 ≤ Pr ≤ 1000 and Re up to 10⁶ (VDI Heat Atlas, G1),
     // and the annular gap's form for the same (Gnielinski 2009).
-    if (s.regime != Regime::Laminar && !(s.bulk.Pr >= 0.1 && s.bulk.Pr <= 1000 && s.Re <= 1e6))
-        notes.push_back({side.stream == Stream::Inner ? NoteKind::TubeGnielinskiRange : NoteKind::AnnulusGnielinskiRange,
-                         name + ": Gnielinski's " + (side.stream == Stream::Inner ? "correlation" : "annular-gap correlation")
+    if (s.regime != Regime::Laminar && !(s.bulk.Pr >= 0.1 && s.bulk.Pr <= 1000 && s.Re <= 1e6)) {
+        const bool tube = side.stream == Stream::Inner;
+        notes.push_back({tube ? NoteKind::TubeGnielinskiRange : NoteKind::AnnulusGnielinskiRange,
+                         name + ": Gnielinski's " + (tube ? "correlation" : "annular-gap correlation")
                              + " is known for 0.1 ≤ Pr ≤ 1000 and Re ≤ 10⁶, here Pr = " + shortest(s.bulk.Pr, 4)
                              + " and Re = " + shortest(s.Re, 4) + "."});
+    }
     if (s.regime == Regime::Transitional)
         notes.push_back({NoteKind::Interpolated,
                          name + ": " + reynoldsBelow(s.Re, turbulentLimit)
@@ -226,8 +231,8 @@ void streamNotes(std::vector<Note>& notes, const Side& side)
         const double ratio = s.bulk.Pr / s.wall.Pr;
         if (!(ratio >= 0.1 && ratio <= 10))
             notes.push_back({NoteKind::WallFactorRange,
-                             name + ": the wall correction (Pr/Pr_w)^0.11 is known for 0.1 ≤ Pr/Pr_w ≤ 10, here Pr/Pr_w = "
-                                 + shortest(ratio, 4) + "."});
+                             name + ": the wall correction (Pr/Pr_w)^0.11 is known for 0.1 ≤ Pr/Pr_w ≤ 10, "
+                                    "here Pr/Pr_w = " + shortest(ratio, 4) + "."});
         break;
     }
     case WallCorrection::Gas: {
@@ -560,9 +565,10 @@ RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const Ref
     if (v(Field::L_i) != v(Field::L_o)) {
         const bool innerShorter = v(Field::L_i) < v(Field::L_o);
         const auto [shorter, longer] = writtenApart(r.L, std::fmax(v(Field::L_i), v(Field::L_o)));
+        const std::string& L_i = innerShorter ? shorter : longer;
+        const std::string& L_o = innerShorter ? longer : shorter;
         r.notes.push_back({NoteKind::HeatedLength,
-                           "L_i = " + (innerShorter ? shorter : longer) + " m and L_o = " + (innerShorter ? longer : shorter)
-                               + " m differ: heat passes over the shorter, " + shorter
+                           "L_i = " + L_i + " m and L_o = " + L_o + " m differ: heat passes over the shorter, " + shorter
                                + " m, where the annulus surrounds the inner tube; each stream's pressure drop takes "
                                  "its own length."});
     }
