@@ -97,13 +97,8 @@ thermal::RefinedStream stream(Stream s, const std::string& spec, const std::stri
 // replaces is not read.
 thermal::Numbers numbers(int configuration, const Texts& fields, const thermal::RefinedStreams& streams)
 {
-    std::uint64_t unread = 0;
-    if (streams.inner.flow == thermal::Flow::MassFlow)
-        unread |= thermal::bit(Field::v_i);
-    if (streams.annulus.flow == thermal::Flow::MassFlow)
-        unread |= thermal::bit(Field::v_o);
     const thermal::InputTexts in = fixture::inputs(configuration, "", fields);
-    return thermal::readNumbers(in.view(), unread);
+    return thermal::readNumbers(in.view(), thermal::unreadFields(streams));
 }
 
 // A textbook's Re, Nu and h of each stream, inner then annulus, and its U.

@@ -385,6 +385,31 @@ RefinedStream refinedStream(Stream s, const StreamNumbers& numbers)
     return r;
 }
 
+RefinedStreams readStreams(const StreamsTexts& texts)
+{
+    RefinedStream inner = refinedStream(Stream::Inner, readStream(Stream::Inner, texts.inner));
+    return {std::move(inner), refinedStream(Stream::Annulus, readStream(Stream::Annulus, texts.annulus))};
+}
+
+namespace {
+
+std::uint64_t unreadVelocities(std::optional<Flow> inner, std::optional<Flow> annulus)
+{
+    return (inner == Flow::MassFlow ? bit(Field::v_i) : 0) | (annulus == Flow::MassFlow ? bit(Field::v_o) : 0);
+}
+
+} // namespace
+
+std::uint64_t unreadFields(const StreamsTexts& texts)
+{
+    return unreadVelocities(flowOf(texts.inner.flow), flowOf(texts.annulus.flow));
+}
+
+std::uint64_t unreadFields(const RefinedStreams& streams)
+{
+    return unreadVelocities(streams.inner.flow, streams.annulus.flow);
+}
+
 RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const RefinedStreams& streams,
                         const std::optional<WallStart>& start)
 {
@@ -583,15 +608,8 @@ Calculation calculate(Model model, const Inputs& in, const StreamsTexts& streams
         c.road = calculate(in);
         return c;
     }
-    std::uint64_t unread = 0;
-    if (flowOf(streams.inner.flow) == Flow::MassFlow)
-        unread |= bit(Field::v_i);
-    if (flowOf(streams.annulus.flow) == Flow::MassFlow)
-        unread |= bit(Field::v_o);
-    const Numbers numbers = readNumbers(in, unread);
-    const RefinedStreams refined{refinedStream(Stream::Inner, readStream(Stream::Inner, streams.inner)),
-                                 refinedStream(Stream::Annulus, readStream(Stream::Annulus, streams.annulus))};
-    c.road = refinedRoad(model, in.configuration, numbers, refined);
+    const Numbers numbers = readNumbers(in, unreadFields(streams));
+    c.road = refinedRoad(model, in.configuration, numbers, readStreams(streams));
     return c;
 }
 

@@ -142,6 +142,15 @@ struct RefinedStreams {
 // and the fraction, where the fluid holds at no temperature at them.
 RefinedStream refinedStream(Stream s, const StreamNumbers& numbers);
 
+// Both streams from their texts, read (readStream) and made (refinedStream), the inner first:
+// what a caller that goes the road point after point makes once.
+RefinedStreams readStreams(const StreamsTexts& texts);
+
+// The main window's fields the refined models do not read, for readNumbers: the velocity of a
+// stream given by its mass flow (an unknown flow text gives none).
+std::uint64_t unreadFields(const StreamsTexts& texts);
+std::uint64_t unreadFields(const RefinedStreams& streams);
+
 // One stream on the road of a refined calculation, in SI units.
 struct StreamResult {
     fluids::State bulk;  // the properties at the stream's bulk temperature
