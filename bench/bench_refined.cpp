@@ -66,6 +66,23 @@ BENCHMARK(refinedPressWater)->Unit(benchmark::kMicrosecond);
 BENCHMARK(refinedPressWaterAndOil)->Unit(benchmark::kMicrosecond);
 BENCHMARK(refinedPressOwnFluid)->Unit(benchmark::kMicrosecond);
 
+// The road alone from numbers and streams already read, as the exchanger goes it step after
+// step: its walls starting with K = 1 (0), or where the last step left them (1).
+void refinedRoadWater(benchmark::State& state)
+{
+    const thermal::StreamsTexts texts = streams("Water", "Water");
+    const thermal::RefinedStreams s = thermal::readStreams(texts);
+    const thermal::Numbers n = thermal::readNumbers(fields().view(), thermal::unreadFields(texts));
+    const thermal::RefinedRoad first = thermal::refinedRoad(thermal::Model::Refined, 1, n, s);
+    std::optional<thermal::WallStart> start;
+    if (state.range(0))
+        start = thermal::WallStart{first.inner.T_w, first.annulus.T_w};
+    state.counters["wall steps"] = thermal::refinedRoad(thermal::Model::Refined, 1, n, s, start).steps;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(thermal::refinedRoad(thermal::Model::Refined, 1, n, s, start));
+}
+BENCHMARK(refinedRoadWater)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -302,6 +302,7 @@ private slots:
     void failures();
     void wallOutsideTheFluidsRange();
     void wallThatDoesNotSettle();
+    void wallsStartWhereTheyWere();
     void realFluids_data();
     void realFluids();
     void realWaterBoilsAtTheWall();
@@ -743,6 +744,24 @@ void TestRefined::wallThatDoesNotSettle()
                      .startsWith(QStringLiteral("the wall temperatures do not settle: after 100 steps they still move by ")),
                  failure.what());
         QCOMPARE(failure.fields, thermal::bit(Field::T_bi) | thermal::bit(Field::T_bo));
+    }
+}
+
+void TestRefined::wallsStartWhereTheyWere()
+{
+    // The exchanger's next step starts the walls where its last step left them: from there they
+    // settle in one or two steps, at the same wall temperatures to the settling.
+    for (const Case& c : cases) {
+        const thermal::RefinedStreams streams = streamsOf(c);
+        const thermal::Numbers n = numbers(c.configuration, c.fields, streams);
+        const Model model = *thermal::modelOf(c.model);
+        const thermal::RefinedRoad cold = thermal::refinedRoad(model, c.configuration, n, streams);
+        const thermal::RefinedRoad warm = thermal::refinedRoad(model, c.configuration, n, streams,
+                                                               thermal::WallStart{cold.inner.T_w, cold.annulus.T_w});
+        QVERIFY2(warm.steps <= 2 && warm.steps <= cold.steps, c.name);
+        QVERIFY2(std::abs(warm.inner.T_w - cold.inner.T_w) < thermal::wallSettled, c.name);
+        QVERIFY2(std::abs(warm.annulus.T_w - cold.annulus.T_w) < thermal::wallSettled, c.name);
+        QVERIFY2(close(warm.Ui, cold.Ui, 1e-11), c.name);
     }
 }
 
