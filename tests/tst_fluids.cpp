@@ -545,16 +545,18 @@ void TestFluids::smallSolution() {
     const std::string freezing = "# f.tsv\nX\tTf\n10\t-3\n20\t-12\n";
     thermal::fluids::SolutionTable::Files files{good, good, good, good, 1e-5, freezing};
     const thermal::fluids::SolutionTable table(files);
-    QCOMPARE(table.freezing(15), -7.5);
-    QCOMPARE(table.low(10), 0.0);
-    QCOMPARE(table.low(15), 0.0); // the 10 % column starts at 0 °C
-    QCOMPARE(table.low(20), -10.0);
+    const auto at = [&](double x, double T) { return table.at(table.mixture(x), T); };
+    QCOMPARE(table.mixture(15).freezing, -7.5);
+    QCOMPARE(table.mixture(10).low, 0.0);
+    QCOMPARE(table.mixture(15).low, 0.0); // the 10 % column starts at 0 °C
+    QCOMPARE(table.mixture(20).low, -10.0);
     QCOMPARE(table.high(), 5.0);
-    QCOMPARE(table.at(20, -7.5).density, 4.5);      // along the last column alone
-    QCOMPARE(table.at(15, 0).density, 4.0);         // along the row 0 °C alone
-    QCOMPARE(table.at(15, 2.5).density, 4.5);       // between four cells
-    QCOMPARE(table.at(20, -10).viscosity, 4e-5);    // a cell: the table's, made Pa·s
-    QVERIFY(near(table.at(10, 2.5).viscosity, std::sqrt(2.0 * 3.0) * 1e-5, 1e-14)); // in ln μ
+    QCOMPARE(at(20, -7.5).density, 4.5);   // along the last column alone
+    QCOMPARE(at(15, 0).density, 4.0);      // along the row 0 °C alone
+    QCOMPARE(at(15, 2.5).density, 4.5);    // between four cells
+    QCOMPARE(at(20, 5).density, 7.0);      // the last cell
+    QCOMPARE(at(20, -10).viscosity, 4e-5); // a cell: the table's, made Pa·s
+    QVERIFY(near(at(10, 2.5).viscosity, std::sqrt(2.0 * 3.0) * 1e-5, 1e-14)); // in ln μ
 
     const auto refused = [&](const thermal::fluids::SolutionTable::Files& f, const QString& message) {
         try {
