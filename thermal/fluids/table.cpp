@@ -203,7 +203,7 @@ State SolutionTable::at(const Mixture& m, double T) const {
     const std::size_t cell = row.i * columns + column.i;
     if (s == 0 && t == 0)
         return {T, density_[cell], viscosity_[cell], specificHeat_[cell], conductivity_[cell], 0};
-    // The cells of weight 0 are not read: at a row or a column, the next one may be missing.
+    // The cells of weight 0 are not read: at the last row or column there is no next one.
     const auto plane = [&](const std::vector<double>& v) {
         double sum = (1 - t) * (1 - s) * v[cell];
         if (s != 0) sum += (1 - t) * s * v[cell + 1];

@@ -67,7 +67,7 @@ public:
         // The freezing point, interpolated linearly in the freezing table.
         double freezing = 0;
         // The lowest temperature the interpolation holds: the cells of the columns on both sides
-        // of x must be there, and each column's cells start at, or up to 1 K above, its own
+        // of x must be there, and each column's cells start at, or about 1 K above, its own
         // freezing point, which is above that of a richer solution.
         double low = 0;
     };
