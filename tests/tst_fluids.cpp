@@ -299,6 +299,12 @@ void TestFluids::refusals_data() {
         << water << 99.98 << "the inner stream"
         << "\"Water\" boils at 99.97 °C at 1.01325 bar: the inner stream is at 99.98 °C; raise its "
            "pressure or lower its temperature";
+    const double boiling = thermal::fluids::water::saturationTemperature(101325) - 273.15;
+    QTest::newRow("water at T_sat")
+        << water << boiling << "the inner stream"
+        << "\"Water\" boils at 99.97 °C at 1.01325 bar: the inner stream is at " +
+               QString::number(boiling, 'g', QLocale::FloatingPointShortest) +
+               " °C; raise its pressure or lower its temperature";
     QTest::newRow("water boils at 2 bar")
         << fluid(Kind::Water, 30, 2e5) << 130.0 << "the inner stream"
         << "\"Water\" boils at 120.2 °C at 2 bar: the inner stream is at 130 °C; raise its "

@@ -54,7 +54,7 @@ std::string limitText(double limit, double T = NAN) {
                                        std::chars_format::fixed, decimals).ptr);
         double shown = 0;
         std::from_chars(s.data(), s.data() + s.size(), shown);
-        if ((shown < T) == (limit < T) && (shown > T) == (limit > T)) break;
+        if (std::isnan(T) || (limit <= T ? shown <= T : shown > T)) break;
     }
     return withMinus(s);
 }
