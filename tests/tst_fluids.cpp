@@ -87,6 +87,8 @@ class TestFluids : public QObject {
 
 private slots:
     void kinds();
+    void compiledWhole_data();
+    void compiledWhole();
     void temperatureTables_data();
     void temperatureTables();
     void solutionTables_data();
@@ -114,25 +116,49 @@ void TestFluids::kinds() {
     QVERIFY(!thermal::fluids::kindOf("Ethylene glycol-water")); // a hyphen for the en dash
 }
 
+void TestFluids::compiledWhole_data() {
+    QTest::addColumn<QByteArray>("compiled");
+    QTest::addColumn<QString>("file");
+    namespace data = thermal::fluids::data;
+    const std::pair<std::string_view, const char*> files[]{
+        {data::incroperaEngineOil, "incropera-engine-oil.tsv"},
+        {data::incroperaEthyleneGlycol, "incropera-ethylene-glycol.tsv"},
+        {data::incroperaGlycerin, "incropera-glycerin.tsv"},
+        {data::melinderEthyleneGlycolDensity, "melinder-ethylene-glycol-density.tsv"},
+        {data::melinderEthyleneGlycolSpecificHeat, "melinder-ethylene-glycol-specific-heat.tsv"},
+        {data::melinderEthyleneGlycolConductivity, "melinder-ethylene-glycol-conductivity.tsv"},
+        {data::melinderEthyleneGlycolViscosity, "melinder-ethylene-glycol-viscosity.tsv"},
+        {data::melinderEthyleneGlycolFreezing, "melinder-ethylene-glycol-freezing.tsv"},
+        {data::melinderPropyleneGlycolDensity, "melinder-propylene-glycol-density.tsv"},
+        {data::melinderPropyleneGlycolSpecificHeat, "melinder-propylene-glycol-specific-heat.tsv"},
+        {data::melinderPropyleneGlycolConductivity, "melinder-propylene-glycol-conductivity.tsv"},
+        {data::melinderPropyleneGlycolViscosity, "melinder-propylene-glycol-viscosity.tsv"},
+        {data::melinderPropyleneGlycolFreezing, "melinder-propylene-glycol-freezing.tsv"},
+    };
+    for (const auto& [compiled, file] : files)
+        QTest::newRow(file) << bytes(compiled) << QString::fromLatin1(file);
+}
+
+// The program carries each file whole, byte for byte, its comment block with the source in it.
+void TestFluids::compiledWhole() {
+    QFETCH(QByteArray, compiled);
+    QFETCH(QString, file);
+    QCOMPARE(compiled, readTsv(file).text);
+}
+
 void TestFluids::temperatureTables_data() {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("compiled");
-    QTest::newRow("engine oil") << Kind::EngineOil << "incropera-engine-oil.tsv"
-                                << bytes(thermal::fluids::data::incroperaEngineOil);
-    QTest::newRow("ethylene glycol") << Kind::EthyleneGlycol << "incropera-ethylene-glycol.tsv"
-                                     << bytes(thermal::fluids::data::incroperaEthyleneGlycol);
-    QTest::newRow("glycerin") << Kind::Glycerin << "incropera-glycerin.tsv"
-                              << bytes(thermal::fluids::data::incroperaGlycerin);
+    QTest::newRow("engine oil") << Kind::EngineOil << "incropera-engine-oil.tsv";
+    QTest::newRow("ethylene glycol") << Kind::EthyleneGlycol << "incropera-ethylene-glycol.tsv";
+    QTest::newRow("glycerin") << Kind::Glycerin << "incropera-glycerin.tsv";
 }
 
 // At each row of the table, T = T_K − 273.15, the values are the table's to the bit.
 void TestFluids::temperatureTables() {
     QFETCH(Kind, kind);
     QFETCH(QString, file);
-    QFETCH(QByteArray, compiled);
     const Tsv tsv = readTsv(file);
-    QCOMPARE(compiled, tsv.text); // the program carries the file whole, its source note with it
     const QStringList header = tsv.rows.front();
     const auto column = [&](const char* name) { return header.indexOf(QLatin1String(name)); };
     const qsizetype T_K = column("T_K"), rho = column("rho_kg_m3"), cp = column("cp_J_kgK"),
@@ -167,10 +193,6 @@ void TestFluids::solutionTables() {
     const QString stem = QStringLiteral("melinder-%1-glycol-").arg(glycol);
     const Tsv rho = readTsv(stem + "density.tsv"), cp = readTsv(stem + "specific-heat.tsv"),
               k = readTsv(stem + "conductivity.tsv"), mu = readTsv(stem + "viscosity.tsv");
-    QCOMPARE(bytes(kind == Kind::EthyleneGlycolWater
-                       ? thermal::fluids::data::melinderEthyleneGlycolDensity
-                       : thermal::fluids::data::melinderPropyleneGlycolDensity),
-             rho.text);
     int cells = 0, refused = 0;
     for (qsizetype r = 1; r < rho.rows.size(); ++r) {
         for (qsizetype c = 1; c < rho.rows[0].size(); ++c) {
@@ -277,6 +299,12 @@ void TestFluids::refusals_data() {
         << water << 99.98 << "the inner stream"
         << "\"Water\" boils at 99.97 °C at 1.01325 bar: the inner stream is at 99.98 °C; raise its "
            "pressure or lower its temperature";
+    const double boiling = thermal::fluids::water::saturationTemperature(101325) - 273.15;
+    QTest::newRow("water at T_sat")
+        << water << boiling << "the inner stream"
+        << "\"Water\" boils at 99.97 °C at 1.01325 bar: the inner stream is at " +
+               QString::number(boiling, 'g', QLocale::FloatingPointShortest) +
+               " °C; raise its pressure or lower its temperature";
     QTest::newRow("water boils at 2 bar")
         << fluid(Kind::Water, 30, 2e5) << 130.0 << "the inner stream"
         << "\"Water\" boils at 120.2 °C at 2 bar: the inner stream is at 130 °C; raise its "
@@ -545,16 +573,18 @@ void TestFluids::smallSolution() {
     const std::string freezing = "# f.tsv\nX\tTf\n10\t-3\n20\t-12\n";
     thermal::fluids::SolutionTable::Files files{good, good, good, good, 1e-5, freezing};
     const thermal::fluids::SolutionTable table(files);
-    QCOMPARE(table.freezing(15), -7.5);
-    QCOMPARE(table.low(10), 0.0);
-    QCOMPARE(table.low(15), 0.0); // the 10 % column starts at 0 °C
-    QCOMPARE(table.low(20), -10.0);
+    const auto at = [&](double x, double T) { return table.at(table.mixture(x), T); };
+    QCOMPARE(table.mixture(15).freezing, -7.5);
+    QCOMPARE(table.mixture(10).low, 0.0);
+    QCOMPARE(table.mixture(15).low, 0.0); // the 10 % column starts at 0 °C
+    QCOMPARE(table.mixture(20).low, -10.0);
     QCOMPARE(table.high(), 5.0);
-    QCOMPARE(table.at(20, -7.5).density, 4.5);      // along the last column alone
-    QCOMPARE(table.at(15, 0).density, 4.0);         // along the row 0 °C alone
-    QCOMPARE(table.at(15, 2.5).density, 4.5);       // between four cells
-    QCOMPARE(table.at(20, -10).viscosity, 4e-5);    // a cell: the table's, made Pa·s
-    QVERIFY(near(table.at(10, 2.5).viscosity, std::sqrt(2.0 * 3.0) * 1e-5, 1e-14)); // in ln μ
+    QCOMPARE(at(20, -7.5).density, 4.5);   // along the last column alone
+    QCOMPARE(at(15, 0).density, 4.0);      // along the row 0 °C alone
+    QCOMPARE(at(15, 2.5).density, 4.5);    // between four cells
+    QCOMPARE(at(20, 5).density, 7.0);      // the last cell
+    QCOMPARE(at(20, -10).viscosity, 4e-5); // a cell: the table's, made Pa·s
+    QVERIFY(near(at(10, 2.5).viscosity, std::sqrt(2.0 * 3.0) * 1e-5, 1e-14)); // in ln μ
 
     const auto refused = [&](const thermal::fluids::SolutionTable::Files& f, const QString& message) {
         try {

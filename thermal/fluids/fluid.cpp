@@ -54,7 +54,7 @@ std::string limitText(double limit, double T = NAN) {
                                        std::chars_format::fixed, decimals).ptr);
         double shown = 0;
         std::from_chars(s.data(), s.data() + s.size(), shown);
-        if ((shown < T) == (limit < T) && (shown > T) == (limit > T)) break;
+        if (std::isnan(T) || (limit <= T ? shown <= T : shown > T)) break;
     }
     return withMinus(s);
 }
@@ -157,13 +157,12 @@ State airAt(const Fluid& f, double T, std::string_view stream) {
 
 State solutionAt(const Fluid& f, double T, std::string_view stream) {
     const SolutionTable& table = checkedSolution(f);
-    const double freezing = table.freezing(f.fraction);
-    if (T < freezing)
-        throw Failure(stateName(f) + " freezes at " + limitText(freezing, T) + " °C; " +
+    const SolutionTable::Mixture m = table.mixture(f.fraction);
+    if (T < m.freezing)
+        throw Failure(stateName(f) + " freezes at " + limitText(m.freezing, T) + " °C; " +
                       std::string(stream) + " is at " + given(T) + " °C");
-    const double low = table.low(f.fraction);
-    if (!(T >= low && T <= table.high())) outside(f, "the data run", low, table.high(), T, stream);
-    return finished(table.at(f.fraction, T));
+    if (!(T >= m.low && T <= table.high())) outside(f, "the data run", m.low, table.high(), T, stream);
+    return finished(table.at(m, T));
 }
 
 State pureAt(const Fluid& f, double T, std::string_view stream) {
@@ -225,9 +224,9 @@ Range range(const Fluid& fluid) {
     case Kind::PropyleneGlycolWater: {
         const SolutionTable& table = checkedSolution(fluid);
         // The cells start at or above the freezing point: the data end the range there.
-        const double freezing = table.freezing(fluid.fraction), low = table.low(fluid.fraction);
-        return freezing >= low ? Range{freezing, table.high(), End::Freezing, End::Data}
-                               : Range{low, table.high()};
+        const SolutionTable::Mixture m = table.mixture(fluid.fraction);
+        return m.freezing >= m.low ? Range{m.freezing, table.high(), End::Freezing, End::Data}
+                                   : Range{m.low, table.high()};
     }
     case Kind::EthyleneGlycol:
     case Kind::Glycerin:

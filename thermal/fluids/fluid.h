@@ -97,7 +97,7 @@ State properties(const Fluid& fluid, double T, std::string_view stream = "the st
 // said otherwise: exactly those properties() takes. The own fluid's is −∞ to +∞ (of which
 // properties() takes the finite temperatures). A glycol solution's ends where its table's cells
 // do: between two columns of fractions the cells of both are needed, and each column's start at,
-// or up to 1 K above, its own freezing point, so the range may begin some kelvins above the
+// or about 1 K above, its own freezing point, so the range may begin some kelvins above the
 // solution's freezing point (at 30 % ethylene glycol, −11 °C against −14.6 °C).
 struct Range {
     double low = 0, high = 0;

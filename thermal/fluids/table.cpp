@@ -76,6 +76,15 @@ std::vector<double> logarithms(const std::vector<double>& values) {
     return logs;
 }
 
+// locate() on an axis whose points lie `step` apart: at a point (v − front)/step is a whole
+// number, and t is 0 there as well.
+Bracket evenly(const std::vector<double>& axis, double step, double v) {
+    const double u = (v - axis.front()) / step;
+    const auto i = static_cast<std::size_t>(u);
+    if (i + 1 >= axis.size()) return {axis.size() - 1, 0};
+    return {i, u - static_cast<double>(i)};
+}
+
 } // namespace
 
 Bracket locate(const std::vector<double>& axis, double v) {
@@ -165,6 +174,11 @@ SolutionTable::SolutionTable(const Files& files) {
         firstValid_.push_back(T_[first]);
     }
 
+    // Rows 1 K apart are found by arithmetic rather than by search.
+    step_ = T_.size() > 1 ? T_[1] - T_[0] : 0;
+    for (std::size_t i = 0; i < T_.size(); ++i)
+        if (T_[i] != T_[0] + static_cast<double>(i) * step_) step_ = 0;
+
     const Cells f = read(files.freezing);
     for (const auto& row : f.rows) {
         freezingX_.push_back(number(files.freezing, row[0]));
@@ -175,24 +189,21 @@ SolutionTable::SolutionTable(const Files& files) {
         malformed(files.freezing, "fractions unlike the properties'");
 }
 
-double SolutionTable::freezing(double x) const {
-    const Bracket b = locate(freezingX_, x);
-    return b.t == 0 ? freezingT_[b.i] : (1 - b.t) * freezingT_[b.i] + b.t * freezingT_[b.i + 1];
+SolutionTable::Mixture SolutionTable::mixture(double x) const {
+    const Bracket c = locate(x_, x), f = locate(freezingX_, x);
+    return {c,
+            f.t == 0 ? freezingT_[f.i] : (1 - f.t) * freezingT_[f.i] + f.t * freezingT_[f.i + 1],
+            c.t == 0 ? firstValid_[c.i] : std::max(firstValid_[c.i], firstValid_[c.i + 1])};
 }
 
-double SolutionTable::low(double x) const {
-    const Bracket b = locate(x_, x);
-    return b.t == 0 ? firstValid_[b.i] : std::max(firstValid_[b.i], firstValid_[b.i + 1]);
-}
-
-State SolutionTable::at(double x, double T) const {
-    const Bracket column = locate(x_, x), row = locate(T_, T);
+State SolutionTable::at(const Mixture& m, double T) const {
+    const Bracket column = m.column, row = step_ != 0 ? evenly(T_, step_, T) : locate(T_, T);
     const double s = column.t, t = row.t;
     const std::size_t columns = x_.size();
     const std::size_t cell = row.i * columns + column.i;
     if (s == 0 && t == 0)
         return {T, density_[cell], viscosity_[cell], specificHeat_[cell], conductivity_[cell], 0};
-    // The cells of weight 0 are not read: at a row or a column, the next one may be missing.
+    // The cells of weight 0 are not read: at the last row or column there is no next one.
     const auto plane = [&](const std::vector<double>& v) {
         double sum = (1 - t) * (1 - s) * v[cell];
         if (s != 0) sum += (1 - t) * s * v[cell + 1];

@@ -59,19 +59,26 @@ public:
 
     double lowestFraction() const { return x_.front(); }  // %
     double highestFraction() const { return x_.back(); } // %
-    // Precondition for the rest: lowestFraction() ≤ x ≤ highestFraction().
-    // The freezing point, interpolated linearly in the freezing table.
-    double freezing(double x) const;
-    // The lowest temperature the interpolation holds at x: the cells of the columns on both sides
-    // of x must be there, and each column's cells start at, or up to 1 K above, its own freezing
-    // point, which is above that of a richer solution.
-    double low(double x) const;
-    double high() const { return T_.back(); }
-    // Precondition: low(x) ≤ T ≤ high(). Pr is left for the caller.
-    State at(double x, double T) const;
+    double high() const { return T_.back(); }            // °C
+
+    // One fraction x, found among the columns once for the checks and the evaluation.
+    struct Mixture {
+        Bracket column;
+        // The freezing point, interpolated linearly in the freezing table.
+        double freezing = 0;
+        // The lowest temperature the interpolation holds: the cells of the columns on both sides
+        // of x must be there, and each column's cells start at, or about 1 K above, its own
+        // freezing point, which is above that of a richer solution.
+        double low = 0;
+    };
+    // Precondition: lowestFraction() ≤ x ≤ highestFraction().
+    Mixture mixture(double x) const;
+    // Precondition: m.low ≤ T ≤ high(). Pr is left for the caller.
+    State at(const Mixture& m, double T) const;
 
 private:
     std::vector<double> T_, x_;       // °C and %, ascending
+    double step_ = 0;                 // between the rows where they lie evenly (1 K), else 0
     std::vector<double> firstValid_;  // the lowest temperature with a cell, by column
     std::vector<double> density_, specificHeat_, conductivity_, viscosity_, logViscosity_;
     std::vector<double> freezingX_, freezingT_;
