@@ -1,7 +1,7 @@
 // The stored pictures, the display operation, and the pipe-size table's data.
 #include "pictures/display.h"
 #include "pictures/stored.h"
-#include "tools/picturemaker/pipetable.h"
+#include "thermal/pipes.h"
 
 #include <QDir>
 #include <QFile>
@@ -304,21 +304,21 @@ void TestPictures::displayMakesANewCanvasEachTime()
 
 void TestPictures::pipeTableRows()
 {
-    const std::vector<maker::PipeRow> rows = maker::pipeRows();
+    const std::vector<thermal::PipeRow> rows = thermal::pipeRows();
     QCOMPARE(rows.size(), std::size_t(118));
-    for (const maker::PipeRow& row : rows) {
+    for (const thermal::PipeRow& row : rows) {
         // D_i = D_o − 2t, checked on the printed numbers, each in its shortest form.
-        const int Do = hundredths(maker::formatHundredths(row.doHundredths));
-        const int t = hundredths(maker::formatHundredths(row.tHundredths));
-        const int Di = hundredths(maker::formatHundredths(row.diHundredths()));
+        const int Do = hundredths(thermal::formatHundredths(row.doHundredths));
+        const int t = hundredths(thermal::formatHundredths(row.tHundredths));
+        const int Di = hundredths(thermal::formatHundredths(row.diHundredths()));
         QVERIFY(Do > 0 && t > 0 && Di > 0);
         QCOMPARE(Di, Do - 2 * t);
     }
     const auto printed = [&](std::size_t i) {
-        const maker::PipeRow& r = rows[i];
-        return QString::fromStdString(std::to_string(r.dn) + " " + maker::formatHundredths(r.doHundredths) + " "
-                                      + maker::formatHundredths(r.tHundredths) + " "
-                                      + maker::formatHundredths(r.diHundredths()));
+        const thermal::PipeRow& r = rows[i];
+        return QString::fromStdString(std::to_string(r.dn) + " " + thermal::formatHundredths(r.doHundredths) + " "
+                                      + thermal::formatHundredths(r.tHundredths) + " "
+                                      + thermal::formatHundredths(r.diHundredths()));
     };
     QCOMPARE(printed(0), QStringLiteral("15 21.34 1.65 18.04"));
     QCOMPARE(printed(5), QStringLiteral("15 21.34 7.47 6.4"));
@@ -327,7 +327,7 @@ void TestPictures::pipeTableRows()
 
 void TestPictures::pipeTableOrder()
 {
-    const std::vector<maker::PipeRow> rows = maker::pipeRows();
+    const std::vector<thermal::PipeRow> rows = thermal::pipeRows();
     // The three column groups hold 39, 39 and 40 rows.
     QCOMPARE(rows[38].dn, 100);
     QCOMPARE(rows[38].tHundredths, 600);
@@ -352,11 +352,11 @@ void TestPictures::pipeTableDn20()
 {
     // DN 20 has walls of its own, not DN 15's: 5S, 10S, 40, 80, 160 and XXS, and D_i = D_o − 2t.
     QStringList printed;
-    for (const maker::PipeRow& row : maker::pipeRows())
+    for (const thermal::PipeRow& row : thermal::pipeRows())
         if (row.dn == 20)
-            printed << QString::fromStdString(maker::formatHundredths(row.doHundredths) + " "
-                                              + maker::formatHundredths(row.tHundredths) + " "
-                                              + maker::formatHundredths(row.diHundredths()));
+            printed << QString::fromStdString(thermal::formatHundredths(row.doHundredths) + " "
+                                              + thermal::formatHundredths(row.tHundredths) + " "
+                                              + thermal::formatHundredths(row.diHundredths()));
     QCOMPARE(printed, (QStringList{"26.67 1.65 23.37", "26.67 2.11 22.45", "26.67 2.87 20.93",
                                    "26.67 3.91 18.85", "26.67 5.56 15.55", "26.67 7.82 11.03"}));
 }
@@ -364,9 +364,9 @@ void TestPictures::pipeTableDn20()
 void TestPictures::pipeTableMatchesTheStandard_data()
 {
     QTest::addColumn<int>("row");
-    const std::vector<maker::PipeRow> rows = maker::pipeRows();
+    const std::vector<thermal::PipeRow> rows = thermal::pipeRows();
     for (std::size_t i = 0; i < rows.size(); ++i)
-        QTest::addRow("DN %d, t = %s", rows[i].dn, maker::formatHundredths(rows[i].tHundredths).c_str())
+        QTest::addRow("DN %d, t = %s", rows[i].dn, thermal::formatHundredths(rows[i].tHundredths).c_str())
             << int(i);
 }
 
@@ -375,7 +375,7 @@ void TestPictures::pipeTableMatchesTheStandard()
     // Every row of the table is a size of the standard and one of its schedules, to the table's
     // own rounding: its D_o from the inch size, its wall from the standard's millimetres.
     QFETCH(int, row);
-    const maker::PipeRow r = maker::pipeRows()[std::size_t(row)];
+    const thermal::PipeRow r = thermal::pipeRows()[std::size_t(row)];
     const StandardSize* size = standardSize(r.dn);
     QVERIFY2(size, "a DN the standard has no size for");
     // In tenths of a micrometre: 1 thousandth of an inch is 254 of them, a hundredth of a
@@ -409,7 +409,7 @@ void TestPictures::standardSchedulesAreInTheTable()
     QFETCH(int, wall);
     const int unit = standardSize(dn)->unit;
     int listed = 0;
-    for (const maker::PipeRow& row : maker::pipeRows())
+    for (const thermal::PipeRow& row : thermal::pipeRows())
         listed += row.dn == dn && agrees(row.tHundredths, wall, unit);
     QCOMPARE(listed, 1);
 }
