@@ -1,5 +1,6 @@
 // The stored pictures, the display operation, and the pipe-size table's data.
 #include "pictures/display.h"
+#include "pictures/pipelayout.h"
 #include "pictures/stored.h"
 #include "thermal/pipes.h"
 
@@ -188,6 +189,7 @@ private slots:
     void standardSchedulesAreInTheTable_data();
     void standardSchedulesAreInTheTable();
     void makerRedrawsTheStoredPictures();
+    void pipeLayoutMatchesThePicture();
 };
 
 void TestPictures::stored_data()
@@ -436,6 +438,60 @@ void TestPictures::makerRedrawsTheStoredPictures()
         QVERIFY2(drawn == storedBytes(p), qPrintable(name + QStringLiteral(" is not the stored picture")));
     }
 #endif
+}
+
+void TestPictures::pipeLayoutMatchesThePicture()
+{
+    // The pipe-size window finds rows by the layout the maker drew with: in the stored picture,
+    // the cell borders lie on its rules, and the slots with a row hold text in all four cells.
+    namespace layout = pictures::pipelayout;
+    const QImage picture = pictures::decode(pictures::storedText(Picture::PipeSizes))
+                               .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), QSize(layout::width, layout::height));
+    const QColor border(160, 160, 160);
+    const auto hasText = [&](const QRect& cell) {
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (qGray(picture.pixel(x, y)) < 100)
+                    return true;
+        return false;
+    };
+    int rows = 0;
+    for (int g = 0; g < layout::groupCount; ++g) {
+        const int* rules = layout::groupRules[g];
+        for (int slot = 0; slot < layout::slotsPerGroup; ++slot) {
+            const int top = layout::slotBottomRule(slot - 1);
+            const int bottom = layout::slotBottomRule(slot);
+            const int row = layout::groupStart[g] + slot;
+            const bool holdsARow = row < layout::groupStart[g + 1];
+            for (int c = 0; c < 4; ++c) {
+                const QString where = QStringLiteral("group %1, slot %2, column %3").arg(g).arg(slot).arg(c);
+                const int middle = (rules[c] + rules[c + 1]) / 2;
+                QVERIFY2(picture.pixelColor(rules[c], top + 8) == border, qPrintable(where));
+                QVERIFY2(picture.pixelColor(rules[c] + 1, top + 8) != border, qPrintable(where));
+                QVERIFY2(picture.pixelColor(middle, bottom) == border, qPrintable(where));
+                QVERIFY2(picture.pixelColor(middle, bottom - 1) != border, qPrintable(where));
+                QVERIFY2(hasText(QRect(QPoint(rules[c] + 1, top + 1), QPoint(rules[c + 1] - 1, bottom - 1)))
+                             == holdsARow,
+                         qPrintable(where));
+            }
+            QVERIFY(picture.pixelColor(rules[4], top + 8) == border);
+            if (!holdsARow) {
+                QCOMPARE(layout::rowAt(rules[0], bottom), -1);
+                continue;
+            }
+            ++rows;
+            // Every pixel of the row's box but its top rule goes to the row.
+            const layout::Box box = layout::rowBox(row);
+            QCOMPARE(QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)),
+                     QRect(QPoint(rules[0], top), QPoint(rules[4], bottom)));
+            for (const QPoint p : {QPoint(box.left, box.top + 1), QPoint(box.right, box.bottom)})
+                QCOMPARE(layout::rowAt(p.x(), p.y()), row);
+            QCOMPARE(layout::rowAt(box.left - 1, box.bottom), -1);
+            QCOMPARE(layout::rowAt(box.right + 1, box.bottom), -1);
+        }
+    }
+    QCOMPARE(rows, int(thermal::pipeRows().size()));
 }
 
 QTEST_MAIN(TestPictures)
