@@ -85,6 +85,12 @@ MainWindow::MainWindow()
     connect(popupMenu_, &QComboBox::currentIndexChanged, this, &MainWindow::inputsChanged);
     firstStage_.explore = [this] { explore(); };
     firstStage_.exchanger = [this] { exchanger(); };
+    // Into the form shown when the row is chosen, which may be another than the one whose button
+    // opened the pipe-size window.
+    firstStage_.usePipe = [this](reference::Pipe pipe, const thermal::PipeRow& row) {
+        if (form_)
+            form_->usePipe(pipe, row);
+    };
 
     for (const FirstStageRow& row : firstStageRows) {
         const QString caption = QString::fromUtf16(row.caption);

@@ -5,6 +5,7 @@
 #include "form/tooltips.h"
 #include "pictures/display.h"
 #include "reference/charts.h"
+#include "thermal/pipes.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 
 #include <cstdio>
+#include <utility>
 
 namespace form {
 namespace {
@@ -122,7 +124,8 @@ SecondStageForm::SecondStageForm(QWidget* root, int configuration, const FirstSt
     QPushButton* b2 = button("b2", QStringLiteral("Calculate Properties"), {100, 460});
     connect(b2, &QPushButton::clicked, this, [this] { solve3(); });
     QPushButton* b1 = button("b1", QStringLiteral("See Standard pipe sizes to enter below"), {450, 300});
-    connect(b1, &QPushButton::clicked, this, [root] { reference::chart(root); });
+    connect(b1, &QPushButton::clicked, this,
+            [root, use = firstStage.usePipe] { reference::chart(root, use); });
     if (thermal::hasFouling(configuration)) {
         QPushButton* b3 = button("b3", QStringLiteral("See table for fouling factors"), {450, 340});
         connect(b3, &QPushButton::clicked, this, [root] { reference::chart1(root); });
@@ -154,6 +157,31 @@ bool SecondStageForm::stale() const
 }
 
 void SecondStageForm::refreshStale() { results_->setStale(stale()); }
+
+void SecondStageForm::usePipe(reference::Pipe pipe, const thermal::PipeRow& row)
+{
+    const auto text = [](int hundredths) {
+        return QString::fromStdString(thermal::formatHundredths(hundredths));
+    };
+    const bool inner = pipe == reference::Pipe::Inner;
+    std::vector<std::pair<Field, QString>> texts;
+    if (thermal::hasWall(configuration_)) {
+        texts = {{inner ? Field::e1 : Field::e2, text(row.diHundredths())},
+                 {inner ? Field::e3 : Field::e4, text(row.doHundredths)},
+                 {inner ? Field::e5 : Field::e6, text(row.tHundredths)}};
+    } else {
+        // The form's "D_o₁ = D_i₁" and "D_o₂ = D_i₂" (configuration 3) repeat D₁ and D₂.
+        const QString diameter = text(inner ? row.doHundredths : row.diHundredths());
+        texts = {{inner ? Field::e1 : Field::e2, diameter}, {inner ? Field::e3 : Field::e4, diameter}};
+    }
+    for (const auto& [f, typed] : texts) {
+        if (QLineEdit* entry = field(f)) {
+            // As if typed over the whole text: the change signals follow, and undo takes it back.
+            entry->selectAll();
+            entry->insert(typed);
+        }
+    }
+}
 
 QLineEdit* SecondStageForm::field(Field f) const
 {

@@ -3,6 +3,7 @@
 // fields for them, "Calculate Properties" and the buttons that open the reference tables.
 
 #include "form/presenter.h"
+#include "reference/pipepicker.h"
 #include "thermal/overall.h"
 
 #include <QObject>
@@ -39,6 +40,7 @@ struct FirstStage {
     QComboBox* configuration = nullptr; // tkvar2's menu, whose entries are configurations 1 to 4
     std::function<void()> explore;      // what the results' "Explore" button opens
     std::function<void()> exchanger;    // and their "Exchanger" button
+    reference::UsePipe usePipe;         // what a row chosen in a pipe-size window fills
 
     // The fluid, the configuration chosen in the menu and the eight fields, as they stand.
     thermal::InputTexts inputs() const;
@@ -54,6 +56,12 @@ public:
     int configuration() const { return configuration_; }
     // The field `f` of this form, or nullptr where the configuration has none.
     QLineEdit* field(thermal::Field f) const;
+
+    // A row of the pipe table as the inner or the outer pipe, its diameters typed into the
+    // fields that take them, as the table prints them: D_i, D_o and t of that tube in the forms
+    // with walls; in the thin-wall forms one diameter, the inner pipe's D_o (the annulus's inner
+    // wall) or the outer pipe's D_i (its outer wall).
+    void usePipe(reference::Pipe pipe, const thermal::PipeRow& row);
 
     // What the calculation would read now: this form's configuration and fields, the first-stage
     // fields and the fluid, as their texts stand.

@@ -5,11 +5,14 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace reference {
 namespace {
 
+// `place` puts the table's canvas on the page.
 QWidget* openWindow(QWidget* root, const char* name, const QString& title, const QString& tip,
-                    QSize canvasSize, pictures::Picture picture, QPoint offset)
+                    const std::function<pictures::Canvas*(QWidget* page)>& place)
 {
     auto* window = new windowfit::ScrollWindow(root);
     window->setObjectName(QLatin1String(name));
@@ -19,7 +22,7 @@ QWidget* openWindow(QWidget* root, const char* name, const QString& title, const
     auto* page = new QWidget(window);
     page->setObjectName(QStringLiteral("page"));
     page->resize(1100, 900);
-    auto* table = pictures::display(page, canvasSize, QPoint(0, 0), picture, offset);
+    pictures::Canvas* table = place(page);
     table->setObjectName(QStringLiteral("table"));
     table->setToolTip(tip);
     window->setWidget(page);
@@ -31,16 +34,20 @@ QWidget* openWindow(QWidget* root, const char* name, const QString& title, const
 
 } // namespace
 
-QWidget* chart(QWidget* root)
+QWidget* chart(QWidget* root, UsePipe use)
 {
-    // The canvas is wider than the window, as the table was laid out for; the picture is raised
-    // by 13 rows so that its heading band's empty top stays out of view.
-    return openWindow(root, "newwin", QStringLiteral("composite wall"),
-                      QStringLiteral("Standard pipe sizes, ASME B36.10M/B36.19M, in mm: nominal "
-                                     "size DN, outside diameter D_o, wall t (schedules 5S to XXS) "
-                                     "and inside diameter D_i = D_o − 2t."),
-                      QSize(1400, 900),
-                      pictures::Picture::PipeSizes, QPoint(0, -13));
+    QString tip = QStringLiteral("Standard pipe sizes, ASME B36.10M/B36.19M, in mm: nominal size DN, "
+                                 "outside diameter D_o, wall t (schedules 5S to XXS) and inside "
+                                 "diameter D_i = D_o − 2t.");
+    if (use)
+        tip += QStringLiteral(" Click a row to use it as the inner or the outer pipe of the form.");
+    return openWindow(root, "newwin", QStringLiteral("composite wall"), tip, [&](QWidget* page) {
+        // The canvas is wider than the window, as the table was laid out for; the picture is
+        // raised by 13 rows so that its heading band's empty top stays out of view.
+        auto* table = new PipeTable(page, QSize(1400, 900), QPoint(0, -13), std::move(use));
+        table->show();
+        return table;
+    });
 }
 
 QWidget* chart1(QWidget* root)
@@ -48,8 +55,10 @@ QWidget* chart1(QWidget* root)
     return openWindow(root, "newwin1", QStringLiteral("fouling factors"),
                       QStringLiteral("Typical fouling resistances, in m²K/W: type one into R_fi or "
                                      "R_fo."),
-                      QSize(1000, 900),
-                      pictures::Picture::FoulingFactors, QPoint(0, 20));
+                      [](QWidget* page) {
+                          return pictures::display(page, QSize(1000, 900), QPoint(0, 0),
+                                                   pictures::Picture::FoulingFactors, QPoint(0, 20));
+                      });
 }
 
 } // namespace reference

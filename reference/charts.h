@@ -1,6 +1,8 @@
 #pragma once
 // The two reference windows: a table of standard pipe sizes and a table of fouling factors.
 
+#include "reference/pipepicker.h"
+
 class QWidget;
 
 namespace reference {
@@ -9,7 +11,9 @@ namespace reference {
 // (scrolling where the screen has less room), and returns at once. The window belongs to
 // `root` and is deleted, picture and all, when the user closes it; closing `root` closes it
 // too.
-QWidget* chart(QWidget* root);  // "composite wall": the pipe sizes
-QWidget* chart1(QWidget* root); // "fouling factors"
+//
+// With `use`, a row of the pipe sizes clicked is offered to the form as its inner or outer pipe.
+QWidget* chart(QWidget* root, UsePipe use = {}); // "composite wall": the pipe sizes
+QWidget* chart1(QWidget* root);                  // "fouling factors"
 
 } // namespace reference

@@ -1,7 +1,8 @@
 // The stored pictures, the display operation, and the pipe-size table's data.
 #include "pictures/display.h"
+#include "pictures/pipelayout.h"
 #include "pictures/stored.h"
-#include "tools/picturemaker/pipetable.h"
+#include "thermal/pipes.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,6 +189,7 @@ private slots:
     void standardSchedulesAreInTheTable_data();
     void standardSchedulesAreInTheTable();
     void makerRedrawsTheStoredPictures();
+    void pipeLayoutMatchesThePicture();
 };
 
 void TestPictures::stored_data()
@@ -304,21 +306,21 @@ void TestPictures::displayMakesANewCanvasEachTime()
 
 void TestPictures::pipeTableRows()
 {
-    const std::vector<maker::PipeRow> rows = maker::pipeRows();
+    const std::vector<thermal::PipeRow> rows = thermal::pipeRows();
     QCOMPARE(rows.size(), std::size_t(118));
-    for (const maker::PipeRow& row : rows) {
+    for (const thermal::PipeRow& row : rows) {
         // D_i = D_o − 2t, checked on the printed numbers, each in its shortest form.
-        const int Do = hundredths(maker::formatHundredths(row.doHundredths));
-        const int t = hundredths(maker::formatHundredths(row.tHundredths));
-        const int Di = hundredths(maker::formatHundredths(row.diHundredths()));
+        const int Do = hundredths(thermal::formatHundredths(row.doHundredths));
+        const int t = hundredths(thermal::formatHundredths(row.tHundredths));
+        const int Di = hundredths(thermal::formatHundredths(row.diHundredths()));
         QVERIFY(Do > 0 && t > 0 && Di > 0);
         QCOMPARE(Di, Do - 2 * t);
     }
     const auto printed = [&](std::size_t i) {
-        const maker::PipeRow& r = rows[i];
-        return QString::fromStdString(std::to_string(r.dn) + " " + maker::formatHundredths(r.doHundredths) + " "
-                                      + maker::formatHundredths(r.tHundredths) + " "
-                                      + maker::formatHundredths(r.diHundredths()));
+        const thermal::PipeRow& r = rows[i];
+        return QString::fromStdString(std::to_string(r.dn) + " " + thermal::formatHundredths(r.doHundredths) + " "
+                                      + thermal::formatHundredths(r.tHundredths) + " "
+                                      + thermal::formatHundredths(r.diHundredths()));
     };
     QCOMPARE(printed(0), QStringLiteral("15 21.34 1.65 18.04"));
     QCOMPARE(printed(5), QStringLiteral("15 21.34 7.47 6.4"));
@@ -327,7 +329,7 @@ void TestPictures::pipeTableRows()
 
 void TestPictures::pipeTableOrder()
 {
-    const std::vector<maker::PipeRow> rows = maker::pipeRows();
+    const std::vector<thermal::PipeRow> rows = thermal::pipeRows();
     // The three column groups hold 39, 39 and 40 rows.
     QCOMPARE(rows[38].dn, 100);
     QCOMPARE(rows[38].tHundredths, 600);
@@ -352,11 +354,11 @@ void TestPictures::pipeTableDn20()
 {
     // DN 20 has walls of its own, not DN 15's: 5S, 10S, 40, 80, 160 and XXS, and D_i = D_o − 2t.
     QStringList printed;
-    for (const maker::PipeRow& row : maker::pipeRows())
+    for (const thermal::PipeRow& row : thermal::pipeRows())
         if (row.dn == 20)
-            printed << QString::fromStdString(maker::formatHundredths(row.doHundredths) + " "
-                                              + maker::formatHundredths(row.tHundredths) + " "
-                                              + maker::formatHundredths(row.diHundredths()));
+            printed << QString::fromStdString(thermal::formatHundredths(row.doHundredths) + " "
+                                              + thermal::formatHundredths(row.tHundredths) + " "
+                                              + thermal::formatHundredths(row.diHundredths()));
     QCOMPARE(printed, (QStringList{"26.67 1.65 23.37", "26.67 2.11 22.45", "26.67 2.87 20.93",
                                    "26.67 3.91 18.85", "26.67 5.56 15.55", "26.67 7.82 11.03"}));
 }
@@ -364,9 +366,9 @@ void TestPictures::pipeTableDn20()
 void TestPictures::pipeTableMatchesTheStandard_data()
 {
     QTest::addColumn<int>("row");
-    const std::vector<maker::PipeRow> rows = maker::pipeRows();
+    const std::vector<thermal::PipeRow> rows = thermal::pipeRows();
     for (std::size_t i = 0; i < rows.size(); ++i)
-        QTest::addRow("DN %d, t = %s", rows[i].dn, maker::formatHundredths(rows[i].tHundredths).c_str())
+        QTest::addRow("DN %d, t = %s", rows[i].dn, thermal::formatHundredths(rows[i].tHundredths).c_str())
             << int(i);
 }
 
@@ -375,7 +377,7 @@ void TestPictures::pipeTableMatchesTheStandard()
     // Every row of the table is a size of the standard and one of its schedules, to the table's
     // own rounding: its D_o from the inch size, its wall from the standard's millimetres.
     QFETCH(int, row);
-    const maker::PipeRow r = maker::pipeRows()[std::size_t(row)];
+    const thermal::PipeRow r = thermal::pipeRows()[std::size_t(row)];
     const StandardSize* size = standardSize(r.dn);
     QVERIFY2(size, "a DN the standard has no size for");
     // In tenths of a micrometre: 1 thousandth of an inch is 254 of them, a hundredth of a
@@ -409,7 +411,7 @@ void TestPictures::standardSchedulesAreInTheTable()
     QFETCH(int, wall);
     const int unit = standardSize(dn)->unit;
     int listed = 0;
-    for (const maker::PipeRow& row : maker::pipeRows())
+    for (const thermal::PipeRow& row : thermal::pipeRows())
         listed += row.dn == dn && agrees(row.tHundredths, wall, unit);
     QCOMPARE(listed, 1);
 }
@@ -436,6 +438,60 @@ void TestPictures::makerRedrawsTheStoredPictures()
         QVERIFY2(drawn == storedBytes(p), qPrintable(name + QStringLiteral(" is not the stored picture")));
     }
 #endif
+}
+
+void TestPictures::pipeLayoutMatchesThePicture()
+{
+    // The pipe-size window finds rows by the layout the maker drew with: in the stored picture,
+    // the cell borders lie on its rules, and the slots with a row hold text in all four cells.
+    namespace layout = pictures::pipelayout;
+    const QImage picture = pictures::decode(pictures::storedText(Picture::PipeSizes))
+                               .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), QSize(layout::width, layout::height));
+    const QColor border(160, 160, 160);
+    const auto hasText = [&](const QRect& cell) {
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (qGray(picture.pixel(x, y)) < 100)
+                    return true;
+        return false;
+    };
+    int rows = 0;
+    for (int g = 0; g < layout::groupCount; ++g) {
+        const int* rules = layout::groupRules[g];
+        for (int slot = 0; slot < layout::slotsPerGroup; ++slot) {
+            const int top = layout::slotBottomRule(slot - 1);
+            const int bottom = layout::slotBottomRule(slot);
+            const int row = layout::groupStart[g] + slot;
+            const bool holdsARow = row < layout::groupStart[g + 1];
+            for (int c = 0; c < 4; ++c) {
+                const QString where = QStringLiteral("group %1, slot %2, column %3").arg(g).arg(slot).arg(c);
+                const int middle = (rules[c] + rules[c + 1]) / 2;
+                QVERIFY2(picture.pixelColor(rules[c], top + 8) == border, qPrintable(where));
+                QVERIFY2(picture.pixelColor(rules[c] + 1, top + 8) != border, qPrintable(where));
+                QVERIFY2(picture.pixelColor(middle, bottom) == border, qPrintable(where));
+                QVERIFY2(picture.pixelColor(middle, bottom - 1) != border, qPrintable(where));
+                QVERIFY2(hasText(QRect(QPoint(rules[c] + 1, top + 1), QPoint(rules[c + 1] - 1, bottom - 1)))
+                             == holdsARow,
+                         qPrintable(where));
+            }
+            QVERIFY(picture.pixelColor(rules[4], top + 8) == border);
+            if (!holdsARow) {
+                QCOMPARE(layout::rowAt(rules[0], bottom), -1);
+                continue;
+            }
+            ++rows;
+            // Every pixel of the row's box but its top rule goes to the row.
+            const layout::Box box = layout::rowBox(row);
+            QCOMPARE(QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)),
+                     QRect(QPoint(rules[0], top), QPoint(rules[4], bottom)));
+            for (const QPoint p : {QPoint(box.left, box.top + 1), QPoint(box.right, box.bottom)})
+                QCOMPARE(layout::rowAt(p.x(), p.y()), row);
+            QCOMPARE(layout::rowAt(box.left - 1, box.bottom), -1);
+            QCOMPARE(layout::rowAt(box.right + 1, box.bottom), -1);
+        }
+    }
+    QCOMPARE(rows, int(thermal::pipeRows().size()));
 }
 
 QTEST_MAIN(TestPictures)

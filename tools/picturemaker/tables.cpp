@@ -1,7 +1,8 @@
 // The two reference tables: standard pipe sizes, drawn like a spreadsheet printout, and
 // fouling factors, a plain ruled table.
 #include "tools/picturemaker/drawing.h"
-#include "tools/picturemaker/pipetable.h"
+#include "pictures/pipelayout.h"
+#include "thermal/pipes.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -72,25 +73,19 @@ Runs subscripted(const QString& symbol, const QFont& symbolFont, const QString& 
 
 // ---- Pipe sizes --------------------------------------------------------------------------
 
-constexpr int pipeWidth = 818;
-constexpr int pipeHeight = 727;
-
-// Horizontal rules of the sheet above the table: bottom of the title band, a spacer row, the
-// legend row, then the bottom of the header cells.
-constexpr int titleRule = 31;
-constexpr int spacerRule = 41;
-constexpr int legendRule = 61;
-constexpr int headerRule = 81;
-constexpr int slotHeight = 16;
-constexpr int slotsPerGroup = 40;
-
-// Column rules of the three groups, four columns each; the white gaps between the groups are
-// sheet columns of their own.
-constexpr int groupRules[3][5] = {
-    {3, 60, 117, 173, 229},
-    {269, 327, 386, 444, 502},
-    {540, 608, 677, 745, 813},
-};
+// The table's geometry is shared with the pipe-size window, which finds its rows by it.
+constexpr int pipeWidth = pictures::pipelayout::width;
+constexpr int pipeHeight = pictures::pipelayout::height;
+using pictures::pipelayout::groupCount;
+using pictures::pipelayout::groupRules;
+using pictures::pipelayout::groupStart;
+using pictures::pipelayout::headerRule;
+using pictures::pipelayout::legendRule;
+using pictures::pipelayout::slotBottomRule;
+using pictures::pipelayout::slotHeight;
+using pictures::pipelayout::slotsPerGroup;
+using pictures::pipelayout::spacerRule;
+using pictures::pipelayout::titleRule;
 
 const QColor pipeBackground(252, 252, 251);
 const QColor sheetGrid(214, 214, 214);
@@ -100,8 +95,6 @@ const QColor titleOrange(226, 107, 10);
 // Cell fills per column (DN, D_o, t, D_i); the header row is a shade deeper than its column.
 const QColor slotFill[4] = {{255, 250, 200}, {255, 219, 219}, {219, 244, 213}, {214, 231, 250}};
 const QColor headerFill[4] = {{255, 238, 150}, {250, 192, 192}, {188, 230, 178}, {184, 211, 243}};
-
-int slotBottomRule(int slot) { return headerRule + slotHeight * (slot + 1); }
 
 QImage drawPipeTable()
 {
@@ -166,12 +159,8 @@ QImage drawPipeTable()
     };
     const QFont number = makeFont(QStringLiteral("Nimbus Sans"), 14, false, false);
 
-    const std::vector<PipeRow> rows = pipeRows();
-    // Read down group 1, then group 2, then group 3; 39 + 39 + 40 rows, so the last slot of the
-    // first two groups stays empty.
-    const int groupStart[4] = {0, 39, 78, int(rows.size())};
-
-    for (int g = 0; g < 3; ++g) {
+    const std::vector<thermal::PipeRow>& rows = thermal::pipeRows();
+    for (int g = 0; g < groupCount; ++g) {
         const int* rules = groupRules[g];
         for (int c = 0; c < 4; ++c) {
             const int left = rules[c] + 1;
@@ -186,10 +175,10 @@ QImage drawPipeTable()
                 const int index = groupStart[g] + slot;
                 if (index >= groupStart[g + 1])
                     continue;
-                const PipeRow& row = rows[size_t(index)];
+                const thermal::PipeRow& row = rows[size_t(index)];
                 const int values[4] = {row.dn * 100, row.doHundredths, row.tHundredths,
                                        row.diHundredths()};
-                drawCentred(p, {{QString::fromStdString(formatHundredths(values[c])), number}},
+                drawCentred(p, {{QString::fromStdString(thermal::formatHundredths(values[c])), number}},
                             cell);
             }
         }

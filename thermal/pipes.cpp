@@ -1,10 +1,10 @@
-#include "tools/picturemaker/pipetable.h"
+#include "thermal/pipes.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 
-namespace maker {
+namespace thermal {
 
 namespace {
 
@@ -16,7 +16,7 @@ struct Size {
 
 // Wall thicknesses are listed ascending, except that DN 200 ends with 23 before 22.2, as in the
 // table users know.
-const Size sizes[] = {
+constexpr Size sizes[] = {
     {15, 21.34, {1.65, 2.11, 2.77, 3.73, 4.78, 7.47}},
     {20, 26.67, {1.65, 2.11, 2.87, 3.91, 5.56, 7.82}},
     {25, 33.4, {1.65, 2.77, 3.38, 4.55, 6.35, 9.09}},
@@ -36,15 +36,27 @@ const Size sizes[] = {
 // Every listed length has at most two decimals, so rounding to hundredths recovers it exactly.
 int hundredths(double mm) { return static_cast<int>(std::lround(mm * 100.0)); }
 
+constexpr int listedRows()
+{
+    int n = 0;
+    for (const Size& s : sizes)
+        n += int(s.walls.size());
+    return n;
+}
+static_assert(listedRows() == pipeRowCount);
+
 } // namespace
 
-std::vector<PipeRow> pipeRows()
+const std::vector<PipeRow>& pipeRows()
 {
-    std::vector<PipeRow> rows;
-    for (const Size& s : sizes) {
-        for (double t : s.walls)
-            rows.push_back({s.dn, hundredths(s.outside), hundredths(t)});
-    }
+    static const std::vector<PipeRow> rows = [] {
+        std::vector<PipeRow> listed;
+        listed.reserve(pipeRowCount);
+        for (const Size& s : sizes)
+            for (double t : s.walls)
+                listed.push_back({s.dn, hundredths(s.outside), hundredths(t)});
+        return listed;
+    }();
     return rows;
 }
 
@@ -62,4 +74,4 @@ std::string formatHundredths(int hundredths)
     return text;
 }
 
-} // namespace maker
+} // namespace thermal

@@ -1,0 +1,97 @@
+#include "reference/pipepicker.h"
+
+#include "pictures/pipelayout.h"
+#include "thermal/pipes.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace reference {
+
+PipeTable::PipeTable(QWidget* parent, QSize size, QPoint offset, UsePipe use)
+    : Canvas(parent, size), use_(std::move(use)), menu_(new QMenu(this))
+{
+    setPicture(pictures::decode(pictures::storedText(pictures::Picture::PipeSizes)), offset);
+    setMouseTracking(true);
+    menu_->setObjectName(QStringLiteral("pipe_menu"));
+    const auto entry = [this](const char* name, const QString& text, Pipe pipe) {
+        QAction* action = menu_->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, pipe] {
+            if (chosen_ >= 0)
+                use_(pipe, thermal::pipeRows()[std::size_t(chosen_)]);
+        });
+    };
+    entry("use_inner_pipe", QStringLiteral("Use as the inner pipe"), Pipe::Inner);
+    entry("use_outer_pipe", QStringLiteral("Use as the outer pipe"), Pipe::Outer);
+    // The outline stays on the row chosen while the menu is open, then follows the pointer again.
+    // The menu hides before its action triggers, so the row chosen is kept until the next click.
+    connect(menu_, &QMenu::aboutToHide, this, [this] {
+        menuOpen_ = false;
+        point(rowAt(mapFromGlobal(QCursor::pos())));
+        update();
+    });
+}
+
+int PipeTable::rowAt(QPoint at) const
+{
+    const QPoint inPicture = at - offset;
+    return pictures::pipelayout::rowAt(inPicture.x(), inPicture.y());
+}
+
+int PipeTable::outlinedRow() const { return menuOpen_ ? chosen_ : pointed_; }
+
+void PipeTable::point(int row)
+{
+    if (row == pointed_)
+        return;
+    pointed_ = row;
+    setCursor(row >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    update();
+}
+
+void PipeTable::paintEvent(QPaintEvent* event)
+{
+    Canvas::paintEvent(event);
+    const int row = outlinedRow();
+    if (row < 0)
+        return;
+    // Over the row's outer rules and a pixel outside them, so that no digit of the row is covered.
+    const pictures::pipelayout::Box box = pictures::pipelayout::rowBox(row);
+    const QRect outer = QRect(QPoint(box.left - 1, box.top - 1), QPoint(box.right + 1, box.bottom + 1))
+                            .translated(offset);
+    QPainter painter(this);
+    const QColor outline = palette().color(QPalette::Highlight);
+    painter.fillRect(outer.left(), outer.top(), outer.width(), 2, outline);
+    painter.fillRect(outer.left(), outer.bottom() - 1, outer.width(), 2, outline);
+    painter.fillRect(outer.left(), outer.top(), 2, outer.height(), outline);
+    painter.fillRect(outer.right() - 1, outer.top(), 2, outer.height(), outline);
+}
+
+void PipeTable::mouseMoveEvent(QMouseEvent* event)
+{
+    point(rowAt(event->position().toPoint()));
+    Canvas::mouseMoveEvent(event);
+}
+
+void PipeTable::mousePressEvent(QMouseEvent* event)
+{
+    const int row = rowAt(event->position().toPoint());
+    if (row < 0 || !use_ || !(event->button() & (Qt::LeftButton | Qt::RightButton))) {
+        Canvas::mousePressEvent(event);
+        return;
+    }
+    chosen_ = row;
+    menuOpen_ = true;
+    update();
+    menu_->popup(event->globalPosition().toPoint());
+}
+
+void PipeTable::leaveEvent(QEvent* event)
+{
+    point(-1);
+    Canvas::leaveEvent(event);
+}
+
+} // namespace reference

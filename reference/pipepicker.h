@@ -1,0 +1,53 @@
+#pragma once
+// The pipe-size window's table as a picker: a row clicked goes into the form as its inner or its
+// outer pipe.
+
+#include "pictures/display.h"
+
+#include <functional>
+
+class QMenu;
+
+namespace thermal {
+struct PipeRow;
+}
+
+namespace reference {
+
+enum class Pipe { Inner, Outer };
+
+// Puts a row of the pipe table into the form shown, as its inner or its outer pipe; does nothing
+// when no form is shown.
+using UsePipe = std::function<void(Pipe, const thermal::PipeRow&)>;
+
+// The pipe-size picture, shown as it is stored, with the row under the pointer outlined over it.
+// A click on a row offers "Use as the inner pipe" and "Use as the outer pipe" (the menu
+// `pipe_menu`); a click anywhere else offers nothing. Rows are found by the layout the picture
+// was drawn with.
+class PipeTable : public pictures::Canvas {
+public:
+    PipeTable(QWidget* parent, QSize size, QPoint offset, UsePipe use);
+
+    // The row outlined, an index into thermal::pipeRows(), or -1 for none: the row under the
+    // pointer, or while the menu is open the row it was opened for.
+    int outlinedRow() const;
+    // The row of the table at `at` in this canvas, or -1.
+    int rowAt(QPoint at) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void point(int row);
+
+    UsePipe use_;
+    QMenu* menu_;
+    int pointed_ = -1; // the row under the pointer
+    int chosen_ = -1;  // the row the menu was last opened for
+    bool menuOpen_ = false;
+};
+
+} // namespace reference
