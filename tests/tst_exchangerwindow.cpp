@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 
 #include <map>
 
@@ -99,6 +101,33 @@ double number(const QString& text) {
     return thermal::readNumber(text.toStdString());
 }
 
+// The water example in configuration 4 (D 25/50 mm), as the main window would give it.
+thermal::InputTexts waterTexts() {
+    thermal::InputTexts in;
+    in.configuration = 4;
+    in.fluid = "Water";
+    for (const auto& [name, text] : fixture::waterInputs)
+        for (int i = 0; i < thermal::fieldCount; ++i)
+            if (QString::fromUtf8(thermal::fieldName(Field(i)).data()) == name)
+                in[Field(i)] = text.toStdString();
+    in[Field::e1] = "25";
+    in[Field::e2] = "50";
+    return in;
+}
+
+// Whether the straight segment from a to b passes through `box`.
+bool crosses(const QRectF& box, QPointF a, QPointF b) {
+    if (box.contains(a) || box.contains(b)) return true;
+    const QLineF segment(a, b);
+    const QLineF edges[] = {{box.topLeft(), box.topRight()},
+                            {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()},
+                            {box.bottomLeft(), box.topLeft()}};
+    for (const QLineF& edge : edges)
+        if (segment.intersects(edge, nullptr) == QLineF::BoundedIntersection) return true;
+    return false;
+}
+
 } // namespace
 
 class TestExchangerWindow : public QObject {
@@ -113,6 +142,8 @@ class TestExchangerWindow : public QObject {
     void failureShownGreyed();
     void profileChartWithoutAWindow_data();
     void profileChartWithoutAWindow();
+    void profileLabelsClear_data();
+    void profileLabelsClear();
     void closesWithTheMainWindow();
 };
 
@@ -239,7 +270,7 @@ void TestExchangerWindow::followsLive() {
     const thermal::Road typed = thermal::calculate(s.root.inputs()->view());
     QVERIFY(typed.Ui != s.window()->result()->Ui);
     QCOMPARE(s.in<QLabel>("beside_Ui")->text(),
-             QStringLiteral("main window, typed means: ") + QString::number(typed.Ui, 'g', 6));
+             QStringLiteral("at the typed T_bi and T_bo: ") + QString::number(typed.Ui, 'g', 6));
     // The window's own edits never reach the main window's fields.
     s.type(s.in<QLineEdit>("t_i_in"), QStringLiteral("75"));
     QCOMPARE(s.field(QStringLiteral("T_bi"))->text(), QStringLiteral("30"));
@@ -351,20 +382,14 @@ void TestExchangerWindow::profileChartWithoutAWindow() {
     QFETCH(QString, mode);
     QFETCH(QString, target);
     QFETCH(QString, annulusName);
-    thermal::InputTexts in;
-    in.configuration = 4;
-    in.fluid = "Water";
-    for (const auto& [name, text] : fixture::waterInputs)
-        for (int i = 0; i < thermal::fieldCount; ++i)
-            if (QString::fromUtf8(thermal::fieldName(Field(i)).data()) == name)
-                in[Field(i)] = text.toStdString();
-    in[Field::e1] = "25";
-    in[Field::e2] = "50";
     const thermal::ExchangerResult r = thermal::exchange(
-        in, {arrangement.toStdString(), "80", "20", mode.toStdString(), target.toStdString()});
+        waterTexts(), {arrangement.toStdString(), "80", "20", mode.toStdString(), target.toStdString()});
     exchanger::ProfileChart chart;
     chart.resize(640, 420);
     chart.draw(r);
+    // Laid out at that size with no view shown, as the sheet lays it out.
+    chart.chart()->resize(640, 420);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCOMPARE(chart.innerCurve().first()->count(), thermal::profileRows);
     QCOMPARE(chart.annulusCurve().first()->name(), annulusName);
     QCOMPARE(chart.innerCurve().first()->at(0), QPointF(0, 80));
@@ -386,6 +411,79 @@ void TestExchangerWindow::profileChartWithoutAWindow() {
         for (int x = 0; x < page.width(); x += 2)
             if (QColor(page.pixel(x, y)).saturation() > 100) ++coloured;
     QVERIFY(coloured > 100); // the curves are there, in colour
+}
+
+void TestExchangerWindow::profileLabelsClear_data() {
+    QTest::addColumn<QString>("arrangement");
+    QTest::addColumn<QString>("T_i_in");
+    QTest::addColumn<QString>("T_o_in");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("page"); // laid out as the sheet lays it out, with no view shown
+    const QSize window(580, 260), page(900, 330);
+    const QString inner = QStringLiteral("Length for an inner outlet");
+    const QString duty = QStringLiteral("Length for a duty");
+    const QString rating = QStringLiteral("Outlets of the typed lengths");
+    QTest::newRow("inner outlet, window")
+        << "Counterflow" << "80" << "15" << inner << "60" << window << false;
+    QTest::newRow("inner outlet, page") << "Counterflow" << "80" << "15" << inner << "60" << page
+                                        << true;
+    QTest::newRow("duty 0, window") << "Counterflow" << "80" << "15" << duty << "0" << window
+                                    << false;
+    QTest::newRow("duty 0, page") << "Counterflow" << "80" << "15" << duty << "0" << page << true;
+    QTest::newRow("cold inner, parallel, page")
+        << "Parallel flow" << "15" << "80" << rating << "" << page << true;
+    QTest::newRow("rating, window") << "Counterflow" << "60" << "20" << rating << "" << window
+                                    << false;
+}
+
+void TestExchangerWindow::profileLabelsClear() {
+    // The direction labels stand inside the plot area, clear of the title above it, and cross
+    // neither curve; an exchange of no length has no x axis below 0.
+    QFETCH(QString, arrangement);
+    QFETCH(QString, T_i_in);
+    QFETCH(QString, T_o_in);
+    QFETCH(QString, mode);
+    QFETCH(QString, target);
+    QFETCH(QSize, size);
+    QFETCH(bool, page);
+    thermal::ExchangerTexts texts;
+    texts.arrangement = arrangement.toStdString();
+    texts.T_i_in = T_i_in.toStdString();
+    texts.T_o_in = T_o_in.toStdString();
+    texts.mode = mode.toStdString();
+    texts.target = target.toStdString();
+    const thermal::ExchangerResult r = thermal::exchange(waterTexts(), texts);
+    exchanger::ProfileChart chart;
+    chart.draw(r);
+    if (page) {
+        chart.chart()->resize(size);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    } else {
+        chart.resize(size);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    }
+    QVERIFY(chart.xAxis()->min() >= 0);
+    QVERIFY(chart.xAxis()->max() > 0);
+    const QRectF plot = chart.chart()->plotArea();
+    for (int i = 0; i < 2; ++i) {
+        const QGraphicsSimpleTextItem* label = chart.arrow(i);
+        if (!label->isVisible()) continue;
+        const QRectF box = label->mapRectToParent(label->boundingRect());
+        QVERIFY2(plot.contains(box), qPrintable(label->text()));
+        for (charts::Curve* curve : {&chart.innerCurve(), &chart.annulusCurve()}) {
+            const QList<QPointF> points = curve->first()->points();
+            for (qsizetype k = 1; k < points.size(); ++k)
+                QVERIFY2(!crosses(box, chart.chart()->mapToPosition(points[k - 1]),
+                                  chart.chart()->mapToPosition(points[k])),
+                         qPrintable(label->text()));
+        }
+    }
+    // Both streams are labelled wherever the exchange has a length.
+    QCOMPARE(chart.arrow(0)->isVisible(), r.L_i > 0);
+    QCOMPARE(chart.arrow(1)->isVisible(), r.L_i > 0);
 }
 
 void TestExchangerWindow::closesWithTheMainWindow() {
