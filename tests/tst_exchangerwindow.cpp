@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
@@ -140,6 +141,8 @@ class TestExchangerWindow : public QObject {
     void followsLive();
     void copiedTablesReadBack();
     void failureShownGreyed();
+    void greyedResultIsOneWhole();
+    void computesOnceOnOpening();
     void profileChartWithoutAWindow_data();
     void profileChartWithoutAWindow();
     void profileLabelsClear_data();
@@ -271,6 +274,15 @@ void TestExchangerWindow::followsLive() {
     QVERIFY(typed.Ui != s.window()->result()->Ui);
     QCOMPARE(s.in<QLabel>("beside_Ui")->text(),
              QStringLiteral("at the typed T_bi and T_bo: ") + QString::number(typed.Ui, 'g', 6));
+    // With an outer tube longer than the inner one Uo is not Ui: each has its own beside it.
+    s.type(s.field(QStringLiteral("L_o")), QStringLiteral("3"));
+    const thermal::Road longer = thermal::calculate(s.root.inputs()->view());
+    QVERIFY(longer.Ui != longer.Uo);
+    QCOMPARE(s.in<QLabel>("beside_Ui")->text(),
+             QStringLiteral("at the typed T_bi and T_bo: ") + QString::number(longer.Ui, 'g', 6));
+    QCOMPARE(s.in<QLabel>("beside_Uo")->text(),
+             QStringLiteral("at the typed T_bi and T_bo: ") + QString::number(longer.Uo, 'g', 6));
+    s.type(s.field(QStringLiteral("L_o")), fixture::waterInputs.at("L_o"));
     // The window's own edits never reach the main window's fields.
     s.type(s.in<QLineEdit>("t_i_in"), QStringLiteral("75"));
     QCOMPARE(s.field(QStringLiteral("T_bi"))->text(), QStringLiteral("30"));
@@ -360,6 +372,61 @@ void TestExchangerWindow::failureShownGreyed() {
     QVERIFY(!s.window()->greyed());
     QCOMPARE(s.window()->message(), QString());
     QVERIFY(s.in<QGroupBox>("exchanger_results")->isEnabled());
+}
+
+namespace {
+QStringList linesOf(const exchanger::ExchangerWindow& window) {
+    QStringList out;
+    for (const auto& line : window.shownLines())
+        out << QStringList{line.caption, line.value, line.unit, line.beside}.join('|');
+    return out;
+}
+} // namespace
+
+void TestExchangerWindow::greyedResultIsOneWhole() {
+    // Sizing to 60 °C, a target out of reach, a rating, and the question of the target again:
+    // what stays greyed is the rating, all of it, in the window and in what the sheet reads.
+    Session s;
+    s.calculateWater();
+    s.open();
+    s.type(s.in<QLineEdit>("t_i_in"), QStringLiteral("80"));
+    s.type(s.in<QLineEdit>("t_o_in"), QStringLiteral("15"));
+    auto* mode = s.in<QComboBox>("mode");
+    auto* sizing = s.in<QGroupBox>("exchanger_sizing");
+    mode->setCurrentIndex(1);
+    s.type(s.in<QLineEdit>("target"), QStringLiteral("60"));
+    QVERIFY(!s.window()->greyed());
+    const QStringList sized = linesOf(*s.window());
+    QVERIFY(sized.filter(QRegularExpression(QStringLiteral("^L_i\\|"))).size() == 1);
+    s.type(s.in<QLineEdit>("target"), QStringLiteral("10"));
+    QVERIFY(s.window()->greyed());
+    QCOMPARE(linesOf(*s.window()), sized);
+
+    mode->setCurrentIndex(0);
+    QVERIFY(!s.window()->greyed());
+    const QStringList rated = linesOf(*s.window());
+    const QString Q = s.value("Q");
+    QVERIFY(rated.filter(QRegularExpression(QStringLiteral("^L_i\\|"))).isEmpty());
+    QVERIFY(!sizing->isVisibleTo(s.window()));
+    mode->setCurrentIndex(1);
+    QVERIFY(s.window()->greyed());
+    QCOMPARE(linesOf(*s.window()), rated);
+    QCOMPARE(s.value("Q"), Q);
+    QVERIFY(!sizing->isVisibleTo(s.window()));
+    QCOMPARE(s.window()->result()->asked, thermal::Asked::Outlets);
+}
+
+void TestExchangerWindow::computesOnceOnOpening() {
+    int asked = 0;
+    const exchanger::ExchangerWindow window(
+        nullptr,
+        [&asked] {
+            ++asked;
+            return std::optional(waterTexts());
+        },
+        {"Counterflow", "80", "15", "Length for an inner outlet", "60"});
+    QCOMPARE(asked, 1);
+    QVERIFY(!window.greyed());
 }
 
 void TestExchangerWindow::profileChartWithoutAWindow_data() {
