@@ -5,6 +5,7 @@
 #include "charts/greying.h"
 #include "charts/view.h"
 #include "exchanger/profilechart.h"
+#include "thermal/number.h"
 #include "thermal/validity.h"
 
 #include <QApplication>
@@ -21,14 +22,6 @@
 namespace exchanger {
 namespace {
 
-// Six significant digits: what a result is read by; the copy has every digit.
-QString shown(double x) {
-    return QString::number(x, 'g', 6);
-}
-QString shown(const thermal::Maybe& x) {
-    return x ? shown(*x) : QStringLiteral("—");
-}
-
 const QString uUnit = QStringLiteral("W/(m²·K)");
 
 const QString noInputs =
@@ -38,98 +31,26 @@ const QString noInputs =
 const QString calculatedU = QStringLiteral("Calculated");
 const QString typedU = QStringLiteral("Typed Uo");
 
-// Which results a quantity belongs to.
-enum class Kind { Always, Sizing, TypedUo };
+QString utf(std::string_view t) {
+    return QString::fromUtf8(t.data(), qsizetype(t.size()));
+}
 
-// A quantity the window shows, in the order it shows them: its name in the copy, its caption,
-// unit and tooltip, and its value in a result.
-struct Quantity {
-    const char* name;
-    const char16_t* caption;
-    const char16_t* unit;
-    const char16_t* tip;
-    Kind kind;
-    QString (*value)(const thermal::ExchangerResult&);
-    // The main window's value at the typed T_bi and T_bo, shown beside it on a line of its own.
+// What the window adds to a quantity of the list: the main window's value at the typed T_bi and
+// T_bo, shown beside it on a line of its own, and the caption while Uo is typed.
+struct Addition {
+    std::string_view name;
     double thermal::Road::*typedValue = nullptr;
-    // The caption while Uo is typed.
     const char16_t* typedCaption = nullptr;
 };
-
-// The exchange and then the length needed; the sizing lines end the list.
-constexpr Quantity quantities[] = {
-    {"hot", u"Hot stream", u"", u"The stream with the higher inlet.", Kind::Always,
-     [](const thermal::ExchangerResult& r) {
-         return r.hot ? (r.hot == thermal::Stream::Inner ? QStringLiteral("inner")
-                                                        : QStringLiteral("annulus"))
-                      : QStringLiteral("—");
-     }},
-    {"Q", u"Q", u"W", u"The duty: heat from the hot stream to the cold one.", Kind::Always,
-     [](const thermal::ExchangerResult& r) { return shown(r.Q); }},
-    {"T_i_out", u"T_i,out", u"°C", u"Outlet of the inner-tube stream.", Kind::Always,
-     [](const thermal::ExchangerResult& r) { return shown(r.T_i_out); }},
-    {"T_o_out", u"T_o,out", u"°C", u"Outlet of the annulus stream.", Kind::Always,
-     [](const thermal::ExchangerResult& r) { return shown(r.T_o_out); }},
-    {"C_i", u"C_i = ṁ_i·c_p", u"W/K", u"Heat-capacity rate of the inner-tube stream.",
-     Kind::Always, [](const thermal::ExchangerResult& r) { return shown(r.C_i); }},
-    {"C_o", u"C_o = ṁ_o·c_p", u"W/K", u"Heat-capacity rate of the annulus stream.", Kind::Always,
-     [](const thermal::ExchangerResult& r) { return shown(r.C_o); }},
-    {"C_r", u"C_r = C_min/C_max", u"", u"Ratio of the heat-capacity rates, 0 to 1.", Kind::Always,
-     [](const thermal::ExchangerResult& r) { return shown(r.C_r); }},
-    {"NTU", u"NTU = UA/C_min", u"", u"Number of transfer units.", Kind::Always,
-     [](const thermal::ExchangerResult& r) { return shown(r.NTU); }},
-    {"effectiveness", u"ε", u"", u"Effectiveness: Q over the largest duty any length could give.",
-     Kind::Always, [](const thermal::ExchangerResult& r) { return shown(r.effectiveness); }},
-    {"LMTD", u"LMTD", u"K", u"Log mean temperature difference; none when Q is 0.", Kind::Always,
-     [](const thermal::ExchangerResult& r) { return shown(r.LMTD); }},
-    {"A_o", u"A_o", u"m²", u"Outer heat-transfer area of the exchanger's length, π·D_o₁·L_o.",
-     Kind::TypedUo, [](const thermal::ExchangerResult& r) { return shown(r.road.Ao * r.scale); }},
-    {"UA", u"UA = 1/R", u"W/K", u"Overall conductance of the exchanger's length.", Kind::Always,
-     [](const thermal::ExchangerResult& r) { return shown(r.UA); }, nullptr, u"UA = Uo·A_o"},
-    {"Ui", u"Ui", u"W/(m²·K)",
-     u"Ui at the exchange's bulk means; beside it, the main window's Ui at the typed T_bi and "
-     u"T_bo.",
-     Kind::Always, [](const thermal::ExchangerResult& r) { return shown(r.Ui); },
-     &thermal::Road::Ui},
-    {"Uo", u"Uo", u"W/(m²·K)",
-     u"Uo at the exchange's bulk means; beside it, the main window's Uo at the typed T_bi and "
-     u"T_bo.",
-     Kind::Always, [](const thermal::ExchangerResult& r) { return shown(r.Uo); },
-     &thermal::Road::Uo},
-    {"T_bi", u"T_bi", u"°C",
-     u"Bulk mean of the inner stream, (T_i,in + T_i,out)/2: the properties are taken here.",
-     Kind::Always, [](const thermal::ExchangerResult& r) { return shown(r.T_bi); }},
-    {"T_bo", u"T_bo", u"°C", u"Bulk mean of the annulus stream, (T_o,in + T_o,out)/2.",
-     Kind::Always, [](const thermal::ExchangerResult& r) { return shown(r.T_bo); }},
-    {"dP_i", u"ΔP_i", u"Pa", u"Pressure drop of the inner-tube stream over the exchanger's length.",
-     Kind::Always, [](const thermal::ExchangerResult& r) { return shown(r.dP_i); }},
-    {"dP_o", u"ΔP_o", u"Pa", u"Pressure drop of the annulus stream over the exchanger's length.",
-     Kind::Always, [](const thermal::ExchangerResult& r) { return shown(r.dP_o); }},
-    {"P_i", u"P_i", u"W", u"Pumping power of the inner-tube stream, ΔP_i·Q_i.", Kind::Always,
-     [](const thermal::ExchangerResult& r) { return shown(r.P_i); }},
-    {"P_o", u"P_o", u"W", u"Pumping power of the annulus stream, ΔP_o·Q_o.", Kind::Always,
-     [](const thermal::ExchangerResult& r) { return shown(r.P_o); }},
-    {"L_i", u"L_i", u"m",
-     u"Inner tube length needed: the typed L_i times the same factor as L_o.", Kind::Sizing,
-     [](const thermal::ExchangerResult& r) { return shown(r.L_i); }},
-    {"L_o", u"L_o", u"m", u"Outer tube length needed.", Kind::Sizing,
-     [](const thermal::ExchangerResult& r) { return shown(r.L_o); }},
-    {"sections", u"Sections", u"",
-     u"Sections of the typed lengths in series that give at least the length needed.",
-     Kind::Sizing, [](const thermal::ExchangerResult& r) { return shown(r.sections); }},
-    {"T_i_out_sections", u"T_i,out of the sections", u"°C", u"Inner outlet of that many sections.",
-     Kind::Sizing, [](const thermal::ExchangerResult& r) { return shown(r.T_i_out_sections); }},
-    {"T_o_out_sections", u"T_o,out of the sections", u"°C",
-     u"Annulus outlet of that many sections.", Kind::Sizing,
-     [](const thermal::ExchangerResult& r) { return shown(r.T_o_out_sections); }},
+const Addition additions[] = {
+    {"UA", nullptr, u"UA = Uo·A_o"},
+    {"Ui", &thermal::Road::Ui},
+    {"Uo", &thermal::Road::Uo},
 };
-constexpr std::size_t quantityCount = std::size(quantities);
-// Where the sizing lines start.
-constexpr std::size_t firstSizing = 20;
-static_assert(quantities[firstSizing].kind == Kind::Sizing);
-
-QString text(const char16_t* t) {
-    return QString::fromUtf16(t);
+const Addition* additionOf(const thermal::ExchangerQuantity& q) {
+    for (const Addition& a : additions)
+        if (a.name == q.name) return &a;
+    return nullptr;
 }
 
 } // namespace
@@ -177,7 +98,6 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
         f->setToolTip(tip);
         return f;
     };
-    const auto utf = [](std::string_view t) { return QString::fromUtf8(t.data(), t.size()); };
     QStringList arrangements, asked;
     for (std::string_view t : thermal::arrangementTexts)
         arrangements << utf(t);
@@ -197,12 +117,12 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
                     QStringLiteral("Inlet temperature of the annulus stream, °C; typically 5 to "
                                    "95 °C for water. It starts as the main window's T_bo."));
     place(2, 0, QStringLiteral("T_o,i&n"), T_o_in_, new QLabel(QStringLiteral("°C"), this));
-    uSource_ = menu("u_source", QStringLiteral("Overall coefficient"),
-                    QStringList{calculatedU, typedU},
-                    QStringLiteral("Where the exchange's overall coefficient comes from: "
-                                   "calculated from the streams and the pipes at the exchange's "
-                                   "bulk means, or a Uo typed beside, as a textbook problem "
-                                   "gives it."));
+    uSource_ =
+        menu("u_source", QStringLiteral("Overall coefficient"), QStringList{calculatedU, typedU},
+             QStringLiteral("Where the exchange's overall coefficient comes from: "
+                            "calculated from the streams and the pipes at the exchange's "
+                            "bulk means, or a Uo typed beside, as a textbook problem "
+                            "gives it."));
     place(3, 0, QStringLiteral("&Overall coefficient"), uSource_, nullptr);
 
     mode_ = menu("mode", QStringLiteral("Asked for"), asked,
@@ -240,9 +160,9 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
         return box;
     };
     results_ = group("exchanger_results", QStringLiteral("The exchange"));
-    addRows(results_, 0, firstSizing);
+    addRows(results_, false);
     sizing_ = group("exchanger_sizing", QStringLiteral("The length needed"));
-    addRows(sizing_, firstSizing, quantityCount);
+    addRows(sizing_, true);
     sizing_->setVisible(false);
 
     notes_ = new QLabel(this);
@@ -294,42 +214,47 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
     follow();
 }
 
-void ExchangerWindow::addRows(QGroupBox* box, std::size_t from, std::size_t to) {
+void ExchangerWindow::addRows(QGroupBox* box, bool sizing) {
     // Two columns of caption, value and unit, the lines shared out evenly; a value with the
     // main window's beside it takes a second line for that.
-    const auto lines = [](std::size_t i) { return quantities[i].typedValue ? 2 : 1; };
+    const auto lines = [](const thermal::ExchangerQuantity& q) {
+        const Addition* a = additionOf(q);
+        return a && a->typedValue ? 2 : 1;
+    };
     int total = 0;
-    for (std::size_t i = from; i < to; ++i)
-        total += lines(i);
+    for (const thermal::ExchangerQuantity& q : thermal::exchangerQuantities)
+        if (q.sizingOnly == sizing) total += lines(q);
     auto* grid = static_cast<QGridLayout*>(box->layout());
     int line = 0, column = 0;
-    for (std::size_t i = from; i < to; ++i) {
-        if (column == 0 && 2 * (line + lines(i)) > total + 1) {
+    for (const thermal::ExchangerQuantity& q : thermal::exchangerQuantities) {
+        if (q.sizingOnly != sizing) continue;
+        if (column == 0 && 2 * (line + lines(q)) > total + 1) {
             column = 4;
             line = 0;
         }
-        const Quantity& q = quantities[i];
-        const QString tip = text(q.tip);
-        auto* caption = new QLabel(text(q.caption), box);
-        caption->setToolTip(tip);
+        const QString caption = utf(q.caption), tip = utf(q.tip);
+        auto* captionLabel = new QLabel(caption, box);
+        captionLabel->setToolTip(tip);
         auto* value = new QLabel(box);
-        value->setObjectName(QStringLiteral("value_") + QLatin1String(q.name));
-        value->setAccessibleName(text(q.caption));
+        value->setObjectName(QStringLiteral("value_") + utf(q.name));
+        value->setAccessibleName(caption);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setMinimumWidth(70);
         value->setToolTip(tip);
-        auto* unit = new QLabel(text(q.unit), box);
+        auto* unit = new QLabel(utf(q.unit), box);
         auto* beside = new QLabel(box);
-        beside->setObjectName(QStringLiteral("beside_") + QLatin1String(q.name));
+        beside->setObjectName(QStringLiteral("beside_") + utf(q.name));
         beside->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(caption, line, column);
+        grid->addWidget(captionLabel, line, column);
         grid->addWidget(value, line, column + 1);
         grid->addWidget(unit, line, column + 2);
-        if (lines(i) == 2) grid->addWidget(beside, line + 1, column, 1, 3);
-        else beside->hide();
-        line += lines(i);
-        rows_.push_back({box, caption, value, unit, beside});
+        if (lines(q) == 2)
+            grid->addWidget(beside, line + 1, column, 1, 3);
+        else
+            beside->hide();
+        line += lines(q);
+        rows_.push_back({&q, captionLabel, value, unit, beside});
     }
 }
 
@@ -340,9 +265,13 @@ std::vector<ExchangerWindow::ShownLine> ExchangerWindow::shownLines() const {
     return shown;
 }
 
-QString ExchangerWindow::targetUnit() const { return targetUnit_->text(); }
+QString ExchangerWindow::targetUnit() const {
+    return targetUnit_->text();
+}
 
-QString ExchangerWindow::notes() const { return notes_->text(); }
+QString ExchangerWindow::notes() const {
+    return notes_->text();
+}
 
 thermal::ExchangerTexts ExchangerWindow::texts() const {
     thermal::ExchangerTexts t;
@@ -423,7 +352,10 @@ void ExchangerWindow::follow() {
         const thermal::ExchangerTexts t = texts();
         // "Typed Uo" with nothing typed is not the calculated Uo.
         if (uSource_->currentText() == typedU && t.typed_Uo.empty())
-            throw thermal::Failure("Typed Uo: the field is empty");
+            throw thermal::Failure(
+                std::string(thermal::exchangerInputName(thermal::ExchangerInput::TypedUo)) +
+                    ": the field is empty",
+                thermal::bit(thermal::ExchangerInput::TypedUo));
         const thermal::ExchangerResult r = thermal::exchange(*in, t);
         // The main window's Ui and Uo at the typed T_bi and T_bo, to compare.
         std::optional<thermal::Road> typed;
@@ -436,8 +368,7 @@ void ExchangerWindow::follow() {
         profileText_ = thermal::profileTable(r);
         showResult(r, typed);
         QString notes;
-        for (const thermal::Note& note :
-             thermal::validityNotes(r.road, in->configuration, in->fluid))
+        for (const thermal::Note& note : thermal::exchangerNotes(r))
             notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
                      QString::fromStdString(note.text);
         notes_->setText(notes);
@@ -450,19 +381,21 @@ void ExchangerWindow::follow() {
 void ExchangerWindow::showResult(const thermal::ExchangerResult& r,
                                  const std::optional<thermal::Road>& typed) {
     // Every line from the one result, so that what stays greyed after a failure is all of it.
-    const bool typedUo = uSource_->currentText() == typedU;
     const QString typedWord = QStringLiteral("at the typed T_bi and T_bo: ");
     lines_.clear();
-    for (std::size_t i = 0; i < quantityCount; ++i) {
-        const Quantity& q = quantities[i];
-        Line line{{text(q.caption), q.value(r), text(q.unit), {}},
-                  q.kind == Kind::Always || (q.kind == Kind::Sizing && thermal::isSizing(r.asked)) ||
-                      (q.kind == Kind::TypedUo && typedUo)};
-        if (q.typedCaption && typedUo) line.text.caption = text(q.typedCaption);
-        if (q.typedValue)
+    for (const Row& row : rows_) {
+        const thermal::ExchangerQuantity& q = *row.quantity;
+        const Addition* a = additionOf(q);
+        Line line{
+            {utf(q.caption), QString::fromStdString(thermal::shownValue(q, r)), utf(q.unit), {}},
+            thermal::shows(q, r)};
+        if (a && a->typedCaption && r.typedUo)
+            line.text.caption = QString::fromUtf16(a->typedCaption);
+        if (a && a->typedValue)
             line.text.beside =
-                typedWord + (typed ? shown((*typed).*q.typedValue) : QStringLiteral("—"));
-        const Row& row = rows_[i];
+                typedWord +
+                (typed ? QString::fromStdString(thermal::sixDigits((*typed).*a->typedValue))
+                       : QStringLiteral("—"));
         row.caption->setText(line.text.caption);
         row.value->setText(line.shown ? line.text.value : QString());
         row.beside->setText(line.text.beside);

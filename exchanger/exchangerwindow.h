@@ -72,13 +72,14 @@ class ExchangerWindow : public QWidget {
         bool shown;
     };
     struct Row {
-        QGroupBox* box;
+        const thermal::ExchangerQuantity* quantity;
         QLabel* caption;
         QLabel* value;
         QLabel* unit;
         QLabel* beside; // the main window's value where there is one to compare
     };
-    void addRows(QGroupBox* box, std::size_t from, std::size_t to);
+    // The rows of the quantities that are shown only when sizing, or of the others, in `box`.
+    void addRows(QGroupBox* box, bool sizing);
     void setTextsQuietly(const thermal::ExchangerTexts& texts);
     void showResult(const thermal::ExchangerResult& r, const std::optional<thermal::Road>& typed);
     void showFailure(const QString& message);
@@ -88,7 +89,7 @@ class ExchangerWindow : public QWidget {
     bool settingUp_ = false;
     bool greyed_ = true;
     std::optional<thermal::ExchangerResult> result_;
-    std::vector<Line> lines_; // of result_, a line a row
+    std::vector<Line> lines_;            // of result_, a line a row
     std::string copyText_, profileText_; // what the copy buttons copy: a table or the failure line
 
     QComboBox* arrangement_;

@@ -175,8 +175,7 @@ void ProfileChart::placeArrows() {
             for (const bool above : {upper, !upper}) {
                 const double left = position(along * L, i).x() - size.width() / 2;
                 const auto [top, bottom] = rows(left, left + size.width(), i);
-                const QRectF box(QPointF(left, above ? top - size.height() - 4 : bottom + 4),
-                                 size);
+                const QRectF box(QPointF(left, above ? top - size.height() - 4 : bottom + 4), size);
                 if (!found && clear(box) && !box.intersects(placed)) found = box;
             }
         arrows_[i]->setVisible(found.has_value());

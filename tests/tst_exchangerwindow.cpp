@@ -142,6 +142,7 @@ class TestExchangerWindow : public QObject {
     void copiedTablesReadBack();
     void failureShownGreyed();
     void greyedResultIsOneWhole();
+    void typedUo();
     void computesOnceOnOpening();
     void profileChartWithoutAWindow_data();
     void profileChartWithoutAWindow();
@@ -200,6 +201,8 @@ void TestExchangerWindow::everyControlNamedAndExplained() {
         {"t_o_in", "T_o,in"},
         {"mode", "Asked for"},
         {"target", "Target"},
+        {"u_source", "Overall coefficient"},
+        {"typed_uo", "Typed Uo"},
         {"copy_exchanger", "Copy results"},
         {"copy_profile", "Copy profile"},
         {"copy_image", "Copy image"},
@@ -416,6 +419,66 @@ void TestExchangerWindow::greyedResultIsOneWhole() {
     QCOMPARE(s.window()->result()->asked, thermal::Asked::Outlets);
 }
 
+void TestExchangerWindow::typedUo() {
+    // "Overall coefficient": calculated by default; a typed Uo gives UA = Uo·A_o, shows A_o, and
+    // goes into the window's texts (and from them into case files), and back.
+    Session s;
+    s.calculateWater();
+    s.open();
+    auto* source = s.in<QComboBox>("u_source");
+    auto* field = s.in<QLineEdit>("typed_uo");
+    QVERIFY(source && field);
+    QCOMPARE(source->accessibleName(), QStringLiteral("Overall coefficient"));
+    QCOMPARE(field->accessibleName(), QStringLiteral("Typed Uo"));
+    QCOMPARE(source->currentText(), QStringLiteral("Calculated"));
+    QCOMPARE(source->count(), 2);
+    QCOMPARE(source->itemText(1), QStringLiteral("Typed Uo"));
+    QVERIFY(!field->isEnabled());
+    QVERIFY(source->toolTip().size() > 30 && field->toolTip().contains(QStringLiteral("W/(m²·K)")));
+    const thermal::ExchangerResult calculated = *s.window()->result();
+    QVERIFY(!s.in<QLabel>("value_A_o")->isVisibleTo(s.window()));
+
+    source->setCurrentIndex(1);
+    QVERIFY(field->isEnabled());
+    // Nothing typed yet is not the calculated Uo.
+    QVERIFY(s.window()->greyed());
+    QCOMPARE(s.window()->message(), QStringLiteral("Typed Uo: the field is empty"));
+    s.type(field, QStringLiteral("640"));
+    QVERIFY(!s.window()->greyed());
+    QCOMPARE(s.window()->texts().typed_Uo, std::string("640"));
+    QCOMPARE(s.root.exchangerTexts()->typed_Uo, std::string("640"));
+    const thermal::ExchangerResult& r = *s.window()->result();
+    QVERIFY(r.typedUo);
+    QCOMPARE(r.Uo, 640.0);
+    QCOMPARE(r.A_o, calculated.road.Ao);
+    QCOMPARE(r.UA, 640 * r.A_o);
+    QCOMPARE(s.value("Uo"), QStringLiteral("640"));
+    QCOMPARE(s.value("A_o"), QString::number(r.A_o, 'g', 6));
+    QCOMPARE(s.value("UA"), QString::number(640 * r.A_o, 'g', 6));
+    QVERIFY(s.in<QLabel>("value_A_o")->isVisibleTo(s.window()));
+    const QStringList lines = linesOf(*s.window());
+    QVERIFY(
+        lines.contains(QStringLiteral("UA = Uo·A_o|") + s.value("UA") + QStringLiteral("|W/K|")));
+    QVERIFY(lines.contains(QStringLiteral("A_o|") + s.value("A_o") + QStringLiteral("|m²|")));
+    QCOMPARE(s.copied("copy_exchanger"), QString::fromStdString(thermal::exchangerCopyText(
+                                             *s.root.inputs(), s.window()->texts())));
+
+    // Back to calculated: the typed text stays in its field, out of the texts.
+    source->setCurrentIndex(0);
+    QVERIFY(!field->isEnabled());
+    QCOMPARE(field->text(), QStringLiteral("640"));
+    QCOMPARE(s.window()->texts().typed_Uo, std::string());
+    QCOMPARE(s.window()->result()->Uo, calculated.Uo);
+    QVERIFY(!s.in<QLabel>("value_A_o")->isVisibleTo(s.window()));
+    // A case's typed Uo chooses it.
+    thermal::ExchangerTexts held = s.window()->texts();
+    held.typed_Uo = "250";
+    s.root.setExchangerTexts(held);
+    QCOMPARE(source->currentText(), QStringLiteral("Typed Uo"));
+    QCOMPARE(field->text(), QStringLiteral("250"));
+    QCOMPARE(s.window()->result()->Uo, 250.0);
+}
+
 void TestExchangerWindow::computesOnceOnOpening() {
     int asked = 0;
     const exchanger::ExchangerWindow window(
@@ -449,8 +512,9 @@ void TestExchangerWindow::profileChartWithoutAWindow() {
     QFETCH(QString, mode);
     QFETCH(QString, target);
     QFETCH(QString, annulusName);
-    const thermal::ExchangerResult r = thermal::exchange(
-        waterTexts(), {arrangement.toStdString(), "80", "20", mode.toStdString(), target.toStdString()});
+    const thermal::ExchangerResult r =
+        thermal::exchange(waterTexts(), {arrangement.toStdString(), "80", "20", mode.toStdString(),
+                                         target.toStdString()});
     exchanger::ProfileChart chart;
     chart.resize(640, 420);
     chart.draw(r);
@@ -492,17 +556,24 @@ void TestExchangerWindow::profileLabelsClear_data() {
     const QString inner = QStringLiteral("Length for an inner outlet");
     const QString duty = QStringLiteral("Length for a duty");
     const QString rating = QStringLiteral("Outlets of the typed lengths");
-    QTest::newRow("inner outlet, window")
-        << "Counterflow" << "80" << "15" << inner << "60" << window << false;
-    QTest::newRow("inner outlet, page") << "Counterflow" << "80" << "15" << inner << "60" << page
-                                        << true;
-    QTest::newRow("duty 0, window") << "Counterflow" << "80" << "15" << duty << "0" << window
-                                    << false;
-    QTest::newRow("duty 0, page") << "Counterflow" << "80" << "15" << duty << "0" << page << true;
-    QTest::newRow("cold inner, parallel, page")
-        << "Parallel flow" << "15" << "80" << rating << "" << page << true;
-    QTest::newRow("rating, window") << "Counterflow" << "60" << "20" << rating << "" << window
-                                    << false;
+    QTest::newRow("inner outlet, window") << "Counterflow"
+                                          << "80"
+                                          << "15" << inner << "60" << window << false;
+    QTest::newRow("inner outlet, page") << "Counterflow"
+                                        << "80"
+                                        << "15" << inner << "60" << page << true;
+    QTest::newRow("duty 0, window") << "Counterflow"
+                                    << "80"
+                                    << "15" << duty << "0" << window << false;
+    QTest::newRow("duty 0, page") << "Counterflow"
+                                  << "80"
+                                  << "15" << duty << "0" << page << true;
+    QTest::newRow("cold inner, parallel, page") << "Parallel flow"
+                                                << "15"
+                                                << "80" << rating << "" << page << true;
+    QTest::newRow("rating, window") << "Counterflow"
+                                    << "60"
+                                    << "20" << rating << "" << window << false;
 }
 
 void TestExchangerWindow::profileLabelsClear() {
