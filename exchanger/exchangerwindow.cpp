@@ -36,14 +36,17 @@ QString utf(std::string_view t) {
 }
 
 // What the window adds to a quantity of the list: the main window's value at the typed T_bi and
-// T_bo, shown beside it on a line of its own, and the caption while Uo is typed.
+// T_bo, shown beside it on a line of its own, and the caption while Uo is typed. A_o is the area
+// of the typed L_o: when sizing, UA is of the length needed, and the caption says no more than
+// what it is.
 struct Addition {
     std::string_view name;
     double thermal::Road::*typedValue = nullptr;
     const char16_t* typedCaption = nullptr;
+    const char16_t* typedSizingCaption = nullptr;
 };
 const Addition additions[] = {
-    {"UA", nullptr, u"UA = Uo·A_o"},
+    {"UA", nullptr, u"UA = Uo·A_o", u"UA"},
     {"Ui", &thermal::Road::Ui},
     {"Uo", &thermal::Road::Uo},
 };
@@ -66,6 +69,7 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
     windowfit::fit(this, root);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(4);
 
     // The inputs in two columns: the streams on the left, the question on the right.
     auto* inputs = new QGridLayout;
@@ -154,6 +158,7 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
         box->setObjectName(QLatin1String(name));
         auto* grid = new QGridLayout(box);
         grid->setVerticalSpacing(1);
+        grid->setContentsMargins(8, 4, 8, 4);
         grid->setColumnMinimumWidth(3, 18);
         grid->setColumnStretch(7, 1);
         layout->addWidget(box);
@@ -170,6 +175,7 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
     notes_->setAccessibleName(QStringLiteral("Notes"));
     notes_->setWordWrap(true);
     notes_->setStyleSheet(QStringLiteral("color: #a05000"));
+    notes_->setVisible(false);
     layout->addWidget(notes_);
 
     chart_ = new ProfileChart(this);
@@ -372,6 +378,7 @@ void ExchangerWindow::follow() {
             notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
                      QString::fromStdString(note.text);
         notes_->setText(notes);
+        notes_->setVisible(!notes.isEmpty());
     } catch (const thermal::Failure& failure) {
         copyText_ = profileText_ = thermal::failureLine(failure);
         showFailure(QString::fromUtf8(failure.what()));
@@ -390,7 +397,8 @@ void ExchangerWindow::showResult(const thermal::ExchangerResult& r,
             {utf(q.caption), QString::fromStdString(thermal::shownValue(q, r)), utf(q.unit), {}},
             thermal::shows(q, r)};
         if (a && a->typedCaption && r.typedUo)
-            line.text.caption = QString::fromUtf16(a->typedCaption);
+            line.text.caption = QString::fromUtf16(
+                thermal::isSizing(r.asked) ? a->typedSizingCaption : a->typedCaption);
         if (a && a->typedValue)
             line.text.beside =
                 typedWord +

@@ -3,6 +3,7 @@
 #include "charts/axes.h"
 #include "charts/view.h"
 
+#include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
@@ -51,6 +52,9 @@ QString profileDescription(const thermal::ExchangerResult& r) {
 ProfileChart::ProfileChart(QWidget* parent) : QChartView(new QChart, parent), chart_(chart()) {
     chart_->setTitle(QStringLiteral("Temperature profile"));
     charts::prepare(this, "profileChart", QStringLiteral("Temperature profile chart"));
+    // Under the results in a narrow window: the plot takes what height there is.
+    chart_->setMargins(QMargins(4, 0, 8, 0));
+    chart_->layout()->setContentsMargins(0, 0, 0, 0);
     x_ = new QValueAxis(chart_);
     x_->setTitleText(QStringLiteral("x (m), from the inner tube's inlet"));
     x_->setLabelFormat(QStringLiteral("%g"));

@@ -477,6 +477,11 @@ void TestExchangerWindow::typedUo() {
     QCOMPARE(source->currentText(), QStringLiteral("Typed Uo"));
     QCOMPARE(field->text(), QStringLiteral("250"));
     QCOMPARE(s.window()->result()->Uo, 250.0);
+    // Sizing, UA is of the length needed, not of the typed L_o that A_o is of.
+    s.in<QComboBox>("mode")->setCurrentIndex(1);
+    s.type(s.in<QLineEdit>("target"), QStringLiteral("45"));
+    QVERIFY(!s.window()->greyed());
+    QCOMPARE(linesOf(*s.window()).filter(QRegularExpression(QStringLiteral("^UA\\|"))).size(), 1);
 }
 
 void TestExchangerWindow::computesOnceOnOpening() {
