@@ -142,6 +142,7 @@ class TestExchangerWindow : public QObject {
     void copiedTablesReadBack();
     void failureShownGreyed();
     void greyedResultIsOneWhole();
+    void notesOfTheExchange();
     void typedUo();
     void computesOnceOnOpening();
     void profileChartWithoutAWindow_data();
@@ -482,6 +483,23 @@ void TestExchangerWindow::typedUo() {
     s.type(s.in<QLineEdit>("target"), QStringLiteral("45"));
     QVERIFY(!s.window()->greyed());
     QCOMPARE(linesOf(*s.window()).filter(QRegularExpression(QStringLiteral("^UA\\|"))).size(), 1);
+}
+
+void TestExchangerWindow::notesOfTheExchange() {
+    // The exchange's own temperatures are noted where they leave the fluid's fit, under the
+    // results; where nothing is to be noted, the notes take no room.
+    Session s;
+    s.calculateWater();
+    s.open();
+    auto* notes = s.in<QLabel>("exchanger_notes");
+    QVERIFY(!notes->isVisibleTo(s.window()));
+    s.type(s.in<QLineEdit>("t_i_in"), QStringLiteral("150"));
+    QVERIFY(!s.window()->greyed());
+    QVERIFY(notes->isVisibleTo(s.window()));
+    QVERIFY2(notes->text().contains(QStringLiteral("T_i,in = 150 °C")), qPrintable(notes->text()));
+    QCOMPARE(s.window()->notes(), notes->text());
+    s.type(s.in<QLineEdit>("t_i_in"), QStringLiteral("60"));
+    QVERIFY(!notes->isVisibleTo(s.window()));
 }
 
 void TestExchangerWindow::computesOnceOnOpening() {
