@@ -65,7 +65,7 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
     setAttribute(Qt::WA_DeleteOnClose);
     // Narrow enough to stand beside the main window's fields on a 1366-pixel screen: the chart
     // goes under the results, and takes the height the screen leaves it.
-    resize(600, 760);
+    resize(560, 760);
     windowfit::fit(this, root);
 
     auto* layout = new QVBoxLayout(this);
@@ -251,7 +251,7 @@ void ExchangerWindow::addRows(QGroupBox* box, bool sizing) {
         auto* unit = new QLabel(utf(q.unit), box);
         auto* beside = new QLabel(box);
         beside->setObjectName(QStringLiteral("beside_") + utf(q.name));
-        beside->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        beside->setIndent(12);
         grid->addWidget(captionLabel, line, column);
         grid->addWidget(value, line, column + 1);
         grid->addWidget(unit, line, column + 2);

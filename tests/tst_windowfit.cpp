@@ -165,7 +165,7 @@ void TestWindowFit::windows_data()
         {"b1", "newwin", {1100, 900}, true},
         {"b3", "newwin1", {1100, 900}, true},
         {"explore_button", "explore", {1150, 820}, false},
-        {"exchanger_button", "exchanger", {600, 760}, false},
+        {"exchanger_button", "exchanger", {560, 760}, false},
         {"help_button", "help", {760, 860}, false},
     };
     for (const char* screen : {"laptop", "small", "desk"})
