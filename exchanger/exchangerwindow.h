@@ -38,7 +38,8 @@ class ExchangerWindow : public QWidget {
     // the main window's fields, fluid or form.
     void follow();
 
-    // The window's own inputs as they stand, and setting them all at once (a case opened).
+    // The window's own inputs as they stand, and setting them all at once (a case opened). The
+    // typed Uo is in them only while "Typed Uo" is chosen; a typed Uo set chooses it.
     thermal::ExchangerTexts texts() const;
     void setTexts(const thermal::ExchangerTexts& texts);
 
