@@ -3,6 +3,7 @@
 #include "windowfit/windowfit.h"
 
 #include <QFile>
+#include <QShortcut>
 
 namespace app {
 
@@ -25,6 +26,9 @@ HelpWindow::HelpWindow(QWidget* root) : QTextBrowser(root)
     setMarkdown(text());
     resize(760, 860);
     windowfit::fit(this, root);
+    // A window to read and put away: Escape closes it, as it does a dialog.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 } // namespace app

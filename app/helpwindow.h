@@ -8,7 +8,7 @@ namespace app {
 class HelpWindow : public QTextBrowser {
     Q_OBJECT
   public:
-    // A top-level window of `root`, closed with it, that opens beside it.
+    // A top-level window of `root`, closed with it or by Escape, that opens beside it.
     explicit HelpWindow(QWidget* root);
 
     // The Markdown text the window shows.

@@ -5,6 +5,7 @@
 #include "charts/greying.h"
 #include "charts/view.h"
 #include "exchanger/profilechart.h"
+#include "thermal/number.h"
 #include "thermal/validity.h"
 
 #include <QApplication>
@@ -21,18 +22,39 @@
 namespace exchanger {
 namespace {
 
-// Six significant digits: what a result is read by; the copy has every digit.
-QString shown(double x) {
-    return QString::number(x, 'g', 6);
-}
-QString shown(const thermal::Maybe& x) {
-    return x ? shown(*x) : QStringLiteral("—");
-}
-
 const QString uUnit = QStringLiteral("W/(m²·K)");
 
 const QString noInputs =
     QStringLiteral("No inputs yet: press \"Enter inputs\" in the main window.");
+
+// The entries of the "Overall coefficient" menu.
+const QString calculatedU = QStringLiteral("Calculated");
+const QString typedU = QStringLiteral("Typed Uo");
+
+QString utf(std::string_view t) {
+    return QString::fromUtf8(t.data(), qsizetype(t.size()));
+}
+
+// What the window adds to a quantity of the list: the main window's value at the typed T_bi and
+// T_bo, shown beside it on a line of its own, and the caption while Uo is typed. A_o is the area
+// of the typed L_o: when sizing, UA is of the length needed, and the caption says no more than
+// what it is.
+struct Addition {
+    std::string_view name;
+    double thermal::Road::*typedValue = nullptr;
+    const char16_t* typedCaption = nullptr;
+    const char16_t* typedSizingCaption = nullptr;
+};
+const Addition additions[] = {
+    {"UA", nullptr, u"UA = Uo·A_o", u"UA"},
+    {"Ui", &thermal::Road::Ui},
+    {"Uo", &thermal::Road::Uo},
+};
+const Addition* additionOf(const thermal::ExchangerQuantity& q) {
+    for (const Addition& a : additions)
+        if (a.name == q.name) return &a;
+    return nullptr;
+}
 
 } // namespace
 
@@ -41,164 +63,129 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
     setObjectName(QStringLiteral("exchanger"));
     setWindowTitle(QStringLiteral("Exchanger"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(1220, 760);
+    // Narrow enough to stand beside the main window's fields on a 1366-pixel screen: the chart
+    // goes under the results, and takes the height the screen leaves it.
+    resize(560, 760);
     windowfit::fit(this, root);
 
-    auto* layout = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    layout->addLayout(left);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(4);
 
-    auto* inputs = new QFormLayout;
-    left->addLayout(inputs);
-    const auto caption = [&](const QString& text, QWidget* buddy) {
+    // The inputs in two columns: the streams on the left, the question on the right.
+    auto* inputs = new QGridLayout;
+    inputs->setColumnMinimumWidth(3, 12);
+    inputs->setColumnStretch(6, 1);
+    layout->addLayout(inputs);
+    const auto place = [&](int line, int column, const QString& text, QWidget* field,
+                           QLabel* unit) {
         auto* label = new QLabel(text, this);
-        label->setBuddy(buddy);
-        return label;
+        label->setBuddy(field);
+        inputs->addWidget(label, line, column);
+        inputs->addWidget(field, line, column + 1);
+        if (unit) inputs->addWidget(unit, line, column + 2);
     };
-    const auto withUnit = [&](QWidget* field, QLabel* unit) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(field);
-        row->addWidget(unit);
-        row->addStretch();
-        return row;
-    };
-    const auto menu = [&](const char* name, const QString& accessible, const QString& text,
-                          const auto& entries, const QString& tip) {
+    const auto menu = [&](const char* name, const QString& accessible, const auto& entries,
+                          const QString& tip) {
         auto* box = new QComboBox(this);
         box->setObjectName(QLatin1String(name));
         box->setAccessibleName(accessible);
-        for (std::string_view entry : entries)
-            box->addItem(QString::fromUtf8(entry));
+        for (const auto& entry : entries)
+            box->addItem(QString(entry));
         box->setToolTip(tip);
-        inputs->addRow(caption(text, box), box);
         return box;
     };
-    arrangement_ = menu("arrangement", QStringLiteral("Arrangement"), QStringLiteral("&Arrangement"),
-                        thermal::arrangementTexts,
+    const auto field = [&](const char* name, const QString& accessible, const QString& tip) {
+        auto* f = new QLineEdit(this);
+        f->setObjectName(QLatin1String(name));
+        f->setAccessibleName(accessible);
+        f->setMaximumWidth(110);
+        f->setToolTip(tip);
+        return f;
+    };
+    QStringList arrangements, asked;
+    for (std::string_view t : thermal::arrangementTexts)
+        arrangements << utf(t);
+    for (std::string_view t : thermal::askedTexts)
+        asked << utf(t);
+
+    arrangement_ = menu("arrangement", QStringLiteral("Arrangement"), arrangements,
                         QStringLiteral("How the streams flow: against each other (counterflow, "
                                        "the annulus entering at the far end) or the same way "
                                        "(parallel flow)."));
-
-    const auto inlet = [&](const char* name, const QString& accessible, const QString& text,
-                           const QString& tip) {
-        auto* field = new QLineEdit(this);
-        field->setObjectName(QLatin1String(name));
-        field->setAccessibleName(accessible);
-        field->setMaximumWidth(140);
-        field->setToolTip(tip);
-        auto* unit = new QLabel(QStringLiteral("°C"), this);
-        inputs->addRow(caption(text, field), withUnit(field, unit));
-        return field;
-    };
-    T_i_in_ = inlet("t_i_in", QStringLiteral("T_i,in"), QStringLiteral("T_i,&in"),
+    place(0, 0, QStringLiteral("&Arrangement"), arrangement_, nullptr);
+    T_i_in_ = field("t_i_in", QStringLiteral("T_i,in"),
                     QStringLiteral("Inlet temperature of the inner-tube stream, °C; typically 5 to "
                                    "95 °C for water. It starts as the main window's T_bi."));
-    T_o_in_ = inlet("t_o_in", QStringLiteral("T_o,in"), QStringLiteral("T_o,i&n"),
+    place(1, 0, QStringLiteral("T_i,&in"), T_i_in_, new QLabel(QStringLiteral("°C"), this));
+    T_o_in_ = field("t_o_in", QStringLiteral("T_o,in"),
                     QStringLiteral("Inlet temperature of the annulus stream, °C; typically 5 to "
                                    "95 °C for water. It starts as the main window's T_bo."));
+    place(2, 0, QStringLiteral("T_o,i&n"), T_o_in_, new QLabel(QStringLiteral("°C"), this));
+    uSource_ =
+        menu("u_source", QStringLiteral("Overall coefficient"), QStringList{calculatedU, typedU},
+             QStringLiteral("Where the exchange's overall coefficient comes from: "
+                            "calculated from the streams and the pipes at the exchange's "
+                            "bulk means, or a Uo typed beside, as a textbook problem "
+                            "gives it."));
+    place(3, 0, QStringLiteral("&Overall coefficient"), uSource_, nullptr);
 
-    mode_ = menu("mode", QStringLiteral("Asked for"), QStringLiteral("As&ked for"),
-                 thermal::askedTexts,
+    mode_ = menu("mode", QStringLiteral("Asked for"), asked,
                  QStringLiteral("What the exchanger window works out: the outlets of the lengths "
                                 "typed in the main window, or the length both tubes need for "
                                 "an outlet temperature or for a duty."));
-
-    target_ = new QLineEdit(this);
-    target_->setObjectName(QStringLiteral("target"));
-    target_->setAccessibleName(QStringLiteral("Target"));
-    target_->setMaximumWidth(140);
+    place(0, 4, QStringLiteral("As&ked for"), mode_, nullptr);
+    inputs->addWidget(mode_, 0, 5, 1, 2);
+    target_ = field("target", QStringLiteral("Target"), {});
     targetUnit_ = new QLabel(this);
     targetUnit_->setObjectName(QStringLiteral("target_unit"));
-    inputs->addRow(caption(QStringLiteral("&Target"), target_), withUnit(target_, targetUnit_));
+    place(1, 4, QStringLiteral("&Target"), target_, targetUnit_);
+    typedUo_ = field("typed_uo", QStringLiteral("Typed Uo"),
+                     QStringLiteral("A given overall coefficient on the outer area A_o, in "
+                                    "W/(m²·K), used in place of the calculated one: UA = Uo·A_o. "
+                                    "Typically 300 to 1500 for water on both sides, 10 to 50 for "
+                                    "air."));
+    place(3, 4, QStringLiteral("T&yped Uo"), typedUo_, new QLabel(uUnit, this));
 
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("exchanger_message"));
     message_->setAccessibleName(QStringLiteral("Message"));
     message_->setWordWrap(true);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    message_->setMaximumWidth(470);
-    left->addWidget(message_);
+    layout->addWidget(message_);
 
     const auto group = [&](const char* name, const QString& title) {
         auto* box = new QGroupBox(title, this);
         box->setObjectName(QLatin1String(name));
         auto* grid = new QGridLayout(box);
-        grid->setVerticalSpacing(2);
-        grid->setColumnStretch(3, 1);
-        left->addWidget(box);
+        grid->setVerticalSpacing(1);
+        grid->setContentsMargins(8, 4, 8, 4);
+        grid->setColumnMinimumWidth(3, 18);
+        grid->setColumnStretch(7, 1);
+        layout->addWidget(box);
         return box;
     };
     results_ = group("exchanger_results", QStringLiteral("The exchange"));
-    QGroupBox* into = results_;
-    const auto row = [&](const char* name, const QString& text, const QString& unit,
-                         const QString& tip) {
-        rows_.emplace_back(name, addRow(into, text, name, unit, tip));
-    };
-    row("hot", QStringLiteral("Hot stream"), {},
-        QStringLiteral("The stream with the higher inlet."));
-    row("Q", QStringLiteral("Q"), QStringLiteral("W"),
-        QStringLiteral("The duty: heat from the hot stream to the cold one."));
-    row("T_i_out", QStringLiteral("T_i,out"), QStringLiteral("°C"),
-        QStringLiteral("Outlet of the inner-tube stream."));
-    row("T_o_out", QStringLiteral("T_o,out"), QStringLiteral("°C"),
-        QStringLiteral("Outlet of the annulus stream."));
-    row("C_i", QStringLiteral("C_i = ṁ_i·c_p"), QStringLiteral("W/K"),
-        QStringLiteral("Heat-capacity rate of the inner-tube stream."));
-    row("C_o", QStringLiteral("C_o = ṁ_o·c_p"), QStringLiteral("W/K"),
-        QStringLiteral("Heat-capacity rate of the annulus stream."));
-    row("C_r", QStringLiteral("C_r = C_min/C_max"), {},
-        QStringLiteral("Ratio of the heat-capacity rates, 0 to 1."));
-    row("NTU", QStringLiteral("NTU = UA/C_min"), {}, QStringLiteral("Number of transfer units."));
-    row("effectiveness", QStringLiteral("ε"), {},
-        QStringLiteral("Effectiveness: Q over the largest duty any length could give."));
-    row("LMTD", QStringLiteral("LMTD"), QStringLiteral("K"),
-        QStringLiteral("Log mean temperature difference; none when Q is 0."));
-    row("UA", QStringLiteral("UA = 1/R"), QStringLiteral("W/K"),
-        QStringLiteral("Overall conductance of the exchanger's length."));
-    row("Ui", QStringLiteral("Ui"), uUnit,
-        QStringLiteral("Ui at the exchange's bulk means; beside it, the main window's Ui at the "
-                       "typed T_bi and T_bo."));
-    row("Uo", QStringLiteral("Uo"), uUnit,
-        QStringLiteral("Uo at the exchange's bulk means; beside it, the main window's Uo at the "
-                       "typed T_bi and T_bo."));
-    row("T_bi", QStringLiteral("T_bi"), QStringLiteral("°C"),
-        QStringLiteral(
-            "Bulk mean of the inner stream, (T_i,in + T_i,out)/2: the properties are taken here."));
-    row("T_bo", QStringLiteral("T_bo"), QStringLiteral("°C"),
-        QStringLiteral("Bulk mean of the annulus stream, (T_o,in + T_o,out)/2."));
-    row("dP_i", QStringLiteral("ΔP_i"), QStringLiteral("Pa"),
-        QStringLiteral("Pressure drop of the inner-tube stream over the exchanger's length."));
-    row("dP_o", QStringLiteral("ΔP_o"), QStringLiteral("Pa"),
-        QStringLiteral("Pressure drop of the annulus stream over the exchanger's length."));
-    row("P_i", QStringLiteral("P_i"), QStringLiteral("W"),
-        QStringLiteral("Pumping power of the inner-tube stream, ΔP_i·Q_i."));
-    row("P_o", QStringLiteral("P_o"), QStringLiteral("W"),
-        QStringLiteral("Pumping power of the annulus stream, ΔP_o·Q_o."));
+    addRows(results_, false);
     sizing_ = group("exchanger_sizing", QStringLiteral("The length needed"));
-    into = sizing_;
-    row("L_i", QStringLiteral("L_i"), QStringLiteral("m"),
-        QStringLiteral("Inner tube length needed: the typed L_i times the same factor as L_o."));
-    row("L_o", QStringLiteral("L_o"), QStringLiteral("m"),
-        QStringLiteral("Outer tube length needed."));
-    row("sections", QStringLiteral("Sections"), {},
-        QStringLiteral(
-            "Sections of the typed lengths in series that give at least the length needed."));
-    row("T_i_out_sections", QStringLiteral("T_i,out of the sections"), QStringLiteral("°C"),
-        QStringLiteral("Inner outlet of that many sections."));
-    row("T_o_out_sections", QStringLiteral("T_o,out of the sections"), QStringLiteral("°C"),
-        QStringLiteral("Annulus outlet of that many sections."));
+    addRows(sizing_, true);
+    sizing_->setVisible(false);
 
     notes_ = new QLabel(this);
     notes_->setObjectName(QStringLiteral("exchanger_notes"));
     notes_->setAccessibleName(QStringLiteral("Notes"));
     notes_->setWordWrap(true);
-    notes_->setMaximumWidth(470);
     notes_->setStyleSheet(QStringLiteral("color: #a05000"));
-    left->addWidget(notes_);
-    left->addStretch();
+    notes_->setVisible(false);
+    layout->addWidget(notes_);
+
+    chart_ = new ProfileChart(this);
+    chart_->setToolTip(QStringLiteral("T_i and T_o along the inner tube from its inlet, x in m; "
+                                      "the arrows show each stream's direction of flow."));
+    chart_->setMinimumHeight(220);
+    layout->addWidget(chart_, 1);
 
     auto* buttons = new QHBoxLayout;
-    left->addLayout(buttons);
+    layout->addLayout(buttons);
     const auto button = [&](const char* name, const QString& text, const QString& tip,
                             auto action) {
         auto* b = new QPushButton(text, this);
@@ -218,12 +205,7 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
            QStringLiteral("Copies the profile chart as an image."), [this] { copyImage(); });
     buttons->addStretch();
 
-    chart_ = new ProfileChart(this);
-    chart_->setToolTip(QStringLiteral("T_i and T_o along the inner tube from its inlet, x in m; "
-                                      "the arrows show each stream's direction of flow."));
-    layout->addWidget(chart_, 1);
-
-    setTexts(texts);
+    setTextsQuietly(texts);
     const auto edited = [this] {
         if (settingUp_) return;
         updateTarget();
@@ -232,53 +214,83 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
     };
     connect(arrangement_, &QComboBox::currentIndexChanged, this, edited);
     connect(mode_, &QComboBox::currentIndexChanged, this, edited);
-    for (QLineEdit* field : {T_i_in_, T_o_in_, target_})
-        connect(field, &QLineEdit::textChanged, this, edited);
+    connect(uSource_, &QComboBox::currentIndexChanged, this, edited);
+    for (QLineEdit* f : {T_i_in_, T_o_in_, target_, typedUo_})
+        connect(f, &QLineEdit::textChanged, this, edited);
     follow();
 }
 
-ExchangerWindow::Row ExchangerWindow::addRow(QGroupBox* box, const QString& caption,
-                                             const char* name, const QString& unit,
-                                             const QString& tip) {
+void ExchangerWindow::addRows(QGroupBox* box, bool sizing) {
+    // Two columns of caption, value and unit, the lines shared out evenly; a value with the
+    // main window's beside it takes a second line for that.
+    const auto lines = [](const thermal::ExchangerQuantity& q) {
+        const Addition* a = additionOf(q);
+        return a && a->typedValue ? 2 : 1;
+    };
+    int total = 0;
+    for (const thermal::ExchangerQuantity& q : thermal::exchangerQuantities)
+        if (q.sizingOnly == sizing) total += lines(q);
     auto* grid = static_cast<QGridLayout*>(box->layout());
-    const int line = grid->rowCount();
-    auto* captionLabel = new QLabel(caption, box);
-    auto* value = new QLabel(box);
-    value->setObjectName(QStringLiteral("value_") + QLatin1String(name));
-    value->setAccessibleName(caption);
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    value->setMinimumWidth(90);
-    value->setToolTip(tip);
-    captionLabel->setToolTip(tip);
-    auto* beside = new QLabel(box);
-    beside->setObjectName(QStringLiteral("beside_") + QLatin1String(name));
-    grid->addWidget(captionLabel, line, 0);
-    grid->addWidget(value, line, 1);
-    grid->addWidget(new QLabel(unit, box), line, 2);
-    grid->addWidget(beside, line, 3);
-    return {box, caption, unit, value, beside};
+    int line = 0, column = 0;
+    for (const thermal::ExchangerQuantity& q : thermal::exchangerQuantities) {
+        if (q.sizingOnly != sizing) continue;
+        if (column == 0 && 2 * (line + lines(q)) > total + 1) {
+            column = 4;
+            line = 0;
+        }
+        const QString caption = utf(q.caption), tip = utf(q.tip);
+        auto* captionLabel = new QLabel(caption, box);
+        captionLabel->setToolTip(tip);
+        auto* value = new QLabel(box);
+        value->setObjectName(QStringLiteral("value_") + utf(q.name));
+        value->setAccessibleName(caption);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setMinimumWidth(70);
+        value->setToolTip(tip);
+        auto* unit = new QLabel(utf(q.unit), box);
+        auto* beside = new QLabel(box);
+        beside->setObjectName(QStringLiteral("beside_") + utf(q.name));
+        beside->setIndent(12);
+        grid->addWidget(captionLabel, line, column);
+        grid->addWidget(value, line, column + 1);
+        grid->addWidget(unit, line, column + 2);
+        if (lines(q) == 2)
+            grid->addWidget(beside, line + 1, column, 1, 3);
+        else
+            beside->hide();
+        line += lines(q);
+        rows_.push_back({&q, captionLabel, value, unit, beside});
+    }
 }
 
 std::vector<ExchangerWindow::ShownLine> ExchangerWindow::shownLines() const {
-    std::vector<ShownLine> lines;
-    for (const auto& [quantity, row] : rows_)
-        if (row.box->isVisibleTo(this))
-            lines.push_back({row.caption, row.value->text(), row.unit, row.beside->text()});
-    return lines;
+    std::vector<ShownLine> shown;
+    for (const Line& line : lines_)
+        if (line.shown) shown.push_back(line.text);
+    return shown;
 }
 
-QString ExchangerWindow::targetUnit() const { return targetUnit_->text(); }
+QString ExchangerWindow::targetUnit() const {
+    return targetUnit_->text();
+}
 
-QString ExchangerWindow::notes() const { return notes_->text(); }
+QString ExchangerWindow::notes() const {
+    return notes_->text();
+}
 
 thermal::ExchangerTexts ExchangerWindow::texts() const {
-    return {arrangement_->currentText().toStdString(), T_i_in_->text().toStdString(),
-            T_o_in_->text().toStdString(), mode_->currentText().toStdString(),
-            target_->text().toStdString()};
+    thermal::ExchangerTexts t;
+    t.arrangement = arrangement_->currentText().toStdString();
+    t.T_i_in = T_i_in_->text().toStdString();
+    t.T_o_in = T_o_in_->text().toStdString();
+    t.mode = mode_->currentText().toStdString();
+    t.target = target_->text().toStdString();
+    if (uSource_->currentText() == typedU) t.typed_Uo = typedUo_->text().toStdString();
+    return t;
 }
 
-void ExchangerWindow::setTexts(const thermal::ExchangerTexts& texts) {
+void ExchangerWindow::setTextsQuietly(const thermal::ExchangerTexts& texts) {
     settingUp_ = true;
     // A text the menus do not offer leaves the menu as it is.
     if (const int i = arrangement_->findText(QString::fromStdString(texts.arrangement)); i >= 0)
@@ -288,8 +300,15 @@ void ExchangerWindow::setTexts(const thermal::ExchangerTexts& texts) {
     T_i_in_->setText(QString::fromStdString(texts.T_i_in));
     T_o_in_->setText(QString::fromStdString(texts.T_o_in));
     target_->setText(QString::fromStdString(texts.target));
+    // An empty typed Uo is the calculated one; a Uo typed before stays in its field.
+    if (!texts.typed_Uo.empty()) typedUo_->setText(QString::fromStdString(texts.typed_Uo));
+    uSource_->setCurrentText(texts.typed_Uo.empty() ? calculatedU : typedU);
     settingUp_ = false;
     updateTarget();
+}
+
+void ExchangerWindow::setTexts(const thermal::ExchangerTexts& texts) {
+    setTextsQuietly(texts);
     emit textsChanged();
     follow();
 }
@@ -298,6 +317,7 @@ void ExchangerWindow::updateTarget() {
     const auto asked = static_cast<thermal::Asked>(mode_->currentIndex());
     const bool sizing = thermal::isSizing(asked);
     target_->setEnabled(sizing);
+    typedUo_->setEnabled(uSource_->currentText() == typedU);
     targetUnit_->setText(asked == thermal::Asked::Duty ? QStringLiteral("W")
                                                        : QStringLiteral("°C"));
     switch (asked) {
@@ -321,7 +341,6 @@ void ExchangerWindow::updateTarget() {
                            "arrangement can give; typically 1 to 100 kW for water."));
         break;
     }
-    sizing_->setVisible(sizing);
 }
 
 QString ExchangerWindow::message() const {
@@ -336,7 +355,14 @@ void ExchangerWindow::follow() {
         return;
     }
     try {
-        const thermal::ExchangerResult r = thermal::exchange(*in, texts());
+        const thermal::ExchangerTexts t = texts();
+        // "Typed Uo" with nothing typed is not the calculated Uo.
+        if (uSource_->currentText() == typedU && t.typed_Uo.empty())
+            throw thermal::Failure(
+                std::string(thermal::exchangerInputName(thermal::ExchangerInput::TypedUo)) +
+                    ": the field is empty",
+                thermal::bit(thermal::ExchangerInput::TypedUo));
+        const thermal::ExchangerResult r = thermal::exchange(*in, t);
         // The main window's Ui and Uo at the typed T_bi and T_bo, to compare.
         std::optional<thermal::Road> typed;
         try {
@@ -348,11 +374,11 @@ void ExchangerWindow::follow() {
         profileText_ = thermal::profileTable(r);
         showResult(r, typed);
         QString notes;
-        for (const thermal::Note& note :
-             thermal::validityNotes(r.road, in->configuration, in->fluid))
+        for (const thermal::Note& note : thermal::exchangerNotes(r))
             notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
                      QString::fromStdString(note.text);
         notes_->setText(notes);
+        notes_->setVisible(!notes.isEmpty());
     } catch (const thermal::Failure& failure) {
         copyText_ = profileText_ = thermal::failureLine(failure);
         showFailure(QString::fromUtf8(failure.what()));
@@ -361,45 +387,31 @@ void ExchangerWindow::follow() {
 
 void ExchangerWindow::showResult(const thermal::ExchangerResult& r,
                                  const std::optional<thermal::Road>& typed) {
-    const auto set = [&](const char* name, const QString& text) {
-        for (auto& [quantity, row] : rows_)
-            if (quantity == name) {
-                row.value->setText(text);
-                return &row;
-            }
-        return static_cast<Row*>(nullptr);
-    };
-    set("hot", r.hot ? (r.hot == thermal::Stream::Inner ? QStringLiteral("inner")
-                                                        : QStringLiteral("annulus"))
-                     : QStringLiteral("—"));
-    set("Q", shown(r.Q));
-    set("T_i_out", shown(r.T_i_out));
-    set("T_o_out", shown(r.T_o_out));
-    set("C_i", shown(r.C_i));
-    set("C_o", shown(r.C_o));
-    set("C_r", shown(r.C_r));
-    set("NTU", shown(r.NTU));
-    set("effectiveness", shown(r.effectiveness));
-    set("LMTD", shown(r.LMTD));
-    set("UA", shown(r.UA));
-    const QString typedWord = QStringLiteral("main window, typed means: ");
-    set("Ui", shown(r.Ui))
-        ->beside->setText(typed ? typedWord + shown(typed->Ui) : typedWord + QStringLiteral("—"));
-    set("Uo", shown(r.Uo))
-        ->beside->setText(typed ? typedWord + shown(typed->Uo) : typedWord + QStringLiteral("—"));
-    set("T_bi", shown(r.T_bi));
-    set("T_bo", shown(r.T_bo));
-    set("dP_i", shown(r.dP_i));
-    set("dP_o", shown(r.dP_o));
-    set("P_i", shown(r.P_i));
-    set("P_o", shown(r.P_o));
-    if (thermal::isSizing(r.asked)) {
-        set("L_i", shown(r.L_i));
-        set("L_o", shown(r.L_o));
-        set("sections", shown(r.sections));
-        set("T_i_out_sections", shown(r.T_i_out_sections));
-        set("T_o_out_sections", shown(r.T_o_out_sections));
+    // Every line from the one result, so that what stays greyed after a failure is all of it.
+    const QString typedWord = QStringLiteral("at the typed T_bi and T_bo: ");
+    lines_.clear();
+    for (const Row& row : rows_) {
+        const thermal::ExchangerQuantity& q = *row.quantity;
+        const Addition* a = additionOf(q);
+        Line line{
+            {utf(q.caption), QString::fromStdString(thermal::shownValue(q, r)), utf(q.unit), {}},
+            thermal::shows(q, r)};
+        if (a && a->typedCaption && r.typedUo)
+            line.text.caption = QString::fromUtf16(
+                thermal::isSizing(r.asked) ? a->typedSizingCaption : a->typedCaption);
+        if (a && a->typedValue)
+            line.text.beside =
+                typedWord +
+                (typed ? QString::fromStdString(thermal::sixDigits((*typed).*a->typedValue))
+                       : QStringLiteral("—"));
+        row.caption->setText(line.text.caption);
+        row.value->setText(line.shown ? line.text.value : QString());
+        row.beside->setText(line.text.beside);
+        for (QLabel* label : {row.caption, row.value, row.unit})
+            label->setVisible(line.shown);
+        lines_.push_back(std::move(line));
     }
+    sizing_->setVisible(thermal::isSizing(r.asked));
     chart_->draw(r);
     chart_->setGreyed(false);
     results_->setEnabled(true);
@@ -409,7 +421,7 @@ void ExchangerWindow::showResult(const thermal::ExchangerResult& r,
 }
 
 void ExchangerWindow::showFailure(const QString& message) {
-    // The last results and chart stay, greyed, while the message says why.
+    // The last result and its chart stay, whole and greyed, while the message says why.
     chart_->setGreyed(true);
     results_->setEnabled(false);
     sizing_->setEnabled(false);

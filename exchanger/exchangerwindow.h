@@ -38,7 +38,8 @@ class ExchangerWindow : public QWidget {
     // the main window's fields, fluid or form.
     void follow();
 
-    // The window's own inputs as they stand, and setting them all at once (a case opened).
+    // The window's own inputs as they stand, and setting them all at once (a case opened). The
+    // typed Uo is in them only while "Typed Uo" is chosen; a typed Uo set chooses it.
     thermal::ExchangerTexts texts() const;
     void setTexts(const thermal::ExchangerTexts& texts);
 
@@ -48,7 +49,8 @@ class ExchangerWindow : public QWidget {
     QString message() const;
 
     // The results as the window shows them, a line each: caption, value, unit and the main
-    // window's value beside it where there is one; the sizing lines only while sizing.
+    // window's value beside it where there is one; the sizing lines only for a sizing. Every line
+    // is of the one exchange shown, greyed or not: none before the first that calculates.
     struct ShownLine {
         QString caption, value, unit, beside;
     };
@@ -65,14 +67,21 @@ class ExchangerWindow : public QWidget {
     void textsChanged();
 
   private:
+    // A result's line as the window shows it; `shown` false for a line the result does not have.
+    struct Line {
+        ShownLine text;
+        bool shown;
+    };
     struct Row {
-        QGroupBox* box;
-        QString caption, unit;
+        const thermal::ExchangerQuantity* quantity;
+        QLabel* caption;
         QLabel* value;
+        QLabel* unit;
         QLabel* beside; // the main window's value where there is one to compare
     };
-    Row addRow(QGroupBox* box, const QString& caption, const char* name, const QString& unit,
-               const QString& tip);
+    // The rows of the quantities that are shown only when sizing, or of the others, in `box`.
+    void addRows(QGroupBox* box, bool sizing);
+    void setTextsQuietly(const thermal::ExchangerTexts& texts);
     void showResult(const thermal::ExchangerResult& r, const std::optional<thermal::Road>& typed);
     void showFailure(const QString& message);
     void updateTarget();
@@ -81,6 +90,7 @@ class ExchangerWindow : public QWidget {
     bool settingUp_ = false;
     bool greyed_ = true;
     std::optional<thermal::ExchangerResult> result_;
+    std::vector<Line> lines_;            // of result_, a line a row
     std::string copyText_, profileText_; // what the copy buttons copy: a table or the failure line
 
     QComboBox* arrangement_;
@@ -89,11 +99,13 @@ class ExchangerWindow : public QWidget {
     QComboBox* mode_;
     QLineEdit* target_;
     QLabel* targetUnit_;
+    QComboBox* uSource_;
+    QLineEdit* typedUo_;
     QLabel* message_;
     QGroupBox* results_;
     QGroupBox* sizing_;
     QLabel* notes_;
-    std::vector<std::pair<std::string, Row>> rows_; // by the quantity's name in the copy
+    std::vector<Row> rows_; // a row a quantity, in the order of the quantities
     ProfileChart* chart_;
 };
 

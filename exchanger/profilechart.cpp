@@ -3,6 +3,7 @@
 #include "charts/axes.h"
 #include "charts/view.h"
 
+#include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace exchanger {
 namespace {
@@ -50,6 +52,9 @@ QString profileDescription(const thermal::ExchangerResult& r) {
 ProfileChart::ProfileChart(QWidget* parent) : QChartView(new QChart, parent), chart_(chart()) {
     chart_->setTitle(QStringLiteral("Temperature profile"));
     charts::prepare(this, "profileChart", QStringLiteral("Temperature profile chart"));
+    // Under the results in a narrow window: the plot takes what height there is.
+    chart_->setMargins(QMargins(4, 0, 8, 0));
+    chart_->layout()->setContentsMargins(0, 0, 0, 0);
     x_ = new QValueAxis(chart_);
     x_->setTitleText(QStringLiteral("x (m), from the inner tube's inlet"));
     x_->setLabelFormat(QStringLiteral("%g"));
@@ -99,9 +104,9 @@ void ProfileChart::draw(const thermal::ExchangerResult& r) {
     double lo = std::min(r.T_i_in, r.T_o_in), hi = std::max(r.T_i_in, r.T_o_in);
     const bool outletTarget =
         r.asked == thermal::Asked::InnerOutlet || r.asked == thermal::Asked::AnnulusOutlet;
-    const auto [x0, x1] = charts::spanOf(0, r.L_i);
-    // Round steps along x: the curves end at the length, short of the axis's end.
-    charts::setNiceRange(x_, x0, x1);
+    // Round steps along x from the inlet: the curves end at the length, short of the axis's end.
+    // An exchange of no length (a duty of 0) still has its axis from 0.
+    charts::setNiceRange(x_, 0, r.L_i > 0 ? r.L_i : 1);
     if (outletTarget) {
         const double T = r.asked == thermal::Asked::InnerOutlet ? r.T_i_out : r.T_o_out;
         target_->replace({QPointF(x_->min(), T), QPointF(x_->max(), T)});
@@ -128,28 +133,59 @@ void ProfileChart::setGreyed(bool greyed) {
 }
 
 void ProfileChart::placeArrows() {
-    if (curves_[0].first()->count() == 0) return;
     const double L = profile_.length;
-    const thermal::Profile::Point middle = profile_.at(arrowPlace * L);
-    for (int i = 0; i < 2; ++i) {
-        // The upper stream is written above its curve and the lower one below, clear of the
-        // curve along the whole width of the text however steep it runs.
-        const bool above = (i == 0) == (middle.T_i >= middle.T_o);
-        const QRectF box = arrows_[i]->boundingRect();
-        const auto position = [&](double x) {
-            const thermal::Profile::Point p = profile_.at(std::clamp(x, 0.0, L));
-            return chart_->mapToPosition(QPointF(x, i == 0 ? p.T_i : p.T_o), curves_[0].first());
+    // An exchange of no length has no direction to show along it.
+    const bool shown = curves_[0].first()->count() > 0 && L > 0;
+    for (QGraphicsSimpleTextItem* arrow : arrows_)
+        arrow->setVisible(shown);
+    if (!shown) return;
+    const QRectF plot = chart_->plotArea();
+    QLineSeries* mapped = curves_[0].first();
+    const auto position = [&](double x, int stream) {
+        const thermal::Profile::Point p = profile_.at(std::clamp(x, 0.0, L));
+        return chart_->mapToPosition(QPointF(x, stream == 0 ? p.T_i : p.T_o), mapped);
+    };
+    // The rows a curve takes over the columns from `left` to `right`: each curve runs one way
+    // along the whole tube, so its ends over that span (within the tube) bound it.
+    const auto rows = [&](double left, double right, int stream) {
+        const auto along = [&](double column) {
+            return std::clamp(chart_->mapToValue(QPointF(column, plot.top()), mapped).x(), 0.0, L);
         };
-        const QPointF centre = position(arrowPlace * L);
-        const double perPixel = (x_->max() - x_->min()) / std::max(1.0, chart_->plotArea().width());
-        const double halfWidth = box.width() / 2 * perPixel;
-        const QPointF left = position(arrowPlace * L - halfWidth),
-                      right = position(arrowPlace * L + halfWidth);
-        const double edge = above ? std::min({left.y(), right.y(), centre.y()})
-                                  : std::max({left.y(), right.y(), centre.y()});
-        arrows_[i]->setPos(centre.x() - box.width() / 2,
-                           above ? edge - box.height() - 4 : edge + 4);
-        arrows_[i]->setVisible(true);
+        const double a = position(along(left), stream).y(), b = position(along(right), stream).y();
+        return std::pair{std::min(a, b), std::max(a, b)};
+    };
+    const auto clear = [&](const QRectF& box) {
+        if (!plot.contains(box)) return false; // the title and the axes are outside the plot
+        for (int stream = 0; stream < 2; ++stream) {
+            const auto [top, bottom] = rows(box.left(), box.right(), stream);
+            if (bottom >= box.top() && top <= box.bottom()) return false;
+        }
+        if (target_->isVisible() && target_->count() > 0) {
+            const double y = chart_->mapToPosition(target_->at(0), mapped).y();
+            if (y >= box.top() && y <= box.bottom()) return false;
+        }
+        return true;
+    };
+    const thermal::Profile::Point middle = profile_.at(arrowPlace * L);
+    QRectF placed;
+    for (int i = 0; i < 2; ++i) {
+        // The upper stream is written above its curve and the lower one below, where that
+        // leaves it inside the plot and clear of both curves; else further along, or on the
+        // other side. A label with no such place is left out: the legend names the directions.
+        const bool upper = (i == 0) == (middle.T_i >= middle.T_o);
+        const QSizeF size = arrows_[i]->boundingRect().size();
+        std::optional<QRectF> found;
+        for (const double along : {arrowPlace, 0.5, 0.7, 0.15, 0.85})
+            for (const bool above : {upper, !upper}) {
+                const double left = position(along * L, i).x() - size.width() / 2;
+                const auto [top, bottom] = rows(left, left + size.width(), i);
+                const QRectF box(QPointF(left, above ? top - size.height() - 4 : bottom + 4), size);
+                if (!found && clear(box) && !box.intersects(placed)) found = box;
+            }
+        arrows_[i]->setVisible(found.has_value());
+        if (!found) continue;
+        arrows_[i]->setPos(found->topLeft());
+        placed = *found;
     }
 }
 

@@ -35,6 +35,9 @@ class ProfileChart : public QChartView {
     charts::Curve& innerCurve() { return curves_[0]; }
     charts::Curve& annulusCurve() { return curves_[1]; }
     QLineSeries* targetLine() const { return target_; }
+    QValueAxis* xAxis() const { return x_; }
+    // The direction of flow written beside the inner (0) and the annulus (1) curve.
+    QGraphicsSimpleTextItem* arrow(int i) const { return arrows_[i]; }
 
   private:
     void placeArrows();

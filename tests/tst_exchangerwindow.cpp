@@ -12,14 +12,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 
 #include <map>
 
@@ -99,6 +102,33 @@ double number(const QString& text) {
     return thermal::readNumber(text.toStdString());
 }
 
+// The water example in configuration 4 (D 25/50 mm), as the main window would give it.
+thermal::InputTexts waterTexts() {
+    thermal::InputTexts in;
+    in.configuration = 4;
+    in.fluid = "Water";
+    for (const auto& [name, text] : fixture::waterInputs)
+        for (int i = 0; i < thermal::fieldCount; ++i)
+            if (QString::fromUtf8(thermal::fieldName(Field(i)).data()) == name)
+                in[Field(i)] = text.toStdString();
+    in[Field::e1] = "25";
+    in[Field::e2] = "50";
+    return in;
+}
+
+// Whether the straight segment from a to b passes through `box`.
+bool crosses(const QRectF& box, QPointF a, QPointF b) {
+    if (box.contains(a) || box.contains(b)) return true;
+    const QLineF segment(a, b);
+    const QLineF edges[] = {{box.topLeft(), box.topRight()},
+                            {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()},
+                            {box.bottomLeft(), box.topLeft()}};
+    for (const QLineF& edge : edges)
+        if (segment.intersects(edge, nullptr) == QLineF::BoundedIntersection) return true;
+    return false;
+}
+
 } // namespace
 
 class TestExchangerWindow : public QObject {
@@ -111,8 +141,14 @@ class TestExchangerWindow : public QObject {
     void followsLive();
     void copiedTablesReadBack();
     void failureShownGreyed();
+    void greyedResultIsOneWhole();
+    void notesOfTheExchange();
+    void typedUo();
+    void computesOnceOnOpening();
     void profileChartWithoutAWindow_data();
     void profileChartWithoutAWindow();
+    void profileLabelsClear_data();
+    void profileLabelsClear();
     void closesWithTheMainWindow();
 };
 
@@ -166,6 +202,8 @@ void TestExchangerWindow::everyControlNamedAndExplained() {
         {"t_o_in", "T_o,in"},
         {"mode", "Asked for"},
         {"target", "Target"},
+        {"u_source", "Overall coefficient"},
+        {"typed_uo", "Typed Uo"},
         {"copy_exchanger", "Copy results"},
         {"copy_profile", "Copy profile"},
         {"copy_image", "Copy image"},
@@ -239,7 +277,16 @@ void TestExchangerWindow::followsLive() {
     const thermal::Road typed = thermal::calculate(s.root.inputs()->view());
     QVERIFY(typed.Ui != s.window()->result()->Ui);
     QCOMPARE(s.in<QLabel>("beside_Ui")->text(),
-             QStringLiteral("main window, typed means: ") + QString::number(typed.Ui, 'g', 6));
+             QStringLiteral("at the typed T_bi and T_bo: ") + QString::number(typed.Ui, 'g', 6));
+    // With an outer tube longer than the inner one Uo is not Ui: each has its own beside it.
+    s.type(s.field(QStringLiteral("L_o")), QStringLiteral("3"));
+    const thermal::Road longer = thermal::calculate(s.root.inputs()->view());
+    QVERIFY(longer.Ui != longer.Uo);
+    QCOMPARE(s.in<QLabel>("beside_Ui")->text(),
+             QStringLiteral("at the typed T_bi and T_bo: ") + QString::number(longer.Ui, 'g', 6));
+    QCOMPARE(s.in<QLabel>("beside_Uo")->text(),
+             QStringLiteral("at the typed T_bi and T_bo: ") + QString::number(longer.Uo, 'g', 6));
+    s.type(s.field(QStringLiteral("L_o")), fixture::waterInputs.at("L_o"));
     // The window's own edits never reach the main window's fields.
     s.type(s.in<QLineEdit>("t_i_in"), QStringLiteral("75"));
     QCOMPARE(s.field(QStringLiteral("T_bi"))->text(), QStringLiteral("30"));
@@ -331,6 +378,143 @@ void TestExchangerWindow::failureShownGreyed() {
     QVERIFY(s.in<QGroupBox>("exchanger_results")->isEnabled());
 }
 
+namespace {
+QStringList linesOf(const exchanger::ExchangerWindow& window) {
+    QStringList out;
+    for (const auto& line : window.shownLines())
+        out << QStringList{line.caption, line.value, line.unit, line.beside}.join('|');
+    return out;
+}
+} // namespace
+
+void TestExchangerWindow::greyedResultIsOneWhole() {
+    // Sizing to 60 °C, a target out of reach, a rating, and the question of the target again:
+    // what stays greyed is the rating, all of it, in the window and in what the sheet reads.
+    Session s;
+    s.calculateWater();
+    s.open();
+    s.type(s.in<QLineEdit>("t_i_in"), QStringLiteral("80"));
+    s.type(s.in<QLineEdit>("t_o_in"), QStringLiteral("15"));
+    auto* mode = s.in<QComboBox>("mode");
+    auto* sizing = s.in<QGroupBox>("exchanger_sizing");
+    mode->setCurrentIndex(1);
+    s.type(s.in<QLineEdit>("target"), QStringLiteral("60"));
+    QVERIFY(!s.window()->greyed());
+    const QStringList sized = linesOf(*s.window());
+    QVERIFY(sized.filter(QRegularExpression(QStringLiteral("^L_i\\|"))).size() == 1);
+    s.type(s.in<QLineEdit>("target"), QStringLiteral("10"));
+    QVERIFY(s.window()->greyed());
+    QCOMPARE(linesOf(*s.window()), sized);
+
+    mode->setCurrentIndex(0);
+    QVERIFY(!s.window()->greyed());
+    const QStringList rated = linesOf(*s.window());
+    const QString Q = s.value("Q");
+    QVERIFY(rated.filter(QRegularExpression(QStringLiteral("^L_i\\|"))).isEmpty());
+    QVERIFY(!sizing->isVisibleTo(s.window()));
+    mode->setCurrentIndex(1);
+    QVERIFY(s.window()->greyed());
+    QCOMPARE(linesOf(*s.window()), rated);
+    QCOMPARE(s.value("Q"), Q);
+    QVERIFY(!sizing->isVisibleTo(s.window()));
+    QCOMPARE(s.window()->result()->asked, thermal::Asked::Outlets);
+}
+
+void TestExchangerWindow::typedUo() {
+    // "Overall coefficient": calculated by default; a typed Uo gives UA = Uo·A_o, shows A_o, and
+    // goes into the window's texts (and from them into case files), and back.
+    Session s;
+    s.calculateWater();
+    s.open();
+    auto* source = s.in<QComboBox>("u_source");
+    auto* field = s.in<QLineEdit>("typed_uo");
+    QVERIFY(source && field);
+    QCOMPARE(source->accessibleName(), QStringLiteral("Overall coefficient"));
+    QCOMPARE(field->accessibleName(), QStringLiteral("Typed Uo"));
+    QCOMPARE(source->currentText(), QStringLiteral("Calculated"));
+    QCOMPARE(source->count(), 2);
+    QCOMPARE(source->itemText(1), QStringLiteral("Typed Uo"));
+    QVERIFY(!field->isEnabled());
+    QVERIFY(source->toolTip().size() > 30 && field->toolTip().contains(QStringLiteral("W/(m²·K)")));
+    const thermal::ExchangerResult calculated = *s.window()->result();
+    QVERIFY(!s.in<QLabel>("value_A_o")->isVisibleTo(s.window()));
+
+    source->setCurrentIndex(1);
+    QVERIFY(field->isEnabled());
+    // Nothing typed yet is not the calculated Uo.
+    QVERIFY(s.window()->greyed());
+    QCOMPARE(s.window()->message(), QStringLiteral("Typed Uo: the field is empty"));
+    s.type(field, QStringLiteral("640"));
+    QVERIFY(!s.window()->greyed());
+    QCOMPARE(s.window()->texts().typed_Uo, std::string("640"));
+    QCOMPARE(s.root.exchangerTexts()->typed_Uo, std::string("640"));
+    const thermal::ExchangerResult& r = *s.window()->result();
+    QVERIFY(r.typedUo);
+    QCOMPARE(r.Uo, 640.0);
+    QCOMPARE(r.A_o, calculated.road.Ao);
+    QCOMPARE(r.UA, 640 * r.A_o);
+    QCOMPARE(s.value("Uo"), QStringLiteral("640"));
+    QCOMPARE(s.value("A_o"), QString::number(r.A_o, 'g', 6));
+    QCOMPARE(s.value("UA"), QString::number(640 * r.A_o, 'g', 6));
+    QVERIFY(s.in<QLabel>("value_A_o")->isVisibleTo(s.window()));
+    const QStringList lines = linesOf(*s.window());
+    QVERIFY(
+        lines.contains(QStringLiteral("UA = Uo·A_o|") + s.value("UA") + QStringLiteral("|W/K|")));
+    QVERIFY(lines.contains(QStringLiteral("A_o|") + s.value("A_o") + QStringLiteral("|m²|")));
+    QCOMPARE(s.copied("copy_exchanger"), QString::fromStdString(thermal::exchangerCopyText(
+                                             *s.root.inputs(), s.window()->texts())));
+
+    // Back to calculated: the typed text stays in its field, out of the texts.
+    source->setCurrentIndex(0);
+    QVERIFY(!field->isEnabled());
+    QCOMPARE(field->text(), QStringLiteral("640"));
+    QCOMPARE(s.window()->texts().typed_Uo, std::string());
+    QCOMPARE(s.window()->result()->Uo, calculated.Uo);
+    QVERIFY(!s.in<QLabel>("value_A_o")->isVisibleTo(s.window()));
+    // A case's typed Uo chooses it.
+    thermal::ExchangerTexts held = s.window()->texts();
+    held.typed_Uo = "250";
+    s.root.setExchangerTexts(held);
+    QCOMPARE(source->currentText(), QStringLiteral("Typed Uo"));
+    QCOMPARE(field->text(), QStringLiteral("250"));
+    QCOMPARE(s.window()->result()->Uo, 250.0);
+    // Sizing, UA is of the length needed, not of the typed L_o that A_o is of.
+    s.in<QComboBox>("mode")->setCurrentIndex(1);
+    s.type(s.in<QLineEdit>("target"), QStringLiteral("45"));
+    QVERIFY(!s.window()->greyed());
+    QCOMPARE(linesOf(*s.window()).filter(QRegularExpression(QStringLiteral("^UA\\|"))).size(), 1);
+}
+
+void TestExchangerWindow::notesOfTheExchange() {
+    // The exchange's own temperatures are noted where they leave the fluid's fit, under the
+    // results; where nothing is to be noted, the notes take no room.
+    Session s;
+    s.calculateWater();
+    s.open();
+    auto* notes = s.in<QLabel>("exchanger_notes");
+    QVERIFY(!notes->isVisibleTo(s.window()));
+    s.type(s.in<QLineEdit>("t_i_in"), QStringLiteral("150"));
+    QVERIFY(!s.window()->greyed());
+    QVERIFY(notes->isVisibleTo(s.window()));
+    QVERIFY2(notes->text().contains(QStringLiteral("T_i,in = 150 °C")), qPrintable(notes->text()));
+    QCOMPARE(s.window()->notes(), notes->text());
+    s.type(s.in<QLineEdit>("t_i_in"), QStringLiteral("60"));
+    QVERIFY(!notes->isVisibleTo(s.window()));
+}
+
+void TestExchangerWindow::computesOnceOnOpening() {
+    int asked = 0;
+    const exchanger::ExchangerWindow window(
+        nullptr,
+        [&asked] {
+            ++asked;
+            return std::optional(waterTexts());
+        },
+        {"Counterflow", "80", "15", "Length for an inner outlet", "60"});
+    QCOMPARE(asked, 1);
+    QVERIFY(!window.greyed());
+}
+
 void TestExchangerWindow::profileChartWithoutAWindow_data() {
     QTest::addColumn<QString>("arrangement");
     QTest::addColumn<QString>("mode");
@@ -351,20 +535,15 @@ void TestExchangerWindow::profileChartWithoutAWindow() {
     QFETCH(QString, mode);
     QFETCH(QString, target);
     QFETCH(QString, annulusName);
-    thermal::InputTexts in;
-    in.configuration = 4;
-    in.fluid = "Water";
-    for (const auto& [name, text] : fixture::waterInputs)
-        for (int i = 0; i < thermal::fieldCount; ++i)
-            if (QString::fromUtf8(thermal::fieldName(Field(i)).data()) == name)
-                in[Field(i)] = text.toStdString();
-    in[Field::e1] = "25";
-    in[Field::e2] = "50";
-    const thermal::ExchangerResult r = thermal::exchange(
-        in, {arrangement.toStdString(), "80", "20", mode.toStdString(), target.toStdString()});
+    const thermal::ExchangerResult r =
+        thermal::exchange(waterTexts(), {arrangement.toStdString(), "80", "20", mode.toStdString(),
+                                         target.toStdString()});
     exchanger::ProfileChart chart;
     chart.resize(640, 420);
     chart.draw(r);
+    // Laid out at that size with no view shown, as the sheet lays it out.
+    chart.chart()->resize(640, 420);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCOMPARE(chart.innerCurve().first()->count(), thermal::profileRows);
     QCOMPARE(chart.annulusCurve().first()->name(), annulusName);
     QCOMPARE(chart.innerCurve().first()->at(0), QPointF(0, 80));
@@ -386,6 +565,86 @@ void TestExchangerWindow::profileChartWithoutAWindow() {
         for (int x = 0; x < page.width(); x += 2)
             if (QColor(page.pixel(x, y)).saturation() > 100) ++coloured;
     QVERIFY(coloured > 100); // the curves are there, in colour
+}
+
+void TestExchangerWindow::profileLabelsClear_data() {
+    QTest::addColumn<QString>("arrangement");
+    QTest::addColumn<QString>("T_i_in");
+    QTest::addColumn<QString>("T_o_in");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("page"); // laid out as the sheet lays it out, with no view shown
+    const QSize window(580, 260), page(900, 330);
+    const QString inner = QStringLiteral("Length for an inner outlet");
+    const QString duty = QStringLiteral("Length for a duty");
+    const QString rating = QStringLiteral("Outlets of the typed lengths");
+    QTest::newRow("inner outlet, window") << "Counterflow"
+                                          << "80"
+                                          << "15" << inner << "60" << window << false;
+    QTest::newRow("inner outlet, page") << "Counterflow"
+                                        << "80"
+                                        << "15" << inner << "60" << page << true;
+    QTest::newRow("duty 0, window") << "Counterflow"
+                                    << "80"
+                                    << "15" << duty << "0" << window << false;
+    QTest::newRow("duty 0, page") << "Counterflow"
+                                  << "80"
+                                  << "15" << duty << "0" << page << true;
+    QTest::newRow("cold inner, parallel, page") << "Parallel flow"
+                                                << "15"
+                                                << "80" << rating << "" << page << true;
+    QTest::newRow("rating, window") << "Counterflow"
+                                    << "60"
+                                    << "20" << rating << "" << window << false;
+}
+
+void TestExchangerWindow::profileLabelsClear() {
+    // The direction labels stand inside the plot area, clear of the title above it, and cross
+    // neither curve; an exchange of no length has no x axis below 0.
+    QFETCH(QString, arrangement);
+    QFETCH(QString, T_i_in);
+    QFETCH(QString, T_o_in);
+    QFETCH(QString, mode);
+    QFETCH(QString, target);
+    QFETCH(QSize, size);
+    QFETCH(bool, page);
+    thermal::ExchangerTexts texts;
+    texts.arrangement = arrangement.toStdString();
+    texts.T_i_in = T_i_in.toStdString();
+    texts.T_o_in = T_o_in.toStdString();
+    texts.mode = mode.toStdString();
+    texts.target = target.toStdString();
+    const thermal::ExchangerResult r = thermal::exchange(waterTexts(), texts);
+    exchanger::ProfileChart chart;
+    chart.draw(r);
+    if (page) {
+        chart.chart()->resize(size);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    } else {
+        chart.resize(size);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    }
+    QVERIFY(chart.xAxis()->min() >= 0);
+    QVERIFY(chart.xAxis()->max() > 0);
+    const QRectF plot = chart.chart()->plotArea();
+    for (int i = 0; i < 2; ++i) {
+        const QGraphicsSimpleTextItem* label = chart.arrow(i);
+        if (!label->isVisible()) continue;
+        const QRectF box = label->mapRectToParent(label->boundingRect());
+        QVERIFY2(plot.contains(box), qPrintable(label->text()));
+        for (charts::Curve* curve : {&chart.innerCurve(), &chart.annulusCurve()}) {
+            const QList<QPointF> points = curve->first()->points();
+            for (qsizetype k = 1; k < points.size(); ++k)
+                QVERIFY2(!crosses(box, chart.chart()->mapToPosition(points[k - 1]),
+                                  chart.chart()->mapToPosition(points[k])),
+                         qPrintable(label->text()));
+        }
+    }
+    // Both streams are labelled wherever the exchange has a length.
+    QCOMPARE(chart.arrow(0)->isVisible(), r.L_i > 0);
+    QCOMPARE(chart.arrow(1)->isVisible(), r.L_i > 0);
 }
 
 void TestExchangerWindow::closesWithTheMainWindow() {

@@ -349,7 +349,19 @@ void TestHints::helpWindow()
                              "D_o₂, t₁ and t₂ are on the form for the record"})
         QVERIFY2(shown.contains(QString::fromUtf8(part)), part);
     QVERIFY(browser->document()->toHtml().contains(QStringLiteral("<table")));
-    browser->close();
+    // It tells of every window and of the command line, and no longer that the exchanger's
+    // temperatures are not followed.
+    for (const char* part : {"Explore U", "The Exchanger", "Typed Uo", "Cases in files",
+                             "The calculation sheet", "The command line", "--calculate",
+                             "--report OUT.pdf FILE", "Recent files"})
+        QVERIFY2(shown.contains(QString::fromUtf8(part)), part);
+    QVERIFY(!shown.contains(QStringLiteral("not followed")));
+
+    // Escape closes it, wherever the focus is in it.
+    browser->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), browser);
+    QTest::keyClick(browser, Qt::Key_Escape);
+    QTRY_VERIFY(!s.root.helpWindow());
 }
 
 void TestHints::returnPressesAButton()

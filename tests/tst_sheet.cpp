@@ -677,15 +677,25 @@ void TestSheet::exchangerOnPageTwo() {
         const bool shown = box->isVisibleTo(window);
         QCOMPARE(shown, QString::fromLatin1(name) == QLatin1String("exchanger_results") ||
                             !target.isEmpty());
+        // Each value with the caption on its left, the unit on its right and the main
+        // window's value beside it, wherever the window's grid places them.
         const auto* grid = static_cast<const QGridLayout*>(box->layout());
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < 4; ++column)
-                if (const QLayoutItem* item = grid->itemAtPosition(row, column))
-                    if (const auto* label = qobject_cast<const QLabel*>(item->widget()))
-                        cells << label->text();
-            if (cells.isEmpty() || cells[0].isEmpty()) continue;
-            QCOMPARE(doc.hasRow(cells), shown);
+        const auto textAt = [grid](int row, int column) {
+            const QLayoutItem* item = grid->itemAtPosition(row, column);
+            const auto* label = item ? qobject_cast<const QLabel*>(item->widget()) : nullptr;
+            return label ? label->text() : QString();
+        };
+        static const QRegularExpression valueName(QStringLiteral("^value_"));
+        for (const QLabel* value : box->findChildren<const QLabel*>(valueName)) {
+            if (shown && value->isHidden()) continue; // a line this exchange does not have
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(grid->indexOf(value), &row, &column, &rowSpan, &columnSpan);
+            QStringList cells{textAt(row, column - 1), value->text(), textAt(row, column + 1)};
+            const QString name = value->objectName().mid(6);
+            if (const auto* beside = box->findChild<const QLabel*>(QStringLiteral("beside_") + name);
+                beside && !beside->text().isEmpty())
+                cells << beside->text();
+            QVERIFY2(doc.hasRow(cells) == shown, qPrintable(cells.join(QLatin1Char('|'))));
             rows += shown;
         }
     }

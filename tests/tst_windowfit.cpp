@@ -71,17 +71,52 @@ class TestWindowFit : public QObject {
     Q_OBJECT
   private slots:
     void init();
+    void place_data();
+    void place();
     void beside_data();
     void beside();
     void windows_data();
     void windows();
     void opensBesideWhereThereIsRoom();
+    void besideTheFields_data();
+    void besideTheFields();
 };
 
 void TestWindowFit::init()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY(!w->isVisible());
+}
+
+void TestWindowFit::place_data()
+{
+    // On the laptop's 1366 × 768 with a 2-pixel frame (1362 × 764 inside it) and 14-pixel bars,
+    // the frame standing at (40, 30).
+    QTest::addColumn<QSize>("content");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QPoint>("frameAt"); // (-1, -1): left where it is
+    const QPoint unmoved(-1, -1);
+    QTest::newRow("fits exactly") << QSize(1362, 764) << QSize(1362, 764) << unmoved;
+    QTest::newRow("too wide, its bar fits below") << QSize(1500, 700) << QSize(1362, 714)
+                                                  << QPoint(0, 30);
+    QTest::newRow("too wide, its bar makes it too tall")
+        << QSize(1500, 755) << QSize(1362, 764) << QPoint(0, 0);
+    QTest::newRow("too tall, its bar fits beside") << QSize(1000, 900) << QSize(1014, 764)
+                                                   << QPoint(40, 0);
+    QTest::newRow("too tall, its bar makes it too wide")
+        << QSize(1355, 900) << QSize(1362, 764) << QPoint(0, 0);
+    QTest::newRow("too large both ways") << QSize(1500, 900) << QSize(1362, 764) << QPoint(0, 0);
+}
+
+void TestWindowFit::place()
+{
+    QFETCH(QSize, content);
+    QFETCH(QSize, client);
+    QFETCH(QPoint, frameAt);
+    const windowfit::Placement p =
+        windowfit::place(content, QRect(0, 0, 1366, 768), QMargins(2, 2, 2, 2), 14, QPoint(40, 30));
+    QCOMPARE(p.client, client);
+    QCOMPARE(p.frameAt.value_or(QPoint(-1, -1)), frameAt);
 }
 
 void TestWindowFit::beside_data()
@@ -92,6 +127,9 @@ void TestWindowFit::beside_data()
     QTest::addColumn<QPoint>("expected");
     const QRect wide(0, 0, 3840, 2160);
     QTest::newRow("right of it") << QRect(40, 30, 1504, 729) << wide << QPoint(1544, 30);
+    // 1544 + 1104 columns: it fits there to the last one.
+    QTest::newRow("exactly right of it") << QRect(40, 30, 1504, 729) << QRect(0, 0, 2648, 1000)
+                                         << QPoint(1544, 30);
     QTest::newRow("left of it") << QRect(2300, 30, 1504, 729) << wide << QPoint(1196, 30);
     // Room below only: 1640 rows hold 729 + 904.
     QTest::newRow("below it") << QRect(0, 0, 1504, 729) << QRect(0, 0, 1920, 1640) << QPoint(0, 729);
@@ -127,7 +165,7 @@ void TestWindowFit::windows_data()
         {"b1", "newwin", {1100, 900}, true},
         {"b3", "newwin1", {1100, 900}, true},
         {"explore_button", "explore", {1150, 820}, false},
-        {"exchanger_button", "exchanger", {1220, 760}, false},
+        {"exchanger_button", "exchanger", {560, 760}, false},
         {"help_button", "help", {760, 860}, false},
     };
     for (const char* screen : {"laptop", "small", "desk"})
@@ -192,19 +230,42 @@ void TestWindowFit::opensBesideWhereThereIsRoom()
         QVERIFY(!w->frameGeometry().intersects(main));
         w->close();
     }
-    // On the desk screen there is no room on any side: the window stands against the right
-    // edge, and the form's fields on the main window's left stay uncovered.
-    Session desk(QStringLiteral("desk"));
-    QWidget* w = desk.open("explore_button", "explore");
+}
+
+void TestWindowFit::besideTheFields_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("Explore U on the desk") << "desk" << "explore_button" << "explore";
+    QTest::newRow("the Exchanger on the desk") << "desk" << "exchanger_button" << "exchanger";
+    QTest::newRow("the Exchanger on the laptop") << "laptop" << "exchanger_button" << "exchanger";
+}
+
+void TestWindowFit::besideTheFields()
+{
+    // No room on any side: the window stands against the right edge, and every field of the
+    // main window stays uncovered.
+    QFETCH(QString, screen);
+    QFETCH(QString, button);
+    QFETCH(QString, window);
+    Session s(screen);
+    QWidget* w = s.open(button.toLatin1().constData(), window.toLatin1().constData());
+    QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    const QRect area = screenNamed(QStringLiteral("desk"))->availableGeometry();
+    const QRect area = screenNamed(screen)->availableGeometry();
     QCOMPARE(w->frameGeometry().right(), area.right());
-    QCOMPARE(w->frameGeometry().top(), desk.host.frameGeometry().top());
-    for (const char* field : {"L_i", "e1", "e2", "e8"}) {
-        auto* f = desk.host.mainWindow()->findChild<QLineEdit*>(QLatin1String(field));
-        const QRect onScreen(f->mapToGlobal(QPoint(0, 0)), f->size());
-        QVERIFY2(!w->frameGeometry().intersects(onScreen), field);
-    }
+    // Level with the main window, or raised so as to end on the screen.
+    QCOMPARE(w->frameGeometry().top(), std::min(s.host.frameGeometry().top(),
+                                                area.bottom() + 1 - w->frameGeometry().height()));
+    int fields = 0;
+    for (QLineEdit* f : s.host.mainWindow()->findChildren<QLineEdit*>())
+        if (f->isVisible() && f->window() == s.host.window()) {
+            const QRect onScreen(f->mapToGlobal(QPoint(0, 0)), f->size());
+            QVERIFY2(!w->frameGeometry().intersects(onScreen), qPrintable(f->objectName()));
+            ++fields;
+        }
+    QCOMPARE(fields, 8 + 8); // the first stage and the form of configuration 1
     w->close();
 }
 

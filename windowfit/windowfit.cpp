@@ -39,10 +39,11 @@ Placement place(QSize content, const QRect& available, const QMargins& frame, in
     if (content.width() <= room.width() && content.height() <= room.height())
         return {content, std::nullopt};
 
-    bool horizontal = content.width() > room.width();
-    bool vertical = content.height() > room.height();
-    if (horizontal && !vertical) vertical = content.height() + barWidth > room.height();
-    if (vertical && !horizontal) horizontal = content.width() + barWidth > room.width();
+    // A bar across the direction that overflows. Where that bar makes the other direction
+    // overflow too, the window is cut to the free area that way as well, and the scroll area
+    // shows the second bar itself.
+    const bool horizontal = content.width() > room.width();
+    const bool vertical = content.height() > room.height();
     const QSize client(std::min(content.width() + (vertical ? barWidth : 0), room.width()),
                        std::min(content.height() + (horizontal ? barWidth : 0), room.height()));
 

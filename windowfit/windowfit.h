@@ -34,9 +34,10 @@ struct Placement {
 // frame stands now.
 //
 // Content that fits with its frame is shown whole, unmoved. Otherwise the window is the
-// content's size plus the bars it needs, cut to the free area, and is moved the least that keeps
-// its frame inside the free area. A bar for one direction takes room from the other, which can
-// then need its own bar too.
+// content's size plus a bar across each direction it overflows, cut to the free area, and is
+// moved the least that keeps its frame inside the free area. A bar for one direction takes room
+// from the other: where the other then overflows too, the window is as large as the free area
+// both ways, and shows both bars.
 Placement place(QSize content, const QRect& available, const QMargins& frame, int barWidth,
                 QPoint frameAt);
 
