@@ -1,8 +1,10 @@
 #include "app/reportcontrol.h"
 
 #include "app/casecontrol.h"
+#include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "cases/case.h"
+#include "cases/save.h"
 #include "exchanger/exchangerwindow.h"
 #include "exchanger/profilechart.h"
 #include "explore/explorewindow.h"
@@ -31,6 +33,7 @@ namespace {
 using thermal::Field;
 
 const QString folderKey = QStringLiteral("report/folder");
+const QString notRead = QStringLiteral("not read");
 
 // Explore U's page: its sweep chart as the window draws it and its sensitivities.
 sheet::Part explorePart(const explore::ExploreWindow& window, int configuration) {
@@ -83,7 +86,6 @@ sheet::Part explorePart(const explore::ExploreWindow& window, int configuration)
     return part;
 }
 
-// The text of the label at `row`, `column` of `grid`; empty where there is none.
 // The exchanger's page: its inputs and its results as its window shows them, and the profile of
 // the result shown, drawn by a chart of its own at the page's proportions.
 sheet::Part exchangerPart(const exchanger::ExchangerWindow& window) {
@@ -143,8 +145,13 @@ sheet::Sheet sheetOf(const thermal::InputTexts& inputs,
             {firstStageCaption(Field(i)), QString::fromStdString(inputs.text[i])});
     if (hasForm)
         for (const form::FormCaption& caption : form::formCaptions(configuration))
-            if (caption.hasField)
-                s.form.push_back({caption.text, QString::fromStdString(inputs[caption.field])});
+            if (caption.hasField) {
+                QString text = QString::fromStdString(inputs[caption.field]);
+                // On the form for the record (D_o₂, t₁, t₂): said so, and never a blank.
+                if (!thermal::reads(configuration, caption.field))
+                    text = text.isEmpty() ? notRead : QStringLiteral("%1 (%2)").arg(text, notRead);
+                s.form.push_back({caption.text, text});
+            }
     s.shown = shown;
     if (!shown)
         s.status = sheet::noPressYet();
@@ -177,17 +184,18 @@ sheet::Sheet windowSheet(const MainWindow& window, const QString& caseName) {
 }
 
 int report(const QString& output, const QString& file, std::FILE* err) {
-    const auto say = [err](const QString& text) {
-        const QByteArray bytes =
-            (QStringLiteral("double-pipe-u: ") + text + QLatin1Char('\n')).toUtf8();
-        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), err);
-        std::fflush(err);
-    };
     const cases::Reading reading = cases::readFile(file);
     if (!reading.value) {
-        say(QStringLiteral("%1: %2").arg(file, reading.message));
+        say(err, QStringLiteral("%1: %2").arg(file, reading.message));
         return 2;
     }
+    const auto cannotWrite = [&](const QString& why) {
+        say(err, QStringLiteral("cannot write “%1”: %2").arg(output, why));
+        return 2;
+    };
+    // Before the sheet is made: the case itself, under any name, or a device is never replaced.
+    if (const QString why = cases::refusedTarget(output, {file}); !why.isEmpty())
+        return cannotWrite(why);
     const cases::Case& c = *reading.value;
     // As the window shows the case once it is opened: a form pressed, or the first stage alone.
     std::optional<form::Presentation> shown;
@@ -195,6 +203,7 @@ int report(const QString& output, const QString& file, std::FILE* err) {
     sheet::Sheet s = sheetOf(c.inputs, shown, c.formShown);
     s.caseName = QFileInfo(file).fileName();
     bool exchangerFailed = false;
+    QString exchangerMessage;
     if (c.exchanger) {
         // The exchanger window as it would open on the case, never shown.
         const std::optional<thermal::InputTexts> inputs =
@@ -203,22 +212,19 @@ int report(const QString& output, const QString& file, std::FILE* err) {
             nullptr, [inputs] { return inputs; }, *c.exchanger);
         s.parts.push_back(exchangerPart(window));
         exchangerFailed = window.greyed();
-        if (exchangerFailed && shown && !shown->failed)
-            say(QStringLiteral("cannot calculate the exchanger: ") + window.message());
+        exchangerMessage = window.message();
     }
-    if (const std::optional<QString> failure = sheet::savePdf(s, output)) {
-        say(*failure);
-        return 2;
-    }
+    if (const std::optional<QString> why = sheet::savePdf(s, output, {file}))
+        return cannotWrite(*why);
     if (!shown) {
-        say(QStringLiteral(
-            "cannot calculate: the case was saved before \"Enter inputs\" and has no form fields"));
+        say(err, QLatin1String(cases::savedBeforeForm));
         return 1;
     }
     if (shown->failed) {
-        say(shown->report.mid(QStringLiteral("double-pipe-u: ").size()));
+        say(err, withoutProgramName(shown->report));
         return 1;
     }
+    if (exchangerFailed) say(err, QStringLiteral("cannot calculate the exchanger: ") + exchangerMessage);
     return exchangerFailed ? 1 : 0;
 }
 
@@ -282,10 +288,17 @@ void ReportControl::saveAsPdf() {
 }
 
 bool ReportControl::saveTo(const QString& path) {
-    const std::optional<QString> failure = sheet::savePdf(windowSheet(*window_, caseName()), path);
+    // The case open is never replaced by its own sheet.
+    const QString casePath = window_->cases() ? window_->cases()->filePath() : QString();
+    const std::optional<QString> failure =
+        sheet::savePdf(windowSheet(*window_, caseName()), path,
+                       casePath.isEmpty() ? QStringList() : QStringList{casePath});
     if (failure) {
-        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Save as PDF"), *failure,
-                                    QMessageBox::Ok, window_);
+        auto* box = new QMessageBox(
+            QMessageBox::Warning, QStringLiteral("Save as PDF"),
+            QStringLiteral("The calculation sheet cannot be saved to %1: %2.")
+                .arg(QDir::toNativeSeparators(path), *failure),
+            QMessageBox::Ok, window_);
         box->setObjectName(QStringLiteral("report_error"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();

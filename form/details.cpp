@@ -155,7 +155,7 @@ std::vector<DetailRow> detailsRows(const RoadTable& table, const thermal::Road& 
     rows.push_back({{QStringLiteral("Calculation details")}, DetailRow::Title});
     for (const Quantity& q : table.fluid)
         row(q.symbol, withUnit(q));
-    row({}, QStringLiteral("inner tube"), QStringLiteral("annulus"));
+    rows.push_back({{{}, QStringLiteral("inner tube"), QStringLiteral("annulus")}, DetailRow::Plain, true});
     for (const StreamRow& s : table.streams)
         row(s.unit.isEmpty() ? s.symbol : QStringLiteral("%1 (%2)").arg(s.symbol, s.unit), written(s.inner),
             written(s.annulus));

@@ -173,7 +173,7 @@ void TestCalculate::helpAndVersion_data()
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "Double Pipe U " PROJECT_VERSION "\n" << "";
     QTest::newRow("no FILE") << QStringList{"--calculate"} << 2 << "" << "--calculate needs at least one FILE";
     QTest::newRow("unknown option") << QStringList{"--calculate", "--colour", "good.dpu"} << 2 << ""
-                                    << "Unknown option 'colour'";
+                                    << "double-pipe-u: unknown option 'colour'";
 }
 
 void TestCalculate::helpAndVersion()
@@ -209,7 +209,7 @@ void TestCalculate::windowOpensTheFile()
     // platform).
     const Run two = run({QStringLiteral("good.dpu"), QStringLiteral("failing.dpu")}, dir_.path(), "offscreen");
     QCOMPARE(two.exitCode, 2);
-    QVERIFY2(two.err.contains(QLatin1String("The window opens one FILE")), qPrintable(two.err));
+    QVERIFY2(two.err.contains(QLatin1String("double-pipe-u: the window opens one FILE")), qPrintable(two.err));
 }
 
 QTEST_GUILESS_MAIN(TestCalculate)

@@ -263,7 +263,7 @@ void TestCases::refused_data()
     QTest::newRow("cut short sequence") << QByteArray(example).append("\xe2\x82") << "is not UTF-8";
     QTest::newRow("UTF-16") << QByteArray("\xff\xfe{\0}\0", 6) << "byte 0 (0xff) is not UTF-8";
     QTest::newRow("cut short") << example.left(example.size() / 2) << "the file is not JSON: ";
-    QTest::newRow("empty") << QByteArray() << "the file is not JSON: ";
+    QTest::newRow("empty") << QByteArray() << "the file is empty";
     QTest::newRow("trailing comma") << file(1, R"("L_i": "2",)") << "the file is not JSON: ";
 }
 

@@ -870,10 +870,9 @@ void TestSheet::savingAndFailedSave() {
         QMessageBox* box = nullptr;
         QTRY_VERIFY((box = s.root.findChild<QMessageBox*>(QStringLiteral("report_error"))) &&
                     box->isVisible());
-        QVERIFY2(box->text().startsWith(QStringLiteral("Cannot write “%1”: ").arg(path)),
-                 qPrintable(box->text()));
-        QVERIFY(box->text().size() >
-                QStringLiteral("Cannot write “%1”: ").arg(path).size()); // the reason
+        const QString says = QStringLiteral("The calculation sheet cannot be saved to %1: ").arg(path);
+        QVERIFY2(box->text().startsWith(says), qPrintable(box->text()));
+        QVERIFY(box->text().size() > says.size() + 1); // the reason
         box->accept();
         QTRY_VERIFY(!s.root.findChild<QMessageBox*>(QStringLiteral("report_error")));
         QVERIFY(!QFileInfo::exists(path));
@@ -934,7 +933,7 @@ void TestSheet::commandLine_data() {
     QTest::newRow("another format")
         << QByteArray(R"({"format": "something else", "version": 1})") << true << 2 << QString();
     QTest::newRow("OUT under a regular file")
-        << good << false << 2 << QStringLiteral("Cannot write");
+        << good << false << 2 << QStringLiteral("cannot write “");
 }
 
 void TestSheet::commandLine() {
