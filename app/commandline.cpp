@@ -3,6 +3,7 @@
 #include "cases/case.h"
 #include "form/presenter.h"
 #include "thermal/exchanger.h"
+#include "thermal/number.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -236,15 +237,7 @@ int calculate(const QStringList& files, std::FILE* out, std::FILE* err)
 
 QString visible(const QString& text)
 {
-    QString shown;
-    shown.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control)
-            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown;
+    return QString::fromStdString(thermal::visibleText(text.toStdString()));
 }
 
 QString withoutProgramName(const QString& message)

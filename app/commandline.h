@@ -61,8 +61,8 @@ int runWithoutWindow(const Command& command, std::FILE* out = stdout, std::FILE*
 // A failure to write `out` (a full disk, a closed pipe) is exit code 2 with its message on `err`.
 int calculate(const QStringList& files, std::FILE* out, std::FILE* err);
 
-// `text` with every control character (a NUL, a line break, an escape) written as \u and four
-// hex digits, so that a typed text or a file name cannot write raw bytes to a terminal or a log.
+// `text` as thermal::visibleText shows it: a file's name or a text read from a case cannot write
+// raw control characters to a terminal or a log.
 QString visible(const QString& text);
 
 // `message` without the "double-pipe-u: " it may start with.

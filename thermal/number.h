@@ -21,4 +21,9 @@ double readNumber(std::string_view text);
 // "-inf" and "nan".
 std::string shownText(double value);
 
+// `text` (UTF-8) as a message shows it: each control character (C0, DEL and C1: a NUL, a tab, a
+// line break, an escape) written as \u and four hex digits, so that a typed text or a name in a
+// message is seen, never acted on by a terminal, and a NUL does not cut the message short.
+std::string visibleText(std::string_view text);
+
 } // namespace thermal
