@@ -7,6 +7,7 @@
 #include "tests/roadfixture.h"
 #include "thermal/exchanger.h"
 #include "thermal/number.h"
+#include "thermal/validity.h"
 
 #include <QTest>
 
@@ -39,6 +40,11 @@ const Texts water{{"L_i", "3"},   {"L_o", "3"}, {"e_i", "0.05"}, {"e_o", "0.05"}
 const Texts balanced = with(water, {{"e1", "30"}, {"v_i", "1.6"}, {"v_o", "0.9"}});
 const Texts nearlyBalanced = with(balanced, {{"v_o", "0.90000001"}});
 const Texts smallRatio = with(balanced, {{"v_o", "0.02"}}); // and a laminar annulus
+// The README's case: water in the thick-wall form with fouling.
+const Texts readme{{"L_i", "2"},   {"L_o", "2"},     {"e_i", "0.05"}, {"e_o", "0.05"},
+                   {"T_bi", "60"}, {"T_bo", "20"},   {"v_i", "1"},    {"v_o", "0.5"},
+                   {"e1", "20"},   {"e2", "50"},     {"e3", "25"},    {"e7", "0.0001"},
+                   {"e8", "0.0002"}};
 const Texts air{{"L_i", "2"},   {"L_o", "2"},     {"e_i", "0.05"}, {"e_o", "0.05"}, {"T_bi", "60"},
                 {"T_bo", "20"}, {"v_i", "10"},    {"v_o", "5"},    {"e1", "20"},    {"e2", "50"},
                 {"e3", "25"},   {"e7", "0.0001"}, {"e8", "0.0002"}};
@@ -51,8 +57,9 @@ const std::string annulusOutlet{thermal::askedTexts[2]};
 const std::string duty{thermal::askedTexts[3]};
 
 ExchangerTexts exchanger(const std::string& arrangement, const char* T_i_in, const char* T_o_in,
-                         const std::string& mode = rating, const char* target = "") {
-    return {arrangement, T_i_in, T_o_in, mode, target};
+                         const std::string& mode = rating, const char* target = "",
+                         const char* typed_Uo = "") {
+    return {arrangement, T_i_in, T_o_in, mode, target, typed_Uo};
 }
 
 bool near(double value, double expected, double relative) {
@@ -108,6 +115,15 @@ const ValueCase valueCases[] = {
      exchanger(counter, "80", "20", annulusOutlet, "70")},
     {"counterflow inner outlet, small C_r", 4, "Water", smallRatio,
      exchanger(counter, "80", "20", innerOutlet, "79")},
+    // Above the largest duty at the inlets' rates, below the one at the settled means.
+    {"counterflow duty beyond the inlets' bound", 1, "Water", readme,
+     exchanger(counter, "80", "15", duty, "82200")},
+    {"parallel duty beyond the inlets' bound", 1, "Water", readme,
+     exchanger(parallel, "80", "15", duty, "57700")},
+    {"counterflow rating, typed Uo", 1, "Water", readme,
+     exchanger(counter, "80", "15", rating, "", "640")},
+    {"counterflow inner outlet, typed Uo", 1, "Water", readme,
+     exchanger(counter, "80", "15", innerOutlet, "60", "640")},
 };
 
 // From tools/exchanger_values.py, case by case in the order above.
@@ -446,6 +462,95 @@ const std::map<std::string, double> expectedValues[] = {
      {"sections", 5.0},
      {"T_i_out_sections", 78.92393543822341},
      {"T_o_out_sections", 68.42290527994672}},
+    // counterflow duty beyond the inlets' bound
+    {{"Q", 82200.0},
+     {"T_i_out", 15.191158789214525},
+     {"T_o_out", 42.65177224993513},
+     {"C_i", 1268.3454674440359},
+     {"C_o", 2972.68468932196},
+     {"C_r", 0.4266666666666665},
+     {"NTU", 9.200470290406264},
+     {"effectiveness", 0.9970590955505457},
+     {"UA", 11669.374791190297},
+     {"T_bi", 47.595579394503105},
+     {"T_bo", 28.825886125012005},
+     {"dP_i", 105327.80494600761},
+     {"dP_o", 21784.83011420591},
+     {"LMTD", 7.044079179122454},
+     {"T_i_mid", 19.5181610648841},
+     {"T_o_mid", 16.846187637619018},
+     {"L_i", 147.43661049171675},
+     {"L_o", 147.43661049171675},
+     {"sections", 74.0},
+     {"T_i_out_sections", 15.1873392073424},
+     {"T_o_out_sections", 42.65340193820057}},
+    // parallel duty beyond the inlets' bound
+    {{"Q", 57700.0},
+     {"T_i_out", 34.454440785173404},
+     {"T_o_out", 34.432771931659346},
+     {"C_i", 1266.86335604848},
+     {"C_o", 2969.2109907386257},
+     {"C_r", 0.4266666666666666},
+     {"NTU", 5.6118691411160135},
+     {"effectiveness", 0.7007009109973323},
+     {"UA", 7109.471373819134},
+     {"T_bi", 57.22722039257784},
+     {"T_bo", 24.716385965833453},
+     {"dP_i", 62811.501911995154},
+     {"dP_o", 12958.067618887382},
+     {"LMTD", 8.11593393743481},
+     {"T_i_mid", 35.27111595492921},
+     {"T_o_mid", 34.0843238592302},
+     {"L_i", 88.52556607668372},
+     {"L_o", 88.52556607668372},
+     {"sections", 45.0},
+     {"T_i_out_sections", 34.452544830109105},
+     {"T_o_out_sections", 34.43358087248678}},
+    // counterflow rating, typed Uo
+    {{"Q", 6179.603119135959},
+     {"T_i_out", 75.10955043140397},
+     {"T_o_out", 17.0865918159343},
+     {"C_i", 1263.6063479354184},
+     {"C_o", 2961.577377973637},
+     {"C_r", 0.4266666666666666},
+     {"NTU", 0.07951843559837471},
+     {"effectiveness", 0.075237685670708},
+     {"UA", 100.48000000000002},
+     {"T_bi", 77.55477521563544},
+     {"T_bo", 16.043295907995542},
+     {"dP_i", 1400.1896245155986},
+     {"dP_o", 287.4072331196299},
+     {"LMTD", 61.500827220700224},
+     {"A_o", 0.15700000000000003},
+     {"Ui", 800.0},
+     {"Uo", 640.0},
+     {"T_i_mid", 77.52690662469311},
+     {"T_o_mid", 16.031405309136698}},
+    // counterflow inner outlet, typed Uo
+    {{"Q", 25296.77703773738},
+     {"T_i_out", 60.0},
+     {"T_o_out", 23.53333333333333},
+     {"C_i", 1264.838851886869},
+     {"C_o", 2964.4660591098504},
+     {"C_r", 0.4266666666666665},
+     {"NTU", 0.3959093089177754},
+     {"effectiveness", 0.3076923076923077},
+     {"UA", 500.7614757428828},
+     {"T_bi", 70.0},
+     {"T_bo", 19.266666666666666},
+     {"dP_i", 7011.854088475439},
+     {"dP_o", 1441.896998861626},
+     {"LMTD", 50.51661971442482},
+     {"A_o", 0.15700000000000003},
+     {"Ui", 800.0},
+     {"Uo", 640.0},
+     {"T_i_mid", 69.43313833345508},
+     {"T_o_mid", 19.024805688940827},
+     {"L_i", 9.9673860617612},
+     {"L_o", 9.9673860617612},
+     {"sections", 5.0},
+     {"T_i_out_sections", 59.949446371365156},
+     {"T_o_out_sections", 23.554902881550863}},
 };
 
 ExchangerResult run(const ValueCase& c) {
@@ -472,6 +577,16 @@ class TestExchanger : public QObject {
     void copyTable();
     void profileTable();
     void randomCases();
+    void outOfReach_data();
+    void outOfReach();
+    void mixedTemperatureAtEqualRates();
+    void typedUo();
+    void noNegativeZero_data();
+    void noNegativeZero();
+    void vanishingEndDifference_data();
+    void vanishingEndDifference();
+    void notes_data();
+    void notes();
 };
 
 void TestExchanger::effectiveness_data() {
@@ -942,6 +1057,243 @@ void TestExchanger::randomCases() {
     }
     // Most cases calculate: the test is not passing by skipping them.
     QVERIFY2(calculated > cases * 8 / 10, qPrintable(QString::number(calculated)));
+}
+
+void TestExchanger::outOfReach_data() {
+    QTest::addColumn<ExchangerTexts>("exchanger");
+    QTest::addColumn<QString>("message"); // empty: the target is reached
+    // The README's case settles at means whose largest duties are, from
+    // tools/exchanger_values.py, 82443.40032231262 W in counterflow (the annulus then leaves at
+    // 42.73333 °C) and 57719.29557850213 W in parallel flow (both at 34.43925 °C).
+    QTest::newRow("counterflow duty just below the bound")
+        << exchanger(counter, "80", "15", duty, "82443.4") << QString();
+    QTest::newRow("counterflow duty just above the bound")
+        << exchanger(counter, "80", "15", duty, "82443.401")
+        << QStringLiteral("Target Q: the largest possible duty is 82443.4 W (counterflow: "
+                          "C_min·(T_hot,in − T_cold,in)); 82443.401 W is at or above it");
+    QTest::newRow("a duty echoed as typed")
+        << exchanger(counter, "80", "15", duty, " 200000 ")
+        << QStringLiteral("Target Q: the largest possible duty is 82443.4 W (counterflow: "
+                          "C_min·(T_hot,in − T_cold,in)); 200000 W is at or above it");
+    QTest::newRow("parallel duty just below the bound")
+        << exchanger(parallel, "80", "15", duty, "57719.29") << QString();
+    // Six digits to the nearest would read 57719.3, above the target refused: the bound is
+    // rounded towards it.
+    QTest::newRow("parallel duty between the bound and its six digits")
+        << exchanger(parallel, "80", "15", duty, "57719.296")
+        << QStringLiteral("Target Q: the largest possible duty is 57719.2 W (parallel flow: both "
+                          "streams at the mixed temperature 34.4393 °C); 57719.296 W is at or "
+                          "above it");
+    QTest::newRow("parallel duty at the bound's six digits")
+        << exchanger(parallel, "80", "15", duty, "57719.3")
+        << QStringLiteral("Target Q: the largest possible duty is 57719.3 W (parallel flow: both "
+                          "streams at the mixed temperature 34.4393 °C); 57719.3 W is at or "
+                          "above it");
+    QTest::newRow("counterflow annulus outlet just below the bound")
+        << exchanger(counter, "80", "15", annulusOutlet, "42.733") << QString();
+    QTest::newRow("counterflow annulus outlet just above the bound")
+        << exchanger(counter, "80", "15", annulusOutlet, "42.734")
+        << QStringLiteral("Target T_o,out: counterflow brings the annulus stream at most to "
+                          "42.7333 °C, where the inner stream, of the smaller heat-capacity rate, "
+                          "leaves at the annulus inlet, 15 °C");
+    QTest::newRow("parallel inner outlet just above the mixed temperature")
+        << exchanger(parallel, "80", "15", innerOutlet, "34.44") << QString();
+    QTest::newRow("parallel inner outlet just below the mixed temperature")
+        << exchanger(parallel, "80", "15", innerOutlet, "34.4392")
+        << QStringLiteral("Target T_i,out: parallel flow brings the inner stream at most to the "
+                          "mixed temperature (C_i·T_i,in + C_o·T_o,in)/(C_i + C_o) = 34.4393 °C");
+}
+
+void TestExchanger::outOfReach() {
+    // What is refused is what no length reaches at the means the exchange settles at, and the
+    // bound is stated there, in six significant digits.
+    QFETCH(ExchangerTexts, exchanger);
+    QFETCH(QString, message);
+    const thermal::InputTexts in = fixture::inputs(1, "Water", readme);
+    try {
+        const ExchangerResult r = thermal::exchange(in, exchanger);
+        QVERIFY2(message.isEmpty(), "calculated");
+        // Reached, with a length a rating of which gives the target back.
+        QVERIFY(std::isfinite(r.L_i) && r.L_i > 0);
+        const std::string L = thermal::roundTripText(r.L_i);
+        const ExchangerResult rated = thermal::exchange(
+            fixture::inputs(1, "Water", with(readme, {{"L_i", L}, {"L_o", L}})),
+            {exchanger.arrangement, exchanger.T_i_in, exchanger.T_o_in, rating, ""});
+        QVERIFY(near(rated.Q, r.Q, 1e-8));
+    } catch (const thermal::Failure& failure) {
+        QCOMPARE(QString::fromUtf8(failure.what()), message);
+        QCOMPARE(failure.fields, thermal::bit(ExchangerInput::Target));
+    }
+}
+
+void TestExchanger::mixedTemperatureAtEqualRates() {
+    // Four times the tube's flow area in the annulus and an eighth of its velocity... as
+    // doubles: A_c,o = 8·A_c,i to the bit with D₂ = 3·D₁ here, and v_i = 8·v_o, so C_i = C_o.
+    const Texts equal =
+        with(water, {{"e1", "20"}, {"e2", "60"}, {"v_i", "2"}, {"v_o", "0.25"}});
+    const thermal::InputTexts in = fixture::inputs(4, "Water", equal);
+    const ExchangerResult rated = thermal::exchange(in, exchanger(parallel, "80", "20"));
+    QCOMPARE(rated.C_r, 1.0);
+    // Parallel flow reaches the mixed temperature, 50 °C, only with an endless exchanger: at it
+    // ε·(1 + C_r) is 1 exactly, and its NTU would be infinite.
+    for (const std::string& mode : {innerOutlet, annulusOutlet}) {
+        const std::string word = mode == innerOutlet ? "inner" : "annulus";
+        try {
+            const ExchangerResult r =
+                thermal::exchange(in, exchanger(parallel, "80", "20", mode, "50"));
+            QFAIL(qPrintable(QStringLiteral("calculated NTU %1").arg(r.NTU)));
+        } catch (const thermal::Failure& failure) {
+            QCOMPARE(QString::fromUtf8(failure.what()),
+                     QString::fromStdString(
+                         std::string(mode == innerOutlet ? "Target T_i,out" : "Target T_o,out") +
+                         ": parallel flow brings the " + word +
+                         " stream at most to the mixed temperature (C_i·T_i,in + "
+                         "C_o·T_o,in)/(C_i + C_o) = 50 °C"));
+        }
+    }
+    const ExchangerResult near50 =
+        thermal::exchange(in, exchanger(parallel, "80", "20", innerOutlet, "50.001"));
+    QVERIFY(std::isfinite(near50.NTU) && near50.NTU > 5);
+}
+
+void TestExchanger::typedUo() {
+    const thermal::InputTexts in = fixture::inputs(1, "Water", readme);
+    const ExchangerResult calculated = thermal::exchange(in, exchanger(counter, "80", "15"));
+    QVERIFY(!calculated.typedUo);
+    // Typing the Uo the exchange calculates gives the same exchange, to rounding.
+    const ExchangerResult typed = thermal::exchange(
+        in, exchanger(counter, "80", "15", rating, "", thermal::roundTripText(calculated.Uo).c_str()));
+    QVERIFY(typed.typedUo);
+    QVERIFY(near(typed.Q, calculated.Q, 1e-12));
+    QVERIFY(near(typed.UA, calculated.UA, 1e-12));
+    QVERIFY(near(typed.Ui, calculated.Ui, 1e-12));
+    QCOMPARE(typed.A_o, calculated.road.Ao);
+    // The rates, the means and the pressure drops are found as without a typed Uo: a much
+    // higher one moves them only through the outlets.
+    const ExchangerResult high =
+        thermal::exchange(in, exchanger(counter, "80", "15", rating, "", "1e5"));
+    QCOMPARE(high.UA, 1e5 * high.A_o);
+    QVERIFY(high.effectiveness > 0.99);
+    QVERIFY(std::abs(high.T_bi - (high.T_i_in + high.T_i_out) / 2) < 1e-9);
+    QVERIFY(std::abs(high.T_bo - (high.T_o_in + high.T_o_out) / 2) < 1e-9);
+    // Typing Uo needs no positive UA = 1/R: fouling negative enough to make R negative.
+    const thermal::InputTexts fouled =
+        fixture::inputs(3, "Water", with(water, {{"e7", "-1"}, {"e8", "0"}}));
+    const ExchangerResult given =
+        thermal::exchange(fouled, exchanger(counter, "80", "20", rating, "", "640"));
+    QCOMPARE(given.Uo, 640.0);
+    QVERIFY(given.Q > 0);
+}
+
+void TestExchanger::noNegativeZero_data() {
+    QTest::addColumn<ExchangerTexts>("exchanger");
+    QTest::newRow("a duty of -0") << exchanger(counter, "80", "20", duty, "-0");
+    QTest::newRow("an outlet of -0 at an inlet of -0")
+        << exchanger(parallel, "-0", "20", innerOutlet, "-0");
+    QTest::newRow("equal inlets of -0") << exchanger(counter, "-0", "-0");
+    QTest::newRow("an annulus inlet of -0") << exchanger(counter, "20", "-0", annulusOutlet, "0");
+}
+
+void TestExchanger::noNegativeZero() {
+    // A zero duty needs no length: 0, never -0, in every copied number.
+    QFETCH(ExchangerTexts, exchanger);
+    const thermal::InputTexts in = fixture::inputs(4, "Water", water);
+    const ExchangerResult r = thermal::exchange(in, exchanger);
+    QCOMPARE(r.Q, 0.0);
+    QVERIFY(!std::signbit(r.Q));
+    for (const std::string& table :
+         {thermal::exchangerTable(r), thermal::profileTable(r)})
+        for (const QString& line : QString::fromStdString(table).split('\n', Qt::SkipEmptyParts))
+            for (const QString& cell : line.split('\t'))
+                QVERIFY2(cell != QLatin1String("-0"), qPrintable(line));
+    for (const thermal::ExchangerQuantity& q : thermal::exchangerQuantities)
+        QVERIFY2(thermal::shownValue(q, r) != "-0", q.name.data());
+}
+
+void TestExchanger::vanishingEndDifference_data() {
+    QTest::addColumn<Arrangement>("arrangement");
+    QTest::addColumn<QString>("v_o");
+    // Air in a thin pipe, its annulus flow so slow that C_o is about C_i/200: one end's
+    // difference is some e^(−900) of the other's in counterflow, e^(−4500) in parallel flow.
+    QTest::newRow("counterflow") << Arrangement::Counterflow << "0.01";
+    QTest::newRow("parallel flow") << Arrangement::ParallelFlow << "0.002";
+}
+
+void TestExchanger::vanishingEndDifference() {
+    QFETCH(Arrangement, arrangement);
+    QFETCH(QString, v_o);
+    const Texts slow{{"L_i", "1"},   {"L_o", "1"},   {"e_i", "0.05"}, {"e_o", "0.05"},
+                     {"T_bi", "60"}, {"T_bo", "20"}, {"v_i", "1"},    {"v_o", v_o.toStdString()},
+                     {"e1", "8"},    {"e2", "10"}};
+    const bool counterflow = arrangement == Arrangement::Counterflow;
+    const ExchangerResult r = thermal::exchange(fixture::inputs(4, "Air", slow),
+                                                exchanger(counterflow ? counter : parallel, "80", "15"));
+    QVERIFY(r.Q > 0);
+    QVERIFY(r.LMTD && std::isfinite(*r.LMTD) && *r.LMTD > 0);
+    QVERIFY2(std::abs(r.UA * *r.LMTD - r.Q) <= 1e-13 * r.Q, qPrintable(QString::number(*r.LMTD)));
+    // ΔT_big/ΔT_small = e^|k| with k = UA·(1/C_i ∓ 1/C_o), so LMTD = (ΔT_big − ΔT_small)/|k|,
+    // whatever the small one is.
+    const double k = r.UA * std::abs(1 / r.C_i + (counterflow ? -1 : 1) / r.C_o);
+    const double atInlet = counterflow ? r.T_i_in - r.T_o_out : r.T_i_in - r.T_o_in;
+    const double atOutlet = counterflow ? r.T_i_out - r.T_o_in : r.T_i_out - r.T_o_out;
+    QVERIFY(k > 800);
+    QVERIFY(near(*r.LMTD, std::abs(atInlet - atOutlet) / k, 1e-12));
+    // The profile: finite, from its inlets to its outlets.
+    const QStringList lines =
+        QString::fromStdString(thermal::profileTable(r)).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), thermal::profileRows + 1);
+    for (int k = 1; k < lines.size(); ++k)
+        for (const QString& cell : lines[k].split('\t'))
+            QVERIFY2(std::isfinite(thermal::readNumber(cell.toStdString())), qPrintable(lines[k]));
+    QVERIFY(std::abs(r.profile.at(r.L_i).T_i - r.T_i_out) < 1e-9);
+    QVERIFY(std::abs(r.profile.at(counterflow ? r.L_i : 0).T_o - r.T_o_in) < 1e-9);
+    QVERIFY(std::abs(r.profile.at(counterflow ? 0 : r.L_i).T_o - r.T_o_out) < 1e-9);
+}
+
+void TestExchanger::notes_data() {
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<QString>("fluid");
+    QTest::addColumn<Texts>("texts");
+    QTest::addColumn<ExchangerTexts>("exchanger");
+    QTest::addColumn<QStringList>("named"); // in the fluid's note; none expected where empty
+    QTest::addColumn<QStringList>("unnamed");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("an annulus at 160 °C in")
+        << 4 << "Water" << water << exchanger(counter, "20", "160")
+        << QStringList{"T_o,in = 160 °C", "T_bo = 14", "T_o,out = 13"}
+        << QStringList{"T_i,in", "T_bi", "T_i,out", "T_film"} << "are above water's boiling point at 1 atm.";
+    QTest::newRow("an inlet of 150 °C")
+        << 4 << "Water" << water << exchanger(counter, "150", "20", innerOutlet, "60")
+        << QStringList{"T_i,in = 150 °C", "T_bi = 105 °C"}
+        << QStringList{"T_i,out", "T_o,in", "T_bo", "T_o,out", "T_film"} << "are above water's boiling point at 1 atm.";
+    QTest::newRow("air at -250 °C")
+        << 4 << "Air" << with(water, {{"v_i", "10"}, {"v_o", "5"}}) << exchanger(counter, "-250", "-240")
+        << QStringList{"T_i,in = -250 °C", "T_bi = -24", "T_i,out = -24", "T_o,in = -240 °C",
+                       "T_o,out = -24", "T_film = -24",
+                       "The air properties are fitted for about −20 to 200 °C"}
+        << QStringList{} << "are below that range.";
+    QTest::newRow("within the fit") << 4 << "Water" << water << exchanger(counter, "80", "20")
+                                    << QStringList{} << QStringList{} << QString();
+}
+
+void TestExchanger::notes() {
+    QFETCH(int, configuration);
+    QFETCH(QString, fluid);
+    QFETCH(Texts, texts);
+    QFETCH(ExchangerTexts, exchanger);
+    QFETCH(QStringList, named);
+    QFETCH(QStringList, unnamed);
+    QFETCH(QString, says);
+    const ExchangerResult r =
+        thermal::exchange(fixture::inputs(configuration, fluid.toUtf8().constData(), texts), exchanger);
+    QStringList found;
+    for (const thermal::Note& note : thermal::exchangerNotes(r))
+        if (note.kind == thermal::NoteKind::FluidTemperature) found << QString::fromStdString(note.text);
+    QCOMPARE(found.size(), named.isEmpty() ? 0 : 1);
+    for (const QString& name : named) QVERIFY2(found[0].contains(name), qPrintable(found[0]));
+    if (named.isEmpty()) return;
+    QVERIFY2(found[0].endsWith(says), qPrintable(found[0]));
+    for (const QString& name : unnamed) QVERIFY2(!found[0].contains(name), qPrintable(found[0]));
 }
 
 QTEST_APPLESS_MAIN(TestExchanger)

@@ -400,7 +400,7 @@ void TestHydraulics::withoutValueFromInputs_data() {
         << 1 << "Air" << with(air, {{"v_i", "-100"}}) << QStringList{};
     QTest::newRow("typed nan") << 4 << "Water" << with(water, {{"v_i", "nan"}, {"v_o", "nan"}})
                                << noClean;
-    QTest::newRow("typed inf") << 3 << "Water" << with(water, {{"L_o", "inf"}}) << QStringList{};
+    QTest::newRow("typed inf") << 3 << "Water" << with(water, {{"v_o", "inf"}}) << QStringList{};
 }
 
 void TestHydraulics::withoutValueFromInputs() {

@@ -26,17 +26,25 @@ std::string text(double x) {
     return roundTripText(x);
 }
 
-// A computed bound in six significant digits, or whole where six would read as `near`.
-std::string boundText(double bound, double near) {
-    char buffer[32];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, bound, std::chars_format::general, 6).ptr;
-    std::string shown(buffer, end);
-    return shown == text(near) ? text(bound) : shown;
+// A computed bound in six significant digits, rounded towards `target` where the nearest six
+// digits would cross it: the message says the target is at or beyond the bound, and so must the
+// digits it shows.
+std::string boundText(double bound, double target) {
+    std::string shown = sixDigits(bound);
+    const double read = readNumber(shown);
+    const bool crosses = target >= bound ? read > target : read < target;
+    if (!crosses || !std::isfinite(bound) || bound == 0) return shown;
+    // One unit of the sixth digit towards the target, from the digits the nearest rounding gave.
+    const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(bound))) - 5);
+    return sixDigits(target >= bound ? read - unit : read + unit);
 }
 
-std::string_view streamWord(Stream s) {
-    return s == Stream::Inner ? "inner" : "annulus";
+// The number as typed, less the white space around it, for messages; a text too long to quote
+// (a field of a million digits) is given as its shortest round-trip form instead.
+std::string typedText(std::string_view typed) {
+    const std::string_view shown = trimmed(typed);
+    if (shown.size() <= 32) return std::string(shown);
+    return text(readNumber(shown));
 }
 
 // "Target T_i,out", "Target T_o,out" or "Target Q": what a failure of the target names.
@@ -67,8 +75,10 @@ double readInput(const std::string& typed, ExchangerInput e) {
 struct Step {
     Road road;
     Hydraulics hydraulics;
+    double UA_typed; // W/K of the typed lengths: 1/R, or the typed Uo times A_o
     double C_i, C_o, C_r, UA, NTU, effectiveness, Q, T_i_out, T_o_out;
-    double scale; // of the typed lengths
+    double scale;   // of the typed lengths
+    bool reachable; // a sizing: some length gives its target at these means
 };
 
 struct Exchange {
@@ -76,6 +86,12 @@ struct Exchange {
     std::string_view fluid;
     Numbers numbers; // T_bi and T_bo hold the means of the step
     const ExchangerInputs& in;
+    std::optional<Stream> hot;
+
+    // +1 where the inner stream gives the heat, −1 where it takes it.
+    double innerSign() const { return hot == Stream::Inner ? 1.0 : -1.0; }
+    double dT() const { return std::fabs(in.T_i_in - in.T_o_in); }
+    bool counter() const { return in.arrangement == Arrangement::Counterflow; }
 };
 
 // The road at the means `T_bi`, `T_bo` and the typed lengths. Its own failure goes on, with
@@ -94,7 +110,8 @@ Road roadAt(Exchange& x, double T_bi, double T_bo) {
 }
 
 // The road at the means `T_bi`, `T_bo` and the typed lengths, its heat-capacity rates and C_r,
-// with the rates and the road's UA checked positive: what a rating and a sizing both start from.
+// with the rates and the UA of the typed lengths checked positive: what a rating and a sizing
+// both start from.
 Step rates(Exchange& x, double T_bi, double T_bo) {
     const int configuration = x.configuration;
     Step s{};
@@ -103,35 +120,45 @@ Step rates(Exchange& x, double T_bi, double T_bo) {
     s.hydraulics = hydraulics(s.road, configuration);
     s.C_i = *s.hydraulics.inner.m_dot * c_p;
     s.C_o = *s.hydraulics.annulus.m_dot * c_p;
-    const auto positive = [&](double C, const char* name, const char* stream, double T) {
+    const auto positive = [&](double C, const char* name, Stream stream, double T) {
         if (!(C > 0 && std::isfinite(C)))
-            fail(std::string("the heat-capacity rate ") + name + " = ṁ·c_p of the " + stream +
-                     " stream is " + text(C) + " W/K at its bulk mean " + text(T) +
-                     " °C: it must be positive",
+            fail(std::string("the heat-capacity rate ") + name + " = ṁ·c_p of the " +
+                     std::string(streamWord(stream)) + " stream is " + sixDigits(C) +
+                     " W/K at its bulk mean " + sixDigits(T) + " °C: it must be positive",
                  inletInputs);
     };
-    positive(s.C_i, "C_i", "inner", s.road.number[static_cast<std::size_t>(Field::T_bi)]);
-    positive(s.C_o, "C_o", "annulus", s.road.number[static_cast<std::size_t>(Field::T_bo)]);
-    if (!s.hydraulics.UA || !(*s.hydraulics.UA > 0)) {
-        // Negative fouling resistances that outweigh the rest, or a convection coefficient the
-        // property fits make negative at the means.
-        const auto number = [&](Field f) { return s.road.number[static_cast<std::size_t>(f)]; };
-        const bool fouling =
-            hasFouling(configuration) && (number(Field::e7) < 0 || number(Field::e8) < 0);
-        fail("UA = 1/R is " +
-                 (s.hydraulics.UA ? text(*s.hydraulics.UA) : std::string("without value")) +
-                 " W/K: it must be positive",
-             fouling ? bit(Field::e7) | bit(Field::e8) : inletInputs);
+    positive(s.C_i, "C_i", Stream::Inner, s.road.number[static_cast<std::size_t>(Field::T_bi)]);
+    positive(s.C_o, "C_o", Stream::Annulus, s.road.number[static_cast<std::size_t>(Field::T_bo)]);
+    const auto number = [&](Field f) { return s.road.number[static_cast<std::size_t>(f)]; };
+    if (x.in.typed_Uo) {
+        s.UA_typed = *x.in.typed_Uo * s.road.Ao;
+        if (!(s.UA_typed > 0 && std::isfinite(s.UA_typed)))
+            // A_o = 3.14·D·L_o: a negative diameter of the inner tube or a negative L_o.
+            fail("UA = Uo·A_o is " + sixDigits(s.UA_typed) + " W/K with A_o = " +
+                     sixDigits(s.road.Ao) + " m²: it must be a positive finite number",
+                 bit(ExchangerInput::TypedUo) | bit(Field::L_o) |
+                     bit(hasWall(configuration) ? Field::e3 : Field::e1));
+    } else {
+        if (!s.hydraulics.UA || !(*s.hydraulics.UA > 0)) {
+            // Negative fouling resistances that outweigh the rest, or a convection coefficient
+            // the property fits make negative at the means.
+            const bool fouling =
+                hasFouling(configuration) && (number(Field::e7) < 0 || number(Field::e8) < 0);
+            fail("UA = 1/R is " +
+                     (s.hydraulics.UA ? sixDigits(*s.hydraulics.UA) : std::string("without value")) +
+                     " W/K: it must be positive",
+                 fouling ? bit(Field::e7) | bit(Field::e8) : inletInputs);
+        }
+        s.UA_typed = *s.hydraulics.UA;
     }
     s.C_r = std::fmin(s.C_i, s.C_o) / std::fmax(s.C_i, s.C_o);
     return s;
 }
 
-void outlets(Step& s, const ExchangerInputs& in) {
-    const bool innerHot = in.T_i_in > in.T_o_in;
-    const double sign = innerHot ? 1.0 : -1.0; // the inner stream loses Q when it is the hot one
-    s.T_i_out = in.T_i_in - sign * s.Q / s.C_i;
-    s.T_o_out = in.T_o_in + sign * s.Q / s.C_o;
+void outlets(Step& s, const Exchange& x) {
+    const double sign = x.innerSign(); // the inner stream loses Q when it is the hot one
+    s.T_i_out = x.in.T_i_in - sign * s.Q / s.C_i;
+    s.T_o_out = x.in.T_o_in + sign * s.Q / s.C_o;
 }
 
 // A rating at `multiple` times the typed lengths.
@@ -139,90 +166,66 @@ Step rateAt(Exchange& x, double T_bi, double T_bo, double multiple) {
     Step s = rates(x, T_bi, T_bo);
     s.scale = multiple;
     const double C_min = std::fmin(s.C_i, s.C_o);
-    s.UA = multiple * *s.hydraulics.UA;
+    s.UA = multiple * s.UA_typed;
     s.NTU = s.UA / C_min;
     s.effectiveness = effectiveness(x.in.arrangement, s.NTU, s.C_r);
-    s.Q = s.effectiveness * C_min * std::fabs(x.in.T_i_in - x.in.T_o_in);
-    outlets(s, x.in);
+    s.Q = s.effectiveness * C_min * x.dT();
+    outlets(s, x);
     return s;
 }
 
-// A sizing: the duty the target asks for, and the length that gives it.
+// The largest effectiveness any length reaches: counterflow brings the stream of the smaller C to
+// the other's inlet, parallel flow both streams to the mixed temperature; either only with an
+// endless exchanger.
+double largestEffectiveness(const Exchange& x, const Step& s) {
+    return x.counter() ? 1.0 : 1 / (1 + s.C_r);
+}
+
+// The endless exchanger: the limit of every length at its own bulk means, what a target out of
+// reach is refused by.
+Step endlessAt(Exchange& x, double T_bi, double T_bo) {
+    Step s = rates(x, T_bi, T_bo);
+    s.effectiveness = largestEffectiveness(x, s);
+    s.Q = s.effectiveness * std::fmin(s.C_i, s.C_o) * x.dT();
+    outlets(s, x);
+    return s;
+}
+
+// A sizing: the duty the target asks for, the outlets it gives and, where some length reaches
+// it at these means, that length.
 Step sizeAt(Exchange& x, double T_bi, double T_bo) {
     const ExchangerInputs& in = x.in;
     Step s = rates(x, T_bi, T_bo);
     const double C_min = std::fmin(s.C_i, s.C_o);
-    const double dT = std::fabs(in.T_i_in - in.T_o_in);
-    const bool innerHot = in.T_i_in > in.T_o_in;
-    const bool counter = in.arrangement == Arrangement::Counterflow;
-    const double mixed = (s.C_i * in.T_i_in + s.C_o * in.T_o_in) / (s.C_i + s.C_o);
-    if (in.asked == Asked::Duty) {
-        s.Q = in.target;
-    } else {
-        const Stream stream = in.asked == Asked::InnerOutlet ? Stream::Inner : Stream::Annulus;
-        const double C = stream == Stream::Inner ? s.C_i : s.C_o;
-        const double T_in = stream == Stream::Inner ? in.T_i_in : in.T_o_in;
+    if (const std::optional<Stream> stream = targetStream(in.asked)) {
+        const double C = *stream == Stream::Inner ? s.C_i : s.C_o;
+        const double T_in = *stream == Stream::Inner ? in.T_i_in : in.T_o_in;
         s.Q = C * std::fabs(in.target - T_in);
+    } else {
+        s.Q = in.target;
     }
-    s.effectiveness = s.Q / (C_min * dT);
-    // Counterflow can bring the stream of the smaller C to the other's inlet, no further;
-    // parallel flow brings both to the mixed temperature. Either only with an endless exchanger.
-    const bool reachable = counter ? s.effectiveness < 1 : s.effectiveness * (1 + s.C_r) < 1;
-    if (!reachable) {
-        const std::string name = targetName(in.asked);
-        const std::uint32_t marks = bit(ExchangerInput::Target);
-        if (in.asked == Asked::Duty) {
-            const double Q_max = counter ? C_min * dT : C_min * dT / (1 + s.C_r);
-            fail(name + ": the largest possible duty is " + boundText(Q_max, in.target) + " W (" +
-                     (counter ? "counterflow: C_min·(T_hot,in − T_cold,in)"
-                              : "parallel flow: both streams at the mixed temperature " +
-                                    boundText(mixed, in.target) + " °C") +
-                     "); " + text(in.target) + " W is at or above it",
-                 marks);
-        }
-        const Stream stream = in.asked == Asked::InnerOutlet ? Stream::Inner : Stream::Annulus;
-        const std::string word(streamWord(stream));
-        const std::string other = stream == Stream::Inner ? "annulus" : "inner";
-        const double T_other = stream == Stream::Inner ? in.T_o_in : in.T_i_in;
-        if (!counter)
-            fail(name + ": parallel flow brings the " + word +
-                     " stream at most to the mixed temperature (C_i·T_i,in + C_o·T_o,in)/(C_i + "
-                     "C_o) = " +
-                     boundText(mixed, in.target) + " °C",
-                 marks);
-        const double C = stream == Stream::Inner ? s.C_i : s.C_o;
-        if (C == C_min)
-            fail(name + ": counterflow brings the " + word + " stream at most to the " + other +
-                     " inlet, " + text(T_other) + " °C",
-                 marks);
-        const double T_in = stream == Stream::Inner ? in.T_i_in : in.T_o_in;
-        const double bound =
-            T_in + ((stream == Stream::Inner) == innerHot ? -1 : 1) * C_min * dT / C;
-        fail(name + ": counterflow brings the " + word + " stream at most to " +
-                 boundText(bound, in.target) + " °C, where the " + other +
-                 " stream, of the smaller heat-capacity rate, leaves at the " + word + " inlet, " +
-                 text(T_in) + " °C",
-             marks);
-    }
-    s.NTU = transferUnits(in.arrangement, s.effectiveness, s.C_r);
-    s.UA = s.NTU * C_min;
-    s.scale = s.UA / *s.hydraulics.UA;
-    outlets(s, in);
+    s.effectiveness = s.Q / (C_min * x.dT());
+    s.reachable = x.counter() ? s.effectiveness < 1 : s.effectiveness * (1 + s.C_r) < 1;
+    outlets(s, x);
     // The target stream leaves at the target itself, not at what Q/C gives back from it.
     if (in.asked == Asked::InnerOutlet)
         s.T_i_out = in.target;
     else if (in.asked == Asked::AnnulusOutlet)
         s.T_o_out = in.target;
+    if (!s.reachable) return s;
+    s.NTU = transferUnits(in.arrangement, s.effectiveness, s.C_r);
+    s.UA = s.NTU * C_min;
+    s.scale = s.UA / s.UA_typed;
     return s;
 }
 
-// The fixed point of the bulk means from (T_bi, T_bo): each step is a rating at `multiple` times
-// the typed lengths, or a sizing.
-Step settle(Exchange& x, double T_bi, double T_bo, bool sizing, double multiple, int& steps) {
+// The fixed point of the bulk means from (T_bi, T_bo), each step found by `at`.
+template <class At>
+Step settle(Exchange& x, double T_bi, double T_bo, int& steps, const At& at) {
     Regime last = Regime::Laminar, last1 = Regime::Laminar;
     bool regimeTurns = false; // between the last two steps
     for (steps = 1; steps <= maxSteps; ++steps) {
-        Step s = sizing ? sizeAt(x, T_bi, T_bo) : rateAt(x, T_bi, T_bo, multiple);
+        Step s = at(T_bi, T_bo);
         regimeTurns = steps > 1 && (s.road.regime != last || s.road.regime1 != last1);
         last = s.road.regime;
         last1 = s.road.regime1;
@@ -233,47 +236,143 @@ Step settle(Exchange& x, double T_bi, double T_bo, bool sizing, double multiple,
         T_bo = next_o;
     }
     fail("the bulk means did not settle in " + std::to_string(maxSteps) + " steps: T_bi = " +
-             text(T_bi) + " °C and T_bo = " + text(T_bo) + " °C still move by more than 1e-9 K" +
+             sixDigits(T_bi) + " °C and T_bo = " + sixDigits(T_bo) +
+             " °C still move by more than 1e-9 K" +
              (regimeTurns ? "; the flow changes regime from one step to the next" : ""),
          inletInputs | bit(ExchangerInput::Target));
 }
 
-void checkTarget(const ExchangerInputs& in) {
+Step rating(Exchange& x, double T_bi, double T_bo, double multiple, int& steps) {
+    return settle(x, T_bi, T_bo, steps,
+                  [&](double t_i, double t_o) { return rateAt(x, t_i, t_o, multiple); });
+}
+
+// The refusal of a target that no length reaches with the rates of `s`, which put it at or
+// beyond the bound they give.
+[[noreturn]] void outOfReach(const Exchange& x, const Step& s) {
+    const ExchangerInputs& in = x.in;
+    const std::string name = targetName(in.asked);
+    const std::uint32_t marks = bit(ExchangerInput::Target);
+    const double C_min = std::fmin(s.C_i, s.C_o);
+    const double Q_max = largestEffectiveness(x, s) * C_min * x.dT();
+    const double mixed = (s.C_i * in.T_i_in + s.C_o * in.T_o_in) / (s.C_i + s.C_o);
+    const std::optional<Stream> stream = targetStream(in.asked);
+    if (!stream)
+        fail(name + ": the largest possible duty is " + boundText(Q_max, in.target) + " W (" +
+                 (x.counter() ? "counterflow: C_min·(T_hot,in − T_cold,in)"
+                              : "parallel flow: both streams at the mixed temperature " +
+                                    sixDigits(mixed) + " °C") +
+                 "); " + in.targetText + " W is at or above it",
+             marks);
+    const std::string word(streamWord(*stream));
+    const std::string other(streamWord(otherStream(*stream)));
+    if (!x.counter())
+        fail(name + ": parallel flow brings the " + word +
+                 " stream at most to the mixed temperature (C_i·T_i,in + C_o·T_o,in)/(C_i + "
+                 "C_o) = " +
+                 boundText(mixed, in.target) + " °C",
+             marks);
+    const double C = *stream == Stream::Inner ? s.C_i : s.C_o;
+    const double T_in = *stream == Stream::Inner ? in.T_i_in : in.T_o_in;
+    if (C == C_min)
+        fail(name + ": counterflow brings the " + word + " stream at most to the " + other +
+                 " inlet, " + text(*stream == Stream::Inner ? in.T_o_in : in.T_i_in) + " °C",
+             marks);
+    const double bound = T_in + (*stream == x.hot ? -1 : 1) * C_min * x.dT() / C;
+    fail(name + ": counterflow brings the " + word + " stream at most to " +
+             boundText(bound, in.target) + " °C, where the " + other +
+             " stream, of the smaller heat-capacity rate, leaves at the " + word + " inlet, " +
+             text(T_in) + " °C",
+         marks);
+}
+
+// Whether the target lies at or beyond what the rates of `s` reach.
+bool beyond(const Exchange& x, const Step& s) {
+    const double Q_max = largestEffectiveness(x, s) * std::fmin(s.C_i, s.C_o) * x.dT();
+    const std::optional<Stream> stream = targetStream(x.in.asked);
+    if (!stream) return x.in.target >= Q_max;
+    const double C = *stream == Stream::Inner ? s.C_i : s.C_o;
+    const double T_in = *stream == Stream::Inner ? x.in.T_i_in : x.in.T_o_in;
+    return C * std::fabs(x.in.target - T_in) >= Q_max;
+}
+
+// The sizing settled at its own bulk means. A target that no length reaches there is refused
+// with the bound of the endless exchanger, whose means have settled too; where the sizing's steps
+// fail or do not settle on their way to a target beyond that bound, the bound is the failure.
+Step sizeExchange(Exchange& x, int& steps) {
+    const ExchangerInputs& in = x.in;
+    const auto endless = [&] {
+        int endlessSteps = 0;
+        return settle(x, in.T_i_in, in.T_o_in, endlessSteps,
+                      [&](double t_i, double t_o) { return endlessAt(x, t_i, t_o); });
+    };
+    Step s;
+    try {
+        s = settle(x, in.T_i_in, in.T_o_in, steps,
+                   [&](double t_i, double t_o) { return sizeAt(x, t_i, t_o); });
+    } catch (const Failure&) {
+        std::optional<Step> bound;
+        try {
+            bound = endless();
+        } catch (const Failure&) {
+        }
+        if (bound && beyond(x, *bound)) outOfReach(x, *bound);
+        throw;
+    }
+    if (s.reachable) return s;
+    const Step bound = endless();
+    // The bound of the endless exchanger where the target lies beyond it, as it does but for
+    // exchanges whose means move the bound across it; then the bound at the sizing's own means.
+    outOfReach(x, beyond(x, bound) ? bound : s);
+}
+
+void checkTarget(const Exchange& x) {
+    const ExchangerInputs& in = x.in;
     const std::string name = targetName(in.asked);
     const std::uint32_t marks = bit(ExchangerInput::Target);
     if (!std::isfinite(in.target))
         fail(name + ": the target must be a finite number, here " + text(in.target), marks);
-    if (in.T_i_in == in.T_o_in)
+    if (!x.hot)
         fail(name + ": no length gives it with equal inlets, T_i,in = T_o,in = " + text(in.T_i_in) +
                  " °C: no heat flows",
              marks | inletInputs);
-    const bool innerHot = in.T_i_in > in.T_o_in;
-    if (in.asked == Asked::Duty) {
+    const std::optional<Stream> stream = targetStream(in.asked);
+    if (!stream) {
         if (in.target < 0)
             fail(name +
                      ": the duty is the heat from the hot stream to the cold one and cannot be "
                      "negative, here " +
-                     text(in.target) + " W",
+                     in.targetText + " W",
                  marks);
         return;
     }
-    const bool inner = in.asked == Asked::InnerOutlet;
-    const bool hot = inner == innerHot;
-    const double T_in = inner ? in.T_i_in : in.T_o_in;
+    const bool hot = *stream == *x.hot;
+    const double T_in = *stream == Stream::Inner ? in.T_i_in : in.T_o_in;
     if (hot ? in.target > T_in : in.target < T_in)
-        fail(name + ": the " + (inner ? "inner" : "annulus") + " stream is the " +
+        fail(name + ": the " + std::string(streamWord(*stream)) + " stream is the " +
                  (hot ? "hot" : "cold") + " one: its outlet must lie " + (hot ? "below" : "above") +
                  " its inlet, " + text(T_in) + " °C",
              marks);
 }
 
-void line(std::string& out, std::string_view name, const Maybe& value, std::string_view unit) {
-    out += name;
-    out += '\t';
-    appendRoundTrip(out, value);
-    out += '\t';
-    out += unit;
-    out += '\n';
+// A result with a number that is not finite is no result: inputs of a size no exchange has
+// (inlets near the largest doubles) carry inf or nan through the arithmetic.
+void checkFinite(const ExchangerResult& r) {
+    for (const ExchangerQuantity& q : exchangerQuantities) {
+        const Maybe value = q.value(r);
+        if (value && !std::isfinite(*value))
+            fail(std::string(q.name) + " is " + text(*value) + (q.unit.empty() ? "" : " ") +
+                     std::string(q.unit) + ": the exchange has no finite result at these inputs",
+                 inletInputs | (isSizing(r.asked) ? bit(ExchangerInput::Target) : 0u));
+    }
+}
+
+// −0 reads as "-0" in the copy and the windows; the exchange has no signed zeros.
+void unsignZero(double& x) {
+    x += 0.0;
+}
+void unsignZero(Maybe& x) {
+    if (x) *x += 0.0;
 }
 
 } // namespace
@@ -294,32 +393,54 @@ std::string_view exchangerInputName(ExchangerInput e) {
         return "Asked for";
     case ExchangerInput::Target:
         return "Target";
+    case ExchangerInput::TypedUo:
+        return "Typed Uo";
     }
     return "";
+}
+
+std::optional<Asked> askedOf(std::string_view text) {
+    for (std::size_t i = 0; i < askedTexts.size(); ++i)
+        if (text == askedTexts[i]) return static_cast<Asked>(i);
+    return std::nullopt;
+}
+
+std::optional<Arrangement> arrangementOf(std::string_view text) {
+    for (std::size_t i = 0; i < arrangementTexts.size(); ++i)
+        if (text == arrangementTexts[i]) return static_cast<Arrangement>(i);
+    return std::nullopt;
 }
 
 ExchangerInputs readExchangerInputs(const ExchangerTexts& texts) {
     ExchangerInputs in;
     in.T_i_in = readInput(texts.T_i_in, ExchangerInput::T_i_in);
     in.T_o_in = readInput(texts.T_o_in, ExchangerInput::T_o_in);
-    if (texts.arrangement == arrangementTexts[0])
-        in.arrangement = Arrangement::Counterflow;
-    else if (texts.arrangement == arrangementTexts[1])
-        in.arrangement = Arrangement::ParallelFlow;
-    else
-        fail("Arrangement: \"" + texts.arrangement +
-                 "\" is neither \"Counterflow\" nor \"Parallel flow\"",
+    const std::optional<Arrangement> arrangement = arrangementOf(texts.arrangement);
+    if (!arrangement)
+        fail("Arrangement: \"" + texts.arrangement + "\" is neither \"" +
+                 std::string(arrangementTexts[0]) + "\" nor \"" + std::string(arrangementTexts[1]) +
+                 "\"",
              bit(ExchangerInput::Arrangement));
-    bool known = false;
-    for (std::size_t i = 0; i < askedTexts.size(); ++i)
-        if (texts.mode == askedTexts[i]) {
-            in.asked = static_cast<Asked>(i);
-            known = true;
-        }
-    if (!known)
+    in.arrangement = *arrangement;
+    const std::optional<Asked> asked = askedOf(texts.mode);
+    if (!asked)
         fail("Asked for: \"" + texts.mode + "\" is not a question the exchanger answers",
              bit(ExchangerInput::Mode));
-    if (isSizing(in.asked)) in.target = readInput(texts.target, ExchangerInput::Target);
+    in.asked = *asked;
+    if (isSizing(in.asked)) {
+        in.target = readInput(texts.target, ExchangerInput::Target);
+        in.targetText = typedText(texts.target);
+    }
+    if (!texts.typed_Uo.empty()) {
+        const double Uo = readInput(texts.typed_Uo, ExchangerInput::TypedUo);
+        if (!(Uo > 0 && std::isfinite(Uo)))
+            fail(std::string(exchangerInputName(ExchangerInput::TypedUo)) +
+                     ": the overall coefficient must be a positive finite number of W/(m²·K), "
+                     "here " +
+                     (std::isfinite(Uo) ? typedText(texts.typed_Uo) : text(Uo)),
+                 bit(ExchangerInput::TypedUo));
+        in.typed_Uo = Uo;
+    }
     return in;
 }
 
@@ -365,20 +486,46 @@ double Profile::decay() const {
     return UA * sum / (C_i * C_o);
 }
 
+// Counterflow fixes θ by the two inlets at opposite ends: T_o(L) = T_o,in, T_i(0) = T_i,in. From
+// the end where |θ| is the larger, θ_big = ΔT_in/(1 + UA/C·φ(|k|)) with C the rate of the stream
+// that enters at the other end; UA/C·φ(|k|) stays below C/|C_o − C_i|·… however large |k|.
 double Profile::startDifference() const {
     if (arrangement == Arrangement::ParallelFlow) return T_i_in - T_o_in;
-    // Counterflow: the annulus enters at x = L; T_o(L) = T_o,in fixes θ(0).
-    return (T_i_in - T_o_in) / (1 + UA / C_o * phi(decay()));
+    const double k = decay();
+    if (k >= 0) return (T_i_in - T_o_in) / (1 + UA / C_o * phi(k));
+    return endDifference() * std::exp(k);
+}
+
+double Profile::endDifference() const {
+    const double k = decay();
+    if (arrangement == Arrangement::Counterflow && k < 0)
+        return (T_i_in - T_o_in) / (1 + UA / C_i * phi(-k));
+    return startDifference() * std::exp(-k);
+}
+
+double Profile::meanDifference() const {
+    const double k = decay();
+    return std::fabs(k >= 0 ? startDifference() : endDifference()) * phi(std::fabs(k));
 }
 
 Profile::Point Profile::at(double x) const {
     const double xi = length > 0 ? x / length : 0;
-    const double theta0 = startDifference();
-    // The heat passed from the inner stream to the annulus between 0 and x.
-    const double transferred = UA * xi * theta0 * phi(decay() * xi);
-    if (arrangement == Arrangement::ParallelFlow)
-        return {T_i_in - transferred / C_i, T_o_in + transferred / C_o};
-    return {T_i_in - transferred / C_i, T_i_in - theta0 - transferred / C_o};
+    const double k = decay();
+    if (k >= 0) {
+        const double theta0 = startDifference();
+        // The heat passed from the inner stream to the annulus between 0 and x.
+        const double transferred = UA * xi * theta0 * phi(k * xi);
+        if (arrangement == Arrangement::ParallelFlow)
+            return {T_i_in - transferred / C_i, T_o_in + transferred / C_o};
+        return {T_i_in - transferred / C_i, T_i_in - theta0 - transferred / C_o};
+    }
+    // Counterflow with |θ| growing along x: from x = L, where the annulus enters, backwards. The
+    // heat passed between x and L, and over the whole length.
+    const double thetaL = endDifference();
+    const double eta = 1 - xi;
+    const double fromEnd = UA * eta * thetaL * phi(-k * eta);
+    const double whole = UA * thetaL * phi(-k);
+    return {T_i_in - (whole - fromEnd) / C_i, T_o_in + fromEnd / C_o};
 }
 
 ExchangerResult exchange(const InputTexts& in, const ExchangerTexts& texts) {
@@ -391,18 +538,25 @@ ExchangerResult exchange(const InputTexts& in, const ExchangerTexts& texts) {
 }
 
 ExchangerResult exchange(int configuration, std::string_view fluid, const Numbers& numbers,
-                         const ExchangerInputs& in) {
+                         const ExchangerInputs& typed) {
+    ExchangerInputs in = typed;
+    unsignZero(in.T_i_in);
+    unsignZero(in.T_o_in);
+    unsignZero(in.target);
+    if (in.targetText.empty()) in.targetText = text(in.target);
     const bool sizing = isSizing(in.asked);
-    if (sizing) checkTarget(in);
-    Exchange x{configuration, fluid, numbers, in};
+    Exchange x{configuration, fluid, numbers, in, hotStream(in.T_i_in, in.T_o_in)};
+    if (sizing) checkTarget(x);
     ExchangerResult r;
-    const Step s = settle(x, in.T_i_in, in.T_o_in, sizing, 1, r.steps);
+    const Step s = sizing ? sizeExchange(x, r.steps) : rating(x, in.T_i_in, in.T_o_in, 1, r.steps);
 
+    r.configuration = configuration;
+    r.fluid = fluid;
     r.arrangement = in.arrangement;
     r.asked = in.asked;
     r.T_i_in = in.T_i_in;
     r.T_o_in = in.T_o_in;
-    if (in.T_i_in != in.T_o_in) r.hot = in.T_i_in > in.T_o_in ? Stream::Inner : Stream::Annulus;
+    r.hot = x.hot;
     r.Q = s.Q;
     r.T_i_out = s.T_i_out;
     r.T_o_out = s.T_o_out;
@@ -412,8 +566,10 @@ ExchangerResult exchange(int configuration, std::string_view fluid, const Number
     r.NTU = s.NTU;
     r.effectiveness = s.effectiveness;
     r.UA = s.UA;
-    r.Ui = s.road.Ui;
-    r.Uo = s.road.Uo;
+    r.typedUo = in.typed_Uo.has_value();
+    r.A_o = s.road.Ao;
+    r.Ui = in.typed_Uo ? s.UA_typed / s.road.Ai : s.road.Ui;
+    r.Uo = in.typed_Uo ? *in.typed_Uo : s.road.Uo;
     r.road = s.road;
     r.T_bi = s.road.number[static_cast<std::size_t>(Field::T_bi)];
     r.T_bo = s.road.number[static_cast<std::size_t>(Field::T_bo)];
@@ -429,57 +585,150 @@ ExchangerResult exchange(int configuration, std::string_view fluid, const Number
     r.P_i = scaled(s.hydraulics.inner.power);
     r.P_o = scaled(s.hydraulics.annulus.power);
 
-    r.profile = {in.arrangement, r.L_i, in.T_i_in, in.T_o_in, s.C_i, s.C_o, s.UA};
-    if (r.Q != 0) {
-        // The end differences from the closed form, which keeps a small one to full relative
-        // precision where the outlets' difference would cancel.
-        const double start = r.profile.startDifference();
-        r.LMTD =
-            logMeanDifference(std::fabs(start), std::fabs(start) * std::exp(-r.profile.decay()));
-    }
+    for (double* d : {&r.Q, &r.T_i_out, &r.T_o_out, &r.NTU, &r.effectiveness, &r.UA, &r.Ui, &r.Uo,
+                      &r.T_bi, &r.T_bo, &r.L_i, &r.L_o, &r.scale})
+        unsignZero(*d);
+    for (Maybe* m : {&r.dP_i, &r.dP_o, &r.P_i, &r.P_o})
+        unsignZero(*m);
+    r.profile = {in.arrangement, r.L_i, in.T_i_in, in.T_o_in, s.C_i, s.C_o, r.UA};
+    if (r.Q != 0) r.LMTD = r.profile.meanDifference();
 
     if (sizing) {
         // The same exchange in whole sections of the typed lengths: a rating of its own, from
         // where the sizing settled.
-        r.sections = std::ceil(s.scale);
+        r.sections = std::ceil(r.scale);
         int steps = 0;
-        const Step sections = settle(x, r.T_bi, r.T_bo, false, r.sections, steps);
+        const Step sections = rating(x, r.T_bi, r.T_bo, r.sections, steps);
         r.T_i_out_sections = sections.T_i_out;
         r.T_o_out_sections = sections.T_o_out;
+        unsignZero(r.T_i_out_sections);
+        unsignZero(r.T_o_out_sections);
     }
+    checkFinite(r);
     return r;
+}
+
+namespace {
+
+Maybe none(const ExchangerResult&) {
+    return std::nullopt;
+}
+std::string_view noWord(const ExchangerResult&) {
+    return {};
+}
+std::string_view hotWord(const ExchangerResult& r) {
+    return r.hot ? streamWord(*r.hot) : std::string_view();
+}
+
+template <double ExchangerResult::*member>
+Maybe number(const ExchangerResult& r) {
+    return r.*member;
+}
+template <Maybe ExchangerResult::*member>
+Maybe maybe(const ExchangerResult& r) {
+    return r.*member;
+}
+
+constexpr std::string_view uUnit = "W/(m²·K)";
+
+} // namespace
+
+// Captions and tooltips as the Exchanger window shows them.
+const std::array<ExchangerQuantity, 25> exchangerQuantities{{
+    {"hot", "Hot stream", "", "The stream with the higher inlet.", none, hotWord},
+    {"Q", "Q", "W", "The duty: heat from the hot stream to the cold one.",
+     number<&ExchangerResult::Q>, noWord},
+    {"T_i_out", "T_i,out", "°C", "Outlet of the inner-tube stream.",
+     number<&ExchangerResult::T_i_out>, noWord},
+    {"T_o_out", "T_o,out", "°C", "Outlet of the annulus stream.",
+     number<&ExchangerResult::T_o_out>, noWord},
+    {"C_i", "C_i = ṁ_i·c_p", "W/K", "Heat-capacity rate of the inner-tube stream.",
+     number<&ExchangerResult::C_i>, noWord},
+    {"C_o", "C_o = ṁ_o·c_p", "W/K", "Heat-capacity rate of the annulus stream.",
+     number<&ExchangerResult::C_o>, noWord},
+    {"C_r", "C_r = C_min/C_max", "", "Ratio of the heat-capacity rates, 0 to 1.",
+     number<&ExchangerResult::C_r>, noWord},
+    {"NTU", "NTU = UA/C_min", "", "Number of transfer units.", number<&ExchangerResult::NTU>,
+     noWord},
+    {"effectiveness", "ε", "", "Effectiveness: Q over the largest duty any length could give.",
+     number<&ExchangerResult::effectiveness>, noWord},
+    {"LMTD", "LMTD", "K", "Log mean temperature difference; none when Q is 0.",
+     maybe<&ExchangerResult::LMTD>, noWord},
+    {"UA", "UA = 1/R", "W/K", "Overall conductance of the exchanger's length.",
+     number<&ExchangerResult::UA>, noWord},
+    {"A_o", "A_o", "m²",
+     "Outer area of the inner tube at the typed L_o, as the calculation takes it: UA = Uo·A_o "
+     "with the typed Uo.",
+     number<&ExchangerResult::A_o>, noWord, false, true},
+    {"Ui", "Ui", uUnit,
+     "Ui at the exchange's bulk means; beside it, the main window's Ui at the typed T_bi and "
+     "T_bo.",
+     number<&ExchangerResult::Ui>, noWord},
+    {"Uo", "Uo", uUnit,
+     "Uo at the exchange's bulk means; beside it, the main window's Uo at the typed T_bi and "
+     "T_bo.",
+     number<&ExchangerResult::Uo>, noWord},
+    {"T_bi", "T_bi", "°C",
+     "Bulk mean of the inner stream, (T_i,in + T_i,out)/2: the properties are taken here.",
+     number<&ExchangerResult::T_bi>, noWord},
+    {"T_bo", "T_bo", "°C", "Bulk mean of the annulus stream, (T_o,in + T_o,out)/2.",
+     number<&ExchangerResult::T_bo>, noWord},
+    {"dP_i", "ΔP_i", "Pa", "Pressure drop of the inner-tube stream over the exchanger's length.",
+     maybe<&ExchangerResult::dP_i>, noWord},
+    {"dP_o", "ΔP_o", "Pa", "Pressure drop of the annulus stream over the exchanger's length.",
+     maybe<&ExchangerResult::dP_o>, noWord},
+    {"P_i", "P_i", "W", "Pumping power of the inner-tube stream, ΔP_i·Q_i.",
+     maybe<&ExchangerResult::P_i>, noWord},
+    {"P_o", "P_o", "W", "Pumping power of the annulus stream, ΔP_o·Q_o.",
+     maybe<&ExchangerResult::P_o>, noWord},
+    {"L_i", "L_i", "m",
+     "Inner tube length needed: the typed L_i times the same factor as L_o.",
+     number<&ExchangerResult::L_i>, noWord, true},
+    {"L_o", "L_o", "m", "Outer tube length needed.", number<&ExchangerResult::L_o>, noWord, true},
+    {"sections", "Sections", "",
+     "Sections of the typed lengths in series that give at least the length needed.",
+     number<&ExchangerResult::sections>, noWord, true},
+    {"T_i_out_sections", "T_i,out of the sections", "°C", "Inner outlet of that many sections.",
+     number<&ExchangerResult::T_i_out_sections>, noWord, true},
+    {"T_o_out_sections", "T_o,out of the sections", "°C", "Annulus outlet of that many sections.",
+     number<&ExchangerResult::T_o_out_sections>, noWord, true},
+}};
+
+bool shows(const ExchangerQuantity& q, const ExchangerResult& r) {
+    return (!q.sizingOnly || isSizing(r.asked)) && (!q.typedUoOnly || r.typedUo);
+}
+
+const ExchangerQuantity* findQuantity(std::string_view name) {
+    for (const ExchangerQuantity& q : exchangerQuantities)
+        if (q.name == name) return &q;
+    return nullptr;
+}
+
+std::string copiedValue(const ExchangerQuantity& q, const ExchangerResult& r) {
+    if (const Maybe value = q.value(r)) return roundTripText(*value);
+    return std::string(q.word(r));
+}
+
+std::string shownValue(const ExchangerQuantity& q, const ExchangerResult& r) {
+    if (const Maybe value = q.value(r)) return sixDigits(*value);
+    const std::string_view word = q.word(r);
+    return word.empty() ? std::string("—") : std::string(word);
 }
 
 std::string exchangerTable(const ExchangerResult& r) {
     std::string out;
     out.reserve(900);
-    out += "hot\t";
-    if (r.hot) out += streamWord(*r.hot);
-    out += "\t\n";
-    line(out, "Q", r.Q, "W");
-    line(out, "T_i_out", r.T_i_out, "°C");
-    line(out, "T_o_out", r.T_o_out, "°C");
-    line(out, "C_i", r.C_i, "W/K");
-    line(out, "C_o", r.C_o, "W/K");
-    line(out, "C_r", r.C_r, "");
-    line(out, "NTU", r.NTU, "");
-    line(out, "effectiveness", r.effectiveness, "");
-    line(out, "LMTD", r.LMTD, "K");
-    line(out, "UA", r.UA, "W/K");
-    line(out, "Ui", r.Ui, "W/(m²·K)");
-    line(out, "Uo", r.Uo, "W/(m²·K)");
-    line(out, "T_bi", r.T_bi, "°C");
-    line(out, "T_bo", r.T_bo, "°C");
-    line(out, "dP_i", r.dP_i, "Pa");
-    line(out, "dP_o", r.dP_o, "Pa");
-    line(out, "P_i", r.P_i, "W");
-    line(out, "P_o", r.P_o, "W");
-    if (isSizing(r.asked)) {
-        line(out, "L_i", r.L_i, "m");
-        line(out, "L_o", r.L_o, "m");
-        line(out, "sections", r.sections, "");
-        line(out, "T_i_out_sections", r.T_i_out_sections, "°C");
-        line(out, "T_o_out_sections", r.T_o_out_sections, "°C");
+    for (const ExchangerQuantity& q : exchangerQuantities) {
+        if (!shows(q, r)) continue;
+        out += q.name;
+        out += '\t';
+        if (const Maybe value = q.value(r))
+            appendRoundTrip(out, *value);
+        else
+            out += q.word(r);
+        out += '\t';
+        out += q.unit;
+        out += '\n';
     }
     return out;
 }

@@ -7,15 +7,25 @@
 // T_bo = (T_o,in + T_o,out)/2, found by fixed-point iteration. The typed T_bi and T_bo are not
 // used; the velocities, diameters and lengths stay as typed (sizing scales the two lengths).
 //
+// A typed Uo (ExchangerTexts::typed_Uo) takes the place of the calculated one: UA = Uo·A_o with
+// A_o the outer area as the calculation has it (the road's Ao, at the typed L_o), and Ui = UA/A_i;
+// the heat-capacity rates, the bulk means and the pressure drops are found as without it.
+//
 // Failures are thermal::Failure, as everywhere in the calculation. Its `fields` marks the inputs
 // to look at: a bit per thermal::Field for the main window's fields, and above those a bit per
-// ExchangerInput for the exchanger's own.
+// ExchangerInput for the exchanger's own. A message starts in lower case, or with the name of the
+// input it is about as the window captions it ("T_i,in: the field is empty", "Target Q: …").
+// Computed numbers in messages have six significant digits (sixDigits, number.h); a bound is
+// rounded towards the target it refuses, so that what the message says holds of the digits shown.
+// A typed number is echoed as typed.
 
 #include "thermal/exchangertexts.h"
 #include "thermal/hydraulics.h"
 #include "thermal/overall.h"
+#include "thermal/stream.h"
 #include "thermal/sweep.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,9 +43,35 @@ constexpr bool isSizing(Asked a) {
     return a != Asked::Outlets;
 }
 
+// The question a menu text asks (one of askedTexts, exactly), and the text of a question: the one
+// way from the menu's texts, a case file's "mode" or a menu's index to an Asked and back.
+std::optional<Asked> askedOf(std::string_view text);
+constexpr std::string_view askedText(Asked a) {
+    return askedTexts[static_cast<std::size_t>(a)];
+}
+// The same for the arrangement (arrangementTexts).
+std::optional<Arrangement> arrangementOf(std::string_view text);
+constexpr std::string_view arrangementText(Arrangement a) {
+    return arrangementTexts[static_cast<std::size_t>(a)];
+}
+
+// The stream whose outlet a sizing targets: none for a rating or a duty.
+constexpr std::optional<Stream> targetStream(Asked a) {
+    if (a == Asked::InnerOutlet) return Stream::Inner;
+    if (a == Asked::AnnulusOutlet) return Stream::Annulus;
+    return std::nullopt;
+}
+
+// The stream with the higher inlet, the one that gives the heat; none with equal inlets.
+constexpr std::optional<Stream> hotStream(double T_i_in, double T_o_in) {
+    if (T_i_in > T_o_in) return Stream::Inner;
+    if (T_o_in > T_i_in) return Stream::Annulus;
+    return std::nullopt;
+}
+
 // The exchanger's own inputs, as its window names them in failures.
-enum class ExchangerInput : std::uint8_t { Arrangement, T_i_in, T_o_in, Mode, Target };
-inline constexpr int exchangerInputCount = 5;
+enum class ExchangerInput : std::uint8_t { Arrangement, T_i_in, T_o_in, Mode, Target, TypedUo };
+inline constexpr int exchangerInputCount = 6;
 
 // The bit of an exchanger input in Failure::fields, above the bits of the main window's fields.
 constexpr std::uint32_t bit(ExchangerInput e) {
@@ -44,7 +80,8 @@ constexpr std::uint32_t bit(ExchangerInput e) {
 inline constexpr std::uint32_t inletInputs =
     bit(ExchangerInput::T_i_in) | bit(ExchangerInput::T_o_in);
 
-// What the window calls the input: "Arrangement", "T_i,in", "T_o,in", "Asked for", "Target".
+// What the window calls the input: "Arrangement", "T_i,in", "T_o,in", "Asked for", "Target",
+// "Typed Uo".
 std::string_view exchangerInputName(ExchangerInput e);
 
 // The exchanger's inputs as numbers.
@@ -53,11 +90,16 @@ struct ExchangerInputs {
     double T_i_in = 0, T_o_in = 0; // °C
     Asked asked = Asked::Outlets;
     double target = 0; // °C for an outlet, W for a duty; unused for Asked::Outlets
+    // The target as typed, for messages; empty: its shortest round-trip text.
+    std::string targetText;
+    // A given overall coefficient on the outer area, W/(m²·K); none: Uo is calculated.
+    std::optional<double> typed_Uo;
 };
 
 // Reads the texts: the inlets, then the arrangement and the question, then the target (only when
-// sizing), each with the field grammar (number.h). Throws Failure naming and marking the first
-// input that is not what it must be.
+// sizing), then the typed Uo (where its text is not empty), each with the field grammar
+// (number.h). Throws Failure naming and marking the first input that is not what it must be; a
+// typed Uo must be a positive finite number.
 ExchangerInputs readExchangerInputs(const ExchangerTexts& texts);
 
 // The effectiveness ε of an exchanger of NTU transfer units and capacity ratio C_r = C_min/C_max
@@ -79,7 +121,9 @@ double logMeanDifference(double dT1, double dT2);
 // T_i(x) and T_o(x) along the inner tube, from its inlet (x = 0) to `length`, in closed form.
 // With θ = T_i − T_o and k = UA·(1/C_i ± 1/C_o) (+ parallel, − counterflow), θ(x) = θ(0)·e^(−k·x/L)
 // and each stream changes by UA/C times the integral of θ, which φ(z) = (1 − e^(−z))/z gives
-// accurately down to z = 0 (the straight parallel lines of counterflow at C_i = C_o).
+// accurately down to z = 0 (the straight parallel lines of counterflow at C_i = C_o). Where k < 0
+// (counterflow with C_o < C_i) |θ| grows along x: the profile is then taken from x = L, where it
+// is largest, so that nothing overflows however large |k| is.
 struct Profile {
     Arrangement arrangement = Arrangement::Counterflow;
     double length = 0; // m; the inner tube's, typed or needed
@@ -92,9 +136,18 @@ struct Profile {
     Point at(double x) const;
     double decay() const;           // k
     double startDifference() const; // θ(0) = T_i(0) − T_o(0), K
+    double endDifference() const;   // θ(L), K
+    // The log mean of |θ| over the length, |θ_big|·φ(|k|) with θ_big the end where |θ| is the
+    // larger: Q/UA, with no exponential that could underflow to a zero difference.
+    double meanDifference() const;
 };
 
+// Every number of a result that calculates is finite, and none is −0. A duty of 0 (a target of
+// 0 W, or an outlet target at its own inlet) is no failure: it needs no length, L_i = L_o = 0 and
+// 0 sections, with the outlets at the inlets and no LMTD.
 struct ExchangerResult {
+    int configuration = 1;
+    std::string fluid; // as InputTexts::fluid
     Arrangement arrangement = Arrangement::Counterflow;
     Asked asked = Asked::Outlets;
     double T_i_in = 0, T_o_in = 0; // °C
@@ -111,6 +164,11 @@ struct ExchangerResult {
     double T_bi = 0, T_bo = 0;  // the bulk means the properties were taken at, °C
     Maybe dP_i, dP_o, P_i, P_o; // Pa and W, at the exchanger's length
     int steps = 0;              // of the fixed-point iteration
+
+    // Uo as typed (Ui = UA/A_i from it) rather than calculated, and the outer area of the typed
+    // L_o that UA = Uo·A_o is taken on, m² (the road's Ao, also without a typed Uo).
+    bool typedUo = false;
+    double A_o = 0;
 
     // The exchanger's lengths: as typed when rating, needed when sizing (the typed ones times
     // `scale`).
@@ -133,9 +191,38 @@ ExchangerResult exchange(const InputTexts& in, const ExchangerTexts& texts);
 ExchangerResult exchange(int configuration, std::string_view fluid, const Numbers& numbers,
                          const ExchangerInputs& inputs);
 
-// What the exchanger window's "Copy results" copies: lines `quantity<TAB>value<TAB>unit\n` with
-// numbers in their shortest round-trip form and an empty value where a quantity has none; or,
-// when the inputs fail, the single line `failure<TAB>message\n`.
+// The quantity list: every quantity of an exchange, once, in the order the window shows them and
+// the copy lists them. Each has its name in the copy, its caption and tooltip in the Exchanger
+// window, its unit (empty for a pure number), and its value. The hot stream's value is a word
+// ("inner", "annulus"; none with equal inlets), every other a number or none.
+struct ExchangerQuantity {
+    std::string_view name;    // in the copy: "Q", "T_i_out", "hot"
+    std::string_view caption; // in the window: "Q", "T_i,out", "Hot stream"
+    std::string_view unit;    // "W", "°C", "W/(m²·K)"; empty for a ratio or a word
+    std::string_view tip;     // the window's tooltip of the line
+    Maybe (*value)(const ExchangerResult&);            // none for the hot stream, and where a
+                                                        // quantity has no value (LMTD at Q = 0)
+    std::string_view (*word)(const ExchangerResult&);  // the hot stream's word; empty for numbers
+    bool sizingOnly = false;  // the length needed and its sections: shown only when sizing
+    bool typedUoOnly = false; // A_o: shown only with a typed Uo
+};
+extern const std::array<ExchangerQuantity, 25> exchangerQuantities;
+
+// Whether `r` shows `q`: the sizing lines only when sizing, the typed Uo's only with one.
+bool shows(const ExchangerQuantity& q, const ExchangerResult& r);
+// The quantity named `name` in the copy ("Q"); none for a name the list does not have.
+const ExchangerQuantity* findQuantity(std::string_view name);
+// The value as the copy writes it: the shortest round-trip form, the word, or empty.
+std::string copiedValue(const ExchangerQuantity& q, const ExchangerResult& r);
+// The value as the window shows it: six significant digits (sixDigits), the word, or "—".
+std::string shownValue(const ExchangerQuantity& q, const ExchangerResult& r);
+
+// What the exchanger window's "Copy results" copies: a line `name<TAB>value<TAB>unit\n` for each
+// quantity of exchangerQuantities that `r` shows, the value as copiedValue writes it; or, when
+// the inputs fail, the single line `failure<TAB>message\n`. The lines without a typed Uo are
+// hot, Q, T_i_out, T_o_out, C_i, C_o, C_r, NTU, effectiveness, LMTD, UA, Ui, Uo, T_bi, T_bo,
+// dP_i, dP_o, P_i, P_o, and when sizing L_i, L_o, sections, T_i_out_sections, T_o_out_sections;
+// a typed Uo adds A_o (m²) after UA.
 std::string exchangerTable(const ExchangerResult& r);
 std::string failureLine(const Failure& failure);
 std::string exchangerCopyText(const InputTexts& in, const ExchangerTexts& texts);

@@ -110,6 +110,8 @@ double cStrtod(const char* s)
 
 } // namespace
 
+std::string_view trimmed(std::string_view text) { return trim(text); }
+
 double readNumber(std::string_view original)
 {
     const std::string_view text = trim(original);
@@ -215,6 +217,18 @@ std::string visibleText(std::string_view text)
         }
     }
     return shown;
+}
+
+std::string significantText(double value, int digits)
+{
+    if (std::isnan(value))
+        return "nan";
+    // −0 reads as 0: a zero has no sign to show.
+    if (value == 0)
+        return "0";
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits).ptr;
+    return std::string(buffer, end);
 }
 
 } // namespace thermal

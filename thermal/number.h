@@ -15,6 +15,9 @@ namespace thermal {
 // for a double read as infinity.
 double readNumber(std::string_view text);
 
+// The text less the white space readNumber allows around a number.
+std::string_view trimmed(std::string_view text);
+
 // The value rounded to 3 decimal places as printf's "%.3f" rounds (the exact binary value, ties
 // to even), then written without trailing zeros but with at least one digit after the point:
 // 5 -> "5.0", 1753.5719... -> "1753.572", 0.00049 -> "0.0". Infinities and nan show as "inf",
@@ -25,5 +28,14 @@ std::string shownText(double value);
 // line break, an escape) written as \u and four hex digits, so that a typed text or a name in a
 // message is seen, never acted on by a terminal, and a NUL does not cut the message short.
 std::string visibleText(std::string_view text);
+
+// `value` to `digits` significant digits as "%.*g" writes it, with a point whatever the locale:
+// 82108.1, 1.28294e+05, 0.0001. Zero of either sign is "0"; infinities and nan show as "inf",
+// "-inf" and "nan".
+std::string significantText(double value, int digits);
+
+// Six significant digits: how the program shows a computed number to be read, in its windows and
+// its messages (the copies carry every digit, roundTripText in sweep.h).
+inline std::string sixDigits(double value) { return significantText(value, 6); }
 
 } // namespace thermal

@@ -3,6 +3,8 @@
 #include "thermal/checked.h"
 #include "thermal/number.h"
 
+#include <cmath>
+
 #include <string>
 
 namespace thermal {
@@ -138,12 +140,28 @@ Road calculate(int config, std::string_view fluid, const Numbers& value)
     const Field outerOfInner = wall ? Field::e3 : Field::e1;
     const auto label = [&](Field f) { return std::string(fieldLabel(config, f)); };
 
+    // A length or diameter beyond the largest double (typed "1e309", or a field of a million
+    // digits) reads as infinite, and nan as itself: no pipe has either, and they would carry inf,
+    // 0 and nan into every result. Other inputs that are not finite carry on (failure.h).
+    for (const Field f : {Field::L_i, Field::L_o, Field::e1, Field::e2, Field::e3})
+        if (reads(config, f) && !std::isfinite(v(f)))
+            fail(label(f) + " = " + sixDigits(v(f)) + " " + std::string(fieldUnit(f)) + ": a "
+                     + (f == Field::L_i || f == Field::L_o ? "length" : "diameter")
+                     + " must be a finite number",
+                 bit(f));
+
     Road r{};
     r.number = value;
     // Diameters are typed in mm. The areas take π as 3.14, as the program always has: the
     // results must stay the same to the last digit.
     r.Ai = 3.14 * e1 / 1000 * L_i;
     r.Ao = 3.14 * (wall ? e3 : e1) / 1000 * L_o;
+    // Finite lengths and diameters whose product overflows.
+    if (!std::isfinite(r.Ai))
+        fail("the inner area A_i = π·" + label(Field::e1) + "·L_i is not finite", bit(Field::L_i) | bit(Field::e1));
+    if (!std::isfinite(r.Ao))
+        fail("the outer area A_o = π·" + label(outerOfInner) + "·L_o is not finite",
+             bit(Field::L_o) | bit(outerOfInner));
     r.s = e2 / 1000 - (wall ? e3 : e1) / 1000;
 
     r.props = properties(fluid, v(Field::T_bi), v(Field::T_bo));

@@ -48,16 +48,24 @@ Properties properties(std::string_view fluid, double T_bi, double T_bo)
     // Every fit needs √T: below absolute zero there is none.
     const double sqrtT = checked::power(
         T, 0.5, Why{"the mean temperature (T_bi + T_bo)/2 is below −273 °C", temperatureFields});
-    Properties p{};
-    if (fluid == "Air")
-        p = air(T_film, T, sqrtT);
-    else if (fluid == "Water")
-        p = water(T_film, T, sqrtT);
-    else
+    const std::optional<ClassicFluid> known = classicFluidOf(fluid);
+    if (!known)
         throw Failure("unknown fluid \"" + std::string(fluid) + "\"", temperatureFields);
+    Properties p = *known == ClassicFluid::Air ? air(T_film, T, sqrtT) : water(T_film, T, sqrtT);
     p.prno = checked::divide(p.dynamic_vis * p.Sp_heat, p.th_cond,
                              Why{"the fluid's thermal conductivity is zero at this temperature", temperatureFields});
     return p;
+}
+
+std::string fitRangeText(ClassicFluid fluid)
+{
+    const ClassicFluidEntry& e = entryOf(fluid);
+    // A minus sign, not a hyphen, before a negative end.
+    const auto end = [](double T) {
+        const std::string digits = std::to_string(static_cast<int>(std::fabs(T)));
+        return T < 0 ? "−" + digits : digits;
+    };
+    return (e.roughRange ? "about " : "") + end(e.low) + " to " + end(e.high) + " °C";
 }
 
 } // namespace thermal

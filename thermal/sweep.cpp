@@ -171,10 +171,6 @@ void appendRoundTrip(std::string& out, const Maybe& x) {
     if (x) appendRoundTrip(out, *x);
 }
 
-std::string_view streamName(Stream s) {
-    return s == Stream::Inner ? "inner tube" : "annulus";
-}
-
 Sweep sweep(const InputTexts& in, Field field, double from, double to, int count, Spacing spacing) {
     Sweep s;
     sweep(in, field, from, to, count, spacing, s);

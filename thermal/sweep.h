@@ -9,6 +9,7 @@
 #include "thermal/convection.h"
 #include "thermal/hydraulics.h"
 #include "thermal/overall.h"
+#include "thermal/stream.h"
 
 #include <array>
 #include <functional>
@@ -27,7 +28,6 @@ void appendRoundTrip(std::string& out, double x);
 void appendRoundTrip(std::string& out, const Maybe& x);
 
 enum class Spacing { Linear, Logarithmic };
-enum class Stream { Inner, Annulus };
 
 // The temperatures move by kelvins, not by fractions: 0 °C is no special point for them.
 constexpr bool isTemperature(Field f) { return f == Field::T_bi || f == Field::T_bo; }
@@ -125,7 +125,5 @@ Sensitivities sensitivities(const InputTexts& in);
 // message in its "Ui at" cell and its other cells empty.
 std::string sweepTable(const Sweep& s);
 std::string sensitivityTable(const Sensitivities& s);
-
-std::string_view streamName(Stream s); // "inner tube", "annulus"
 
 } // namespace thermal

@@ -1,17 +1,17 @@
 #include "thermal/validity.h"
 
+#include "thermal/number.h"
+
 #include <charconv>
+#include <cmath>
 
 namespace thermal {
 namespace {
 
-// `value` to `digits` significant digits, as "%.*g" writes it. to_chars writes a point whatever
-// the locale, where snprintf would follow the user's.
+// `value` to `digits` significant digits, as "%.*g" writes it (number.h).
 std::string shortest(double value, int digits)
 {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits).ptr;
-    return std::string(buffer, end);
+    return significantText(value, digits);
 }
 
 // `pattern` with its "%.4g" replaced by `value` to four significant digits.
@@ -21,19 +21,26 @@ std::string format(std::string_view pattern, double value)
     return std::string(pattern.substr(0, at)) + shortest(value, 4) + std::string(pattern.substr(at + 4));
 }
 
+// `T` to four significant digits, or as many more as it takes to read beyond `bound` on the side
+// it lies (100.04 °C is not "100 °C" where the note says it is above 100 °C).
+std::string beyond(double T, double bound)
+{
+    std::string shown;
+    for (int digits = 4; digits <= 17; ++digits) {
+        shown = shortest(T, digits);
+        double value = 0;
+        std::from_chars(shown.data(), shown.data() + shown.size(), value);
+        if ((T > bound) == (value > bound) && value != bound)
+            break;
+    }
+    return shown;
+}
+
 // "Re = …" for a Reynolds number below `bound`, with four significant digits unless they would
 // round it up to the bound itself (3999.9 is not "4000").
 std::string reynoldsBelow(double Re, double bound)
 {
-    std::string shown;
-    for (int digits = 4; digits <= 17; ++digits) {
-        shown = shortest(Re, digits);
-        double value = 0;
-        std::from_chars(shown.data(), shown.data() + shown.size(), value);
-        if (value < bound)
-            break;
-    }
-    return "Re = " + shown;
+    return "Re = " + beyond(Re, bound);
 }
 
 void streamNotes(std::vector<Note>& notes, const char* stream, Regime regime, double Pr, double Re)
@@ -72,14 +79,59 @@ std::pair<std::string, std::string> writtenApart(double smaller, double larger)
     return {shortest(smaller, 17), shortest(larger, 17)};
 }
 
-std::vector<Note> validityNotes(const Road& road, int configuration, std::string_view fluid)
+namespace {
+
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& items)
+{
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return out;
+}
+
+struct Temperature {
+    const char* name;
+    double value; // °C
+};
+
+// The fluid's note: its fit's range, T_film where the fit is used outside it, and each of
+// `temperatures` that lies outside it. None where all of them lie within.
+void fluidNote(std::vector<Note>& notes, std::string_view fluid, double T_film,
+               const std::vector<Temperature>& temperatures)
+{
+    const std::optional<ClassicFluid> known = classicFluidOf(fluid);
+    if (!known)
+        return;
+    const ClassicFluidEntry& e = entryOf(*known);
+    std::vector<std::string> below, above;
+    for (const Temperature& t : temperatures) {
+        if (t.value < e.low)
+            below.push_back(std::string(t.name) + " = " + beyond(t.value, e.low) + " °C");
+        else if (t.value > e.high)
+            above.push_back(std::string(t.name) + " = " + beyond(t.value, e.high) + " °C");
+    }
+    const bool filmOutside = !(T_film >= e.low && T_film <= e.high);
+    if (below.empty() && above.empty() && !filmOutside)
+        return;
+    std::string text = "The " + std::string(e.word) + " properties are fitted for " + fitRangeText(*known);
+    if (filmOutside)
+        text += format(", here T_film = %.4g °C", T_film);
+    text += '.';
+    const auto verb = [](const std::vector<std::string>& items) { return items.size() == 1 ? " is " : " are "; };
+    if (!below.empty())
+        text += " " + listed(below) + verb(below) + "below that range.";
+    if (!above.empty())
+        text += " " + listed(above) + verb(above)
+                + (e.boilsAtHigh ? "above " + std::string(e.word) + "'s boiling point at 1 atm." : "above that range.");
+    notes.push_back({NoteKind::FluidTemperature, text});
+}
+
+std::vector<Note> notesOf(const Road& road, int configuration, std::string_view fluid,
+                          const std::vector<Temperature>& temperatures)
 {
     std::vector<Note> notes;
-    const double T_film = road.props.T_film;
-    if (fluid == "Water" && !(T_film >= 0 && T_film <= 100))
-        notes.push_back({NoteKind::WaterTemperature,
-                         format("The water properties are fitted for 0 to 100 °C, "
-                                "here T_film = %.4g °C.", T_film)});
+    fluidNote(notes, fluid, road.props.T_film, temperatures);
     streamNotes(notes, "Inner tube", road.regime, road.props.prno, road.rex);
     streamNotes(notes, "Annulus", road.regime1, road.props.prno, road.rex1);
     // Laminar flow takes Nu = 3.66 of a round tube at constant wall temperature in both streams;
@@ -110,6 +162,21 @@ std::vector<Note> validityNotes(const Road& road, int configuration, std::string
                                  std::string(name) + format(" = %.4g m²K/W is negative; the "
                                                             "formulas carry on with it.", number(field))});
     return notes;
+}
+
+} // namespace
+
+std::vector<Note> validityNotes(const Road& road, int configuration, std::string_view fluid)
+{
+    const auto number = [&](Field f) { return road.number[static_cast<std::size_t>(f)]; };
+    return notesOf(road, configuration, fluid, {{"T_bi", number(Field::T_bi)}, {"T_bo", number(Field::T_bo)}});
+}
+
+std::vector<Note> exchangerNotes(const ExchangerResult& r)
+{
+    return notesOf(r.road, r.configuration, r.fluid,
+                   {{"T_i,in", r.T_i_in}, {"T_bi", r.T_bi}, {"T_i,out", r.T_i_out},
+                    {"T_o,in", r.T_o_in}, {"T_bo", r.T_bo}, {"T_o,out", r.T_o_out}});
 }
 
 } // namespace thermal

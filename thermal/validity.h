@@ -2,6 +2,7 @@
 // Where a result rests on a correlation or fit used outside the range it is known for. These are
 // notes for the user, never failures: the result is still shown.
 
+#include "thermal/exchanger.h"
 #include "thermal/overall.h"
 
 #include <string>
@@ -12,7 +13,11 @@
 namespace thermal {
 
 enum class NoteKind {
-    WaterTemperature,  // water fit used outside 0 to 100 °C
+    // The fluid's fit used outside the range it was made for (classicFluids in properties.h): at
+    // T_film, or at a stream's temperature. WaterTemperature is the name it had when only water's
+    // range was checked.
+    FluidTemperature,
+    WaterTemperature = FluidTemperature,
     DittusBoelterPr,   // Dittus–Boelter used outside 0.6 ≤ Pr ≤ 160
     GnielinskiPr,      // Gnielinski used outside 0.5 ≤ Pr ≤ 2000
     NegativeVelocity,  // v_i or v_o below zero
@@ -32,7 +37,14 @@ struct Note {
 std::pair<std::string, std::string> writtenApart(double smaller, double larger);
 
 // The notes for a successful calculation of `configuration` with `fluid`, in the order of the
-// road: fluid, inner stream, annulus, velocities, wall, fouling.
+// road: fluid, inner stream, annulus, velocities, wall, fouling. The fluid's note names T_film
+// and each bulk temperature outside the fit's range (for water above 100 °C: above its boiling
+// point at 1 atm).
 std::vector<Note> validityNotes(const Road& road, int configuration, std::string_view fluid);
+
+// The notes of an exchange, as validityNotes gives them for its road at the bulk means, the
+// fluid's note naming every inlet, bulk mean and outlet outside the fit's range: T_i,in, T_bi,
+// T_i,out, then the annulus's.
+std::vector<Note> exchangerNotes(const ExchangerResult& r);
 
 } // namespace thermal

@@ -68,12 +68,19 @@ def rate(counter, Ti, To, Ci, Co, UA):
     return (Q, *outlets(sign, Ti, To, Ci, Co, Q))
 
 
-def step(counter, asked, target, Ti, To, r, multiple):
-    """One step at the road r: duty, outlets, UA and the scale of the typed lengths."""
+def step(counter, asked, target, Ti, To, r, multiple, typed_Uo=None):
+    """One step at the road r: duty, outlets, UA and the scale of the typed lengths. A typed Uo
+    gives the typed lengths UA = Uo·A_o in place of 1/R; "endless" is the limit of every length,
+    the largest duty the arrangement reaches at these rates."""
     cp = D(r["cp"])
     Ci = D(r["inner"]["m_dot"]) * cp
     Co = D(r["annulus"]["m_dot"]) * cp
-    UA_typed = 1 / D(r["R"])
+    UA_typed = D(typed_Uo) * D(r["Ao"]) if typed_Uo is not None else 1 / D(r["R"])
+    if asked == "endless":
+        sign = 1 if Ti > To else -1
+        dT = abs(Ti - To)
+        Q = min(Ci, Co) * dT if counter else Ci * Co / (Ci + Co) * dT
+        return dict(Q=Q, T_i_out=Ti - sign * Q / Ci, T_o_out=To + sign * Q / Co, C_i=Ci, C_o=Co)
     if asked == "rating":
         UA = UA_typed * multiple
         Q, Ti_out, To_out = rate(counter, Ti, To, Ci, Co, UA)
@@ -91,16 +98,20 @@ def step(counter, asked, target, Ti, To, r, multiple):
     if asked == "annulus":
         To_out = target
     a, b = ends(counter, Ti, To, Ti_out, To_out)
+    if sign * a <= 0 or sign * b <= 0:
+        # No length reaches the target at these means (the streams would cross): the means still
+        # move on with the outlets, and the length comes from the step they settle at.
+        return dict(Q=Q, T_i_out=Ti_out, T_o_out=To_out, C_i=Ci, C_o=Co, UA=None, scale=None)
     UA = Q / lmtd(sign * a, sign * b) if Q != 0 else D(0)
     return dict(Q=Q, T_i_out=Ti_out, T_o_out=To_out, C_i=Ci, C_o=Co, UA=UA, scale=UA / UA_typed)
 
 
-def settle(config, fluid, n, counter, asked, target, Ti, To, start, multiple=1):
+def settle(config, fluid, n, counter, asked, target, Ti, To, start, multiple=1, typed_Uo=None):
     """The fixed point of the bulk means, from `start`, as floats between steps."""
     bi, bo = start
     for steps in range(1, 101):
         r = hydraulics_values.road(config, fluid, {**n, "T_bi": bi, "T_bo": bo})
-        s = step(counter, asked, target, D(Ti), D(To), r, multiple)
+        s = step(counter, asked, target, D(Ti), D(To), r, multiple, typed_Uo)
         next_i = float((D(Ti) + s["T_i_out"]) / 2)
         next_o = float((D(To) + s["T_o_out"]) / 2)
         if abs(next_i - bi) < 1e-9 and abs(next_o - bo) < 1e-9:
@@ -129,10 +140,11 @@ def middle(counter, Ti, To, s):
     return Ti - sign * q / Ci, To_out - sign * q / Co
 
 
-def exchange(name, config, fluid, n, arrangement, asked, Ti, To, target=None):
+def exchange(name, config, fluid, n, arrangement, asked, Ti, To, target=None, typed_Uo=None):
     counter = arrangement == "Counterflow"
     t = D(target) if target is not None else None
-    s, r, means, steps = settle(config, fluid, n, counter, asked, t, Ti, To, (Ti, To))
+    s, r, means, steps = settle(config, fluid, n, counter, asked, t, Ti, To, (Ti, To), 1,
+                                typed_Uo)
     Ci, Co = s["C_i"], s["C_o"]
     Cmin, Cmax = min(Ci, Co), max(Ci, Co)
     dT = abs(D(Ti) - D(To))
@@ -143,6 +155,11 @@ def exchange(name, config, fluid, n, arrangement, asked, Ti, To, target=None):
                   dP_i=D(r["inner"]["dP"]) * s["scale"], dP_o=D(r["annulus"]["dP"]) * s["scale"])
     a, b = ends(counter, D(Ti), D(To), s["T_i_out"], s["T_o_out"])
     values["LMTD"] = abs(lmtd(a, b)) if s["Q"] != 0 else None
+    if typed_Uo is not None:
+        # Ui = UA/A_i of the typed lengths, the typed Uo on the outer area A_o.
+        values["A_o"] = D(r["Ao"])
+        values["Ui"] = D(typed_Uo) * D(r["Ao"]) / D(r["Ai"])
+        values["Uo"] = D(typed_Uo)
     mid = middle(counter, D(Ti), D(To), s)
     values["T_i_mid"], values["T_o_mid"] = mid
     if asked != "rating":
@@ -150,7 +167,8 @@ def exchange(name, config, fluid, n, arrangement, asked, Ti, To, target=None):
         values["L_o"] = s["scale"] * D(n["L_o"])
         sections = math.ceil(s["scale"])
         values["sections"] = sections
-        sec, _, _, _ = settle(config, fluid, n, counter, "rating", None, Ti, To, means, sections)
+        sec, _, _, _ = settle(config, fluid, n, counter, "rating", None, Ti, To, means, sections,
+                              typed_Uo)
         values["T_i_out_sections"] = sec["T_i_out"]
         values["T_o_out_sections"] = sec["T_o_out"]
     print(f"{name} ({arrangement}, {asked}, {steps} steps)")
@@ -163,6 +181,10 @@ WATER = dict(L_i=3, L_o=3, e_i=0.05, e_o=0.05, v_i=1, v_o=0.5, e1=25, e2=50, e3=
 BALANCED = {**WATER, "e1": 30, "v_i": 1.6, "v_o": 0.9}
 AIR = dict(L_i=2, L_o=2, e_i=0.05, e_o=0.05, v_i=10, v_o=5, e1=20, e2=50, e3=25, e7=0.0001,
            e8=0.0002)
+
+# The README's case: water in the thick-wall form with fouling.
+README = dict(L_i=2, L_o=2, e_i=0.05, e_o=0.05, v_i=1, v_o=0.5, e1=20, e2=50, e3=25, e7=0.0001,
+              e8=0.0002)
 
 CASES = [
     ("counterflow rating, inner hot", 4, "Water", WATER, "Counterflow", "rating", 80, 20),
@@ -190,7 +212,31 @@ CASES = [
      "Counterflow", "annulus", 80, 20, 70),
     ("counterflow inner outlet, small C_r", 4, "Water", {**BALANCED, "v_o": 0.02},
      "Counterflow", "inner", 80, 20, 79),
+    # Duties above the largest one at the inlets' rates, below the one at the settled means.
+    ("counterflow duty beyond the inlets' bound", 1, "Water", README, "Counterflow", "duty", 80,
+     15, 82200),
+    ("parallel duty beyond the inlets' bound", 1, "Water", README, "Parallel flow", "duty", 80,
+     15, 57700),
+    # A given U: UA = Uo·A_o.
+    ("counterflow rating, typed Uo", 1, "Water", README, "Counterflow", "rating", 80, 15, None,
+     640),
+    ("counterflow inner outlet, typed Uo", 1, "Water", README, "Counterflow", "inner", 80, 15, 60,
+     640),
 ]
+
+# The endless exchanger at its own settled means: what a target is refused by.
+BOUNDS = [
+    ("counterflow bound", 1, "Water", README, "Counterflow", 80, 15),
+    ("parallel bound", 1, "Water", README, "Parallel flow", 80, 15),
+]
+
+
+def bound(name, config, fluid, n, arrangement, Ti, To):
+    counter = arrangement == "Counterflow"
+    s, _, means, steps = settle(config, fluid, n, counter, "endless", None, Ti, To, (Ti, To))
+    print(f"{name} ({arrangement}, {steps} steps)")
+    for key in ("Q", "T_i_out", "T_o_out", "C_i", "C_o"):
+        print(f"  {key} = {float(s[key])!r}")
 
 def effectiveness(counter, NTU, Cr):
     """Incropera, Table 11.3, in 60 digits: no loss of precision near C_r = 1 to worry about."""
@@ -234,3 +280,5 @@ if __name__ == "__main__":
     closed_forms()
     for name, config, fluid, n, arrangement, asked, Ti, To, *target in CASES:
         exchange(name, config, fluid, n, arrangement, asked, Ti, To, *target)
+    for case in BOUNDS:
+        bound(*case)
