@@ -1,6 +1,8 @@
 #include "cases/case.h"
 
 #include "cases/save.h"
+#include "thermal/exchanger.h"
+#include "thermal/properties.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -200,20 +202,17 @@ bool Reader::exchanger(const QJsonObject& root, Case& c)
             return false;
     }
     // The two menus' entries, exactly as the exchanger window lists them.
-    const auto offered = [](const auto& list, const std::string& text) {
-        return std::find(list.begin(), list.end(), text) != list.end();
-    };
     const auto listed = [](const auto& list) {
         QStringList entries;
         for (std::string_view entry : list)
             entries << quoted(QString::fromUtf8(entry));
         return entries.join(QStringLiteral(", "));
     };
-    if (!offered(thermal::arrangementTexts, texts.arrangement))
+    if (!thermal::arrangementOf(texts.arrangement))
         return refuse(QStringLiteral("the arrangement %1 does not exist: it is one of %2")
                           .arg(quoted(QString::fromStdString(texts.arrangement)),
                                listed(thermal::arrangementTexts)));
-    if (!offered(thermal::askedTexts, texts.mode))
+    if (!thermal::askedOf(texts.mode))
         return refuse(QStringLiteral("the exchanger's question %1 does not exist: it is one of %2")
                           .arg(quoted(QString::fromStdString(texts.mode)), listed(thermal::askedTexts)));
     c.exchanger = texts;
@@ -237,10 +236,14 @@ std::optional<Case> Reader::run(const QJsonObject& root)
         return refuse(QStringLiteral("the case has no \"fluid\"")), std::nullopt;
     if (!text(root, QStringLiteral("fluid"), QStringLiteral("\"fluid\""), c.inputs.fluid))
         return std::nullopt;
-    if (c.inputs.fluid != "Air" && c.inputs.fluid != "Water")
-        return refuse(QStringLiteral("the fluid %1 does not exist: it is \"Air\" or \"Water\"")
-                          .arg(quoted(QString::fromStdString(c.inputs.fluid)))),
+    if (!thermal::classicFluidOf(c.inputs.fluid)) {
+        QStringList fluids;
+        for (const thermal::ClassicFluidEntry& e : thermal::classicFluids)
+            fluids << quoted(QString::fromUtf8(e.text));
+        return refuse(QStringLiteral("the fluid %1 does not exist: it is %2")
+                          .arg(quoted(QString::fromStdString(c.inputs.fluid)), fluids.join(QStringLiteral(" or ")))),
                std::nullopt;
+    }
 
     const QJsonValue configuration = root.value(QLatin1String("configuration"));
     if (configuration.isUndefined())

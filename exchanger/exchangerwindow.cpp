@@ -4,6 +4,7 @@
 
 #include "charts/greying.h"
 #include "charts/view.h"
+#include "exchanger/exchangelines.h"
 #include "exchanger/profilechart.h"
 #include "thermal/validity.h"
 
@@ -382,7 +383,7 @@ void ExchangerWindow::showResult(const thermal::ExchangerResult& r,
     set("effectiveness", shown(r.effectiveness));
     set("LMTD", shown(r.LMTD));
     set("UA", shown(r.UA));
-    const QString typedWord = QStringLiteral("main window, typed means: ");
+    const QString typedWord = QLatin1String(typedMeansWords);
     set("Ui", shown(r.Ui))
         ->beside->setText(typed ? typedWord + shown(typed->Ui) : typedWord + QStringLiteral("—"));
     set("Uo", shown(r.Uo))

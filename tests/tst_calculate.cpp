@@ -91,6 +91,7 @@ private:
     QString failReport_;  // what a press of the failing case reports
     QString exchangerText_;    // what the exchanger's "Copy results" copies for its case
     QString exchangerFailure_; // the same for a target out of reach
+    QString typedText_;        // and for a typed Uo
 };
 
 void TestCalculate::initTestCase()
@@ -104,6 +105,14 @@ void TestCalculate::initTestCase()
     exchangerText_ = QString::fromStdString(thermal::exchangerCopyText(withExchanger.inputs, *withExchanger.exchanger));
     QVERIFY(exchangerText_.startsWith(QStringLiteral("hot\tinner\t\n")));
     QVERIFY(exchangerText_.contains(QStringLiteral("\nL_i\t")));
+    // A typed Uo takes the calculated one's place: Uo as typed, and the area UA = Uo·A_o is on.
+    cases::Case typed = withExchanger;
+    typed.exchanger->typed_Uo = "640";
+    QCOMPARE(cases::writeFile(dir_.filePath("typed.dpu"), typed), QString());
+    typedText_ = QString::fromStdString(thermal::exchangerCopyText(typed.inputs, *typed.exchanger));
+    QVERIFY2(typedText_.contains(QStringLiteral("\nUo\t640\tW/(m²·K)\n")) && typedText_.contains(QStringLiteral("\nA_o\t")),
+             qPrintable(typedText_));
+    QVERIFY(typedText_ != exchangerText_);
     // Counterflow brings the inner stream at most down to the annulus inlet, 15 °C.
     withExchanger.exchanger->target = "10";
     QCOMPARE(cases::writeFile(dir_.filePath("out of reach.dpu"), withExchanger), QString());
@@ -138,6 +147,7 @@ void TestCalculate::calculate_data()
     QTest::newRow("exchanger") << QStringList{"exchanger.dpu"} << 0 << "GOOD\nEXCHANGER" << "";
     QTest::newRow("exchanger fails") << QStringList{"out of reach.dpu"} << 1 << "GOOD\nEXCHANGER FAILURE"
                                      << "double-pipe-u: cannot calculate the exchanger: ";
+    QTest::newRow("typed Uo") << QStringList{"typed.dpu"} << 0 << "GOOD\nTYPED" << "";
     QTest::newRow("no form") << QStringList{"no form.dpu"} << 1 << ""
                              << "double-pipe-u: cannot calculate: the case was saved before \"Enter inputs\" and has no form fields\n";
     QTest::newRow("refused") << QStringList{"bad.dpu"} << 2 << "" << "double-pipe-u: bad.dpu: a case has no key \"colour\"\n";
@@ -167,6 +177,7 @@ void TestCalculate::calculate()
     QCOMPARE(r.out, QString(out)
                         .replace(QLatin1String("GOOD"), goodText_)
                         .replace(QLatin1String("EXCHANGER FAILURE"), exchangerFailure_)
+                        .replace(QLatin1String("TYPED"), typedText_)
                         .replace(QLatin1String("EXCHANGER"), exchangerText_));
     err.replace(QLatin1String("REPORT"), failReport_);
     if (err.endsWith(QLatin1Char('\n')) || err.isEmpty())

@@ -239,7 +239,7 @@ void TestExchangerWindow::followsLive() {
     const thermal::Road typed = thermal::calculate(s.root.inputs()->view());
     QVERIFY(typed.Ui != s.window()->result()->Ui);
     QCOMPARE(s.in<QLabel>("beside_Ui")->text(),
-             QStringLiteral("main window, typed means: ") + QString::number(typed.Ui, 'g', 6));
+             QStringLiteral("at the typed T_bi and T_bo: ") + QString::number(typed.Ui, 'g', 6));
     // The window's own edits never reach the main window's fields.
     s.type(s.in<QLineEdit>("t_i_in"), QStringLiteral("75"));
     QCOMPARE(s.field(QStringLiteral("T_bi"))->text(), QStringLiteral("30"));

@@ -13,6 +13,7 @@
 #include "tests/specialfiles.h"
 #include "tests/stderrcapture.h"
 #include "tests/windowtexts.h"
+#include "thermal/number.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -131,9 +132,9 @@ class Document {
     std::vector<Word> words() const {
         const QString boxes = QString::fromUtf8(tool(
             QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path_, QStringLiteral("-")}));
-        static const QRegularExpression item(QStringLiteral(
-            "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-            "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        static const QRegularExpression item(
+            QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                           "yMax=\"([\\d.]+)\">([^<]*)</word>"));
         std::vector<Word> found;
         int page = 0;
         for (auto it = item.globalMatch(boxes); it.hasNext();) {
@@ -377,8 +378,10 @@ void TestSheet::everythingShownIsOnTheSheet() {
     int unread = 0;
     for (const form::FormCaption& caption : form::formCaptions(configuration))
         if (caption.hasField && !thermal::reads(configuration, caption.field)) {
-            const QString typed = s.field(QString::fromUtf8(thermal::fieldName(caption.field).data()))->text();
-            const QString says = typed.isEmpty() ? QStringLiteral("not read") : typed + QStringLiteral(" (not read)");
+            const QString typed =
+                s.field(QString::fromUtf8(thermal::fieldName(caption.field).data()))->text();
+            const QString says = typed.isEmpty() ? QStringLiteral("not read")
+                                                 : typed + QStringLiteral(" (not read)");
             QVERIFY2(doc.hasRow({caption.text, says}), qPrintable(caption.text + " " + says));
             ++unread;
         }
@@ -631,7 +634,8 @@ void TestSheet::tableHeaderOnEveryPage() {
     t.title = QStringLiteral("Many quantities");
     t.header = {QStringLiteral("quantity"), QStringLiteral("value"), QStringLiteral("unit")};
     for (int k = 1; k <= 200; ++k)
-        t.rows.push_back({QStringLiteral("q%1").arg(k), QString::number(k * 7), QStringLiteral("W")});
+        t.rows.push_back(
+            {QStringLiteral("q%1").arg(k), QString::number(k * 7), QStringLiteral("W")});
     part.tables.push_back(t);
     s.parts.push_back(part);
     sheet::Painted painted;
@@ -639,8 +643,7 @@ void TestSheet::tableHeaderOnEveryPage() {
     QVERIFY(painted.pages >= 4);
     QCOMPARE(doc.pages(), painted.pages);
     const QString header = QStringLiteral("quantity value unit");
-    QCOMPARE(doc.pageLines(2).mid(0, 3),
-             (QStringList{part.heading, t.title, header}));
+    QCOMPARE(doc.pageLines(2).mid(0, 3), (QStringList{part.heading, t.title, header}));
     int rows = 0;
     for (int page = 2; page <= painted.pages; ++page) {
         const QStringList lines = doc.pageLines(page);
@@ -696,7 +699,8 @@ void TestSheet::detailsColumnsHaveTheirHeads() {
     }
     int withRows = 0;
     for (const auto& [where, c] : columns) {
-        const QByteArray name = QByteArray::number(where.first) + (where.second ? " right" : " left");
+        const QByteArray name =
+            QByteArray::number(where.first) + (where.second ? " right" : " left");
         if (c.rowsTop < 1e9) {
             ++withRows;
             QVERIFY2(c.heads == 1 && c.headTop < c.rowsTop, name.constData());
@@ -878,19 +882,68 @@ void TestSheet::exchangerOfACaseFile() {
     QVERIFY(fromFile.hasRow(
         {QStringLiteral("Asked for"), QStringLiteral("Length for an annulus outlet")}));
 
+    // The case as it now stands, written and reported: the run and its sheet.
+    struct Reported {
+        Run run;
+        std::unique_ptr<Document> sheet;
+    };
+    const auto reported = [&] {
+        Reported r;
+        if (cases::writeFile(casePath, c).isEmpty())
+            r.run = program({QStringLiteral("--report"), out, casePath});
+        QFile written(out);
+        r.sheet = std::make_unique<Document>(written.open(QIODevice::ReadOnly) ? written.readAll()
+                                                                               : QByteArray());
+        return r;
+    };
+    // Where the message of a failed exchange stands on stderr, and that it is on page 2.
+    const auto saysOnPageTwo = [](const Reported& r) {
+        const QString message =
+            QString::fromUtf8(r.run.err).section(QStringLiteral("exchanger: "), 1).simplified();
+        return !message.isEmpty() && r.sheet->text(2).contains(message);
+    };
+
     // A target out of reach: the sheet is still written, with the failure, and the exit code is 1.
     c.exchanger->target = "95";
-    QCOMPARE(cases::writeFile(casePath, c), QString());
-    const Run failed = program({QStringLiteral("--report"), out, casePath});
-    QCOMPARE(failed.exitCode, 1);
-    QVERIFY2(failed.err.startsWith("double-pipe-u: cannot calculate the exchanger: "),
-             failed.err.constData());
-    QFile again(out);
-    QVERIFY(again.open(QIODevice::ReadOnly));
-    const QString message =
-        QString::fromUtf8(failed.err).section(QStringLiteral("exchanger: "), 1).trimmed();
-    QVERIFY(Document(again.readAll()).text(2).contains(message.simplified()));
+    const Reported failed = reported();
+    QCOMPARE(failed.run.exitCode, 1);
+    QVERIFY2(failed.run.err.startsWith("double-pipe-u: cannot calculate the exchanger: "),
+             failed.run.err.constData());
+    QVERIFY(saysOnPageTwo(failed));
     QCOMPARE(program({QStringLiteral("--calculate"), casePath}).exitCode, 1); // as --calculate
+
+    // A typed Uo: among the inputs, and the exchange on it.
+    c.exchanger->target = "35";
+    c.exchanger->typed_Uo = "640";
+    const Reported typed = reported();
+    QVERIFY2(typed.run.exitCode == 0, typed.run.err.constData());
+    const thermal::ExchangerResult r = thermal::exchange(c.inputs, *c.exchanger);
+    QVERIFY(r.typedUo);
+    const auto six = [](double x) { return QString::fromStdString(thermal::sixDigits(x)); };
+    const QString typedCaption = QStringLiteral("Typed Uo (W/(m²·K))");
+    for (const QStringList& row :
+         {QStringList{typedCaption, QStringLiteral("640")},
+          QStringList{QStringLiteral("Uo"), QStringLiteral("640"), QStringLiteral("W/(m²·K)")},
+          QStringList{QStringLiteral("UA = Uo·A_o"), six(r.UA)},
+          QStringList{QStringLiteral("A_o"), six(r.road.Ao), QStringLiteral("m²")},
+          QStringList{QStringLiteral("L_i"), six(r.L_i)}})
+        QVERIFY2(typed.sheet->hasRow(row), qPrintable(row.join(QLatin1Char(' '))));
+    QVERIFY(!fromFile.hasRow({typedCaption}));
+    // One that cannot be read fails the exchange, which the sheet says.
+    c.exchanger->typed_Uo = "-640";
+    const Reported negative = reported();
+    QCOMPARE(negative.run.exitCode, 1);
+    QVERIFY2(negative.run.err.startsWith("double-pipe-u: cannot calculate the exchanger: Typed Uo"),
+             negative.run.err.constData());
+    QVERIFY(negative.sheet->hasRow({typedCaption, QStringLiteral("-640")}));
+    QVERIFY(saysOnPageTwo(negative));
+
+    // Saved before the first form: the page says why there is no exchange.
+    c.formShown = false;
+    c.exchanger->typed_Uo.clear();
+    const Reported noForm = reported();
+    QCOMPARE(noForm.run.exitCode, 1);
+    QVERIFY(noForm.sheet->text(2).contains(QLatin1String(cases::savedBeforeForm)));
 }
 
 void TestSheet::reportButton() {
@@ -1007,7 +1060,8 @@ void TestSheet::savingAndFailedSave() {
         QMessageBox* box = nullptr;
         QTRY_VERIFY((box = s.root.findChild<QMessageBox*>(QStringLiteral("report_error"))) &&
                     box->isVisible());
-        const QString says = QStringLiteral("The calculation sheet cannot be saved to %1: ").arg(path);
+        const QString says =
+            QStringLiteral("The calculation sheet cannot be saved to %1: ").arg(path);
         QVERIFY2(box->text().startsWith(says), qPrintable(box->text()));
         QVERIFY(box->text().size() > says.size() + 1); // the reason
         box->accept();
@@ -1156,10 +1210,12 @@ void TestSheet::reportUsage() {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("DISPLAY"));
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(PROGRAM), {QStringLiteral("--report"), QStringLiteral("sheet.pdf"),
-                                                QStringLiteral("--"), QStringLiteral("-v")});
+        process.start(QStringLiteral(PROGRAM),
+                      {QStringLiteral("--report"), QStringLiteral("sheet.pdf"),
+                       QStringLiteral("--"), QStringLiteral("-v")});
         process.waitForFinished(60000);
-        return Run{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+        return Run{process.exitCode(), process.readAllStandardOutput(),
+                   process.readAllStandardError()};
     }();
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QFile pdf(out);
@@ -1233,16 +1289,18 @@ void TestSheet::saveAsPdfNeverReplaces() {
     QVERIFY(s.root.cases()->open(casePath));
     for (const auto& [path, why] :
          {std::pair{fifo, QStringLiteral("it is a named pipe (FIFO), not a regular file")},
-          std::pair{folder.filePath(QStringLiteral("link.pdf")),
-                    QStringLiteral("it is the case file “%1”, which it would replace").arg(casePath)},
-          std::pair{casePath,
-                    QStringLiteral("it is the case file “%1”, which it would replace").arg(casePath)}}) {
+          std::pair{
+              folder.filePath(QStringLiteral("link.pdf")),
+              QStringLiteral("it is the case file “%1”, which it would replace").arg(casePath)},
+          std::pair{
+              casePath,
+              QStringLiteral("it is the case file “%1”, which it would replace").arg(casePath)}}) {
         QVERIFY(!s.root.report()->saveTo(path));
         QMessageBox* box = nullptr;
         QTRY_VERIFY((box = s.root.findChild<QMessageBox*>(QStringLiteral("report_error"))) &&
                     box->isVisible());
-        QCOMPARE(box->text(), QStringLiteral("The calculation sheet cannot be saved to %1: %2.")
-                                  .arg(path, why));
+        QCOMPARE(box->text(),
+                 QStringLiteral("The calculation sheet cannot be saved to %1: %2.").arg(path, why));
         box->accept();
         QTRY_VERIFY(!s.root.findChild<QMessageBox*>(QStringLiteral("report_error")));
     }
