@@ -9,6 +9,7 @@
 #include "form/style.h"
 #include "form/tooltips.h"
 #include "pictures/display.h"
+#include "thermal/properties.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -80,7 +81,10 @@ MainWindow::MainWindow()
     placeLabel(this, QStringLiteral("prompt"), QStringLiteral("Select a fluid:"), timesFont(14),
                QColor("maroon"), {50, 90});
 
-    popupMenu_ = placeMenu(this, "popupMenu", {QStringLiteral("Air"), QStringLiteral("Water")}, {200, 80});
+    QStringList fluids;
+    for (const thermal::ClassicFluidEntry& fluid : thermal::classicFluids)
+        fluids << QString::fromUtf8(fluid.text);
+    popupMenu_ = placeMenu(this, "popupMenu", fluids, {200, 80});
     firstStage_.fluid = popupMenu_;
     connect(popupMenu_, &QComboBox::currentIndexChanged, this, &MainWindow::inputsChanged);
     firstStage_.explore = [this] { explore(); };

@@ -238,8 +238,8 @@ std::optional<Case> Reader::run(const QJsonObject& root)
         return std::nullopt;
     if (!thermal::classicFluidOf(c.inputs.fluid)) {
         QStringList fluids;
-        for (const thermal::ClassicFluidEntry& e : thermal::classicFluids)
-            fluids << quoted(QString::fromUtf8(e.text));
+        for (const thermal::ClassicFluidEntry& known : thermal::classicFluids)
+            fluids << quoted(QString::fromUtf8(known.text));
         return refuse(QStringLiteral("the fluid %1 does not exist: it is %2")
                           .arg(quoted(QString::fromStdString(c.inputs.fluid)), fluids.join(QStringLiteral(" or ")))),
                std::nullopt;

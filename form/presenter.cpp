@@ -18,7 +18,7 @@ struct Placement {
 // configuration 4 with water sets Uo a little lower. Every other case uses the short captions.
 Placement placement(int configuration, const std::string& fluid)
 {
-    const bool air = fluid == "Air";
+    const bool air = thermal::classicFluidOf(fluid) == thermal::ClassicFluid::Air;
     if (configuration == 1 && air)
         return {u"Ui(W/m²k) =", {20, 510}, {150, 510}, u"Uo(W/m²k) =", {20, 530}, {150, 530}, true};
     if (configuration == 4 && !air)

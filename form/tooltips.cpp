@@ -1,6 +1,7 @@
 #include "form/tooltips.h"
 
 #include "thermal/overall.h"
+#include "thermal/stream.h"
 
 #include <QWidget>
 
@@ -14,8 +15,6 @@ struct Tip {
 
 // The first stage, the buttons and menus of the main window, the results and Explore U.
 const Tip tips[] = {
-    {"popupMenu", u"The fluid in both streams: air or water. Its properties are taken at T_film, "
-                  u"the mean of T_bi and T_bo."},
     {"L_i", u"Length of the inner tube, in m; typically 0.5 to 10 m. It sets the inner area A_i "
             u"and the inner pressure drop."},
     {"L_o", u"Length of the outer tube, in m; typically 0.5 to 10 m, usually as L_i. It sets the "
@@ -24,10 +23,6 @@ const Tip tips[] = {
             u"stainless tube, 0.045 for commercial steel, up to about 0.26 for cast iron."},
     {"e_o", u"Roughness height of the annulus walls, in mm: 0.0015 for drawn tube, 0.045 for "
             u"commercial steel, up to about 0.26 for cast iron."},
-    {"T_bi", u"Bulk mean temperature of the inner stream, in °C; for water 0 to 100 °C (the range "
-             u"of its fit), for air about −20 to 200 °C."},
-    {"T_bo", u"Bulk mean temperature of the annulus stream, in °C; for water 0 to 100 °C (the "
-             u"range of its fit), for air about −20 to 200 °C."},
     {"v_i", u"Mean velocity in the inner tube, in m/s; typically 0.5 to 3 m/s for water, 2 to "
             u"30 m/s for air."},
     {"v_o", u"Mean velocity in the annulus, in m/s; typically 0.5 to 3 m/s for water, 2 to 30 m/s "
@@ -58,6 +53,27 @@ const Tip tips[] = {
     {"copySensitivities", u"Copies the sensitivities as tab-separated text, a line an input."},
     {"copyImage", u"Copies the chart shown as a picture."},
 };
+
+// The fluid menu and the bulk temperatures: the fluids and their fits' ranges, from the list of
+// fluids.
+QString fluidTip(const QString& objectName)
+{
+    using thermal::ClassicFluid;
+    const auto word = [](ClassicFluid f) { return QString::fromUtf8(thermal::entryOf(f).word); };
+    const auto range = [](ClassicFluid f) { return QString::fromStdString(thermal::fitRangeText(f)); };
+    if (objectName == QLatin1String("popupMenu"))
+        return QStringLiteral("The fluid in both streams: %1 or %2. Its properties are taken at T_film, "
+                              "the mean of T_bi and T_bo.")
+            .arg(word(ClassicFluid::Air), word(ClassicFluid::Water));
+    const bool inner = objectName == QLatin1String("T_bi");
+    if (!inner && objectName != QLatin1String("T_bo"))
+        return {};
+    return QStringLiteral("Bulk mean temperature of the %1 stream, in °C; for %2 %3 (the range of its fit), "
+                          "for %4 %5.")
+        .arg(QString::fromUtf8(thermal::streamWord(inner ? thermal::Stream::Inner : thermal::Stream::Annulus)),
+             word(ClassicFluid::Water), range(ClassicFluid::Water), word(ClassicFluid::Air),
+             range(ClassicFluid::Air));
+}
 
 // Not read by the calculation: said plainly, as typing into these fields changes nothing.
 const char16_t* const forTheRecord = u" Not read by the calculation: it is on the form for the record.";
@@ -115,6 +131,8 @@ QString formTip(thermal::Field field, int configuration)
 
 QString toolTip(const QString& objectName, int configuration)
 {
+    if (const QString tip = fluidTip(objectName); !tip.isEmpty())
+        return tip;
     for (const Tip& tip : tips)
         if (objectName == QLatin1String(tip.name))
             return QString::fromUtf16(tip.text);

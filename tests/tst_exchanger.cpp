@@ -577,6 +577,7 @@ class TestExchanger : public QObject {
     void copyTable();
     void profileTable();
     void randomCases();
+    void randomWideCases();
     void outOfReach_data();
     void outOfReach();
     void mixedTemperatureAtEqualRates();
@@ -860,6 +861,33 @@ void TestExchanger::failures_data() {
     row("negative UA", exchanger(counter, "80", "20"), "UA = 1/R is",
         thermal::bit(Field::e7) | thermal::bit(Field::e8), with(water, {{"e7", "-1"}, {"e8", "0"}}),
         3);
+    // A length beyond the largest double: no exchange of it, nor sections of it.
+    row("infinite length", exchanger(counter, "80", "20", innerOutlet, "60"),
+        "L_i = inf m: a length must be a finite number", thermal::bit(Field::L_i),
+        with(water, {{"L_i", "1e309"}}));
+    const unsigned typedUo = thermal::bit(ExchangerInput::TypedUo);
+    row("typed Uo not a number", exchanger(counter, "80", "20", rating, "", "U = 640"),
+        "Typed Uo: \"U = 640\" is not a number", typedUo);
+    row("typed Uo only spaces", exchanger(counter, "80", "20", rating, "", " "),
+        "Typed Uo: the field is empty", typedUo);
+    row("typed Uo negative", exchanger(counter, "80", "20", rating, "", "-640"),
+        "Typed Uo: the overall coefficient must be a positive finite number of W/(m²·K), here "
+        "-640",
+        typedUo);
+    row("typed Uo zero", exchanger(counter, "80", "20", innerOutlet, "60", "0.0"),
+        "Typed Uo: the overall coefficient must be a positive finite number of W/(m²·K), here "
+        "0.0",
+        typedUo);
+    row("typed Uo infinite", exchanger(counter, "80", "20", rating, "", "1e400"),
+        "Typed Uo: the overall coefficient must be a positive finite number of W/(m²·K), here "
+        "inf",
+        typedUo);
+    // A_o = 3.14·D₁·L_o with a negative L_o: the road goes on (1/R does not need A_o > 0 to be
+    // a number), UA = Uo·A_o cannot.
+    row("typed Uo on a negative area", exchanger(counter, "80", "20", rating, "", "640"),
+        "UA = Uo·A_o is -150.72 W/K with A_o = -0.2355 m²: it must be a positive finite number",
+        typedUo | thermal::bit(Field::L_o) | thermal::bit(Field::e1),
+        with(water, {{"L_o", "-3"}}));
 }
 
 void TestExchanger::failures() {
@@ -903,6 +931,12 @@ void TestExchanger::copyTable() {
     const ExchangerResult r = run(valueCases[0]);
     QCOMPARE(names(thermal::exchangerTable(r)), rated);
     QCOMPARE(names(thermal::exchangerTable(run(valueCases[8]))), sized);
+    // A typed Uo adds the area it is taken on, after UA.
+    QStringList typed = rated, typedSized = sized;
+    typed.insert(rated.indexOf("UA/W/K") + 1, "A_o/m²");
+    typedSized.insert(sized.indexOf("UA/W/K") + 1, "A_o/m²");
+    QCOMPARE(names(thermal::exchangerTable(run(valueCases[19]))), typed);
+    QCOMPARE(names(thermal::exchangerTable(run(valueCases[20]))), typedSized);
     // Every number reads back as the result's own, to the bit.
     const auto table = cells(thermal::exchangerCopyText(
         fixture::inputs(4, "Water", valueCases[0].texts), valueCases[0].exchanger));
@@ -1294,6 +1328,122 @@ void TestExchanger::notes() {
     if (named.isEmpty()) return;
     QVERIFY2(found[0].endsWith(says), qPrintable(found[0]));
     for (const QString& name : unnamed) QVERIFY2(!found[0].contains(name), qPrintable(found[0]));
+}
+
+void TestExchanger::randomWideCases() {
+    // Over the whole range the inputs can take, lengths from 1 cm to 300 m, velocities from
+    // 1 mm/s, rates up to thousands of times apart, a typed Uo in some, targets up to beyond
+    // what can be reached: every exchange that calculates is finite, without −0, keeps
+    // Q = UA·LMTD to rounding, the energy balance and the ends of its profile. Those that do not
+    // calculate fail as a Failure.
+    std::mt19937_64 random(20261217);
+    const auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    const auto spread = [&](double lo, double hi) {
+        return std::exp(uniform(std::log(lo), std::log(hi)));
+    };
+    const auto text = [](double x) { return thermal::roundTripText(x); };
+    int calculated = 0, sized = 0, refused = 0, extreme = 0;
+    double worst = 0; // of |UA·LMTD − Q|/Q
+    const int cases = 20000;
+    for (int n = 0; n < cases; ++n) {
+        const int configuration = 1 + int(random() % 4);
+        const bool waterCase = random() % 2;
+        const double e1 = spread(2, 200), e3 = e1 * uniform(1.01, 1.5), e2 = e3 * spread(1.05, 4);
+        const Texts texts{{"L_i", text(spread(0.01, 300))},
+                          {"L_o", text(spread(0.01, 300))},
+                          {"e_i", text(uniform(0, 0.5))},
+                          {"e_o", text(uniform(0, 0.5))},
+                          {"v_i", text(spread(1e-3, waterCase ? 5 : 60))},
+                          {"v_o", text(spread(1e-3, waterCase ? 5 : 60))},
+                          {"e1", text(e1)},
+                          {"e2", text(e2)},
+                          {"e3", text(e3)},
+                          {"e7", text(uniform(0, 0.001))},
+                          {"e8", text(uniform(0, 0.001))}};
+        const double T_i = waterCase ? uniform(1, 99) : uniform(-20, 200);
+        const double T_o = random() % 20 == 0 ? T_i : waterCase ? uniform(1, 99) : uniform(-20, 200);
+        const bool counterflow = random() % 2;
+        const int asked = int(random() % 4);
+        const std::string typedUo = random() % 5 == 0 ? text(spread(1, 1e4)) : "";
+        const thermal::InputTexts in =
+            fixture::inputs(configuration, waterCase ? "Water" : "Air", texts);
+        const std::string arrangement(thermal::arrangementTexts[counterflow ? 0 : 1]);
+        double target = 0;
+        if (asked != 0) {
+            // Up to 1.2 times the largest duty of the rates at the inlets.
+            ExchangerResult inlets;
+            try {
+                inlets = thermal::exchange(in, {arrangement, text(T_i), text(T_o), rating, "", typedUo});
+            } catch (const thermal::Failure&) {
+                continue;
+            }
+            const double C_min = std::min(inlets.C_i, inlets.C_o);
+            const double Q_max =
+                C_min * std::abs(T_i - T_o) /
+                (counterflow ? 1 : 1 + C_min / std::max(inlets.C_i, inlets.C_o));
+            const double fraction = random() % 50 == 0 ? 0 : uniform(0, 1.2);
+            const double sign = T_i >= T_o ? 1 : -1;
+            target = asked == 1   ? T_i - sign * fraction * Q_max / inlets.C_i
+                     : asked == 2 ? T_o + sign * fraction * Q_max / inlets.C_o
+                                  : fraction * Q_max;
+        }
+        const ExchangerTexts e{arrangement, text(T_i), text(T_o),
+                               std::string(thermal::askedTexts[asked]), text(target), typedUo};
+        ExchangerResult r;
+        try {
+            r = thermal::exchange(in, e);
+        } catch (const thermal::Failure& failure) {
+            QVERIFY(*failure.what());
+            ++refused;
+            continue;
+        }
+        ++calculated;
+        sized += asked != 0;
+        const QByteArray where = QStringLiteral("case %1").arg(n).toUtf8();
+        for (const thermal::ExchangerQuantity& q : thermal::exchangerQuantities)
+            if (const thermal::Maybe value = q.value(r))
+                QVERIFY2(std::isfinite(*value), where + ' ' + q.name.data());
+        QVERIFY2(r.Q >= 0 && !std::signbit(r.Q), where);
+        QVERIFY2(thermal::exchangerTable(r).find("\t-0\t") == std::string::npos, where);
+        // The energy balance.
+        const bool innerHot = T_i > T_o;
+        const double hotLoss = innerHot ? r.C_i * (T_i - r.T_i_out) : r.C_o * (T_o - r.T_o_out);
+        const double coldGain = innerHot ? r.C_o * (r.T_o_out - T_o) : r.C_i * (r.T_i_out - T_i);
+        const double scale = r.C_i * std::abs(T_i) + r.C_o * std::abs(T_o) + r.Q;
+        QVERIFY2(std::abs(hotLoss - r.Q) <= 1e-12 * scale, where);
+        QVERIFY2(std::abs(coldGain - r.Q) <= 1e-12 * scale, where);
+        // Q = UA·LMTD, where heat flows.
+        QCOMPARE(bool(r.LMTD), r.Q > 0);
+        if (r.Q > 0) {
+            const double error = std::abs(r.UA * *r.LMTD - r.Q) / r.Q;
+            worst = std::max(worst, error);
+            if (std::abs(r.profile.decay()) > 700) ++extreme;
+            QVERIFY2(error <= 1e-14, where + " UA·LMTD " + QByteArray::number(r.UA * *r.LMTD, 'g', 17) +
+                                         " Q " + QByteArray::number(r.Q, 'g', 17));
+        }
+        // The profile: finite everywhere, its ends at the inlets and outlets.
+        for (int k = 0; k < thermal::profileRows; ++k) {
+            const auto p = r.profile.at(thermal::profileRowX(r.profile.length, k));
+            QVERIFY2(std::isfinite(p.T_i) && std::isfinite(p.T_o), where);
+        }
+        const auto start = r.profile.at(0), end = r.profile.at(r.L_i);
+        const double tolerance = 1e-9 * (1 + std::abs(T_i) + std::abs(T_o));
+        QVERIFY2(std::abs(start.T_i - T_i) <= tolerance, where);
+        QVERIFY2(std::abs(end.T_i - r.T_i_out) <= tolerance, where);
+        QVERIFY2(std::abs((counterflow ? end : start).T_o - T_o) <= tolerance, where);
+        QVERIFY2(std::abs((counterflow ? start : end).T_o - r.T_o_out) <= tolerance, where);
+        if (asked == 1) QCOMPARE(r.T_i_out, target);
+        if (asked == 2) QCOMPARE(r.T_o_out, target);
+        if (asked == 3) QCOMPARE(r.Q, target);
+    }
+    qInfo("%d calculated (%d sized), %d refused; %d with |k| > 700; worst |UA·LMTD − Q|/Q %.3g",
+          calculated, sized, refused, extreme, worst);
+    // Most calculate, sizings among them, some where one end's difference is below e^(−700) of
+    // the other's, and some targets are out of reach.
+    QVERIFY(calculated > cases / 2 && sized > cases / 4 && extreme > cases / 100 &&
+            refused > cases / 50);
 }
 
 QTEST_APPLESS_MAIN(TestExchanger)

@@ -171,6 +171,8 @@ class TestHydraulics : public QObject {
     void transitionalFrictionNote_data();
     void transitionalFrictionNote();
     void notesKeepTheirOrder();
+    void temperatureNote_data();
+    void temperatureNote();
 };
 
 void TestHydraulics::streams_data() {
@@ -540,6 +542,51 @@ void TestHydraulics::notesKeepTheirOrder() {
     for (const thermal::Note& note : thermal::validityNotes(between, 4, "Water"))
         texts << QString::fromStdString(note.text);
     QCOMPARE(texts, QStringList{friction("Inner tube", "3113")});
+}
+
+void TestHydraulics::temperatureNote_data() {
+    QTest::addColumn<QString>("fluid");
+    QTest::addColumn<QString>("T_bi");
+    QTest::addColumn<QString>("T_bo");
+    QTest::addColumn<QString>("text"); // of the fluid's note; empty: none
+    QTest::newRow("hot water") << "Water" << "150" << "130"
+                               << "The water properties are fitted for 0 to 100 °C, here T_film = 140 °C. T_bi "
+                                  "= 150 °C and T_bo = 130 °C are above water's boiling point at 1 atm.";
+    // T_film within the fit, the annulus not.
+    QTest::newRow("an annulus boiling") << "Water" << "20" << "142"
+                                        << "The water properties are fitted for 0 to 100 °C. T_bo = 142 °C is "
+                                           "above water's boiling point at 1 atm.";
+    QTest::newRow("just above boiling, in as many digits as it takes")
+        << "Water" << "100.04" << "20"
+        << "The water properties are fitted for 0 to 100 °C. T_bi = 100.04 °C is above water's boiling point "
+           "at 1 atm.";
+    QTest::newRow("water below freezing") << "Water" << "-5" << "40"
+                                          << "The water properties are fitted for 0 to 100 °C. T_bi = -5 °C is "
+                                             "below that range.";
+    QTest::newRow("air at -250 °C") << "Air" << "-250" << "20"
+                                    << "The air properties are fitted for about −20 to 200 °C, here T_film = "
+                                       "-115 °C. T_bi = -250 °C is below that range.";
+    QTest::newRow("hot air") << "Air" << "250" << "20"
+                             << "The air properties are fitted for about −20 to 200 °C. T_bi = 250 °C is above "
+                                "that range.";
+    QTest::newRow("air within its fit") << "Air" << "-20" << "200" << "";
+    QTest::newRow("water at the ends of its fit") << "Water" << "0" << "100" << "";
+}
+
+void TestHydraulics::temperatureNote() {
+    // Each stream's own temperature is noted where the fit does not hold it, not only T_film.
+    QFETCH(QString, fluid);
+    QFETCH(QString, T_bi);
+    QFETCH(QString, T_bo);
+    QFETCH(QString, text);
+    const Texts texts =
+        with(fluid == QLatin1String("Air") ? air : water, {{"T_bi", T_bi.toStdString()}, {"T_bo", T_bo.toStdString()}});
+    const std::string name = fluid.toStdString();
+    QStringList found;
+    for (const thermal::Note& note : thermal::validityNotes(run(4, name.c_str(), texts), 4, name))
+        if (note.kind == NoteKind::FluidTemperature)
+            found << QString::fromStdString(note.text);
+    QCOMPARE(found, text.isEmpty() ? QStringList{} : QStringList{text});
 }
 
 QTEST_APPLESS_MAIN(TestHydraulics)

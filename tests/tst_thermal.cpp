@@ -327,6 +327,21 @@ void TestThermal::failures_data()
                                         << QStringList{"e_i", "v_i", "e1"};
     QTest::newRow("unknown fluid") << 2 << "Oil" << airExample << "unknown fluid \"Oil\""
                                    << QStringList{"T_bi", "T_bo"};
+    // Lengths and diameters beyond the largest double, or nan: no pipe has them.
+    QTest::newRow("a length beyond the largest double") << 2 << "Air" << with(airExample, {{"L_i", "1e309"}})
+                                                        << "L_i = inf m: a length must be a finite number"
+                                                        << QStringList{"L_i"};
+    QTest::newRow("a diameter of a million digits")
+        << 4 << "Water" << with(waterExample, {{"e2", std::string(1000000, '9')}})
+        << "D₂ = inf mm: a diameter must be a finite number" << QStringList{"e2"};
+    QTest::newRow("an outer length of nan") << 4 << "Water" << with(waterExample, {{"L_o", "nan"}})
+                                            << "L_o = nan m: a length must be a finite number" << QStringList{"L_o"};
+    QTest::newRow("an infinite outer diameter of the inner tube")
+        << 1 << "Air" << with(airExample, {{"e3", "-inf"}, {"e7", "0"}, {"e8", "0"}})
+        << "D_o₁ = -inf mm: a diameter must be a finite number" << QStringList{"e3"};
+    QTest::newRow("an area beyond the largest double")
+        << 4 << "Water" << with(waterExample, {{"L_i", "1e305"}, {"e1", "1e10"}})
+        << "the inner area A_i = π·D₁·L_i is not finite" << QStringList{"L_i", "e1"};
 }
 
 void TestThermal::failures()

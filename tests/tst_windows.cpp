@@ -629,7 +629,8 @@ void TestWindows::notesUnderTheResults()
     s.calculate();
     QLabel* notes = s.label(QStringLiteral("notes"));
     QVERIFY(notes && notes->isVisible());
-    QCOMPARE(notes->text(), QStringLiteral("The water properties are fitted for 0 to 100 °C, here T_film = 140 °C.\n"
+    QCOMPARE(notes->text(), QStringLiteral("The water properties are fitted for 0 to 100 °C, here T_film = 140 °C. "
+                                           "T_bi = 150 °C and T_bo = 130 °C are above water's boiling point at 1 atm.\n"
                                            "R_fi = -0.0001 m²K/W is negative; the formulas carry on with it."));
     // The result is still shown, and the notes stay clear of it and of the formulas.
     QVERIFY(!s.value("Ui_value").isEmpty());

@@ -6,7 +6,9 @@
 // fractional power of a negative number. The first failure ends the calculation; no partial result
 // is ever returned. IEEE arithmetic would quietly turn these into inf or nan, so each such
 // operation is checked where it happens (see checked.h). Values that are merely unphysical, and
-// inf or nan typed by the user, are not failures: they carry on through the arithmetic.
+// inf or nan typed by the user, are not failures: they carry on through the arithmetic; but a
+// length or diameter that is not finite is (overall.h), and so is any exchange whose result
+// would not be (exchanger.h).
 //
 // `message` is for the user: it names the field and its text, or the step that failed.
 // `fields` marks the inputs the user should look at (a bit per thermal::Field).

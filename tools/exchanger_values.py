@@ -7,7 +7,10 @@ a rating finds the duty Q for which Q = UA·LMTD by bisection, with the outlets 
 balance; a sizing takes the duty from its target and UA = Q/LMTD. The bulk means are found by the
 same fixed-point iteration as the program's (start at the inlets, stop when both move by less than
 1e-9 K), and the profile at mid-length by the same method on the first half of the exchanger.
-Prints each case's values as the tests quote them.
+A typed Uo takes the place of 1/R with Uo·A_o. The bound a target out of reach is refused by is
+the endless exchanger at its own settled means: counterflow brings the stream of the smaller
+heat-capacity rate to the other's inlet, parallel flow both streams to the mixed temperature.
+Prints each case's values as the tests quote them, then the bounds.
 
 Usage: python3 tools/exchanger_values.py
 """
