@@ -492,7 +492,9 @@ double Profile::decay() const {
 double Profile::startDifference() const {
     if (arrangement == Arrangement::ParallelFlow) return T_i_in - T_o_in;
     const double k = decay();
-    if (k >= 0) return (T_i_in - T_o_in) / (1 + UA / C_o * phi(k));
+    // Not `k >= 0`: a profile of no streams (C_i = C_o = 0, k = nan) must not send
+    // endDifference back here.
+    if (!(k < 0)) return (T_i_in - T_o_in) / (1 + UA / C_o * phi(k));
     return endDifference() * std::exp(k);
 }
 
