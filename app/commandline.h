@@ -46,7 +46,9 @@ bool needsOffscreen(int argc, char** argv);
 // Declares the program's options and its FILE argument.
 void describe(QCommandLineParser& parser);
 
-// What `arguments` (the program's name first) ask for.
+// What `arguments` (the program's name first) ask for. Every argument after the first "--" is a
+// FILE; an OUT that is empty or starts with "-" (a forgotten OUT takes the next option's name) is
+// a usage message, as are --report with --calculate and --report without exactly one FILE.
 Command interpret(const QStringList& arguments);
 
 // Carries out a command other than Action::Window, writing to `out` and `err`; the exit code, 2
