@@ -93,6 +93,21 @@ QString outUsage(const QString& out)
     return {};
 }
 
+// The usage message of --report as `command` reads it, with --calculate given too or not; empty
+// where it makes sense.
+QString reportUsage(const Command& command, bool calculateToo)
+{
+    if (const QString wrong = outUsage(command.output); !wrong.isEmpty())
+        return wrong;
+    if (calculateToo)
+        return QStringLiteral("--report and --calculate are two commands: give one of them.");
+    if (command.files.isEmpty())
+        return QStringLiteral("--report OUT needs a FILE, the case whose sheet it writes.");
+    if (command.files.size() > 1)
+        return QStringLiteral("--report writes the sheet of one FILE, not of %1.").arg(command.files.size());
+    return {};
+}
+
 } // namespace
 
 bool needsNoWindow(int argc, char** argv)
@@ -172,15 +187,7 @@ Command interpret(const QStringList& arguments)
     } else if (parser.isSet(reportOption)) {
         command.action = Command::Action::Report;
         command.output = parser.value(reportOption);
-        const qsizetype n = command.files.size();
-        QString wrong = outUsage(command.output);
-        if (wrong.isEmpty() && parser.isSet(calculateOption))
-            wrong = QStringLiteral("--report and --calculate are two commands: give one of them.");
-        else if (wrong.isEmpty() && n == 0)
-            wrong = QStringLiteral("--report OUT needs a FILE, the case whose sheet it writes.");
-        else if (wrong.isEmpty() && n > 1)
-            wrong = QStringLiteral("--report writes the sheet of one FILE, not of %1.").arg(n);
-        if (!wrong.isEmpty()) {
+        if (const QString wrong = reportUsage(command, parser.isSet(calculateOption)); !wrong.isEmpty()) {
             command.action = Command::Action::Usage;
             command.text = wrong;
         }
