@@ -979,6 +979,11 @@ void TestExchanger::profileTable() {
         for (int k = 1; k < thermal::profileRows; ++k)
             QVERIFY((row(k)[1] - row(k - 1)[1]) * (r.T_o_in - r.T_i_in) >= 0);
     }
+    // The profile of no exchange yet (a window's before its first result), whose k is 0/0,
+    // still gives its rows.
+    QCOMPARE(QString::fromStdString(thermal::profileTable(ExchangerResult{}))
+                 .count(QLatin1Char('\n')),
+             thermal::profileRows + 1);
     // Counterflow at C_r = 1: straight lines, parallel to each other.
     const ExchangerResult r = run(valueCases[14]);
     const double gap0 = r.profile.at(0).T_i - r.profile.at(0).T_o;

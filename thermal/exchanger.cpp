@@ -486,32 +486,42 @@ double Profile::decay() const {
     return UA * sum / (C_i * C_o);
 }
 
-// Counterflow fixes θ by the two inlets at opposite ends: T_o(L) = T_o,in, T_i(0) = T_i,in. From
-// the end where |θ| is the larger, θ_big = ΔT_in/(1 + UA/C·φ(|k|)) with C the rate of the stream
-// that enters at the other end; UA/C·φ(|k|) stays below C/|C_o − C_i|·… however large |k|.
+namespace {
+
+// Counterflow with C_o < C_i: |θ| grows along x, and is largest at x = L. Everywhere else (and
+// for a profile of no exchange, whose k is nan) it is taken from x = 0.
+bool fromEnd(const Profile& p, double k) {
+    return p.arrangement == Arrangement::Counterflow && k < 0;
+}
+
+} // namespace
+
+// Counterflow fixes θ by the two inlets at opposite ends: T_i(0) = T_i,in, T_o(L) = T_o,in. At
+// the end where |θ| is the larger, θ = ΔT_in/(1 + UA/C·φ(|k|)), C the rate of the stream that
+// enters at the other end; UA/C·φ(|k|) tends to a ratio of the rates as |k| grows, so nothing
+// overflows.
 double Profile::startDifference() const {
     if (arrangement == Arrangement::ParallelFlow) return T_i_in - T_o_in;
     const double k = decay();
-    if (k >= 0) return (T_i_in - T_o_in) / (1 + UA / C_o * phi(k));
-    return endDifference() * std::exp(k);
+    if (fromEnd(*this, k)) return endDifference() * std::exp(k);
+    return (T_i_in - T_o_in) / (1 + UA / C_o * phi(k));
 }
 
 double Profile::endDifference() const {
     const double k = decay();
-    if (arrangement == Arrangement::Counterflow && k < 0)
-        return (T_i_in - T_o_in) / (1 + UA / C_i * phi(-k));
+    if (fromEnd(*this, k)) return (T_i_in - T_o_in) / (1 + UA / C_i * phi(-k));
     return startDifference() * std::exp(-k);
 }
 
 double Profile::meanDifference() const {
     const double k = decay();
-    return std::fabs(k >= 0 ? startDifference() : endDifference()) * phi(std::fabs(k));
+    return std::fabs(fromEnd(*this, k) ? endDifference() : startDifference()) * phi(std::fabs(k));
 }
 
 Profile::Point Profile::at(double x) const {
     const double xi = length > 0 ? x / length : 0;
     const double k = decay();
-    if (k >= 0) {
+    if (!fromEnd(*this, k)) {
         const double theta0 = startDifference();
         // The heat passed from the inner stream to the annulus between 0 and x.
         const double transferred = UA * xi * theta0 * phi(k * xi);
@@ -722,10 +732,7 @@ std::string exchangerTable(const ExchangerResult& r) {
         if (!shows(q, r)) continue;
         out += q.name;
         out += '\t';
-        if (const Maybe value = q.value(r))
-            appendRoundTrip(out, *value);
-        else
-            out += q.word(r);
+        out += copiedValue(q, r);
         out += '\t';
         out += q.unit;
         out += '\n';

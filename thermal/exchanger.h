@@ -184,7 +184,8 @@ struct ExchangerResult {
 
 // The exchange of the main window's inputs `in` (T_bi and T_bo are not read) and the exchanger's
 // inputs. Throws Failure: for a text that is not a number, a target out of reach, a step of the
-// iteration that fails (its own failure) or an iteration that does not settle.
+// iteration that fails (its own failure), an iteration that does not settle, or a result with a
+// number that is not finite (inlets near the largest doubles).
 ExchangerResult exchange(const InputTexts& in, const ExchangerTexts& texts);
 // The same from numbers already read (readNumbers' T_bi and T_bo are not used): what a sweep of
 // the exchanger would call point after point.
