@@ -144,10 +144,11 @@ Step rates(Exchange& x, double T_bi, double T_bo) {
             // the property fits make negative at the means.
             const bool fouling =
                 hasFouling(configuration) && (number(Field::e7) < 0 || number(Field::e8) < 0);
-            fail("UA = 1/R is " +
-                     (s.hydraulics.UA ? sixDigits(*s.hydraulics.UA) : std::string("without value")) +
-                     " W/K: it must be positive",
-                 fouling ? bit(Field::e7) | bit(Field::e8) : inletInputs);
+            fail(
+                "UA = 1/R is " +
+                    (s.hydraulics.UA ? sixDigits(*s.hydraulics.UA) : std::string("without value")) +
+                    " W/K: it must be positive",
+                fouling ? bit(Field::e7) | bit(Field::e8) : inletInputs);
         }
         s.UA_typed = *s.hydraulics.UA;
     }
@@ -220,8 +221,7 @@ Step sizeAt(Exchange& x, double T_bi, double T_bo) {
 }
 
 // The fixed point of the bulk means from (T_bi, T_bo), each step found by `at`.
-template <class At>
-Step settle(Exchange& x, double T_bi, double T_bo, int& steps, const At& at) {
+template <class At> Step settle(Exchange& x, double T_bi, double T_bo, int& steps, const At& at) {
     Regime last = Regime::Laminar, last1 = Regime::Laminar;
     bool regimeTurns = false; // between the last two steps
     for (steps = 1; steps <= maxSteps; ++steps) {
@@ -235,8 +235,8 @@ Step settle(Exchange& x, double T_bi, double T_bo, int& steps, const At& at) {
         T_bi = next_i;
         T_bo = next_o;
     }
-    fail("the bulk means did not settle in " + std::to_string(maxSteps) + " steps: T_bi = " +
-             sixDigits(T_bi) + " °C and T_bo = " + sixDigits(T_bo) +
+    fail("the bulk means did not settle in " + std::to_string(maxSteps) +
+             " steps: T_bi = " + sixDigits(T_bi) + " °C and T_bo = " + sixDigits(T_bo) +
              " °C still move by more than 1e-9 K" +
              (regimeTurns ? "; the flow changes regime from one step to the next" : ""),
          inletInputs | bit(ExchangerInput::Target));
@@ -630,12 +630,10 @@ std::string_view hotWord(const ExchangerResult& r) {
     return r.hot ? streamWord(*r.hot) : std::string_view();
 }
 
-template <double ExchangerResult::*member>
-Maybe number(const ExchangerResult& r) {
+template <double ExchangerResult::*member> Maybe number(const ExchangerResult& r) {
     return r.*member;
 }
-template <Maybe ExchangerResult::*member>
-Maybe maybe(const ExchangerResult& r) {
+template <Maybe ExchangerResult::*member> Maybe maybe(const ExchangerResult& r) {
     return r.*member;
 }
 
@@ -650,8 +648,8 @@ const std::array<ExchangerQuantity, 25> exchangerQuantities{{
      number<&ExchangerResult::Q>, noWord},
     {"T_i_out", "T_i,out", "°C", "Outlet of the inner-tube stream.",
      number<&ExchangerResult::T_i_out>, noWord},
-    {"T_o_out", "T_o,out", "°C", "Outlet of the annulus stream.",
-     number<&ExchangerResult::T_o_out>, noWord},
+    {"T_o_out", "T_o,out", "°C", "Outlet of the annulus stream.", number<&ExchangerResult::T_o_out>,
+     noWord},
     {"C_i", "C_i = ṁ_i·c_p", "W/K", "Heat-capacity rate of the inner-tube stream.",
      number<&ExchangerResult::C_i>, noWord},
     {"C_o", "C_o = ṁ_o·c_p", "W/K", "Heat-capacity rate of the annulus stream.",
@@ -691,8 +689,7 @@ const std::array<ExchangerQuantity, 25> exchangerQuantities{{
      maybe<&ExchangerResult::P_i>, noWord},
     {"P_o", "P_o", "W", "Pumping power of the annulus stream, ΔP_o·Q_o.",
      maybe<&ExchangerResult::P_o>, noWord},
-    {"L_i", "L_i", "m",
-     "Inner tube length needed: the typed L_i times the same factor as L_o.",
+    {"L_i", "L_i", "m", "Inner tube length needed: the typed L_i times the same factor as L_o.",
      number<&ExchangerResult::L_i>, noWord, true},
     {"L_o", "L_o", "m", "Outer tube length needed.", number<&ExchangerResult::L_o>, noWord, true},
     {"sections", "Sections", "",

@@ -197,13 +197,13 @@ ExchangerResult exchange(int configuration, std::string_view fluid, const Number
 // window, its unit (empty for a pure number), and its value. The hot stream's value is a word
 // ("inner", "annulus"; none with equal inlets), every other a number or none.
 struct ExchangerQuantity {
-    std::string_view name;    // in the copy: "Q", "T_i_out", "hot"
-    std::string_view caption; // in the window: "Q", "T_i,out", "Hot stream"
-    std::string_view unit;    // "W", "°C", "W/(m²·K)"; empty for a ratio or a word
-    std::string_view tip;     // the window's tooltip of the line
-    Maybe (*value)(const ExchangerResult&);            // none for the hot stream, and where a
-                                                        // quantity has no value (LMTD at Q = 0)
-    std::string_view (*word)(const ExchangerResult&);  // the hot stream's word; empty for numbers
+    std::string_view name;                  // in the copy: "Q", "T_i_out", "hot"
+    std::string_view caption;               // in the window: "Q", "T_i,out", "Hot stream"
+    std::string_view unit;                  // "W", "°C", "W/(m²·K)"; empty for a ratio or a word
+    std::string_view tip;                   // the window's tooltip of the line
+    Maybe (*value)(const ExchangerResult&); // none for the hot stream, and where a
+                                            // quantity has no value (LMTD at Q = 0)
+    std::string_view (*word)(const ExchangerResult&); // the hot stream's word; empty for numbers
     bool sizingOnly = false;  // the length needed and its sections: shown only when sizing
     bool typedUoOnly = false; // A_o: shown only with a typed Uo
 };
