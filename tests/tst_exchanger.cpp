@@ -1,6 +1,7 @@
 // What the exchanger does with Ui and Uo: effectiveness and NTU in closed form and back, the log
-// mean difference, ratings and sizings of whole cases, every failure, the copied tables, and over
-// many random cases the energy balance, Q = UA·LMTD and the ends of the profile.
+// mean difference, ratings and sizings of whole cases, a typed Uo, every failure, targets at the
+// bounds the settled means give, the copied tables, the notes, and over many random cases the
+// energy balance, Q = UA·LMTD, the ends of the profile and results that are all finite.
 //
 // The expected values were worked out by tools/exchanger_values.py, which solves each exchange by
 // the LMTD method in 60-digit decimal arithmetic instead of by effectiveness and NTU.
@@ -1202,6 +1203,9 @@ void TestExchanger::typedUo() {
         thermal::exchange(in, exchanger(counter, "80", "15", rating, "",
                                         thermal::roundTripText(calculated.Uo).c_str()));
     QVERIFY(typed.typedUo);
+    const thermal::ExchangerQuantity& UA = *thermal::findQuantity("UA");
+    QCOMPARE(thermal::captionOf(UA, calculated), "UA = 1/R");
+    QCOMPARE(thermal::captionOf(UA, typed), "UA = Uo·A_o");
     QVERIFY(near(typed.Q, calculated.Q, 1e-12));
     QVERIFY(near(typed.UA, calculated.UA, 1e-12));
     QVERIFY(near(typed.Ui, calculated.Ui, 1e-12));

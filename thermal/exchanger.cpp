@@ -663,7 +663,7 @@ const std::array<ExchangerQuantity, 25> exchangerQuantities{{
     {"LMTD", "LMTD", "K", "Log mean temperature difference; none when Q is 0.",
      maybe<&ExchangerResult::LMTD>, noWord},
     {"UA", "UA = 1/R", "W/K", "Overall conductance of the exchanger's length.",
-     number<&ExchangerResult::UA>, noWord},
+     number<&ExchangerResult::UA>, noWord, false, false, "UA = Uo·A_o"},
     {"A_o", "A_o", "m²",
      "Outer area of the inner tube at the typed L_o, as the calculation takes it: UA = Uo·A_o "
      "with the typed Uo.",
@@ -700,6 +700,10 @@ const std::array<ExchangerQuantity, 25> exchangerQuantities{{
     {"T_o_out_sections", "T_o,out of the sections", "°C", "Annulus outlet of that many sections.",
      number<&ExchangerResult::T_o_out_sections>, noWord, true},
 }};
+
+std::string_view captionOf(const ExchangerQuantity& q, const ExchangerResult& r) {
+    return r.typedUo && !q.typedUoCaption.empty() ? q.typedUoCaption : q.caption;
+}
 
 bool shows(const ExchangerQuantity& q, const ExchangerResult& r) {
     return (!q.sizingOnly || isSizing(r.asked)) && (!q.typedUoOnly || r.typedUo);

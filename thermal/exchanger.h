@@ -206,11 +206,16 @@ struct ExchangerQuantity {
     std::string_view (*word)(const ExchangerResult&); // the hot stream's word; empty for numbers
     bool sizingOnly = false;  // the length needed and its sections: shown only when sizing
     bool typedUoOnly = false; // A_o: shown only with a typed Uo
+    // The caption where Uo is typed, if it differs: "UA = Uo·A_o".
+    std::string_view typedUoCaption = {};
 };
 extern const std::array<ExchangerQuantity, 25> exchangerQuantities;
 
 // Whether `r` shows `q`: the sizing lines only when sizing, the typed Uo's only with one.
 bool shows(const ExchangerQuantity& q, const ExchangerResult& r);
+// The caption of `q` in the window for `r`: its typedUoCaption where r's Uo is typed and it has
+// one, its caption otherwise.
+std::string_view captionOf(const ExchangerQuantity& q, const ExchangerResult& r);
 // The quantity named `name` in the copy ("Q"); none for a name the list does not have.
 const ExchangerQuantity* findQuantity(std::string_view name);
 // The value as the copy writes it: the shortest round-trip form, the word, or empty.
