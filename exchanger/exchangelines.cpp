@@ -17,9 +17,10 @@ std::vector<ExchangeLine> exchangeLines(const thermal::ExchangerResult& r,
     std::vector<ExchangeLine> lines;
     for (const thermal::ExchangerQuantity& q : thermal::exchangerQuantities) {
         if (!thermal::shows(q, r)) continue;
-        ExchangeLine line{utf(q.caption), QString::fromStdString(thermal::shownValue(q, r)),
-                          utf(q.unit), {}};
-        if (q.name == "UA" && r.typedUo) line.caption = QStringLiteral("UA = Uo·A_o");
+        ExchangeLine line{utf(thermal::captionOf(q, r)),
+                          QString::fromStdString(thermal::shownValue(q, r)),
+                          utf(q.unit),
+                          {}};
         // The main window's own Ui and Uo, to compare with the exchange's at its bulk means.
         double thermal::Road::*main = q.name == "Ui"   ? &thermal::Road::Ui
                                       : q.name == "Uo" ? &thermal::Road::Uo

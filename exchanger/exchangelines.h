@@ -21,7 +21,6 @@ inline constexpr char typedMeansWords[] = "at the typed T_bi and T_bo: ";
 
 // The lines `r` shows, in the list's order: caption, value to six digits and unit, and beside Ui
 // and Uo the main window's value at the typed T_bi and T_bo (of `typed`; "—" where there is none).
-// With a typed Uo, UA is captioned UA = Uo·A_o.
 std::vector<ExchangeLine> exchangeLines(const thermal::ExchangerResult& r,
                                         const std::optional<thermal::Road>& typed);
 
