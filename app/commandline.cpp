@@ -3,12 +3,14 @@
 #include "cases/case.h"
 #include "form/presenter.h"
 #include "thermal/exchanger.h"
+#include "thermal/number.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace app {
@@ -31,26 +33,21 @@ void print(std::FILE* stream, const QString& text)
 // One case: its exit code. Where several files are calculated, messages name the file.
 int calculateOne(const QString& file, bool several, std::FILE* out, std::FILE* err)
 {
-    const QString prefix = several ? QStringLiteral("double-pipe-u: %1: ").arg(file)
-                                   : QStringLiteral("double-pipe-u: ");
+    const QString prefix = several ? file + QStringLiteral(": ") : QString();
     const cases::Reading reading = cases::readFile(file);
     if (!reading.value) {
-        print(err, QStringLiteral("double-pipe-u: %1: %2\n").arg(file, reading.message));
+        say(err, QStringLiteral("%1: %2").arg(file, reading.message));
         return cannotRead;
     }
     const cases::Case& c = *reading.value;
     if (!c.formShown) {
-        print(err, prefix + QStringLiteral("cannot calculate: the case was saved before \"Enter inputs\" "
-                                           "and has no form fields\n"));
+        say(err, prefix + QLatin1String(cases::savedBeforeForm));
         return cannotCalculate;
     }
     const form::Presentation shown = form::present(c.inputs);
     if (shown.failed) {
         // The report the window writes, with the file named where there are several.
-        const QString report = shown.report;
-        const QString common = QStringLiteral("double-pipe-u: ");
-        print(err, (report.startsWith(common) ? prefix + report.mid(common.size()) : report)
-                       + QLatin1Char('\n'));
+        say(err, prefix + withoutProgramName(shown.report));
         return cannotCalculate;
     }
     print(out, shown.copyText);
@@ -61,11 +58,54 @@ int calculateOne(const QString& file, bool several, std::FILE* out, std::FILE* e
     print(out, QLatin1Char('\n') + exchanger);
     const QString failure = QStringLiteral("failure\t");
     if (exchanger.startsWith(failure)) {
-        print(err, prefix + QStringLiteral("cannot calculate the exchanger: ")
-                       + exchanger.mid(failure.size()).trimmed() + QLatin1Char('\n'));
+        say(err, prefix + QStringLiteral("cannot calculate the exchanger: ")
+                     + exchanger.mid(failure.size()).trimmed());
         return cannotCalculate;
     }
     return calculated;
+}
+
+// Whether everything printed on `out` has reached it; otherwise says so on `err`. A full disk or
+// a closed pipe shows only once the buffer is flushed.
+bool delivered(std::FILE* out, std::FILE* err)
+{
+    errno = 0;
+    const bool flushed = std::fflush(out) == 0;
+    const int why = errno;
+    if (flushed && !std::ferror(out))
+        return true;
+    say(err, QStringLiteral("cannot write the standard output: %1")
+                 .arg(why ? QString::fromLocal8Bit(std::strerror(why)) : QStringLiteral("a write failed")));
+    return false;
+}
+
+// The usage message of OUT given as `out` to --report, where it cannot be a file's name; empty
+// where it can.
+QString outUsage(const QString& out)
+{
+    if (out.isEmpty())
+        return QStringLiteral("--report needs OUT, the PDF file to write, before FILE.");
+    // A forgotten OUT takes the next option as its name: --report --calculate case.dpu.
+    if (out.startsWith(QLatin1Char('-')))
+        return QStringLiteral("--report needs OUT, the PDF file to write, before FILE: \"%1\" is an option, "
+                              "not OUT (a file of that name is ./%1).")
+            .arg(out);
+    return {};
+}
+
+// The usage message of --report as `command` reads it, with --calculate given too or not; empty
+// where it makes sense.
+QString reportUsage(const Command& command, bool calculateToo)
+{
+    if (const QString wrong = outUsage(command.output); !wrong.isEmpty())
+        return wrong;
+    if (calculateToo)
+        return QStringLiteral("--report and --calculate are two commands: give one of them.");
+    if (command.files.isEmpty())
+        return QStringLiteral("--report OUT needs a FILE, the case whose sheet it writes.");
+    if (command.files.size() > 1)
+        return QStringLiteral("--report writes the sheet of one FILE, not of %1.").arg(command.files.size());
+    return {};
 }
 
 } // namespace
@@ -120,12 +160,23 @@ Command interpret(const QStringList& arguments)
     QCommandLineParser parser;
     describe(parser);
     Command command;
-    if (!parser.parse(arguments)) {
+    // Everything after the first "--" is a FILE, even where an option would take it as its
+    // value: the parser alone reads "--report -- -v" as OUT "--" and the option -v.
+    const qsizetype end = arguments.indexOf(QStringLiteral("--"), 1);
+    const QStringList options = end < 0 ? arguments : arguments.first(end);
+    if (!parser.parse(options)) {
+        QString text = parser.errorText();
+        if (options.size() > 1 && options.last() == QLatin1String("--report"))
+            text = outUsage({});
+        else if (!text.isEmpty()) // the parser's own words, in lower case as the program's are
+            text[0] = text[0].toLower();
         command.action = Command::Action::Usage;
-        command.text = parser.errorText();
+        command.text = text;
         return command;
     }
     command.files = parser.positionalArguments();
+    if (end >= 0)
+        command.files += arguments.mid(end + 1);
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         command.action = Command::Action::Help;
         command.text = parser.helpText();
@@ -136,9 +187,9 @@ Command interpret(const QStringList& arguments)
     } else if (parser.isSet(reportOption)) {
         command.action = Command::Action::Report;
         command.output = parser.value(reportOption);
-        if (command.files.size() != 1 || parser.isSet(calculateOption)) {
+        if (const QString wrong = reportUsage(command, parser.isSet(calculateOption)); !wrong.isEmpty()) {
             command.action = Command::Action::Usage;
-            command.text = QStringLiteral("--report OUT takes one FILE.");
+            command.text = wrong;
         }
     } else if (parser.isSet(calculateOption)) {
         command.action = Command::Action::Calculate;
@@ -148,7 +199,7 @@ Command interpret(const QStringList& arguments)
         }
     } else if (command.files.size() > 1) {
         command.action = Command::Action::Usage;
-        command.text = QStringLiteral("The window opens one FILE; --calculate takes several.");
+        command.text = QStringLiteral("the window opens one FILE; --calculate takes several.");
     }
     return command;
 }
@@ -161,7 +212,7 @@ int runWithoutWindow(const Command& command, std::FILE* out, std::FILE* err)
     case Command::Action::Help:
     case Command::Action::Version:
         print(out, command.text);
-        return 0;
+        return delivered(out, err) ? 0 : cannotRead;
     case Command::Action::Usage:
     case Command::Action::Window:
     case Command::Action::Report: // needs the application's fonts: see app/reportcontrol.h
@@ -170,7 +221,8 @@ int runWithoutWindow(const Command& command, std::FILE* out, std::FILE* err)
     const QString why = command.action == Command::Action::Usage
                             ? command.text
                             : QStringLiteral("this asks for the window, which cannot open here.");
-    print(err, QStringLiteral("double-pipe-u: %1\nTry 'double-pipe-u --help'.\n").arg(why));
+    say(err, why);
+    print(err, QStringLiteral("Try 'double-pipe-u --help'.\n"));
     return cannotRead;
 }
 
@@ -182,11 +234,29 @@ int calculate(const QStringList& files, std::FILE* out, std::FILE* err)
         if (several)
             print(out, QStringLiteral("%1==> %2 <==\n").arg(i > 0 ? QStringLiteral("\n") : QString(), files[i]));
         worst = std::max(worst, calculateOne(files[i], several, out, err));
-        // Each case's lines are out before the next case's messages.
-        std::fflush(out);
-        std::fflush(err);
+        // Each case's lines are out before the next case's messages; once they cannot be, the
+        // rest would be lost as well.
+        if (!delivered(out, err))
+            return cannotRead;
     }
     return worst;
+}
+
+QString visible(const QString& text)
+{
+    return QString::fromStdString(thermal::visibleText(text.toStdString()));
+}
+
+QString withoutProgramName(const QString& message)
+{
+    const QString name = QStringLiteral("double-pipe-u: ");
+    return message.startsWith(name) ? message.mid(name.size()) : message;
+}
+
+void say(std::FILE* err, const QString& message)
+{
+    print(err, QStringLiteral("double-pipe-u: ") + visible(message) + QLatin1Char('\n'));
+    std::fflush(err);
 }
 
 } // namespace app

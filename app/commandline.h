@@ -46,10 +46,13 @@ bool needsOffscreen(int argc, char** argv);
 // Declares the program's options and its FILE argument.
 void describe(QCommandLineParser& parser);
 
-// What `arguments` (the program's name first) ask for.
+// What `arguments` (the program's name first) ask for. Every argument after the first "--" is a
+// FILE; an OUT that is empty or starts with "-" (a forgotten OUT takes the next option's name) is
+// a usage message, as are --report with --calculate and --report without exactly one FILE.
 Command interpret(const QStringList& arguments);
 
-// Carries out a command other than Action::Window, writing to `out` and `err`; the exit code.
+// Carries out a command other than Action::Window, writing to `out` and `err`; the exit code, 2
+// for a usage message or when `out` cannot be written.
 int runWithoutWindow(const Command& command, std::FILE* out = stdout, std::FILE* err = stderr);
 
 // --calculate: each file in turn, printing what "Copy results" copies for it, then, when the case
@@ -57,6 +60,17 @@ int runWithoutWindow(const Command& command, std::FILE* out = stdout, std::FILE*
 // are each headed by a line "==> FILE <==", and set apart by a blank line. Returns the worst of
 // the files: 0 when all were calculated, 1 when a case cannot be calculated (its failure report
 // goes to `err`), 2 when a file cannot be read or is refused (its message goes to `err`).
+// A failure to write `out` (a full disk, a closed pipe) is exit code 2 with its message on `err`.
 int calculate(const QStringList& files, std::FILE* out, std::FILE* err);
+
+// `text` as thermal::visibleText shows it: a file's name or a text read from a case cannot write
+// raw control characters to a terminal or a log.
+QString visible(const QString& text);
+
+// `message` without the "double-pipe-u: " it may start with.
+QString withoutProgramName(const QString& message);
+
+// Writes "double-pipe-u: `message`" on `err` as one line, made visible.
+void say(std::FILE* err, const QString& message);
 
 } // namespace app

@@ -1,8 +1,11 @@
 #include "app/reportcontrol.h"
 
 #include "app/casecontrol.h"
+#include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "cases/case.h"
+#include "cases/save.h"
+#include "exchanger/exchangelines.h"
 #include "exchanger/exchangerwindow.h"
 #include "exchanger/profilechart.h"
 #include "explore/explorewindow.h"
@@ -31,6 +34,7 @@ namespace {
 using thermal::Field;
 
 const QString folderKey = QStringLiteral("report/folder");
+const QString notRead = QStringLiteral("not read");
 
 // Explore U's page: its sweep chart as the window draws it and its sensitivities.
 sheet::Part explorePart(const explore::ExploreWindow& window, int configuration) {
@@ -83,29 +87,58 @@ sheet::Part explorePart(const explore::ExploreWindow& window, int configuration)
     return part;
 }
 
-// The text of the label at `row`, `column` of `grid`; empty where there is none.
-// The exchanger's page: its inputs and its results as its window shows them, and the profile of
-// the result shown, drawn by a chart of its own at the page's proportions.
-sheet::Part exchangerPart(const exchanger::ExchangerWindow& window) {
+// An exchange as the sheet prints it: as its window shows it, or as the calculation gives it for
+// a case opened without a window.
+struct ExchangeShown {
+    thermal::ExchangerTexts texts;
+    // The exchange of the lines and the chart, greyed or not; none before the first that
+    // calculates.
+    const thermal::ExchangerResult* result = nullptr;
+    bool greyed = false;
+    QString message, notes;
+    std::vector<exchanger::ExchangeLine> lines;
+};
+
+ExchangeShown shownBy(const exchanger::ExchangerWindow& window) {
+    ExchangeShown shown;
+    shown.texts = window.texts();
+    shown.result = window.result() ? &*window.result() : nullptr;
+    shown.greyed = window.greyed();
+    if (shown.greyed) shown.message = window.message();
+    shown.notes = window.notes();
+    for (const exchanger::ExchangerWindow::ShownLine& line : window.shownLines())
+        shown.lines.push_back({line.caption, line.value, line.unit, line.beside});
+    return shown;
+}
+
+// The exchanger's page: its inputs, what it says, the profile of the exchange and its lines, the
+// chart drawn by a chart of its own at the page's proportions.
+sheet::Part exchangerPart(const ExchangeShown& shown) {
     sheet::Part part;
     part.heading = QStringLiteral("Exchanger");
-    const thermal::ExchangerTexts texts = window.texts();
+    const thermal::ExchangerTexts& texts = shown.texts;
     const auto utf = [](const std::string& text) { return QString::fromStdString(text); };
+    const std::optional<thermal::Asked> asked = thermal::askedOf(texts.mode);
     part.inputs = {{QStringLiteral("Arrangement"), utf(texts.arrangement)},
                    {QStringLiteral("T_i,in (°C)"), utf(texts.T_i_in)},
                    {QStringLiteral("T_o,in (°C)"), utf(texts.T_o_in)},
                    {QStringLiteral("Asked for"), utf(texts.mode)}};
-    if (texts.mode != thermal::askedTexts[0])
+    if (asked && thermal::isSizing(*asked))
         part.inputs.push_back(
-            {QStringLiteral("Target (%1)").arg(window.targetUnit()), utf(texts.target)});
-    if (window.greyed()) part.message = window.message();
-    part.note = window.notes();
-    if (!window.result()) return part;
+            {QStringLiteral("Target (%1)")
+                 .arg(*asked == thermal::Asked::Duty ? QStringLiteral("W") : QStringLiteral("°C")),
+             utf(texts.target)});
+    // Uo as typed, where it is not calculated.
+    if (!texts.typed_Uo.empty())
+        part.inputs.push_back({QStringLiteral("Typed Uo (W/(m²·K))"), utf(texts.typed_Uo)});
+    part.message = shown.message;
+    part.note = shown.notes;
+    if (!shown.result) return part;
 
     // The profile first, so that the chart and the table that follow it stay on one page.
     auto chart = std::make_shared<exchanger::ProfileChart>();
-    chart->draw(*window.result());
-    chart->setGreyed(window.greyed());
+    chart->draw(*shown.result);
+    chart->setGreyed(shown.greyed);
     // Laid out at the page's shape, with no view on screen to size it.
     chart->chart()->resize(900, 330);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -119,10 +152,10 @@ sheet::Part exchangerPart(const exchanger::ExchangerWindow& window) {
     sheet::Table table;
     table.header = {QStringLiteral("quantity"), QStringLiteral("value"), QStringLiteral("unit"),
                     QString()};
-    for (const exchanger::ExchangerWindow::ShownLine& line : window.shownLines())
+    for (const exchanger::ExchangeLine& line : shown.lines)
         table.rows.push_back({line.caption, line.value, line.unit, line.beside});
     table.title =
-        window.greyed() ? QStringLiteral("The last exchange that could be calculated") : QString();
+        shown.greyed ? QStringLiteral("The last exchange that could be calculated") : QString();
     part.tables.push_back(table);
     return part;
 }
@@ -143,8 +176,13 @@ sheet::Sheet sheetOf(const thermal::InputTexts& inputs,
             {firstStageCaption(Field(i)), QString::fromStdString(inputs.text[i])});
     if (hasForm)
         for (const form::FormCaption& caption : form::formCaptions(configuration))
-            if (caption.hasField)
-                s.form.push_back({caption.text, QString::fromStdString(inputs[caption.field])});
+            if (caption.hasField) {
+                QString text = QString::fromStdString(inputs[caption.field]);
+                // On the form for the record (D_o₂, t₁, t₂): said so, and never a blank.
+                if (!thermal::reads(configuration, caption.field))
+                    text = text.isEmpty() ? notRead : QStringLiteral("%1 (%2)").arg(text, notRead);
+                s.form.push_back({caption.text, text});
+            }
     s.shown = shown;
     if (!shown)
         s.status = sheet::noPressYet();
@@ -169,7 +207,7 @@ sheet::Sheet windowSheet(const MainWindow& window, const QString& caseName) {
     // The windows open now; one closed, even if kept, adds nothing.
     if (const exchanger::ExchangerWindow* shownExchanger = window.exchangerWindow();
         shownExchanger && shownExchanger->isVisible())
-        s.parts.push_back(exchangerPart(*shownExchanger));
+        s.parts.push_back(exchangerPart(shownBy(*shownExchanger)));
     if (const auto* explore = qobject_cast<const explore::ExploreWindow*>(window.exploreWindow());
         explore && explore->isVisible())
         s.parts.push_back(explorePart(*explore, form ? form->configuration() : 1));
@@ -177,49 +215,61 @@ sheet::Sheet windowSheet(const MainWindow& window, const QString& caseName) {
 }
 
 int report(const QString& output, const QString& file, std::FILE* err) {
-    const auto say = [err](const QString& text) {
-        const QByteArray bytes =
-            (QStringLiteral("double-pipe-u: ") + text + QLatin1Char('\n')).toUtf8();
-        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), err);
-        std::fflush(err);
-    };
     const cases::Reading reading = cases::readFile(file);
     if (!reading.value) {
-        say(QStringLiteral("%1: %2").arg(file, reading.message));
+        say(err, QStringLiteral("%1: %2").arg(file, reading.message));
         return 2;
     }
+    const auto cannotWrite = [&](const QString& why) {
+        say(err, QStringLiteral("cannot write “%1”: %2").arg(output, why));
+        return 2;
+    };
+    // Before the sheet is made: the case itself, under any name, or a device is never replaced.
+    if (const QString why = cases::refusedTarget(output, {file}); !why.isEmpty())
+        return cannotWrite(why);
     const cases::Case& c = *reading.value;
     // As the window shows the case once it is opened: a form pressed, or the first stage alone.
     std::optional<form::Presentation> shown;
     if (c.formShown) shown = form::present(c.inputs);
     sheet::Sheet s = sheetOf(c.inputs, shown, c.formShown);
     s.caseName = QFileInfo(file).fileName();
-    bool exchangerFailed = false;
+    // The exchange from the calculation, as its window would show it on opening the case.
+    std::optional<thermal::ExchangerResult> exchange;
+    QString exchangeFailure;
     if (c.exchanger) {
-        // The exchanger window as it would open on the case, never shown.
-        const std::optional<thermal::InputTexts> inputs =
-            c.formShown ? std::optional(c.inputs) : std::nullopt;
-        const exchanger::ExchangerWindow window(
-            nullptr, [inputs] { return inputs; }, *c.exchanger);
-        s.parts.push_back(exchangerPart(window));
-        exchangerFailed = window.greyed();
-        if (exchangerFailed && shown && !shown->failed)
-            say(QStringLiteral("cannot calculate the exchanger: ") + window.message());
+        ExchangeShown part;
+        part.texts = *c.exchanger;
+        part.greyed = true;
+        part.message = QLatin1String(cases::savedBeforeForm);
+        if (c.formShown) {
+            try {
+                exchange = thermal::exchange(c.inputs, *c.exchanger);
+                part.result = &*exchange;
+                part.greyed = false;
+                part.message.clear();
+                part.notes = exchanger::exchangeNotes(*exchange);
+                part.lines = exchanger::exchangeLines(*exchange, exchanger::typedRoad(c.inputs));
+            } catch (const thermal::Failure& failure) {
+                part.message = exchangeFailure = QString::fromUtf8(failure.what());
+            }
+        }
+        s.parts.push_back(exchangerPart(part));
     }
-    if (const std::optional<QString> failure = sheet::savePdf(s, output)) {
-        say(*failure);
-        return 2;
-    }
+    if (const std::optional<QString> why = sheet::savePdf(s, output, {file}))
+        return cannotWrite(*why);
     if (!shown) {
-        say(QStringLiteral(
-            "cannot calculate: the case was saved before \"Enter inputs\" and has no form fields"));
+        say(err, QLatin1String(cases::savedBeforeForm));
         return 1;
     }
     if (shown->failed) {
-        say(shown->report.mid(QStringLiteral("double-pipe-u: ").size()));
+        say(err, withoutProgramName(shown->report));
         return 1;
     }
-    return exchangerFailed ? 1 : 0;
+    if (c.exchanger && !exchange) {
+        say(err, QStringLiteral("cannot calculate the exchanger: ") + exchangeFailure);
+        return 1;
+    }
+    return 0;
 }
 
 ReportControl::ReportControl(MainWindow* window) : QObject(window), window_(window) {
@@ -282,10 +332,17 @@ void ReportControl::saveAsPdf() {
 }
 
 bool ReportControl::saveTo(const QString& path) {
-    const std::optional<QString> failure = sheet::savePdf(windowSheet(*window_, caseName()), path);
+    // The case open is never replaced by its own sheet.
+    const QString casePath = window_->cases() ? window_->cases()->filePath() : QString();
+    const std::optional<QString> failure =
+        sheet::savePdf(windowSheet(*window_, caseName()), path,
+                       casePath.isEmpty() ? QStringList() : QStringList{casePath});
     if (failure) {
-        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Save as PDF"), *failure,
-                                    QMessageBox::Ok, window_);
+        auto* box =
+            new QMessageBox(QMessageBox::Warning, QStringLiteral("Save as PDF"),
+                            QStringLiteral("The calculation sheet cannot be saved to %1: %2.")
+                                .arg(QDir::toNativeSeparators(path), *failure),
+                            QMessageBox::Ok, window_);
         box->setObjectName(QStringLiteral("report_error"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();

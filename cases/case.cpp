@@ -1,6 +1,8 @@
 #include "cases/case.h"
 
+#include "cases/save.h"
 #include "thermal/exchanger.h"
+#include "thermal/properties.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -8,7 +10,6 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -189,7 +190,8 @@ bool Reader::exchanger(const QJsonObject& root, Case& c)
                         {"T_i_in", &thermal::ExchangerTexts::T_i_in},
                         {"T_o_in", &thermal::ExchangerTexts::T_o_in},
                         {"mode", &thermal::ExchangerTexts::mode},
-                        {"target", &thermal::ExchangerTexts::target}};
+                        {"target", &thermal::ExchangerTexts::target},
+                        {"typed_Uo", &thermal::ExchangerTexts::typed_Uo}};
     for (auto it = object.begin(); it != object.end(); ++it) {
         const auto key = std::find_if(std::begin(keys), std::end(keys),
                                       [&](const Key& k) { return it.key() == QLatin1String(k.name); });
@@ -280,9 +282,10 @@ bool formHas(int configuration, Field f)
 Reading read(const QByteArray& bytes)
 {
     if (bytes.size() > maxFileSize)
-        return {std::nullopt, QStringLiteral("the file is larger than 1 MiB (%1 bytes): a case is a few "
-                                             "hundred bytes")
-                                  .arg(bytes.size())};
+        return {std::nullopt, QStringLiteral("the file is larger than 1 MiB: a case is a few hundred bytes")};
+    // QJsonDocument calls nothing at all "illegal value at byte 0".
+    if (bytes.isEmpty())
+        return {std::nullopt, QStringLiteral("the file is empty")};
     if (const qsizetype at = invalidUtf8At(bytes); at >= 0)
         return {std::nullopt, QStringLiteral("the file is not UTF-8 text: byte %1 (0x%2) is not UTF-8")
                                   .arg(at)
@@ -305,12 +308,10 @@ Reading readFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {std::nullopt, QStringLiteral("the file cannot be opened: %1").arg(file.errorString())};
     // One byte more than allowed tells a file that is too large, whatever its size claims
-    // (a pipe or a file under /proc has none).
+    // (a pipe or a file under /proc has none); read() refuses it.
     const QByteArray bytes = file.read(maxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
         return {std::nullopt, QStringLiteral("the file cannot be read: %1").arg(file.errorString())};
-    if (bytes.size() > maxFileSize)
-        return {std::nullopt, QStringLiteral("the file is larger than 1 MiB: a case is a few hundred bytes")};
     return read(bytes);
 }
 
@@ -328,12 +329,15 @@ QByteArray write(const Case& c)
                      {QStringLiteral("fields"), fields}};
     if (c.exchanger) {
         const thermal::ExchangerTexts& x = *c.exchanger;
-        rest.insert(QStringLiteral("exchanger"),
-                    QJsonObject{{QStringLiteral("arrangement"), QString::fromStdString(x.arrangement)},
-                                {QStringLiteral("T_i_in"), QString::fromStdString(x.T_i_in)},
-                                {QStringLiteral("T_o_in"), QString::fromStdString(x.T_o_in)},
-                                {QStringLiteral("mode"), QString::fromStdString(x.mode)},
-                                {QStringLiteral("target"), QString::fromStdString(x.target)}});
+        QJsonObject exchanger{{QStringLiteral("arrangement"), QString::fromStdString(x.arrangement)},
+                              {QStringLiteral("T_i_in"), QString::fromStdString(x.T_i_in)},
+                              {QStringLiteral("T_o_in"), QString::fromStdString(x.T_o_in)},
+                              {QStringLiteral("mode"), QString::fromStdString(x.mode)},
+                              {QStringLiteral("target"), QString::fromStdString(x.target)}};
+        // Only when given: a case whose Uo is calculated is written as before there was a choice.
+        if (!x.typed_Uo.empty())
+            exchanger.insert(QStringLiteral("typed_Uo"), QString::fromStdString(x.typed_Uo));
+        rest.insert(QStringLiteral("exchanger"), exchanger);
     }
     // QJsonObject keeps its keys sorted; the format tag and version are written ahead of the
     // rest so that they open the file, where a file manager's magic match looks for the tag.
@@ -345,28 +349,6 @@ QByteArray write(const Case& c)
     return bytes;
 }
 
-QString writeFile(const QString& path, const Case& c)
-{
-    // Unbuffered, so that each write reports what reached the file: a full disk (or a file size
-    // limit) first takes part of a write and then refuses the rest, and QFileDevice's buffer
-    // loses that short write when it flushes, so that commit() would then put the cut file in
-    // place of the old one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    const QByteArray bytes = write(c);
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            const QString why = file.errorString();
-            file.cancelWriting();
-            return why;
-        }
-        done += n;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
-}
+QString writeFile(const QString& path, const Case& c) { return saveWhole(path, write(c)); }
 
 } // namespace cases

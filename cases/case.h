@@ -6,12 +6,13 @@
 //     {"format": "double-pipe-u case", "version": 1, "fluid": "Water", "configuration": 1,
 //      "fields": {"L_i": "2", ..., "e8": "0.0002"},
 //      "exchanger": {"arrangement": "Counterflow", "T_i_in": "80", "T_o_in": "15",
-//                    "mode": "Length for an inner outlet", "target": "60"}}
+//                    "mode": "Length for an inner outlet", "target": "60", "typed_Uo": "640"}}
 // Every field is kept as the text typed, never re-formatted. "fields" holds the first stage's
 // names and, once a form is shown, every field of that form (e1 … e8, empty ones too): a case
 // without any form field is one saved before the first "Enter inputs", and its configuration
 // is then the configuration menu's. A field missing from "fields" is empty; "exchanger" may be
-// missing.
+// missing. "typed_Uo" is a given overall coefficient on the outer area; absent or empty, Uo is
+// calculated, and it is written only when given.
 //
 // Reading and writing use QtCore only, so that the command line calculates without windows.
 
@@ -32,6 +33,10 @@ inline constexpr char formatTag[] = "double-pipe-u case";
 inline constexpr int formatVersion = 1;
 // Larger files are refused before they are parsed: a case is a few hundred bytes.
 inline constexpr qint64 maxFileSize = 1024 * 1024;
+
+// Why a case saved before the first "Enter inputs" cannot be calculated: it has no form.
+inline constexpr char savedBeforeForm[] =
+    "cannot calculate: the case was saved before \"Enter inputs\" and has no form fields";
 
 struct Case {
     // The fluid, the configuration (of the form shown, else the menu's) and all sixteen texts,
@@ -57,8 +62,8 @@ struct Reading {
 
 // Reads a case from the bytes of a file. Nothing partial is ever returned: any key that the
 // case's form does not have, another format or a newer version, a wrong type, an unknown fluid,
-// configuration, arrangement or question, more than maxFileSize bytes, and bytes that are not
-// UTF-8 or not JSON are each refused with a message.
+// configuration, arrangement or question, more than maxFileSize bytes, no bytes at all, and bytes
+// that are not UTF-8 or not JSON are each refused with a message.
 Reading read(const QByteArray& bytes);
 
 // Reads the file at `path`; the message also covers a file that cannot be opened.
@@ -68,8 +73,8 @@ Reading readFile(const QString& path);
 // the rest, indented.
 QByteArray write(const Case& c);
 
-// Writes `c` to `path` through QSaveFile: the old file stays whole unless the new one was written
-// entirely. Returns an empty string on success, otherwise why it failed.
+// Writes `c` to `path` with saveWhole (cases/save.h): whole or not at all, and never in place of
+// what is not a regular file. Returns an empty string on success, otherwise why it failed.
 QString writeFile(const QString& path, const Case& c);
 
 } // namespace cases

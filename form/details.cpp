@@ -1,6 +1,7 @@
 #include "form/details.h"
 
 #include "thermal/number.h"
+#include "thermal/stream.h"
 #include "thermal/sweep.h"
 
 #include <cmath>
@@ -10,6 +11,13 @@ namespace form {
 namespace {
 
 using thermal::Field;
+
+// Where a stream flows, as the column heads and the copied text name it.
+QString name(thermal::Stream s)
+{
+    const std::string_view text = thermal::streamName(s);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 QString superscript(int exponent)
 {
@@ -155,7 +163,7 @@ std::vector<DetailRow> detailsRows(const RoadTable& table, const thermal::Road& 
     rows.push_back({{QStringLiteral("Calculation details")}, DetailRow::Title});
     for (const Quantity& q : table.fluid)
         row(q.symbol, withUnit(q));
-    row({}, QStringLiteral("inner tube"), QStringLiteral("annulus"));
+    rows.push_back({{{}, name(thermal::Stream::Inner), name(thermal::Stream::Annulus)}, DetailRow::Plain, true});
     for (const StreamRow& s : table.streams)
         row(s.unit.isEmpty() ? s.symbol : QStringLiteral("%1 (%2)").arg(s.symbol, s.unit), written(s.inner),
             written(s.annulus));
@@ -204,7 +212,7 @@ QString copyText(const RoadTable& table, const thermal::Road& road, int configur
         line(q.name, withUnit(q));
     // Everything about one stream, then the other.
     for (const bool inner : {true, false}) {
-        const QString stream = inner ? QStringLiteral("inner tube") : QStringLiteral("annulus");
+        const QString stream = name(inner ? thermal::Stream::Inner : thermal::Stream::Annulus);
         for (const StreamRow& s : table.streams) {
             const QString value = written(inner ? s.inner : s.annulus);
             line(stream + QLatin1Char(' ') + (inner ? s.innerName : s.annulusName),

@@ -59,6 +59,9 @@ struct DetailRow {
     enum Kind { Plain, Title, Heading };
     QString cells[3];
     Kind kind = Plain;
+    // Names the columns of the plain rows under it, up to the next title or heading: a page
+    // that breaks them into columns repeats it at the top of each.
+    bool heads = false;
 };
 
 // The panel's lines: the fluid's properties, the two streams side by side (heat transfer, then

@@ -11,6 +11,7 @@ struct Placement {
     QPoint uiCaptionAt, uiValueAt;
     const char16_t* uoCaption;
     QPoint uoCaptionAt, uoValueAt;
+    bool unitInCaptions = false;
 };
 
 // Configuration 1 with air names the unit in its captions, which pushes the values right;
@@ -19,7 +20,7 @@ Placement placement(int configuration, const std::string& fluid)
 {
     const bool air = thermal::classicFluidOf(fluid) == thermal::ClassicFluid::Air;
     if (configuration == 1 && air)
-        return {u"Ui(W/m²k) =", {20, 510}, {150, 510}, u"Uo(W/m²k) =", {20, 530}, {150, 530}};
+        return {u"Ui(W/m²k) =", {20, 510}, {150, 510}, u"Uo(W/m²k) =", {20, 530}, {150, 530}, true};
     if (configuration == 4 && !air)
         return {u"Ui =", {20, 510}, {100, 510}, u"Uo =", {20, 540}, {100, 540}};
     return {u"Ui =", {20, 510}, {100, 510}, u"Uo =", {20, 530}, {100, 530}};
@@ -52,6 +53,7 @@ Presentation present(const thermal::InputTexts& inputs)
             {QStringLiteral("Uo_caption"), QString::fromUtf16(p.uoCaption), p.uoCaptionAt},
             {QStringLiteral("Uo_value"), value(road.Uo), p.uoValueAt},
         }};
+        shown.unitInCaptions = p.unitInCaptions;
         shown.formula = formulaPicture(configuration);
         // The table, and the hydraulics in it, once for both the panel and the copied text.
         const RoadTable table = roadTable(road, configuration);

@@ -30,6 +30,7 @@ struct Presentation {
     // are made; the configuration's formula picture; the details panel's rows; the notes on
     // correlations used outside their range; what "Copy results" copies.
     std::array<PlacedText, 4> results;
+    bool unitInCaptions = false; // the captions name the unit (configuration 1 with air)
     pictures::Picture formula = pictures::Picture::Formula1;
     std::vector<DetailRow> details;
     QStringList notes;

@@ -1,5 +1,6 @@
 #include "sheet/sheet.h"
 
+#include "cases/save.h"
 #include "form/style.h"
 #include "pictures/stored.h"
 
@@ -10,11 +11,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextLayout>
 #include <QtCharts/QChart>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 namespace sheet {
@@ -154,6 +155,10 @@ std::vector<qreal> fitColumns(std::vector<qreal> natural, qreal width, qreal gap
 struct Row {
     qreal height = 0;
     std::function<void(QPainter&, QPointF)> draw;
+    // The row that names this one's columns: a column of the page that starts here starts with
+    // it again. A row that names columns itself stays with the row after it.
+    std::shared_ptr<const Row> heads;
+    bool keepWithNext = false;
 };
 
 struct Cell {
@@ -239,13 +244,22 @@ void flowColumns(Flow& flow, const std::vector<Row>& rows, int count, qreal colu
             qreal used = 0;
             for (int c = 0; c < count && i < rows.size(); ++c) {
                 qreal y = 0;
-                while (i < rows.size() && (y == 0 || y + rows[i].height <= height)) {
+                const auto putRow = [&](const Row& row) {
                     if (place) {
                         const QPointF at(c * (columnWidth + gap), flow.y + y);
-                        flow.put([draw = rows[i].draw, at](QPainter& p) { draw(p, at); });
+                        flow.put([draw = row.draw, at](QPainter& p) { draw(p, at); });
                     }
-                    y += rows[i].height;
-                    ++i;
+                    y += row.height;
+                };
+                if (rows[i].heads) putRow(*rows[i].heads);
+                // Each column takes at least one row, however tall.
+                for (const std::size_t first = i;
+                     i < rows.size() && (i == first || y + rows[i].height <= height); ++i) {
+                    // A heading of columns is not left alone at the foot of a column.
+                    if (i > first && rows[i].keepWithNext && i + 1 < rows.size() &&
+                        y + rows[i].height + rows[i + 1].height > height)
+                        break;
+                    putRow(rows[i]);
                 }
                 used = std::max(used, y);
             }
@@ -380,14 +394,23 @@ void details(Flow& flow, const std::vector<form::DetailRow>& detailRows) {
                     std::max(natural[c], naturalWidth(flow.device(), plain.font, r.cells[c]));
     const std::vector<qreal> widths = fitColumns(natural, columnWidth, cellGap);
     std::vector<Row> rows;
+    std::shared_ptr<const Row> heads; // of the plain rows under it
     for (const form::DetailRow& r : detailRows) {
         std::vector<Cell> cells;
         if (r.kind == form::DetailRow::Plain)
             for (int c = 0; c < 3; ++c)
-                cells.push_back({r.cells[c], plain});
+                cells.push_back({r.cells[c], r.heads ? heading : plain});
         else
             cells.push_back({r.cells[0], r.kind == form::DetailRow::Title ? title : heading, true});
-        rows.push_back(cellRow(flow, cells, widths, cellGap, flow.mm(0.2), false));
+        Row row = cellRow(flow, cells, widths, cellGap, flow.mm(0.2), false);
+        if (r.kind != form::DetailRow::Plain) heads.reset();
+        if (r.heads) {
+            row.keepWithNext = true;
+            heads = std::make_shared<const Row>(row);
+        } else {
+            row.heads = heads;
+        }
+        rows.push_back(row);
     }
     flowColumns(flow, rows, 2, columnWidth, gap);
 }
@@ -442,10 +465,10 @@ void results(Flow& flow, const Sheet& s) {
     const qreal gap = flow.mm(2);
     const std::vector<qreal> widths{captionWidth, flow.width() - captionWidth - gap};
     for (int i = 0; i < 4; i += 2) {
-        // Configuration 1 with air names the unit in its captions; the others are given it here.
+        // Where the captions do not name the unit, the value is given it here.
         const QString& captionText = s.shown->results[i].text;
         QString text = s.shown->results[i + 1].text;
-        if (!captionText.contains(QStringLiteral("W/m²k"))) text += QLatin1Char(' ') + unit;
+        if (!s.shown->unitInCaptions) text += QLatin1Char(' ') + unit;
         rows.push_back(cellRow(flow, {{captionText, caption}, {text, value}}, widths, gap,
                                flow.mm(0.3), false));
     }
@@ -607,14 +630,12 @@ QByteArray pdf(const Sheet& s, Painted* painted) {
     return withAuthor(bytes, QStringLiteral("Double Pipe U"));
 }
 
-std::optional<QString> savePdf(const Sheet& s, const QString& path) {
-    const QByteArray bytes = pdf(s);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot write “%1”: %2").arg(path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("Cannot write “%1”: %2").arg(path, file.errorString());
-    return std::nullopt;
+std::optional<QString> savePdf(const Sheet& s, const QString& path, const QStringList& caseFiles) {
+    // Refused before the pages are made, which takes a while.
+    QString why = cases::refusedTarget(path, caseFiles);
+    if (why.isEmpty()) why = cases::saveWhole(path, pdf(s), caseFiles);
+    if (why.isEmpty()) return std::nullopt;
+    return why;
 }
 
 QByteArray withAuthor(const QByteArray& document, const QString& author) {

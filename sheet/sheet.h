@@ -91,8 +91,10 @@ Painted paint(QPagedPaintDevice& device, const Sheet& sheet);
 // The sheet as a PDF document, with its title, author and creation date.
 QByteArray pdf(const Sheet& sheet, Painted* painted = nullptr);
 
-// Writes the PDF of `sheet` to `path` whole or not at all. Returns why it could not, or nothing.
-std::optional<QString> savePdf(const Sheet& sheet, const QString& path);
+// Writes the PDF of `sheet` to `path` whole or not at all, never in place of one of `caseFiles` or
+// of what is not a regular file (cases/save.h). Returns why it could not, or nothing.
+std::optional<QString> savePdf(const Sheet& sheet, const QString& path,
+                               const QStringList& caseFiles = {});
 
 // `document` (a PDF as Qt writes it) with an /Author entry in its document information, the
 // cross-reference table moved to match. A document of another shape is returned as it was.

@@ -20,13 +20,19 @@ struct Run {
 
 // The program run with `arguments` in `folder`, with no display at all: the platform is one that
 // needs a display, so that making any window or loading a window system's fonts would end it.
-Run run(const QStringList& arguments, const QString& folder, const char* platform = "xcb")
+Run run(const QStringList& arguments, const QString& folder, const char* platform = "xcb",
+        const QString& standardOutput = {})
 {
     QProcess process;
+    if (!standardOutput.isEmpty())
+        process.setStandardOutputFile(standardOutput);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"})
         env.remove(QLatin1String(name));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QLatin1String(platform));
+    // A runtime folder of its own, so that Qt has no warning of a missing one to print.
+    static QTemporaryDir runtime;
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(folder);
     process.start(QStringLiteral(PROGRAM), arguments);
@@ -71,6 +77,13 @@ private slots:
     void helpAndVersion_data();
     void helpAndVersion();
     void windowOpensTheFile();
+    void fileNamedLikeAnOption();
+    void usage_data();
+    void usage();
+    void fullStandardOutput_data();
+    void fullStandardOutput();
+    void controlCharactersAreShown_data();
+    void controlCharactersAreShown();
 
 private:
     QTemporaryDir dir_;
@@ -78,6 +91,7 @@ private:
     QString failReport_;  // what a press of the failing case reports
     QString exchangerText_;    // what the exchanger's "Copy results" copies for its case
     QString exchangerFailure_; // the same for a target out of reach
+    QString typedText_;        // and for a typed Uo
 };
 
 void TestCalculate::initTestCase()
@@ -91,6 +105,14 @@ void TestCalculate::initTestCase()
     exchangerText_ = QString::fromStdString(thermal::exchangerCopyText(withExchanger.inputs, *withExchanger.exchanger));
     QVERIFY(exchangerText_.startsWith(QStringLiteral("hot\tinner\t\n")));
     QVERIFY(exchangerText_.contains(QStringLiteral("\nL_i\t")));
+    // A typed Uo takes the calculated one's place: Uo as typed, and the area UA = Uo·A_o is on.
+    cases::Case typed = withExchanger;
+    typed.exchanger->typed_Uo = "640";
+    QCOMPARE(cases::writeFile(dir_.filePath("typed.dpu"), typed), QString());
+    typedText_ = QString::fromStdString(thermal::exchangerCopyText(typed.inputs, *typed.exchanger));
+    QVERIFY2(typedText_.contains(QStringLiteral("\nUo\t640\tW/(m²·K)\n")) && typedText_.contains(QStringLiteral("\nA_o\t")),
+             qPrintable(typedText_));
+    QVERIFY(typedText_ != exchangerText_);
     // Counterflow brings the inner stream at most down to the annulus inlet, 15 °C.
     withExchanger.exchanger->target = "10";
     QCOMPARE(cases::writeFile(dir_.filePath("out of reach.dpu"), withExchanger), QString());
@@ -125,6 +147,7 @@ void TestCalculate::calculate_data()
     QTest::newRow("exchanger") << QStringList{"exchanger.dpu"} << 0 << "GOOD\nEXCHANGER" << "";
     QTest::newRow("exchanger fails") << QStringList{"out of reach.dpu"} << 1 << "GOOD\nEXCHANGER FAILURE"
                                      << "double-pipe-u: cannot calculate the exchanger: ";
+    QTest::newRow("typed Uo") << QStringList{"typed.dpu"} << 0 << "GOOD\nTYPED" << "";
     QTest::newRow("no form") << QStringList{"no form.dpu"} << 1 << ""
                              << "double-pipe-u: cannot calculate: the case was saved before \"Enter inputs\" and has no form fields\n";
     QTest::newRow("refused") << QStringList{"bad.dpu"} << 2 << "" << "double-pipe-u: bad.dpu: a case has no key \"colour\"\n";
@@ -154,6 +177,7 @@ void TestCalculate::calculate()
     QCOMPARE(r.out, QString(out)
                         .replace(QLatin1String("GOOD"), goodText_)
                         .replace(QLatin1String("EXCHANGER FAILURE"), exchangerFailure_)
+                        .replace(QLatin1String("TYPED"), typedText_)
                         .replace(QLatin1String("EXCHANGER"), exchangerText_));
     err.replace(QLatin1String("REPORT"), failReport_);
     if (err.endsWith(QLatin1Char('\n')) || err.isEmpty())
@@ -173,7 +197,7 @@ void TestCalculate::helpAndVersion_data()
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "Double Pipe U " PROJECT_VERSION "\n" << "";
     QTest::newRow("no FILE") << QStringList{"--calculate"} << 2 << "" << "--calculate needs at least one FILE";
     QTest::newRow("unknown option") << QStringList{"--calculate", "--colour", "good.dpu"} << 2 << ""
-                                    << "Unknown option 'colour'";
+                                    << "double-pipe-u: unknown option 'colour'";
 }
 
 void TestCalculate::helpAndVersion()
@@ -209,7 +233,102 @@ void TestCalculate::windowOpensTheFile()
     // platform).
     const Run two = run({QStringLiteral("good.dpu"), QStringLiteral("failing.dpu")}, dir_.path(), "offscreen");
     QCOMPARE(two.exitCode, 2);
-    QVERIFY2(two.err.contains(QLatin1String("The window opens one FILE")), qPrintable(two.err));
+    QVERIFY2(two.err.contains(QLatin1String("double-pipe-u: the window opens one FILE")), qPrintable(two.err));
+}
+
+void TestCalculate::fileNamedLikeAnOption()
+{
+    // After "--" every argument is a FILE: "-v" is a case here, not --version.
+    QVERIFY(QFile::copy(dir_.filePath("good.dpu"), dir_.filePath("-v")));
+    const Run r = run({"--calculate", "--", "-v"}, dir_.path());
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, goodText_);
+    // Several, and an option's name among them.
+    const Run two = run({"--calculate", "good.dpu", "--", "-v", "--report"}, dir_.path());
+    QCOMPARE(two.exitCode, 2);
+    QVERIFY2(two.out.startsWith(QStringLiteral("==> good.dpu <==\n%1\n==> -v <==\n%1\n==> --report <==\n").arg(goodText_)),
+             qPrintable(two.out));
+    QCOMPARE(two.err, QStringLiteral("double-pipe-u: --report: the file cannot be opened: No such file or directory\n"));
+}
+
+void TestCalculate::usage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message"); // the first line on the standard error stream
+    const QString needsOut = QStringLiteral("--report needs OUT, the PDF file to write, before FILE");
+    QTest::newRow("OUT forgotten before an option")
+        << QStringList{"--report", "--calculate", "good.dpu"}
+        << needsOut + ": \"--calculate\" is an option, not OUT (a file of that name is ./--calculate).";
+    QTest::newRow("OUT forgotten before -v") << QStringList{"--report", "-v", "good.dpu"}
+                                             << needsOut + ": \"-v\" is an option, not OUT (a file of that name is ./-v).";
+    QTest::newRow("OUT forgotten before --") << QStringList{"--report", "--", "-v"} << needsOut + ".";
+    QTest::newRow("--report alone") << QStringList{"--report"} << needsOut + ".";
+    QTest::newRow("OUT empty") << QStringList{"--report=", "good.dpu"} << needsOut + ".";
+    QTest::newRow("two commands") << QStringList{"--report", "out.pdf", "--calculate", "good.dpu"}
+                                  << "--report and --calculate are two commands: give one of them.";
+    QTest::newRow("no FILE") << QStringList{"--report", "out.pdf"}
+                             << "--report OUT needs a FILE, the case whose sheet it writes.";
+    QTest::newRow("two FILEs") << QStringList{"--report", "out.pdf", "good.dpu", "failing.dpu"}
+                               << "--report writes the sheet of one FILE, not of 2.";
+    QTest::newRow("--calculate without FILE") << QStringList{"--calculate", "--"} << "--calculate needs at least one FILE.";
+}
+
+void TestCalculate::usage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run r = run(arguments, dir_.path());
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err, QStringLiteral("double-pipe-u: %1\nTry 'double-pipe-u --help'.\n").arg(message));
+    QVERIFY(!QFileInfo::exists(dir_.filePath("out.pdf")));
+}
+
+void TestCalculate::fullStandardOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("one case") << QStringList{"--calculate", "good.dpu"};
+    QTest::newRow("a case with an exchanger") << QStringList{"--calculate", "exchanger.dpu"};
+    QTest::newRow("several") << QStringList{"--calculate", "good.dpu", "exchanger.dpu", "good.dpu"};
+    QTest::newRow("--version") << QStringList{"--version"};
+    QTest::newRow("--help") << QStringList{"--help"};
+}
+
+void TestCalculate::fullStandardOutput()
+{
+    // A full disk: what is printed cannot be written, which is a failure, said once.
+    QFETCH(QStringList, arguments);
+    const Run r = run(arguments, dir_.path(), "xcb", QStringLiteral("/dev/full"));
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.err, QStringLiteral("double-pipe-u: cannot write the standard output: No space left on device\n"));
+}
+
+void TestCalculate::controlCharactersAreShown_data()
+{
+    QTest::addColumn<QString>("typed"); // v_i, which is not a number
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("NUL") << QStringLiteral("1") + QChar(0) + QStringLiteral("2") << "1\\u00002";
+    QTest::newRow("escape") << QStringLiteral("\x1b[2J1") << "\\u001b[2J1";
+    QTest::newRow("line break and tab") << QStringLiteral("1\n\t2") << "1\\u000a\\u00092";
+    QTest::newRow("C1 control") << QStringLiteral("1") + QChar(0x9b) << "1\\u009b";
+}
+
+void TestCalculate::controlCharactersAreShown()
+{
+    // A text typed with control characters reaches a terminal or a log as one visible line.
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    cases::Case c = goodCase();
+    c.inputs[Field::v_i] = typed.toStdString();
+    const QString name = QStringLiteral("control.dpu");
+    QCOMPARE(cases::writeFile(dir_.filePath(name), c), QString());
+    const Run r = run({"--calculate", name}, dir_.path());
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, QStringLiteral("double-pipe-u: cannot calculate: v_i: \"%1\" is not a number\n").arg(shown));
+    // A file's name likewise.
+    const Run missing = run({"--calculate", QStringLiteral("new\nline.dpu")}, dir_.path());
+    QCOMPARE(missing.err, QStringLiteral("double-pipe-u: new\\u000aline.dpu: the file cannot be opened: No such file or directory\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCalculate)

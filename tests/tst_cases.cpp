@@ -2,6 +2,8 @@
 // write and a read, each kind of file refused with a message that names the problem, and saving
 // that leaves the old file whole when the new one cannot be written.
 #include "cases/case.h"
+#include "cases/save.h"
+#include "tests/specialfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,6 +74,12 @@ private slots:
     void refused_data();
     void refused();
     void refusedFiles();
+    void sizeLimit_data();
+    void sizeLimit();
+    void typedUo();
+    void refusedTargets_data();
+    void refusedTargets();
+    void theCaseItselfUnderAnyName();
     void unwritableFolder();
     void fullDiskKeepsTheOldFile();
     void readOnlyFolderKeepsTheOldFile();
@@ -263,7 +271,16 @@ void TestCases::refused_data()
     QTest::newRow("cut short sequence") << QByteArray(example).append("\xe2\x82") << "is not UTF-8";
     QTest::newRow("UTF-16") << QByteArray("\xff\xfe{\0}\0", 6) << "byte 0 (0xff) is not UTF-8";
     QTest::newRow("cut short") << example.left(example.size() / 2) << "the file is not JSON: ";
-    QTest::newRow("empty") << QByteArray() << "the file is not JSON: ";
+    QTest::newRow("lone continuation byte") << QByteArray("\xbf") << "byte 0 (0xbf) is not UTF-8";
+    QTest::newRow("continuation byte in a field") << file(1, "\"L_i\": \"2\xbf\"") << "(0xbf) is not UTF-8";
+    QTest::newRow("continuation byte after a letter") << file(1, "\"L_i\": \"\xc3\xa9\xbf\"") << "(0xbf) is not UTF-8";
+    QTest::newRow("empty") << QByteArray() << "the file is empty";
+    QTest::newRow("typed Uo as number") << file(1, {}, R"(, "exchanger": {"typed_Uo": 640})")
+                                        << "exchanger input \"typed_Uo\" must be a text, not a number";
+    QTest::newRow("typed Uo as null") << file(1, {}, R"(, "exchanger": {"typed_Uo": null})")
+                                      << "exchanger input \"typed_Uo\" must be a text, not null";
+    QTest::newRow("typed Uo misspelt") << file(1, {}, R"(, "exchanger": {"typed_uo": "640"})")
+                                       << "the exchanger has no input \"typed_uo\"";
     QTest::newRow("trailing comma") << file(1, R"("L_i": "2",)") << "the file is not JSON: ";
 }
 
@@ -294,6 +311,159 @@ void TestCases::refusedFiles()
     good.write(example);
     good.close();
     QVERIFY(cases::readFile(good.fileName()).value);
+}
+
+void TestCases::sizeLimit_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("exactly 1 MiB") << cases::maxFileSize << true;
+    QTest::newRow("one byte over") << cases::maxFileSize + 1 << false;
+}
+
+void TestCases::sizeLimit()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    // The example, blanks before its closing brace up to `size` bytes: read as bytes and as a file.
+    QByteArray bytes = example;
+    bytes.insert(bytes.lastIndexOf('}'), QByteArray(size - bytes.size(), ' '));
+    QCOMPARE(qint64(bytes.size()), size);
+    QTemporaryDir dir;
+    QFile f(dir.filePath("large.dpu"));
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == size);
+    f.close();
+    for (const cases::Reading& r : {cases::read(bytes), cases::readFile(f.fileName())}) {
+        QCOMPARE(bool(r.value), read);
+        if (read)
+            QCOMPARE(r.value->inputs[Field::e8], std::string("0.0002"));
+        else
+            QCOMPARE(r.message, QStringLiteral("the file is larger than 1 MiB: a case is a few hundred bytes"));
+    }
+}
+
+void TestCases::typedUo()
+{
+    // Kept as typed; absent or empty, Uo is calculated and nothing is written.
+    QByteArray typed = example;
+    typed.replace(R"("target": "60"})", R"("target": "60", "typed_Uo": " 6_40 "})");
+    cases::Reading r = cases::read(typed);
+    QVERIFY2(r.value && r.value->exchanger, qPrintable(r.message));
+    QCOMPARE(r.value->exchanger->typed_Uo, std::string(" 6_40 "));
+    const QByteArray written = cases::write(*r.value);
+    QVERIFY2(written.contains("        \"typed_Uo\": \" 6_40 \"\n"), written.constData());
+    QVERIFY(*cases::read(written).value == *r.value);
+
+    const cases::Reading calculated = cases::read(example);
+    QVERIFY(calculated.value);
+    QCOMPARE(calculated.value->exchanger->typed_Uo, std::string());
+    QVERIFY(*r.value != *calculated.value);
+    r = cases::read(QByteArray(typed).replace("\" 6_40 \"", "\"\""));
+    QVERIFY2(r.value, qPrintable(r.message));
+    QVERIFY(*r.value == *calculated.value);
+    // A case without a typed Uo is written byte for byte as before there was one.
+    const QByteArray before = "{\n"
+                              "    \"format\": \"double-pipe-u case\",\n"
+                              "    \"version\": 1,\n"
+                              "    \"configuration\": 1,\n"
+                              "    \"exchanger\": {\n"
+                              "        \"T_i_in\": \"80\",\n"
+                              "        \"T_o_in\": \"15\",\n"
+                              "        \"arrangement\": \"Counterflow\",\n"
+                              "        \"mode\": \"Length for an inner outlet\",\n"
+                              "        \"target\": \"60\"\n"
+                              "    },\n"
+                              "    \"fields\": {\n"
+                              "        \"L_i\": \"2\",\n"
+                              "        \"L_o\": \"2\",\n"
+                              "        \"T_bi\": \"60\",\n"
+                              "        \"T_bo\": \"20\",\n"
+                              "        \"e1\": \"20\",\n"
+                              "        \"e2\": \"50\",\n"
+                              "        \"e3\": \"25\",\n"
+                              "        \"e4\": \"\",\n"
+                              "        \"e5\": \"\",\n"
+                              "        \"e6\": \"\",\n"
+                              "        \"e7\": \"0.0001\",\n"
+                              "        \"e8\": \"0.0002\",\n"
+                              "        \"e_i\": \"0.05\",\n"
+                              "        \"e_o\": \"0.05\",\n"
+                              "        \"v_i\": \"1\",\n"
+                              "        \"v_o\": \"0.5\"\n"
+                              "    },\n"
+                              "    \"fluid\": \"Water\"\n"
+                              "}\n";
+    QCOMPARE(cases::write(*calculated.value), before);
+    QCOMPARE(cases::write(*r.value), before);
+}
+
+void TestCases::refusedTargets_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("throughLink"); // saved to a symbolic link to it
+    QTest::addColumn<QString>("message");
+    using fixture::Special;
+    for (const bool link : {false, true}) {
+        const auto row = [&](Special kind, const char* message) {
+            QTest::addRow("%s%s", fixture::specialName(kind), link ? " through a link" : "")
+                << int(kind) << link << QString::fromUtf8(message);
+        };
+        row(Special::Folder, "it is a folder");
+        row(Special::Fifo, "it is a named pipe (FIFO), not a regular file");
+        row(Special::Socket, "it is a socket, not a regular file");
+        row(Special::Device, "it is a device, not a regular file");
+    }
+}
+
+void TestCases::refusedTargets()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, throughLink);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString special = dir.filePath("special");
+    if (!fixture::makeSpecial(fixture::Special(kind), special))
+        QSKIP("a device node needs root");
+    const mode_t type = fixture::fileType(special);
+    const QString path = throughLink ? dir.filePath("link.dpu") : special;
+    if (throughLink)
+        QVERIFY(QFile::link(special, path));
+    QCOMPARE(cases::refusedTarget(path), message);
+    QCOMPARE(cases::writeFile(path, awkwardCase(1, true, 0)), message);
+    // Nothing replaced and nothing left beside it.
+    QCOMPARE(fixture::fileType(special), type);
+    if (throughLink)
+        QCOMPARE(fixture::fileType(path), mode_t(S_IFLNK));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System | QDir::Hidden).size(),
+             throughLink ? 2 : 1);
+}
+
+void TestCases::theCaseItselfUnderAnyName()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("case.dpu");
+    QCOMPARE(cases::writeFile(path, awkwardCase(2, true, 1)), QString());
+    QVERIFY(QFile::link(path, dir.filePath("symbolic.dpu")));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("hard.dpu")).constData()), 0);
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    for (const QString& name : {path, dir.filePath("./case.dpu"), dir.filePath("sub/../case.dpu"),
+                                dir.filePath("symbolic.dpu"), dir.filePath("hard.dpu")})
+        QCOMPARE(cases::refusedTarget(name, {path}),
+                 QStringLiteral("it is the case file “%1”, which it would replace").arg(path));
+    // Another file, or a new name, may be written; so may a regular file through a link, which
+    // writes the file linked to and keeps the link.
+    QCOMPARE(cases::refusedTarget(dir.filePath("other.dpu"), {path}), QString());
+    QCOMPARE(cases::saveWhole(dir.filePath("other.dpu"), "x", {path}), QString());
+    QCOMPARE(cases::refusedTarget(dir.filePath("other.dpu"), {path}), QString());
+    QVERIFY(QFile::link(dir.filePath("other.dpu"), dir.filePath("to other.dpu")));
+    QCOMPARE(cases::saveWhole(dir.filePath("to other.dpu"), "y", {path}), QString());
+    QCOMPARE(fixture::fileType(dir.filePath("to other.dpu")), mode_t(S_IFLNK));
+    QFile other(dir.filePath("other.dpu"));
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(other.readAll(), QByteArray("y"));
+    // Refused, the case is as it was.
+    QCOMPARE(cases::saveWhole(dir.filePath("hard.dpu"), "z", {path}).isEmpty(), false);
+    QVERIFY(*cases::readFile(path).value == awkwardCase(2, true, 1));
 }
 
 void TestCases::unwritableFolder()

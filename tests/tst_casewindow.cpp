@@ -7,6 +7,7 @@
 #include "app/mainwindow.h"
 #include "cases/case.h"
 #include "exchanger/exchangerwindow.h"
+#include "tests/specialfiles.h"
 #include "tests/windowtexts.h"
 
 #include <QApplication>
@@ -470,6 +471,24 @@ void TestCaseWindow::failedSave()
     QCOMPARE(s.cases()->filePath(), path);
     QVERIFY(s.root.isWindowModified());
     QCOMPARE(cases::readFile(path).value->inputs[Field::L_i], std::string("3"));
+
+    // Never in place of what is not a regular file: it stays, and the window keeps its file.
+    using fixture::Special;
+    for (const Special kind : {Special::Folder, Special::Fifo, Special::Socket, Special::Device}) {
+        const QString special = dir_.filePath(QLatin1String(fixture::specialName(kind)) + QStringLiteral(".dpu"));
+        if (!fixture::makeSpecial(kind, special)) {
+            QCOMPARE(kind, Special::Device); // needs root
+            continue;
+        }
+        const mode_t type = fixture::fileType(special);
+        const qsizetype seen = ok.texts.size();
+        QVERIFY(!s.cases()->saveTo(special));
+        QCOMPARE(ok.texts.size(), seen + 1);
+        QVERIFY2(ok.texts.last().startsWith(QStringLiteral("The case cannot be saved to %1: it is a ").arg(special)),
+                 qPrintable(ok.texts.last()));
+        QCOMPARE(fixture::fileType(special), type);
+        QCOMPARE(s.cases()->filePath(), path);
+    }
 }
 
 void TestCaseWindow::titleAndMark()

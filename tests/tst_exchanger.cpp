@@ -1,6 +1,7 @@
 // What the exchanger does with Ui and Uo: effectiveness and NTU in closed form and back, the log
-// mean difference, ratings and sizings of whole cases, every failure, the copied tables, and over
-// many random cases the energy balance, Q = UA·LMTD and the ends of the profile.
+// mean difference, ratings and sizings of whole cases, a typed Uo, every failure, targets at the
+// bounds the settled means give, the copied tables, the notes, and over many random cases the
+// energy balance, Q = UA·LMTD, the ends of the profile and results that are all finite.
 //
 // The expected values were worked out by tools/exchanger_values.py, which solves each exchange by
 // the LMTD method in 60-digit decimal arithmetic instead of by effectiveness and NTU.
@@ -41,9 +42,9 @@ const Texts balanced = with(water, {{"e1", "30"}, {"v_i", "1.6"}, {"v_o", "0.9"}
 const Texts nearlyBalanced = with(balanced, {{"v_o", "0.90000001"}});
 const Texts smallRatio = with(balanced, {{"v_o", "0.02"}}); // and a laminar annulus
 // The README's case: water in the thick-wall form with fouling.
-const Texts readme{{"L_i", "2"},   {"L_o", "2"},     {"e_i", "0.05"}, {"e_o", "0.05"},
-                   {"T_bi", "60"}, {"T_bo", "20"},   {"v_i", "1"},    {"v_o", "0.5"},
-                   {"e1", "20"},   {"e2", "50"},     {"e3", "25"},    {"e7", "0.0001"},
+const Texts readme{{"L_i", "2"},    {"L_o", "2"},   {"e_i", "0.05"}, {"e_o", "0.05"},
+                   {"T_bi", "60"},  {"T_bo", "20"}, {"v_i", "1"},    {"v_o", "0.5"},
+                   {"e1", "20"},    {"e2", "50"},   {"e3", "25"},    {"e7", "0.0001"},
                    {"e8", "0.0002"}};
 const Texts air{{"L_i", "2"},   {"L_o", "2"},     {"e_i", "0.05"}, {"e_o", "0.05"}, {"T_bi", "60"},
                 {"T_bo", "20"}, {"v_i", "10"},    {"v_o", "5"},    {"e1", "20"},    {"e2", "50"},
@@ -886,8 +887,7 @@ void TestExchanger::failures_data() {
     // a number), UA = Uo·A_o cannot.
     row("typed Uo on a negative area", exchanger(counter, "80", "20", rating, "", "640"),
         "UA = Uo·A_o is -150.72 W/K with A_o = -0.2355 m²: it must be a positive finite number",
-        typedUo | thermal::bit(Field::L_o) | thermal::bit(Field::e1),
-        with(water, {{"L_o", "-3"}}));
+        typedUo | thermal::bit(Field::L_o) | thermal::bit(Field::e1), with(water, {{"L_o", "-3"}}));
 }
 
 void TestExchanger::failures() {
@@ -979,6 +979,11 @@ void TestExchanger::profileTable() {
         for (int k = 1; k < thermal::profileRows; ++k)
             QVERIFY((row(k)[1] - row(k - 1)[1]) * (r.T_o_in - r.T_i_in) >= 0);
     }
+    // The profile of no exchange yet (a window's before its first result), whose k is 0/0,
+    // still gives its rows.
+    QCOMPARE(
+        QString::fromStdString(thermal::profileTable(ExchangerResult{})).count(QLatin1Char('\n')),
+        thermal::profileRows + 1);
     // Counterflow at C_r = 1: straight lines, parallel to each other.
     const ExchangerResult r = run(valueCases[14]);
     const double gap0 = r.profile.at(0).T_i - r.profile.at(0).T_o;
@@ -1163,8 +1168,7 @@ void TestExchanger::outOfReach() {
 void TestExchanger::mixedTemperatureAtEqualRates() {
     // Four times the tube's flow area in the annulus and an eighth of its velocity... as
     // doubles: A_c,o = 8·A_c,i to the bit with D₂ = 3·D₁ here, and v_i = 8·v_o, so C_i = C_o.
-    const Texts equal =
-        with(water, {{"e1", "20"}, {"e2", "60"}, {"v_i", "2"}, {"v_o", "0.25"}});
+    const Texts equal = with(water, {{"e1", "20"}, {"e2", "60"}, {"v_i", "2"}, {"v_o", "0.25"}});
     const thermal::InputTexts in = fixture::inputs(4, "Water", equal);
     const ExchangerResult rated = thermal::exchange(in, exchanger(parallel, "80", "20"));
     QCOMPARE(rated.C_r, 1.0);
@@ -1195,9 +1199,13 @@ void TestExchanger::typedUo() {
     const ExchangerResult calculated = thermal::exchange(in, exchanger(counter, "80", "15"));
     QVERIFY(!calculated.typedUo);
     // Typing the Uo the exchange calculates gives the same exchange, to rounding.
-    const ExchangerResult typed = thermal::exchange(
-        in, exchanger(counter, "80", "15", rating, "", thermal::roundTripText(calculated.Uo).c_str()));
+    const ExchangerResult typed =
+        thermal::exchange(in, exchanger(counter, "80", "15", rating, "",
+                                        thermal::roundTripText(calculated.Uo).c_str()));
     QVERIFY(typed.typedUo);
+    const thermal::ExchangerQuantity& UA = *thermal::findQuantity("UA");
+    QCOMPARE(thermal::captionOf(UA, calculated), "UA = 1/R");
+    QCOMPARE(thermal::captionOf(UA, typed), "UA = Uo·A_o");
     QVERIFY(near(typed.Q, calculated.Q, 1e-12));
     QVERIFY(near(typed.UA, calculated.UA, 1e-12));
     QVERIFY(near(typed.Ui, calculated.Ui, 1e-12));
@@ -1235,8 +1243,7 @@ void TestExchanger::noNegativeZero() {
     const ExchangerResult r = thermal::exchange(in, exchanger);
     QCOMPARE(r.Q, 0.0);
     QVERIFY(!std::signbit(r.Q));
-    for (const std::string& table :
-         {thermal::exchangerTable(r), thermal::profileTable(r)})
+    for (const std::string& table : {thermal::exchangerTable(r), thermal::profileTable(r)})
         for (const QString& line : QString::fromStdString(table).split('\n', Qt::SkipEmptyParts))
             for (const QString& cell : line.split('\t'))
                 QVERIFY2(cell != QLatin1String("-0"), qPrintable(line));
@@ -1260,8 +1267,8 @@ void TestExchanger::vanishingEndDifference() {
                      {"T_bi", "60"}, {"T_bo", "20"}, {"v_i", "1"},    {"v_o", v_o.toStdString()},
                      {"e1", "8"},    {"e2", "10"}};
     const bool counterflow = arrangement == Arrangement::Counterflow;
-    const ExchangerResult r = thermal::exchange(fixture::inputs(4, "Air", slow),
-                                                exchanger(counterflow ? counter : parallel, "80", "15"));
+    const ExchangerResult r = thermal::exchange(
+        fixture::inputs(4, "Air", slow), exchanger(counterflow ? counter : parallel, "80", "15"));
     QVERIFY(r.Q > 0);
     QVERIFY(r.LMTD && std::isfinite(*r.LMTD) && *r.LMTD > 0);
     QVERIFY2(std::abs(r.UA * *r.LMTD - r.Q) <= 1e-13 * r.Q, qPrintable(QString::number(*r.LMTD)));
@@ -1295,15 +1302,22 @@ void TestExchanger::notes_data() {
     QTest::newRow("an annulus at 160 °C in")
         << 4 << "Water" << water << exchanger(counter, "20", "160")
         << QStringList{"T_o,in = 160 °C", "T_bo = 14", "T_o,out = 13"}
-        << QStringList{"T_i,in", "T_bi", "T_i,out", "T_film"} << "are above water's boiling point at 1 atm.";
+        << QStringList{"T_i,in", "T_bi", "T_i,out", "T_film"}
+        << "are above water's boiling point at 1 atm.";
     QTest::newRow("an inlet of 150 °C")
         << 4 << "Water" << water << exchanger(counter, "150", "20", innerOutlet, "60")
         << QStringList{"T_i,in = 150 °C", "T_bi = 105 °C"}
-        << QStringList{"T_i,out", "T_o,in", "T_bo", "T_o,out", "T_film"} << "are above water's boiling point at 1 atm.";
+        << QStringList{"T_i,out", "T_o,in", "T_bo", "T_o,out", "T_film"}
+        << "are above water's boiling point at 1 atm.";
     QTest::newRow("air at -250 °C")
-        << 4 << "Air" << with(water, {{"v_i", "10"}, {"v_o", "5"}}) << exchanger(counter, "-250", "-240")
-        << QStringList{"T_i,in = -250 °C", "T_bi = -24", "T_i,out = -24", "T_o,in = -240 °C",
-                       "T_o,out = -24", "T_film = -24",
+        << 4 << "Air" << with(water, {{"v_i", "10"}, {"v_o", "5"}})
+        << exchanger(counter, "-250", "-240")
+        << QStringList{"T_i,in = -250 °C",
+                       "T_bi = -24",
+                       "T_i,out = -24",
+                       "T_o,in = -240 °C",
+                       "T_o,out = -24",
+                       "T_film = -24",
                        "The air properties are fitted for about −20 to 200 °C"}
         << QStringList{} << "are below that range.";
     QTest::newRow("within the fit") << 4 << "Water" << water << exchanger(counter, "80", "20")
@@ -1318,16 +1332,19 @@ void TestExchanger::notes() {
     QFETCH(QStringList, named);
     QFETCH(QStringList, unnamed);
     QFETCH(QString, says);
-    const ExchangerResult r =
-        thermal::exchange(fixture::inputs(configuration, fluid.toUtf8().constData(), texts), exchanger);
+    const ExchangerResult r = thermal::exchange(
+        fixture::inputs(configuration, fluid.toUtf8().constData(), texts), exchanger);
     QStringList found;
     for (const thermal::Note& note : thermal::exchangerNotes(r))
-        if (note.kind == thermal::NoteKind::FluidTemperature) found << QString::fromStdString(note.text);
+        if (note.kind == thermal::NoteKind::FluidTemperature)
+            found << QString::fromStdString(note.text);
     QCOMPARE(found.size(), named.isEmpty() ? 0 : 1);
-    for (const QString& name : named) QVERIFY2(found[0].contains(name), qPrintable(found[0]));
+    for (const QString& name : named)
+        QVERIFY2(found[0].contains(name), qPrintable(found[0]));
     if (named.isEmpty()) return;
     QVERIFY2(found[0].endsWith(says), qPrintable(found[0]));
-    for (const QString& name : unnamed) QVERIFY2(!found[0].contains(name), qPrintable(found[0]));
+    for (const QString& name : unnamed)
+        QVERIFY2(!found[0].contains(name), qPrintable(found[0]));
 }
 
 void TestExchanger::randomWideCases() {
@@ -1363,7 +1380,9 @@ void TestExchanger::randomWideCases() {
                           {"e7", text(uniform(0, 0.001))},
                           {"e8", text(uniform(0, 0.001))}};
         const double T_i = waterCase ? uniform(1, 99) : uniform(-20, 200);
-        const double T_o = random() % 20 == 0 ? T_i : waterCase ? uniform(1, 99) : uniform(-20, 200);
+        const double T_o = random() % 20 == 0 ? T_i
+                           : waterCase        ? uniform(1, 99)
+                                              : uniform(-20, 200);
         const bool counterflow = random() % 2;
         const int asked = int(random() % 4);
         const std::string typedUo = random() % 5 == 0 ? text(spread(1, 1e4)) : "";
@@ -1375,22 +1394,23 @@ void TestExchanger::randomWideCases() {
             // Up to 1.2 times the largest duty of the rates at the inlets.
             ExchangerResult inlets;
             try {
-                inlets = thermal::exchange(in, {arrangement, text(T_i), text(T_o), rating, "", typedUo});
+                inlets =
+                    thermal::exchange(in, {arrangement, text(T_i), text(T_o), rating, "", typedUo});
             } catch (const thermal::Failure&) {
                 continue;
             }
             const double C_min = std::min(inlets.C_i, inlets.C_o);
-            const double Q_max =
-                C_min * std::abs(T_i - T_o) /
-                (counterflow ? 1 : 1 + C_min / std::max(inlets.C_i, inlets.C_o));
+            const double Q_max = C_min * std::abs(T_i - T_o) /
+                                 (counterflow ? 1 : 1 + C_min / std::max(inlets.C_i, inlets.C_o));
             const double fraction = random() % 50 == 0 ? 0 : uniform(0, 1.2);
             const double sign = T_i >= T_o ? 1 : -1;
             target = asked == 1   ? T_i - sign * fraction * Q_max / inlets.C_i
                      : asked == 2 ? T_o + sign * fraction * Q_max / inlets.C_o
                                   : fraction * Q_max;
         }
-        const ExchangerTexts e{arrangement, text(T_i), text(T_o),
-                               std::string(thermal::askedTexts[asked]), text(target), typedUo};
+        const ExchangerTexts e{arrangement,  text(T_i),
+                               text(T_o),    std::string(thermal::askedTexts[asked]),
+                               text(target), typedUo};
         ExchangerResult r;
         try {
             r = thermal::exchange(in, e);
@@ -1420,8 +1440,9 @@ void TestExchanger::randomWideCases() {
             const double error = std::abs(r.UA * *r.LMTD - r.Q) / r.Q;
             worst = std::max(worst, error);
             if (std::abs(r.profile.decay()) > 700) ++extreme;
-            QVERIFY2(error <= 1e-14, where + " UA·LMTD " + QByteArray::number(r.UA * *r.LMTD, 'g', 17) +
-                                         " Q " + QByteArray::number(r.Q, 'g', 17));
+            QVERIFY2(error <= 1e-14, where + " UA·LMTD " +
+                                         QByteArray::number(r.UA * *r.LMTD, 'g', 17) + " Q " +
+                                         QByteArray::number(r.Q, 'g', 17));
         }
         // The profile: finite everywhere, its ends at the inlets and outlets.
         for (int k = 0; k < thermal::profileRows; ++k) {

@@ -107,6 +107,13 @@ void TestNumber::failureQuotesTheText()
     } catch (const thermal::Failure& e) {
         QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("\"2,5\" is not a number"));
     }
+    // Control characters are shown, and a NUL does not end the message.
+    try {
+        readNumber(std::string("1\0" "2\t\xc2\x9b", 6));
+        QFAIL("a NUL was read as part of a number");
+    } catch (const thermal::Failure& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("\"1\\u00002\\u0009\\u009b\" is not a number"));
+    }
     try {
         readNumber(" ");
         QFAIL("a blank was read as a number");

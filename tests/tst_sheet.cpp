@@ -10,8 +10,10 @@
 #include "form/detailspanel.h"
 #include "pictures/stored.h"
 #include "sheet/sheet.h"
+#include "tests/specialfiles.h"
 #include "tests/stderrcapture.h"
 #include "tests/windowtexts.h"
+#include "thermal/number.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -108,6 +110,45 @@ class Document {
         for (const QString& line : lines())
             if (QString(line).remove(blanks).contains(row)) return true;
         return false;
+    }
+    // The lines of `page` as they stand on it, simplified, blank lines left out.
+    QStringList pageLines(int page) const {
+        const QString raw = QString::fromUtf8(
+            tool(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                  QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                  QString::number(page), path_, QStringLiteral("-")}));
+        QStringList out;
+        for (const QString& line : unligated(raw).split(QLatin1Char('\n')))
+            if (!line.simplified().isEmpty()) out << line.simplified();
+        return out;
+    }
+    // Every word with its page (from 1) and its box in points.
+    struct Word {
+        int page;
+        QRectF box;
+        QString text;
+    };
+    std::vector<Word> words() const {
+        const QString boxes = QString::fromUtf8(tool(
+            QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path_, QStringLiteral("-")}));
+        static const QRegularExpression item(
+            QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                           "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        std::vector<Word> found;
+        int page = 0;
+        for (auto it = item.globalMatch(boxes); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.captured(0) == QLatin1String("<page ")) {
+                ++page;
+                continue;
+            }
+            found.push_back({page,
+                             QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                             m.captured(5)});
+        }
+        return found;
     }
     QString info() const { return QString::fromUtf8(tool(QStringLiteral("pdfinfo"), {path_})); }
     int pages() const {
@@ -266,6 +307,8 @@ class TestSheet : public QObject {
     void pictures_data();
     void pictures();
     void longTextsWrapAndContinue();
+    void tableHeaderOnEveryPage();
+    void detailsColumnsHaveTheirHeads();
     void exploreOnPageTwo();
     void exchangerOnPageTwo_data();
     void exchangerOnPageTwo();
@@ -276,6 +319,9 @@ class TestSheet : public QObject {
     void commandLine_data();
     void commandLine();
     void reportUsage();
+    void reportNeverReplaces_data();
+    void reportNeverReplaces();
+    void saveAsPdfNeverReplaces();
 };
 
 void TestSheet::initTestCase() {
@@ -328,6 +374,20 @@ void TestSheet::everythingShownIsOnTheSheet() {
                                     (configuration == 3 ? 2 : 0)); // "t₁ = 0" has no field
     for (const auto& [caption, value] : shown)
         QVERIFY2(doc.hasRow({caption, value}), qPrintable(caption + " " + value));
+    // The fields on the form for the record say that they are not read, and are never blank.
+    int unread = 0;
+    for (const form::FormCaption& caption : form::formCaptions(configuration))
+        if (caption.hasField && !thermal::reads(configuration, caption.field)) {
+            const QString typed =
+                s.field(QString::fromUtf8(thermal::fieldName(caption.field).data()))->text();
+            const QString says = typed.isEmpty() ? QStringLiteral("not read")
+                                                 : typed + QStringLiteral(" (not read)");
+            QVERIFY2(doc.hasRow({caption.text, says}), qPrintable(caption.text + " " + says));
+            ++unread;
+        }
+    // D_o₂, t₁ and t₂ with thick walls; D_o₁ and D_o₂ with thin ones.
+    QCOMPARE(unread, (std::array{3, 3, 2, 0}[configuration - 1]));
+    QCOMPARE(text.contains(QStringLiteral("not read")), configuration <= 3);
     // Ui and Uo as the labels show them.
     for (const char* name : {"Ui", "Uo"}) {
         const QString caption =
@@ -519,13 +579,7 @@ void TestSheet::longTextsWrapAndContinue() {
     // A typed text far wider than a column, a note longer than a line, and a details table of
     // 150 rows, made straight from the inputs.
     const QString longText = QStringLiteral("1234567890").repeated(25);
-    thermal::InputTexts in;
-    in.configuration = 1;
-    in.fluid = "Air";
-    for (const auto& [name, text] : merged(fixture::airInputs, airForm))
-        for (int i = 0; i < thermal::fieldCount; ++i)
-            if (name == QString::fromUtf8(thermal::fieldName(Field(i)).data()))
-                in.text[i] = text.toStdString();
+    thermal::InputTexts in = caseOf(1, "Air", merged(fixture::airInputs, airForm)).inputs;
     form::Presentation shown = form::present(in);
     QVERIFY(!shown.failed);
     in[Field::e4] = longText.toStdString();
@@ -568,6 +622,93 @@ void TestSheet::longTextsWrapAndContinue() {
         QVERIFY2(inside.contains(box), qPrintable(m.captured(0)));
     }
     QVERIFY(words > 500);
+}
+
+void TestSheet::tableHeaderOnEveryPage() {
+    // A table of a part far longer than a page: every page it continues on starts with its header.
+    sheet::Sheet s;
+    s.status = sheet::noPressYet();
+    sheet::Part part;
+    part.heading = QStringLiteral("A long part");
+    sheet::Table t;
+    t.title = QStringLiteral("Many quantities");
+    t.header = {QStringLiteral("quantity"), QStringLiteral("value"), QStringLiteral("unit")};
+    for (int k = 1; k <= 200; ++k)
+        t.rows.push_back(
+            {QStringLiteral("q%1").arg(k), QString::number(k * 7), QStringLiteral("W")});
+    part.tables.push_back(t);
+    s.parts.push_back(part);
+    sheet::Painted painted;
+    const Document doc(sheet::pdf(s, &painted));
+    QVERIFY(painted.pages >= 4);
+    QCOMPARE(doc.pages(), painted.pages);
+    const QString header = QStringLiteral("quantity value unit");
+    QCOMPARE(doc.pageLines(2).mid(0, 3), (QStringList{part.heading, t.title, header}));
+    int rows = 0;
+    for (int page = 2; page <= painted.pages; ++page) {
+        const QStringList lines = doc.pageLines(page);
+        if (page > 2) QCOMPARE(lines.value(0), header);
+        QCOMPARE(lines.count(header), 1);
+        for (const QString& line : lines)
+            rows += line.startsWith(QLatin1Char('q')) && line != header;
+    }
+    QCOMPARE(rows, 200); // each row once, none lost at a page's foot
+    QVERIFY(doc.hasRow({QStringLiteral("q200"), QStringLiteral("1400"), QStringLiteral("W")}));
+}
+
+void TestSheet::detailsColumnsHaveTheirHeads() {
+    // The details flow in two columns over pages: each column that holds rows of the two streams
+    // starts with the line that names their columns, and a column of other rows does not.
+    thermal::InputTexts in = caseOf(1, "Air", merged(fixture::airInputs, airForm)).inputs;
+    form::Presentation shown = form::present(in);
+    QVERIFY(!shown.failed);
+    const auto heads = std::find_if(shown.details.begin(), shown.details.end(),
+                                    [](const form::DetailRow& r) { return r.heads; });
+    QVERIFY(heads != shown.details.end());
+    QCOMPARE(heads->cells[1], QStringLiteral("inner tube"));
+    QCOMPARE(heads->cells[2], QStringLiteral("annulus"));
+    std::vector<form::DetailRow> rows{shown.details.front(), *heads};
+    for (int k = 1; k <= 150; ++k)
+        rows.push_back({{QStringLiteral("row%1").arg(k), QStringLiteral("i%1").arg(k),
+                         QStringLiteral("a%1").arg(k)}});
+    rows.push_back({{QStringLiteral("other rows")}, form::DetailRow::Heading});
+    for (int k = 1; k <= 150; ++k)
+        rows.push_back({{QStringLiteral("other%1").arg(k), QStringLiteral("value")}});
+    shown.details = rows;
+    sheet::Painted painted;
+    const Document doc(sheet::pdf(app::sheetOf(in, shown, true), &painted));
+    QVERIFY(painted.pages >= 3);
+
+    // Per page and column (left or right of the middle): the top of the stream rows, of the
+    // other rows, and of the word "annulus" in them.
+    struct Column {
+        double rowsTop = 1e9, othersTop = 1e9, headTop = 1e9;
+        int heads = 0;
+    };
+    std::map<std::pair<int, bool>, Column> columns;
+    const double middle = 595.28 / 2;
+    for (const Document::Word& w : doc.words()) {
+        Column& c = columns[{w.page, w.box.left() > middle}];
+        const double top = w.box.top();
+        if (w.text.startsWith(QStringLiteral("row"))) c.rowsTop = std::min(c.rowsTop, top);
+        if (w.text.startsWith(QStringLiteral("other"))) c.othersTop = std::min(c.othersTop, top);
+        if (w.text == QLatin1String("annulus")) {
+            c.headTop = std::min(c.headTop, top);
+            ++c.heads;
+        }
+    }
+    int withRows = 0;
+    for (const auto& [where, c] : columns) {
+        const QByteArray name =
+            QByteArray::number(where.first) + (where.second ? " right" : " left");
+        if (c.rowsTop < 1e9) {
+            ++withRows;
+            QVERIFY2(c.heads == 1 && c.headTop < c.rowsTop, name.constData());
+        } else {
+            QVERIFY2(c.heads == 0, name.constData());
+        }
+    }
+    QVERIFY(withRows >= 4);
 }
 
 void TestSheet::exploreOnPageTwo() {
@@ -751,19 +892,68 @@ void TestSheet::exchangerOfACaseFile() {
     QVERIFY(fromFile.hasRow(
         {QStringLiteral("Asked for"), QStringLiteral("Length for an annulus outlet")}));
 
+    // The case as it now stands, written and reported: the run and its sheet.
+    struct Reported {
+        Run run;
+        std::unique_ptr<Document> sheet;
+    };
+    const auto reported = [&] {
+        Reported r;
+        if (cases::writeFile(casePath, c).isEmpty())
+            r.run = program({QStringLiteral("--report"), out, casePath});
+        QFile written(out);
+        r.sheet = std::make_unique<Document>(written.open(QIODevice::ReadOnly) ? written.readAll()
+                                                                               : QByteArray());
+        return r;
+    };
+    // Where the message of a failed exchange stands on stderr, and that it is on page 2.
+    const auto saysOnPageTwo = [](const Reported& r) {
+        const QString message =
+            QString::fromUtf8(r.run.err).section(QStringLiteral("exchanger: "), 1).simplified();
+        return !message.isEmpty() && r.sheet->text(2).contains(message);
+    };
+
     // A target out of reach: the sheet is still written, with the failure, and the exit code is 1.
     c.exchanger->target = "95";
-    QCOMPARE(cases::writeFile(casePath, c), QString());
-    const Run failed = program({QStringLiteral("--report"), out, casePath});
-    QCOMPARE(failed.exitCode, 1);
-    QVERIFY2(failed.err.startsWith("double-pipe-u: cannot calculate the exchanger: "),
-             failed.err.constData());
-    QFile again(out);
-    QVERIFY(again.open(QIODevice::ReadOnly));
-    const QString message =
-        QString::fromUtf8(failed.err).section(QStringLiteral("exchanger: "), 1).trimmed();
-    QVERIFY(Document(again.readAll()).text(2).contains(message.simplified()));
+    const Reported failed = reported();
+    QCOMPARE(failed.run.exitCode, 1);
+    QVERIFY2(failed.run.err.startsWith("double-pipe-u: cannot calculate the exchanger: "),
+             failed.run.err.constData());
+    QVERIFY(saysOnPageTwo(failed));
     QCOMPARE(program({QStringLiteral("--calculate"), casePath}).exitCode, 1); // as --calculate
+
+    // A typed Uo: among the inputs, and the exchange on it.
+    c.exchanger->target = "35";
+    c.exchanger->typed_Uo = "640";
+    const Reported typed = reported();
+    QVERIFY2(typed.run.exitCode == 0, typed.run.err.constData());
+    const thermal::ExchangerResult r = thermal::exchange(c.inputs, *c.exchanger);
+    QVERIFY(r.typedUo);
+    const auto six = [](double x) { return QString::fromStdString(thermal::sixDigits(x)); };
+    const QString typedCaption = QStringLiteral("Typed Uo (W/(m²·K))");
+    for (const QStringList& row :
+         {QStringList{typedCaption, QStringLiteral("640")},
+          QStringList{QStringLiteral("Uo"), QStringLiteral("640"), QStringLiteral("W/(m²·K)")},
+          QStringList{QStringLiteral("UA = Uo·A_o"), six(r.UA)},
+          QStringList{QStringLiteral("A_o"), six(r.road.Ao), QStringLiteral("m²")},
+          QStringList{QStringLiteral("L_i"), six(r.L_i)}})
+        QVERIFY2(typed.sheet->hasRow(row), qPrintable(row.join(QLatin1Char(' '))));
+    QVERIFY(!fromFile.hasRow({typedCaption}));
+    // One that cannot be read fails the exchange, which the sheet says.
+    c.exchanger->typed_Uo = "-640";
+    const Reported negative = reported();
+    QCOMPARE(negative.run.exitCode, 1);
+    QVERIFY2(negative.run.err.startsWith("double-pipe-u: cannot calculate the exchanger: Typed Uo"),
+             negative.run.err.constData());
+    QVERIFY(negative.sheet->hasRow({typedCaption, QStringLiteral("-640")}));
+    QVERIFY(saysOnPageTwo(negative));
+
+    // Saved before the first form: the page says why there is no exchange.
+    c.formShown = false;
+    c.exchanger->typed_Uo.clear();
+    const Reported noForm = reported();
+    QCOMPARE(noForm.run.exitCode, 1);
+    QVERIFY(noForm.sheet->text(2).contains(QLatin1String(cases::savedBeforeForm)));
 }
 
 void TestSheet::reportButton() {
@@ -880,10 +1070,10 @@ void TestSheet::savingAndFailedSave() {
         QMessageBox* box = nullptr;
         QTRY_VERIFY((box = s.root.findChild<QMessageBox*>(QStringLiteral("report_error"))) &&
                     box->isVisible());
-        QVERIFY2(box->text().startsWith(QStringLiteral("Cannot write “%1”: ").arg(path)),
-                 qPrintable(box->text()));
-        QVERIFY(box->text().size() >
-                QStringLiteral("Cannot write “%1”: ").arg(path).size()); // the reason
+        const QString says =
+            QStringLiteral("The calculation sheet cannot be saved to %1: ").arg(path);
+        QVERIFY2(box->text().startsWith(says), qPrintable(box->text()));
+        QVERIFY(box->text().size() > says.size() + 1); // the reason
         box->accept();
         QTRY_VERIFY(!s.root.findChild<QMessageBox*>(QStringLiteral("report_error")));
         QVERIFY(!QFileInfo::exists(path));
@@ -944,7 +1134,7 @@ void TestSheet::commandLine_data() {
     QTest::newRow("another format")
         << QByteArray(R"({"format": "something else", "version": 1})") << true << 2 << QString();
     QTest::newRow("OUT under a regular file")
-        << good << false << 2 << QStringLiteral("Cannot write");
+        << good << false << 2 << QStringLiteral("cannot write “");
 }
 
 void TestSheet::commandLine() {
@@ -1020,6 +1210,114 @@ void TestSheet::reportUsage() {
     }
     QVERIFY(QString::fromUtf8(program({QStringLiteral("--help")}).out)
                 .contains(QStringLiteral("--report <OUT>")));
+    // After "--", a case named like an option.
+    const QString dashed = folder.filePath(QStringLiteral("-v"));
+    QCOMPARE(cases::writeFile(dashed, caseOf(1, "Air", merged(fixture::airInputs, airForm))),
+             QString());
+    QProcess process;
+    process.setWorkingDirectory(folder.path());
+    const Run run = [&] {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(PROGRAM),
+                      {QStringLiteral("--report"), QStringLiteral("sheet.pdf"),
+                       QStringLiteral("--"), QStringLiteral("-v")});
+        process.waitForFinished(60000);
+        return Run{process.exitCode(), process.readAllStandardOutput(),
+                   process.readAllStandardError()};
+    }();
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QFile pdf(out);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(Document(pdf.readAll()).text().contains(QStringLiteral("Case: -v")));
+}
+
+void TestSheet::reportNeverReplaces_data() {
+    QTest::addColumn<QString>("out"); // "CASE" stands for the case's path
+    QTest::addColumn<int>("special"); // a fixture::Special made at OUT first, or -1
+    QTest::addColumn<QString>("message");
+    const QString itself = QStringLiteral("it is the case file “CASE”, which it would replace");
+    QTest::newRow("the case itself") << "CASE" << -1 << itself;
+    QTest::newRow("the case spelt another way") << "FOLDER/./the case.dpu" << -1 << itself;
+    QTest::newRow("a symbolic link to the case") << "FOLDER/symbolic.pdf" << -1 << itself;
+    QTest::newRow("a hard link to the case") << "FOLDER/hard.pdf" << -1 << itself;
+    using fixture::Special;
+    QTest::newRow("a folder") << "FOLDER/out" << int(Special::Folder) << "it is a folder";
+    QTest::newRow("a named pipe") << "FOLDER/out" << int(Special::Fifo)
+                                  << "it is a named pipe (FIFO), not a regular file";
+    QTest::newRow("a socket") << "FOLDER/out" << int(Special::Socket)
+                              << "it is a socket, not a regular file";
+    QTest::newRow("a device") << "FOLDER/out" << int(Special::Device)
+                              << "it is a device, not a regular file";
+}
+
+void TestSheet::reportNeverReplaces() {
+    QFETCH(QString, out);
+    QFETCH(int, special);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString casePath = folder.filePath(QStringLiteral("the case.dpu"));
+    const QByteArray bytes = cases::write(caseOf(1, "Air", merged(fixture::airInputs, airForm)));
+    QFile caseFile(casePath);
+    QVERIFY(caseFile.open(QIODevice::WriteOnly) && caseFile.write(bytes) == bytes.size());
+    caseFile.close();
+    QVERIFY(QFile::link(casePath, folder.filePath(QStringLiteral("symbolic.pdf"))));
+    QCOMPARE(::link(QFile::encodeName(casePath).constData(),
+                    QFile::encodeName(folder.filePath(QStringLiteral("hard.pdf"))).constData()),
+             0);
+    out.replace(QLatin1String("CASE"), casePath).replace(QLatin1String("FOLDER"), folder.path());
+    if (special >= 0 && !fixture::makeSpecial(fixture::Special(special), out))
+        QSKIP("a device node needs root");
+    const mode_t type = fixture::fileType(out);
+    const QStringList before =
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+
+    const Run run = program({QStringLiteral("--report"), out, casePath});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("double-pipe-u: cannot write “%1”: %2\n")
+                 .arg(out, QString(message).replace(QLatin1String("CASE"), casePath)));
+    // Nothing replaced, nothing new.
+    QVERIFY(caseFile.open(QIODevice::ReadOnly));
+    QCOMPARE(caseFile.readAll(), bytes);
+    QCOMPARE(fixture::fileType(out), type);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             before);
+}
+
+void TestSheet::saveAsPdfNeverReplaces() {
+    // "Save as PDF…" refuses the same: the case open in the window and what is not a regular file.
+    QTemporaryDir folder;
+    const QString casePath = folder.filePath(QStringLiteral("open.dpu"));
+    const cases::Case c = caseOf(1, "Air", merged(fixture::airInputs, airForm));
+    QCOMPARE(cases::writeFile(casePath, c), QString());
+    const QString fifo = folder.filePath(QStringLiteral("pipe.pdf"));
+    QVERIFY(fixture::makeSpecial(fixture::Special::Fifo, fifo));
+    QVERIFY(QFile::link(casePath, folder.filePath(QStringLiteral("link.pdf"))));
+    Session s;
+    QVERIFY(s.root.cases()->open(casePath));
+    for (const auto& [path, why] :
+         {std::pair{fifo, QStringLiteral("it is a named pipe (FIFO), not a regular file")},
+          std::pair{
+              folder.filePath(QStringLiteral("link.pdf")),
+              QStringLiteral("it is the case file “%1”, which it would replace").arg(casePath)},
+          std::pair{
+              casePath,
+              QStringLiteral("it is the case file “%1”, which it would replace").arg(casePath)}}) {
+        QVERIFY(!s.root.report()->saveTo(path));
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = s.root.findChild<QMessageBox*>(QStringLiteral("report_error"))) &&
+                    box->isVisible());
+        QCOMPARE(box->text(),
+                 QStringLiteral("The calculation sheet cannot be saved to %1: %2.").arg(path, why));
+        box->accept();
+        QTRY_VERIFY(!s.root.findChild<QMessageBox*>(QStringLiteral("report_error")));
+    }
+    QCOMPARE(fixture::fileType(fifo), mode_t(S_IFIFO));
+    QVERIFY(cases::readFile(casePath).value == c);
+    // Another name beside it is written.
+    QVERIFY(s.root.report()->saveTo(folder.filePath(QStringLiteral("open.pdf"))));
 }
 
 QTEST_MAIN(TestSheet)

@@ -144,10 +144,11 @@ Step rates(Exchange& x, double T_bi, double T_bo) {
             // the property fits make negative at the means.
             const bool fouling =
                 hasFouling(configuration) && (number(Field::e7) < 0 || number(Field::e8) < 0);
-            fail("UA = 1/R is " +
-                     (s.hydraulics.UA ? sixDigits(*s.hydraulics.UA) : std::string("without value")) +
-                     " W/K: it must be positive",
-                 fouling ? bit(Field::e7) | bit(Field::e8) : inletInputs);
+            fail(
+                "UA = 1/R is " +
+                    (s.hydraulics.UA ? sixDigits(*s.hydraulics.UA) : std::string("without value")) +
+                    " W/K: it must be positive",
+                fouling ? bit(Field::e7) | bit(Field::e8) : inletInputs);
         }
         s.UA_typed = *s.hydraulics.UA;
     }
@@ -220,8 +221,7 @@ Step sizeAt(Exchange& x, double T_bi, double T_bo) {
 }
 
 // The fixed point of the bulk means from (T_bi, T_bo), each step found by `at`.
-template <class At>
-Step settle(Exchange& x, double T_bi, double T_bo, int& steps, const At& at) {
+template <class At> Step settle(Exchange& x, double T_bi, double T_bo, int& steps, const At& at) {
     Regime last = Regime::Laminar, last1 = Regime::Laminar;
     bool regimeTurns = false; // between the last two steps
     for (steps = 1; steps <= maxSteps; ++steps) {
@@ -235,8 +235,8 @@ Step settle(Exchange& x, double T_bi, double T_bo, int& steps, const At& at) {
         T_bi = next_i;
         T_bo = next_o;
     }
-    fail("the bulk means did not settle in " + std::to_string(maxSteps) + " steps: T_bi = " +
-             sixDigits(T_bi) + " °C and T_bo = " + sixDigits(T_bo) +
+    fail("the bulk means did not settle in " + std::to_string(maxSteps) +
+             " steps: T_bi = " + sixDigits(T_bi) + " °C and T_bo = " + sixDigits(T_bo) +
              " °C still move by more than 1e-9 K" +
              (regimeTurns ? "; the flow changes regime from one step to the next" : ""),
          inletInputs | bit(ExchangerInput::Target));
@@ -486,32 +486,42 @@ double Profile::decay() const {
     return UA * sum / (C_i * C_o);
 }
 
-// Counterflow fixes θ by the two inlets at opposite ends: T_o(L) = T_o,in, T_i(0) = T_i,in. From
-// the end where |θ| is the larger, θ_big = ΔT_in/(1 + UA/C·φ(|k|)) with C the rate of the stream
-// that enters at the other end; UA/C·φ(|k|) stays below C/|C_o − C_i|·… however large |k|.
+namespace {
+
+// Counterflow with C_o < C_i: |θ| grows along x, and is largest at x = L. Everywhere else (and
+// for a profile of no exchange, whose k is nan) it is taken from x = 0.
+bool fromEnd(const Profile& p, double k) {
+    return p.arrangement == Arrangement::Counterflow && k < 0;
+}
+
+} // namespace
+
+// Counterflow fixes θ by the two inlets at opposite ends: T_i(0) = T_i,in, T_o(L) = T_o,in. At
+// the end where |θ| is the larger, θ = ΔT_in/(1 + UA/C·φ(|k|)), C the rate of the stream that
+// enters at the other end; UA/C·φ(|k|) tends to a ratio of the rates as |k| grows, so nothing
+// overflows.
 double Profile::startDifference() const {
     if (arrangement == Arrangement::ParallelFlow) return T_i_in - T_o_in;
     const double k = decay();
-    if (k >= 0) return (T_i_in - T_o_in) / (1 + UA / C_o * phi(k));
-    return endDifference() * std::exp(k);
+    if (fromEnd(*this, k)) return endDifference() * std::exp(k);
+    return (T_i_in - T_o_in) / (1 + UA / C_o * phi(k));
 }
 
 double Profile::endDifference() const {
     const double k = decay();
-    if (arrangement == Arrangement::Counterflow && k < 0)
-        return (T_i_in - T_o_in) / (1 + UA / C_i * phi(-k));
+    if (fromEnd(*this, k)) return (T_i_in - T_o_in) / (1 + UA / C_i * phi(-k));
     return startDifference() * std::exp(-k);
 }
 
 double Profile::meanDifference() const {
     const double k = decay();
-    return std::fabs(k >= 0 ? startDifference() : endDifference()) * phi(std::fabs(k));
+    return std::fabs(fromEnd(*this, k) ? endDifference() : startDifference()) * phi(std::fabs(k));
 }
 
 Profile::Point Profile::at(double x) const {
     const double xi = length > 0 ? x / length : 0;
     const double k = decay();
-    if (k >= 0) {
+    if (!fromEnd(*this, k)) {
         const double theta0 = startDifference();
         // The heat passed from the inner stream to the annulus between 0 and x.
         const double transferred = UA * xi * theta0 * phi(k * xi);
@@ -620,12 +630,10 @@ std::string_view hotWord(const ExchangerResult& r) {
     return r.hot ? streamWord(*r.hot) : std::string_view();
 }
 
-template <double ExchangerResult::*member>
-Maybe number(const ExchangerResult& r) {
+template <double ExchangerResult::*member> Maybe number(const ExchangerResult& r) {
     return r.*member;
 }
-template <Maybe ExchangerResult::*member>
-Maybe maybe(const ExchangerResult& r) {
+template <Maybe ExchangerResult::*member> Maybe maybe(const ExchangerResult& r) {
     return r.*member;
 }
 
@@ -640,8 +648,8 @@ const std::array<ExchangerQuantity, 25> exchangerQuantities{{
      number<&ExchangerResult::Q>, noWord},
     {"T_i_out", "T_i,out", "°C", "Outlet of the inner-tube stream.",
      number<&ExchangerResult::T_i_out>, noWord},
-    {"T_o_out", "T_o,out", "°C", "Outlet of the annulus stream.",
-     number<&ExchangerResult::T_o_out>, noWord},
+    {"T_o_out", "T_o,out", "°C", "Outlet of the annulus stream.", number<&ExchangerResult::T_o_out>,
+     noWord},
     {"C_i", "C_i = ṁ_i·c_p", "W/K", "Heat-capacity rate of the inner-tube stream.",
      number<&ExchangerResult::C_i>, noWord},
     {"C_o", "C_o = ṁ_o·c_p", "W/K", "Heat-capacity rate of the annulus stream.",
@@ -655,7 +663,7 @@ const std::array<ExchangerQuantity, 25> exchangerQuantities{{
     {"LMTD", "LMTD", "K", "Log mean temperature difference; none when Q is 0.",
      maybe<&ExchangerResult::LMTD>, noWord},
     {"UA", "UA = 1/R", "W/K", "Overall conductance of the exchanger's length.",
-     number<&ExchangerResult::UA>, noWord},
+     number<&ExchangerResult::UA>, noWord, false, false, "UA = Uo·A_o"},
     {"A_o", "A_o", "m²",
      "Outer area of the inner tube at the typed L_o, as the calculation takes it: UA = Uo·A_o "
      "with the typed Uo.",
@@ -681,8 +689,7 @@ const std::array<ExchangerQuantity, 25> exchangerQuantities{{
      maybe<&ExchangerResult::P_i>, noWord},
     {"P_o", "P_o", "W", "Pumping power of the annulus stream, ΔP_o·Q_o.",
      maybe<&ExchangerResult::P_o>, noWord},
-    {"L_i", "L_i", "m",
-     "Inner tube length needed: the typed L_i times the same factor as L_o.",
+    {"L_i", "L_i", "m", "Inner tube length needed: the typed L_i times the same factor as L_o.",
      number<&ExchangerResult::L_i>, noWord, true},
     {"L_o", "L_o", "m", "Outer tube length needed.", number<&ExchangerResult::L_o>, noWord, true},
     {"sections", "Sections", "",
@@ -693,6 +700,10 @@ const std::array<ExchangerQuantity, 25> exchangerQuantities{{
     {"T_o_out_sections", "T_o,out of the sections", "°C", "Annulus outlet of that many sections.",
      number<&ExchangerResult::T_o_out_sections>, noWord, true},
 }};
+
+std::string_view captionOf(const ExchangerQuantity& q, const ExchangerResult& r) {
+    return r.typedUo && !q.typedUoCaption.empty() ? q.typedUoCaption : q.caption;
+}
 
 bool shows(const ExchangerQuantity& q, const ExchangerResult& r) {
     return (!q.sizingOnly || isSizing(r.asked)) && (!q.typedUoOnly || r.typedUo);
@@ -722,10 +733,7 @@ std::string exchangerTable(const ExchangerResult& r) {
         if (!shows(q, r)) continue;
         out += q.name;
         out += '\t';
-        if (const Maybe value = q.value(r))
-            appendRoundTrip(out, *value);
-        else
-            out += q.word(r);
+        out += copiedValue(q, r);
         out += '\t';
         out += q.unit;
         out += '\n';

@@ -184,7 +184,8 @@ struct ExchangerResult {
 
 // The exchange of the main window's inputs `in` (T_bi and T_bo are not read) and the exchanger's
 // inputs. Throws Failure: for a text that is not a number, a target out of reach, a step of the
-// iteration that fails (its own failure) or an iteration that does not settle.
+// iteration that fails (its own failure), an iteration that does not settle, or a result with a
+// number that is not finite (inlets near the largest doubles).
 ExchangerResult exchange(const InputTexts& in, const ExchangerTexts& texts);
 // The same from numbers already read (readNumbers' T_bi and T_bo are not used): what a sweep of
 // the exchanger would call point after point.
@@ -196,20 +197,25 @@ ExchangerResult exchange(int configuration, std::string_view fluid, const Number
 // window, its unit (empty for a pure number), and its value. The hot stream's value is a word
 // ("inner", "annulus"; none with equal inlets), every other a number or none.
 struct ExchangerQuantity {
-    std::string_view name;    // in the copy: "Q", "T_i_out", "hot"
-    std::string_view caption; // in the window: "Q", "T_i,out", "Hot stream"
-    std::string_view unit;    // "W", "°C", "W/(m²·K)"; empty for a ratio or a word
-    std::string_view tip;     // the window's tooltip of the line
-    Maybe (*value)(const ExchangerResult&);            // none for the hot stream, and where a
-                                                        // quantity has no value (LMTD at Q = 0)
-    std::string_view (*word)(const ExchangerResult&);  // the hot stream's word; empty for numbers
+    std::string_view name;                  // in the copy: "Q", "T_i_out", "hot"
+    std::string_view caption;               // in the window: "Q", "T_i,out", "Hot stream"
+    std::string_view unit;                  // "W", "°C", "W/(m²·K)"; empty for a ratio or a word
+    std::string_view tip;                   // the window's tooltip of the line
+    Maybe (*value)(const ExchangerResult&); // none for the hot stream, and where a
+                                            // quantity has no value (LMTD at Q = 0)
+    std::string_view (*word)(const ExchangerResult&); // the hot stream's word; empty for numbers
     bool sizingOnly = false;  // the length needed and its sections: shown only when sizing
     bool typedUoOnly = false; // A_o: shown only with a typed Uo
+    // The caption where Uo is typed, if it differs: "UA = Uo·A_o".
+    std::string_view typedUoCaption = {};
 };
 extern const std::array<ExchangerQuantity, 25> exchangerQuantities;
 
 // Whether `r` shows `q`: the sizing lines only when sizing, the typed Uo's only with one.
 bool shows(const ExchangerQuantity& q, const ExchangerResult& r);
+// The caption of `q` in the window for `r`: its typedUoCaption where r's Uo is typed and it has
+// one, its caption otherwise.
+std::string_view captionOf(const ExchangerQuantity& q, const ExchangerResult& r);
 // The quantity named `name` in the copy ("Q"); none for a name the list does not have.
 const ExchangerQuantity* findQuantity(std::string_view name);
 // The value as the copy writes it: the shortest round-trip form, the word, or empty.

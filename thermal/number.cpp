@@ -98,7 +98,7 @@ bool digitPart(std::string_view text, std::size_t& i, char* out, std::size_t& o)
 [[noreturn]] void notANumber(std::string_view text)
 {
     throw Failure(text.empty() ? std::string("the field is empty")
-                               : "\"" + std::string(text) + "\" is not a number");
+                               : "\"" + visibleText(text) + "\" is not a number");
 }
 
 // strtod in the "C" locale: the point is "." even when the user's locale uses a comma.
@@ -192,6 +192,31 @@ std::string shownText(double value)
     while (text.size() > point + 2 && text.back() == '0')
         text.pop_back();
     return text;
+}
+
+std::string visibleText(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    const auto escaped = [&](unsigned code) {
+        static constexpr char hex[] = "0123456789abcdef";
+        shown += "\\u00";
+        shown += hex[code >> 4];
+        shown += hex[code & 0xf];
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+        if (byte < 0x20 || byte == 0x7f) {
+            escaped(byte);
+        } else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) { // U+0080 to U+009F
+            escaped(next);
+            ++i;
+        } else {
+            shown += text[i];
+        }
+    }
+    return shown;
 }
 
 std::string significantText(double value, int digits)

@@ -24,6 +24,11 @@ std::string_view trimmed(std::string_view text);
 // "-inf" and "nan".
 std::string shownText(double value);
 
+// `text` (UTF-8) as a message shows it: each control character (C0, DEL and C1: a NUL, a tab, a
+// line break, an escape) written as \u and four hex digits, so that a typed text or a name in a
+// message is seen, never acted on by a terminal, and a NUL does not cut the message short.
+std::string visibleText(std::string_view text);
+
 // `value` to `digits` significant digits as "%.*g" writes it, with a point whatever the locale:
 // 82108.1, 1.28294e+05, 0.0001. Zero of either sign is "0"; infinities and nan show as "inf",
 // "-inf" and "nan".

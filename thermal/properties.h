@@ -40,12 +40,13 @@ inline constexpr std::array<ClassicFluidEntry, 2> classicFluids{{
 constexpr const ClassicFluidEntry& entryOf(ClassicFluid f) {
     return classicFluids[static_cast<std::size_t>(f)];
 }
-constexpr std::string_view fluidText(ClassicFluid f) { return entryOf(f).text; }
+constexpr std::string_view fluidText(ClassicFluid f) {
+    return entryOf(f).text;
+}
 // The fluid whose text is `text`, exactly (case and all); none for any other text.
 constexpr std::optional<ClassicFluid> classicFluidOf(std::string_view text) {
     for (const ClassicFluidEntry& e : classicFluids)
-        if (e.text == text)
-            return e.fluid;
+        if (e.text == text) return e.fluid;
     return std::nullopt;
 }
 
