@@ -93,10 +93,23 @@ Inputs InputTexts::view() const
 
 bool sameCalculation(const InputTexts& a, const InputTexts& b)
 {
-    if (a.configuration != b.configuration || a.fluid != b.fluid)
+    if (a.model != b.model || a.configuration != b.configuration)
         return false;
+    std::uint64_t unread = 0;
+    if (a.model == Model::Classic) {
+        if (a.fluid != b.fluid)
+            return false;
+    } else {
+        // The flow and the fluid are always read, so the same texts there mean the same inputs
+        // are read of both.
+        for (Stream s : {Stream::Inner, Stream::Annulus})
+            for (int i = 0; i < streamInputCount; ++i)
+                if (reads(a.streams[s], StreamInput(i)) && a.streams[s][StreamInput(i)] != b.streams[s][StreamInput(i)])
+                    return false;
+        unread = unreadFields(a.streams);
+    }
     for (int i = 0; i < fieldCount; ++i)
-        if (reads(a.configuration, Field(i)) && a.text[i] != b.text[i])
+        if (reads(a.configuration, Field(i)) && !(unread & bit(Field(i))) && a.text[i] != b.text[i])
             return false;
     return true;
 }

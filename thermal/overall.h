@@ -5,6 +5,7 @@
 #include "thermal/failure.h"
 #include "thermal/field.h"
 #include "thermal/properties.h"
+#include "thermal/streams.h"
 
 #include <array>
 #include <cstdint>
@@ -56,14 +57,19 @@ struct InputTexts {
     int configuration = 1;
     std::string fluid;
     std::array<std::string, fieldCount> text{};
+    // The model, and the streams' own inputs, which only the refined models read.
+    Model model = Model::Classic;
+    StreamsTexts streams;
 
     std::string& operator[](Field f) { return text[static_cast<std::size_t>(f)]; }
     const std::string& operator[](Field f) const { return text[static_cast<std::size_t>(f)]; }
     Inputs view() const;
 };
 
-// Whether `a` and `b` calculate the same: the same configuration and fluid, and the same text in
-// every field that configuration reads (the others may differ, as nothing reads them).
+// Whether `a` and `b` calculate the same: the same model and configuration, and the same text in
+// every input that model and configuration read (the others may differ, as nothing reads them):
+// for Classic the fluid and the fields; for the refined models the fields but the velocities a
+// mass flow replaces, and each stream's inputs that are read.
 bool sameCalculation(const InputTexts& a, const InputTexts& b);
 
 // The number of every field, indexed by Field; 0 for the fields a configuration does not read.

@@ -16,23 +16,6 @@ using fluids::Kind;
 
 constexpr double pi = std::numbers::pi;
 
-constexpr std::array<std::string_view, 2> streamKeys{"inner", "annulus"};
-constexpr std::array<std::string_view, streamInputCount> inputKeys{
-    "fluid",     "pressure",  "fraction",      "flow",         "mass_flow",
-    "density",   "viscosity", "specific_heat", "conductivity",
-};
-constexpr std::array<std::string_view, streamInputCount> inputLabels{
-    "fluid",
-    "pressure (bar)",
-    "glycol mass fraction (%)",
-    "flow given as",
-    "mass flow (kg/s)",
-    "density (kg/m³)",
-    "viscosity (Pa·s)",
-    "specific heat (J/(kg·K))",
-    "conductivity (W/(m·K))",
-};
-
 // The correlation each stream's Nu comes from, by stream, regime and entrance effects.
 constexpr std::string_view correlationNames[2][3][2] = {
     {
@@ -54,7 +37,6 @@ constexpr std::string_view correlationNames[2][3][2] = {
 };
 
 std::size_t index(Stream s) { return static_cast<std::size_t>(s); }
-std::size_t index(StreamInput i) { return static_cast<std::size_t>(i); }
 
 [[noreturn]] void fail(const std::string& message, std::uint64_t fields)
 {
@@ -66,7 +48,7 @@ std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\
 // "Inner mass flow (kg/s)": how a message names a stream's input, as its accessible name does.
 std::string inputName(Stream s, StreamInput i)
 {
-    return std::string(s == Stream::Inner ? "Inner " : "Annulus ") + std::string(inputLabels[index(i)]);
+    return std::string(s == Stream::Inner ? "Inner " : "Annulus ") + std::string(streamInputLabel(i));
 }
 
 // A temperature in °C with `decimals` decimals, a negative one with the minus sign "−", as the
@@ -127,7 +109,7 @@ void checkWall(const Side& side, double T_w)
     const End end = above ? range.highEnd : range.lowEnd;
     const double limit = above ? range.high : range.low;
     const auto [wall, bound] = celsiusApart(T_w, limit);
-    const std::string word(streamKeys[index(side.stream)]);
+    const std::string word(streamKey(side.stream));
     std::string message = "the " + word + " side of the wall is at " + wall + " °C, " + (above ? "above " : "below ");
     std::uint64_t marks = bit(Field::T_bi) | bit(Field::T_bo);
     switch (end) {
@@ -156,7 +138,7 @@ fluids::State wallState(const Side& side, double T_w)
     try {
         return side.in.medium.properties(T_w);
     } catch (const Failure& failure) {
-        fail("the " + std::string(streamKeys[index(side.stream)]) + " side of the wall is at "
+        fail("the " + std::string(streamKey(side.stream)) + " side of the wall is at "
                  + celsius(T_w, 1) + " °C: " + failure.what(),
              bit(Field::T_bi) | bit(Field::T_bo));
     }
@@ -250,61 +232,6 @@ bool finite(const Maybe& x) { return !x || std::isfinite(*x); }
 
 } // namespace
 
-std::optional<Model> modelOf(std::string_view t)
-{
-    for (int i = 0; i < modelCount; ++i)
-        if (modelTexts[static_cast<std::size_t>(i)] == t)
-            return static_cast<Model>(i);
-    return std::nullopt;
-}
-
-std::optional<Flow> flowOf(std::string_view t)
-{
-    if (t == flowTexts[0])
-        return Flow::Velocity;
-    if (t == flowTexts[1])
-        return Flow::MassFlow;
-    return std::nullopt;
-}
-
-std::string_view streamKey(Stream s) { return streamKeys[index(s)]; }
-std::string_view streamInputKey(StreamInput i) { return inputKeys[index(i)]; }
-std::string_view streamInputLabel(StreamInput i) { return inputLabels[index(i)]; }
-
-std::string& StreamTexts::operator[](StreamInput i)
-{
-    return const_cast<std::string&>(std::as_const(*this)[i]);
-}
-
-const std::string& StreamTexts::operator[](StreamInput i) const
-{
-    switch (i) {
-    case StreamInput::Fluid: return fluid;
-    case StreamInput::Pressure: return pressure;
-    case StreamInput::Fraction: return fraction;
-    case StreamInput::Flow: return flow;
-    case StreamInput::MassFlow: return mass_flow;
-    case StreamInput::Density: return density;
-    case StreamInput::Viscosity: return viscosity;
-    case StreamInput::SpecificHeat: return specific_heat;
-    case StreamInput::Conductivity: return conductivity;
-    }
-    return fluid;
-}
-
-bool reads(const StreamTexts& texts, StreamInput i)
-{
-    const std::optional<Kind> kind = fluids::kindOf(texts.fluid);
-    switch (i) {
-    case StreamInput::Fluid:
-    case StreamInput::Flow: return true;
-    case StreamInput::Pressure: return kind && fluids::readsPressure(*kind);
-    case StreamInput::Fraction: return kind && fluids::hasFraction(*kind);
-    case StreamInput::MassFlow: return flowOf(texts.flow) == Flow::MassFlow;
-    default: return kind == Kind::Own;
-    }
-}
-
 StreamNumbers readStream(Stream s, const StreamTexts& texts)
 {
     StreamNumbers n;
@@ -393,21 +320,11 @@ RefinedStreams readStreams(const StreamsTexts& texts)
 
 namespace {
 
-std::uint64_t unreadVelocities(std::optional<Flow> inner, std::optional<Flow> annulus)
-{
-    return (inner == Flow::MassFlow ? bit(Field::v_i) : 0) | (annulus == Flow::MassFlow ? bit(Field::v_o) : 0);
-}
-
 } // namespace
-
-std::uint64_t unreadFields(const StreamsTexts& texts)
-{
-    return unreadVelocities(flowOf(texts.inner.flow), flowOf(texts.annulus.flow));
-}
 
 std::uint64_t unreadFields(const RefinedStreams& streams)
 {
-    return unreadVelocities(streams.inner.flow, streams.annulus.flow);
+    return unreadFields(streams.inner.flow, streams.annulus.flow);
 }
 
 RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const RefinedStreams& streams,
@@ -611,6 +528,11 @@ Calculation calculate(Model model, const Inputs& in, const StreamsTexts& streams
     const Numbers numbers = readNumbers(in, unreadFields(streams));
     c.road = refinedRoad(model, in.configuration, numbers, readStreams(streams));
     return c;
+}
+
+Calculation calculateWhole(const InputTexts& in)
+{
+    return calculate(in.model, in.view(), in.streams);
 }
 
 } // namespace thermal

@@ -18,6 +18,7 @@
 #include "thermal/fluids/fluid.h"
 #include "thermal/hydraulics.h"
 #include "thermal/overall.h"
+#include "thermal/streams.h"
 #include "thermal/sweep.h"
 #include "thermal/validity.h"
 
@@ -31,71 +32,6 @@
 #include <vector>
 
 namespace thermal {
-
-enum class Model : std::uint8_t { Classic, Refined, RefinedWithEntrance };
-inline constexpr int modelCount = 3;
-// The model menu's texts, in Model's order.
-inline constexpr std::array<std::string_view, modelCount> modelTexts{
-    "Classic", "Refined", "Refined with entrance effects"};
-constexpr std::string_view text(Model m) { return modelTexts[static_cast<std::size_t>(m)]; }
-// The model whose menu text is `text`; none for any other text.
-std::optional<Model> modelOf(std::string_view text);
-constexpr bool hasEntranceEffects(Model m) { return m == Model::RefinedWithEntrance; }
-
-// How a stream's flow is given: by the main window's velocity field, or by its mass flow.
-enum class Flow : std::uint8_t { Velocity, MassFlow };
-inline constexpr std::array<std::string_view, 2> flowTexts{"Velocity (main window)", "Mass flow"};
-std::optional<Flow> flowOf(std::string_view text);
-
-// A stream's own inputs, as the Streams window and the case files hold them.
-enum class StreamInput : std::uint8_t {
-    Fluid, Pressure, Fraction, Flow, MassFlow, Density, Viscosity, SpecificHeat, Conductivity,
-};
-inline constexpr int streamInputCount = 9;
-
-// The bits of the streams' inputs in Failure::fields: the inner stream's from bit 24, the
-// annulus's after them, above the main window's fields and the exchanger's inputs.
-inline constexpr unsigned firstStreamBit = 24;
-constexpr std::uint64_t bit(Stream s, StreamInput i)
-{
-    return std::uint64_t{1} << (firstStreamBit + streamInputCount * static_cast<unsigned>(s)
-                                + static_cast<unsigned>(i));
-}
-
-// "inner", "annulus": the case file's key of a stream, and its widgets' prefix ("inner_").
-std::string_view streamKey(Stream s);
-// The case file's key of an input, and its widget's name after the prefix: "mass_flow".
-std::string_view streamInputKey(StreamInput i);
-// What the Streams window calls an input: "mass flow (kg/s)".
-std::string_view streamInputLabel(StreamInput i);
-
-// A stream's inputs as typed, every text kept exactly (UTF-8).
-struct StreamTexts {
-    std::string fluid{fluids::text(fluids::Kind::Water)};
-    std::string pressure{"1.01325"}; // bar
-    std::string fraction{"30"};      // glycol mass fraction, %
-    std::string flow{flowTexts[0]};
-    std::string mass_flow;           // kg/s
-    std::string density, viscosity, specific_heat, conductivity; // "Fluid of your own"
-
-    std::string& operator[](StreamInput i);
-    const std::string& operator[](StreamInput i) const;
-    bool operator==(const StreamTexts&) const = default;
-};
-
-struct StreamsTexts {
-    StreamTexts inner, annulus;
-
-    StreamTexts& operator[](Stream s) { return s == Stream::Inner ? inner : annulus; }
-    const StreamTexts& operator[](Stream s) const { return s == Stream::Inner ? inner : annulus; }
-    bool operator==(const StreamsTexts&) const = default;
-};
-
-// Whether the refined models read input `i` of a stream typed as `texts`: the fluid and the flow
-// always, the pressure for water and air, the fraction for the glycol solutions,
-// the mass flow when the flow is given by it, the four properties for a fluid of the user's own.
-// An input that is not read may hold anything.
-bool reads(const StreamTexts& texts, StreamInput i);
 
 // A stream's inputs as numbers.
 struct StreamNumbers {
@@ -231,5 +167,7 @@ struct Calculation {
 // anything new of `in`); the refined models read the main window's fields but the fluid menu and
 // the velocities that a mass flow replaces, then each stream's inputs, then go the refined road.
 Calculation calculate(Model model, const Inputs& in, const StreamsTexts& streams);
+// The same with the model and the streams that `in` holds.
+Calculation calculateWhole(const InputTexts& in);
 
 } // namespace thermal

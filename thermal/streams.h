@@ -1,0 +1,95 @@
+#pragma once
+// The model a calculation takes, and each stream's own inputs as the user types them: its fluid,
+// pressure, glycol fraction, how its flow is given and, for a fluid of the user's own, its
+// properties. Kept as texts, like the fields, so that a case file holds them character for
+// character. The Classic model reads none of them.
+
+#include "thermal/field.h"
+#include "thermal/fluids/fluid.h"
+#include "thermal/stream.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace thermal {
+
+enum class Model : std::uint8_t { Classic, Refined, RefinedWithEntrance };
+inline constexpr int modelCount = 3;
+// The model menu's texts, in Model's order.
+inline constexpr std::array<std::string_view, modelCount> modelTexts{
+    "Classic", "Refined", "Refined with entrance effects"};
+constexpr std::string_view text(Model m) { return modelTexts[static_cast<std::size_t>(m)]; }
+// The model whose menu text is `text`; none for any other text.
+std::optional<Model> modelOf(std::string_view text);
+constexpr bool hasEntranceEffects(Model m) { return m == Model::RefinedWithEntrance; }
+
+// How a stream's flow is given: by the main window's velocity field, or by its mass flow.
+enum class Flow : std::uint8_t { Velocity, MassFlow };
+inline constexpr std::array<std::string_view, 2> flowTexts{"Velocity (main window)", "Mass flow"};
+std::optional<Flow> flowOf(std::string_view text);
+
+// A stream's own inputs, as the Streams window and the case files hold them.
+enum class StreamInput : std::uint8_t {
+    Fluid, Pressure, Fraction, Flow, MassFlow, Density, Viscosity, SpecificHeat, Conductivity,
+};
+inline constexpr int streamInputCount = 9;
+
+// The bits of the streams' inputs in Failure::fields: the inner stream's from bit 24, the
+// annulus's after them, above the main window's fields and the exchanger's inputs.
+inline constexpr unsigned firstStreamBit = 24;
+constexpr std::uint64_t bit(Stream s, StreamInput i)
+{
+    return std::uint64_t{1} << (firstStreamBit + streamInputCount * static_cast<unsigned>(s)
+                                + static_cast<unsigned>(i));
+}
+
+// "inner", "annulus": the case file's key of a stream, and its widgets' prefix ("inner_").
+std::string_view streamKey(Stream s);
+// The case file's key of an input, and its widget's name after the prefix: "mass_flow".
+std::string_view streamInputKey(StreamInput i);
+// What the Streams window calls an input: "mass flow (kg/s)".
+std::string_view streamInputLabel(StreamInput i);
+
+// A stream's inputs as typed, every text kept exactly (UTF-8).
+struct StreamTexts {
+    std::string fluid{fluids::text(fluids::Kind::Water)};
+    std::string pressure{"1.01325"}; // bar
+    std::string fraction{"30"};      // glycol mass fraction, %
+    std::string flow{flowTexts[0]};
+    std::string mass_flow;           // kg/s
+    std::string density, viscosity, specific_heat, conductivity; // "Fluid of your own"
+
+    std::string& operator[](StreamInput i);
+    const std::string& operator[](StreamInput i) const;
+    bool operator==(const StreamTexts&) const = default;
+};
+
+struct StreamsTexts {
+    StreamTexts inner, annulus;
+
+    StreamTexts& operator[](Stream s) { return s == Stream::Inner ? inner : annulus; }
+    const StreamTexts& operator[](Stream s) const { return s == Stream::Inner ? inner : annulus; }
+    bool operator==(const StreamsTexts&) const = default;
+};
+
+// Whether the refined models read input `i` of a stream typed as `texts`: the fluid and the flow
+// always, the pressure for water and air, the fraction for the glycol solutions,
+// the mass flow when the flow is given by it, the four properties for a fluid of the user's own.
+// An input that is not read may hold anything.
+bool reads(const StreamTexts& texts, StreamInput i);
+
+// The streams as they start: both of `fluid` (the fluid menu's text, "Air" or "Water"), at
+// 1 atm, 30 %, flowing at the main window's velocities. A case whose streams are these was never
+// given streams of its own.
+StreamsTexts startingStreams(std::string_view fluid);
+
+// The main window's fields that the refined models do not read for `texts`: the velocity of each
+// stream whose flow is given by its mass flow (a bit per Field).
+std::uint64_t unreadFields(const StreamsTexts& texts);
+// The same for streams whose flows are given as `inner` and `annulus`.
+std::uint64_t unreadFields(std::optional<Flow> inner, std::optional<Flow> annulus);
+
+} // namespace thermal
