@@ -138,6 +138,11 @@ Numbers pairingNumbers(const Design& d, const PipeRow& inner, const PipeRow& out
     return n;
 }
 
+Maybe times(const Maybe& x, double factor)
+{
+    return x ? Maybe(*x * factor) : Maybe();
+}
+
 // The sizing of one pairing's numbers, and the quantities the design takes of it.
 struct Sized {
     double v_i, v_o, Ui, Uo, L, sections, T_i_out, T_o_out;
@@ -160,15 +165,27 @@ Sized sizeClassic(const Design& d, Numbers n)
             r.T_i_out_sections, r.T_o_out_sections, h.inner.dP, h.inner.power, h.annulus.dP, h.annulus.power};
 }
 
+// The refined models: each stream's velocity from its mass flow at its own density is the road's
+// (RefinedStream::mass_flow), and the road the sizing ends on is at the length it needs, not at
+// one section.
+Sized sizeRefined(const Design& d, const Numbers& n)
+{
+    const ExchangerResult r = exchange(d.model, d.configuration(), n, d.streams, d.exchanger);
+    const RefinedRoad& road = *r.refined;
+    const auto perSection = [&](const StreamResult& s, const Maybe& x) {
+        return times(x, d.inputs.section_length / s.length);
+    };
+    return {road.inner.velocity, road.annulus.velocity, r.Ui, r.Uo, r.L_i, r.sections,
+            r.T_i_out_sections, r.T_o_out_sections,
+            perSection(road.inner, road.inner.hydraulics.dP), perSection(road.inner, road.inner.hydraulics.power),
+            perSection(road.annulus, road.annulus.hydraulics.dP),
+            perSection(road.annulus, road.annulus.hydraulics.power)};
+}
+
 // The sizing of the model the design takes.
 Sized size(const Design& d, const Numbers& n)
 {
-    return sizeClassic(d, n);
-}
-
-Maybe times(const Maybe& x, double factor)
-{
-    return x ? Maybe(*x * factor) : Maybe();
+    return d.model == Model::Classic ? sizeClassic(d, n) : sizeRefined(d, n);
 }
 
 // π/4·(D_o² − D_i²) of a row, m².
@@ -234,8 +251,10 @@ Design readDesign(const InputTexts& in, const ExchangerTexts& exchanger, const D
     d.model = in.model;
     // The pairings take the thick-wall forms, which name their fields alike.
     constexpr int form = 1;
-    d.T_bi = field(in, Field::T_bi, form);
-    d.T_bo = field(in, Field::T_bo, form);
+    if (d.model == Model::Classic) {
+        d.T_bi = field(in, Field::T_bi, form);
+        d.T_bo = field(in, Field::T_bo, form);
+    }
     d.e_i = field(in, Field::e_i, form);
     d.e_o = field(in, Field::e_o, form);
     if (d.model == Model::Classic) {
@@ -244,10 +263,11 @@ Design readDesign(const InputTexts& in, const ExchangerTexts& exchanger, const D
         // pairing.
         properties(d.fluid, d.T_bi, d.T_bo);
     } else {
-        d.streams = readStreams(in.streams);
-        fail("the design's sizing with the " + std::string(text(d.model))
-                 + " model comes with the refined exchanger: pick \"Classic\"",
-             0);
+        // The design's mass flows take the place of the streams' flows, which are not read.
+        StreamsTexts streams = in.streams;
+        for (StreamTexts* s : {&streams.inner, &streams.annulus})
+            s->flow = flowTexts[0];
+        d.streams = readStreams(streams);
     }
     d.exchanger = readExchangerInputs(exchanger);
     if (!isSizing(d.exchanger.asked))

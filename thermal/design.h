@@ -97,7 +97,7 @@ struct Design {
     Model model = Model::Classic;
     std::string fluid;      // Classic: "Air" or "Water"
     RefinedStreams streams; // the refined models: both given by the design's mass flows
-    double T_bi = 0, T_bo = 0; // °C
+    double T_bi = 0, T_bo = 0; // °C; Classic only
     double e_i = 0, e_o = 0;   // mm
     ExchangerInputs exchanger; // a sizing: a length for an outlet or for a duty
     DesignInputs inputs;
@@ -106,10 +106,10 @@ struct Design {
     int configuration() const { return inputs.R_fi != 0 || inputs.R_fo != 0 ? 1 : 2; }
 };
 
-// Reads the main window's T_bi, T_bo, ε_i and ε_o, for the refined models the streams, then the
-// exchanger's inputs and the design's. Throws Failure at the first input that fails, marked as
-// where it is read; the exchanger must be asked for a length ("Asked for"), and the refined
-// models' sizing must be in this build.
+// Reads for Classic the main window's T_bi and T_bo, then ε_i and ε_o, for the refined models the
+// streams' fluids (not their flows: the design's mass flows replace them), then the exchanger's
+// inputs and the design's. Throws Failure at the first input that fails, marked as where it is
+// read; the exchanger must be asked for a length ("Asked for").
 Design readDesign(const InputTexts& in, const ExchangerTexts& exchanger, const DesignTexts& design);
 
 // Why a pairing is out of the design.
@@ -149,11 +149,14 @@ inline constexpr double steelDensity = 7850;
 // exceeds the inner row's D_o. The sized fields are empty.
 std::vector<DesignPairing> designPairings(const Design& d);
 
-// Sizes pairing `p` in place: the velocities from the mass flows (v = ṁ/(ρ·A_c)), the exchange's
-// sizing at section-length sections (thermal::exchange), N of them, their outlets, the
-// over-design, each stream's ΔP and pumping power over N sections at the sizing's bulk means, and
-// the steel, 7850 kg/m³ × π/4·(D_o² − D_i²) × N·section for each pipe. Never throws: a pairing that
-// cannot be sized is out, with the failure's message as why.
+// Sizes pairing `p` in place: the velocities from the mass flows (v = ṁ/(ρ·A_c): for Classic at
+// the one fluid's density at the mean of T_bi and T_bo, for the refined models at each stream's
+// own, which the road finds), the exchange's sizing (thermal::exchange) with the section length
+// as the typed lengths, N = ⌈L/section⌉ sections, their outlets, the over-design, each stream's ΔP
+// and pumping power over N sections at the sizing's bulk means (a section's times N; refined, the
+// road's at the length needed times N·section/L), and the steel, 7850 kg/m³ ×
+// π/4·(D_o² − D_i²) × N·section for each pipe. Never throws: a pairing that cannot be sized is out,
+// with the failure's message as why.
 void sizePairing(const Design& d, DesignPairing& p);
 
 // The result of a search.
