@@ -25,16 +25,21 @@ using thermal::Out;
 Q_DECLARE_METATYPE(thermal::DesignTexts)
 Q_DECLARE_METATYPE(thermal::ExchangerTexts)
 Q_DECLARE_METATYPE(thermal::DesignInput)
+Q_DECLARE_METATYPE(thermal::Model)
 
 namespace {
 
 constexpr double pi = std::numbers::pi;
 
-thermal::InputTexts mainWindow(const char* fluid = "Water")
+thermal::InputTexts mainWindow(const char* fluid = "Water", thermal::Model model = thermal::Model::Classic,
+                               const char* annulusFluid = "Engine oil")
 {
     thermal::InputTexts in;
     in.configuration = 2;
     in.fluid = fluid;
+    in.model = model;
+    in.streams.inner.fluid = fluid;
+    in.streams.annulus.fluid = annulusFluid;
     in[Field::T_bi] = "65";
     in[Field::T_bo] = "35";
     in[Field::e_i] = "0.045";
@@ -80,26 +85,47 @@ DesignPairing byHand(const thermal::Design& d, int i, int o)
         n[at(Field::e7)] = d.inputs.R_fi;
         n[at(Field::e8)] = d.inputs.R_fo;
     }
-    const double rho = thermal::properties(d.fluid, d.T_bi, d.T_bo).density;
-    const double D = n[at(Field::e1)] / 1000, D_o1 = n[at(Field::e3)] / 1000, D_i2 = n[at(Field::e2)] / 1000;
-    n[at(Field::v_i)] = d.inputs.m_i / (rho * (pi / 4 * (D * D)));
-    n[at(Field::v_o)] = d.inputs.m_o / (rho * (pi / 4 * (D_i2 * D_i2 - D_o1 * D_o1)));
+    const bool classic = d.model == thermal::Model::Classic;
+    if (classic) {
+        const double rho = thermal::properties(d.fluid, d.T_bi, d.T_bo).density;
+        const double D = n[at(Field::e1)] / 1000, D_o1 = n[at(Field::e3)] / 1000, D_i2 = n[at(Field::e2)] / 1000;
+        n[at(Field::v_i)] = d.inputs.m_i / (rho * (pi / 4 * (D * D)));
+        n[at(Field::v_o)] = d.inputs.m_o / (rho * (pi / 4 * (D_i2 * D_i2 - D_o1 * D_o1)));
+    }
 
     DesignPairing p;
     p.inner = i;
     p.outer = o;
     thermal::ExchangerResult r;
     try {
-        r = thermal::exchange(configuration, d.fluid, n, d.exchanger);
+        r = classic ? thermal::exchange(configuration, d.fluid, n, d.exchanger)
+                    : thermal::exchange(d.model, configuration, n, d.streams, d.exchanger);
     } catch (const thermal::Failure& failure) {
         p.out = std::string_view(failure.what()).starts_with("Target") ? Out::Target : Out::Road;
         p.why = failure.what();
         return p;
     }
-    const thermal::Hydraulics h = thermal::hydraulics(r.road, configuration);
     const double N = r.sections;
-    p.v_i = n[at(Field::v_i)];
-    p.v_o = n[at(Field::v_o)];
+    if (classic) {
+        // The road is at one section: N of them.
+        const thermal::Hydraulics h = thermal::hydraulics(r.road, configuration);
+        p.v_i = n[at(Field::v_i)];
+        p.v_o = n[at(Field::v_o)];
+        p.dP_i = *h.inner.dP * N;
+        p.dP_o = *h.annulus.dP * N;
+        p.P_i = *h.inner.power * N;
+        p.P_o = *h.annulus.power * N;
+    } else {
+        // The road is at the length it ends on: per section of it, then N of them.
+        const thermal::RefinedRoad& road = *r.refined;
+        p.v_i = road.inner.velocity;
+        p.v_o = road.annulus.velocity;
+        const double inner = section / road.inner.length, annulus = section / road.annulus.length;
+        p.dP_i = *road.inner.hydraulics.dP * inner * N;
+        p.dP_o = *road.annulus.hydraulics.dP * annulus * N;
+        p.P_i = *road.inner.hydraulics.power * inner * N;
+        p.P_o = *road.annulus.hydraulics.power * annulus * N;
+    }
     p.Ui = r.Ui;
     p.Uo = r.Uo;
     p.L = r.L_i;
@@ -107,10 +133,6 @@ DesignPairing byHand(const thermal::Design& d, int i, int o)
     p.overDesign = (N * section - r.L_i) / r.L_i;
     p.T_i_out = r.T_i_out_sections;
     p.T_o_out = r.T_o_out_sections;
-    p.dP_i = *h.inner.dP * N;
-    p.dP_o = *h.annulus.dP * N;
-    p.P_i = *h.inner.power * N;
-    p.P_o = *h.annulus.power * N;
     p.power = *p.P_i + *p.P_o;
     const auto ring = [](const thermal::PipeRow& row) {
         const double D_o = mm(row.doHundredths) / 1000, D_i = mm(row.diHundredths()) / 1000;
@@ -181,6 +203,7 @@ private slots:
 void TestDesign::againstPlainLoop_data()
 {
     QTest::addColumn<QString>("fluid");
+    QTest::addColumn<thermal::Model>("model");
     QTest::addColumn<ExchangerTexts>("exchanger");
     QTest::addColumn<DesignTexts>("design");
     QTest::addColumn<int>("threads");
@@ -197,25 +220,39 @@ void TestDesign::againstPlainLoop_data()
     ranged.inner_dn_max = "50";
     ranged.outer_dn_min = "40";
     ranged.outer_dn_max = "100";
+    const thermal::Model classic = thermal::Model::Classic;
     QTest::newRow("water, counterflow, inner outlet, both threads")
-        << "Water" << innerOutlet << flows("0.5", "0.8") << 2;
-    QTest::newRow("the same on one thread") << "Water" << innerOutlet << flows("0.5", "0.8") << 1;
-    QTest::newRow("pressure drops limited") << "Water" << innerOutlet << limited << 2;
-    QTest::newRow("fouling: configuration 1") << "Water" << innerOutlet << fouled << 2;
+        << "Water" << classic << innerOutlet << flows("0.5", "0.8") << 2;
+    QTest::newRow("the same on one thread") << "Water" << classic << innerOutlet << flows("0.5", "0.8") << 1;
+    QTest::newRow("pressure drops limited") << "Water" << classic << innerOutlet << limited << 2;
+    QTest::newRow("fouling: configuration 1") << "Water" << classic << innerOutlet << fouled << 2;
     QTest::newRow("DN ranges, parallel flow for a duty")
-        << "Water" << ExchangerTexts{"Parallel flow", "20", "90", "Length for a duty", "40000"} << ranged << 3;
+        << "Water" << classic << ExchangerTexts{"Parallel flow", "20", "90", "Length for a duty", "40000"} << ranged << 3;
     QTest::newRow("air, annulus outlet, laminar to turbulent")
-        << "Air" << ExchangerTexts{"Counterflow", "120", "20", "Length for an annulus outlet", "60"}
+        << "Air" << classic << ExchangerTexts{"Counterflow", "120", "20", "Length for an annulus outlet", "60"}
         << flows("0.05", "0.05") << 2;
+    // Water in the tube takes the heat of engine oil in the annulus, each at its own temperature.
+    const ExchangerTexts oil{"Counterflow", "20", "100", "Length for an annulus outlet", "60"};
+    DesignTexts oilLimited = flows("0.5", "0.8");
+    oilLimited.dp_max_o = "50";
+    oilLimited.inner_dn_max = "50";
+    oilLimited.R_fo = "0.0002";
+    QTest::newRow("refined: water and engine oil") << "Water" << thermal::Model::Refined << oil << oilLimited << 2;
+    DesignTexts water = flows("0.3", "0.4");
+    water.outer_dn_max = "80";
+    QTest::newRow("refined with entrance effects: parallel flow, laminar oil")
+        << "Water" << thermal::Model::RefinedWithEntrance
+        << ExchangerTexts{"Parallel flow", "85", "15", "Length for a duty", "30000"} << water << 2;
 }
 
 void TestDesign::againstPlainLoop()
 {
     QFETCH(QString, fluid);
+    QFETCH(thermal::Model, model);
     QFETCH(ExchangerTexts, exchanger);
     QFETCH(DesignTexts, design);
     QFETCH(int, threads);
-    const thermal::Design d = thermal::readDesign(mainWindow(fluid.toUtf8().constData()), exchanger, design);
+    const thermal::Design d = thermal::readDesign(mainWindow(fluid.toUtf8().constData(), model), exchanger, design);
     const DesignResult r = search(d, threads);
     QVERIFY(!r.cancelled);
 
