@@ -198,6 +198,8 @@ private slots:
     void cancelled();
     void newerSearchIsWhole();
     void table();
+    void designedInputs_data();
+    void designedInputs();
 };
 
 void TestDesign::againstPlainLoop_data()
@@ -541,6 +543,55 @@ void TestDesign::table()
     }
     QCOMPARE(r.pairings[0].front, true);
     QVERIFY(outOver->why.starts_with("ΔP_o = "));
+}
+
+void TestDesign::designedInputs_data()
+{
+    QTest::addColumn<thermal::Model>("model");
+    QTest::addColumn<QString>("annulusFlow");
+    QTest::addColumn<ExchangerTexts>("exchanger");
+    QTest::addColumn<DesignTexts>("design");
+
+    DesignTexts fouled = flows("0.5", "0.8");
+    fouled.R_fi = "0.0002";
+    fouled.section_length = "4.5";
+    const ExchangerTexts oil{"Counterflow", "20", "100", "Length for an annulus outlet", "60"};
+    QTest::newRow("classic") << thermal::Model::Classic << "" << innerOutlet << flows("0.5", "0.8");
+    QTest::newRow("classic with fouling") << thermal::Model::Classic << "" << innerOutlet << fouled;
+    QTest::newRow("refined, the annulus by velocity")
+        << thermal::Model::Refined << QString::fromUtf8(thermal::flowTexts[0]) << oil << flows("0.5", "0.8");
+    QTest::newRow("entrance effects, the annulus by mass flow")
+        << thermal::Model::RefinedWithEntrance << QString::fromUtf8(thermal::flowTexts[1]) << oil << fouled;
+}
+
+void TestDesign::designedInputs()
+{
+    // "Use this design": the main window typed as a pairing has it sizes to the pairing's Ui and L
+    // through the exchange of its texts.
+    QFETCH(thermal::Model, model);
+    QFETCH(QString, annulusFlow);
+    QFETCH(ExchangerTexts, exchanger);
+    QFETCH(DesignTexts, design);
+    thermal::InputTexts in = mainWindow("Water", model);
+    in.streams.inner.flow = thermal::flowTexts[1];
+    in.streams.inner.mass_flow = "7"; // the design's mass flow replaces it
+    in.streams.annulus.flow = annulusFlow.toStdString();
+    const thermal::Design d = thermal::readDesign(in, exchanger, design);
+    const DesignResult r = search(d);
+    QVERIFY(r.feasible > 0);
+    for (const DesignPairing& p : {r.pairings.front(), r.pairings[std::size_t(r.feasible - 1)]}) {
+        const thermal::InputTexts typed = thermal::designedInputs(in, d, p);
+        QCOMPARE(typed.configuration, design.R_fi == "0" ? 2 : 1);
+        QCOMPARE(typed[Field::L_i], thermal::roundTripText(*p.sections * d.inputs.section_length));
+        QCOMPARE(typed[Field::e3], thermal::formatHundredths(thermal::pipeRows()[std::size_t(p.inner)].doHundredths));
+        if (model != thermal::Model::Classic)
+            QCOMPARE(typed.streams.inner.mass_flow, std::string("0.5"));
+        const thermal::ExchangerResult again = thermal::exchange(typed, exchanger);
+        const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::abs(b); };
+        QVERIFY2(near(again.Ui, *p.Ui), qPrintable(named(p)));
+        QVERIFY2(near(again.L_i, *p.L), qPrintable(named(p)));
+        QCOMPARE(again.sections, 1.0); // the N sections typed as one length
+    }
 }
 
 QTEST_APPLESS_MAIN(TestDesign)

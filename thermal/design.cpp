@@ -428,6 +428,39 @@ DesignResult searchDesign(const Design& d, const DesignRun& run)
     return arrangeDesign(std::move(pairings));
 }
 
+InputTexts designedInputs(const InputTexts& in, const Design& d, const DesignPairing& p)
+{
+    InputTexts out = in;
+    const PipeRow& inner = pipeRows()[std::size_t(p.inner)];
+    const PipeRow& outer = pipeRows()[std::size_t(p.outer)];
+    out.configuration = d.configuration();
+    const std::pair<Field, int> rows[] = {
+        {Field::e1, inner.diHundredths()}, {Field::e2, outer.diHundredths()}, {Field::e3, inner.doHundredths},
+        {Field::e4, outer.doHundredths},   {Field::e5, inner.tHundredths},    {Field::e6, outer.tHundredths},
+    };
+    for (const auto& [f, hundredths] : rows)
+        out[f] = formatHundredths(hundredths);
+    const std::string length = roundTripText(*p.sections * d.inputs.section_length);
+    out[Field::L_i] = length;
+    out[Field::L_o] = length;
+    if (hasFouling(out.configuration)) {
+        out[Field::e7] = roundTripText(d.inputs.R_fi);
+        out[Field::e8] = roundTripText(d.inputs.R_fo);
+    }
+    const bool classic = d.model == Model::Classic;
+    const std::tuple<Stream, Field, double, const Maybe&> streams[] = {
+        {Stream::Inner, Field::v_i, d.inputs.m_i, p.v_i},
+        {Stream::Annulus, Field::v_o, d.inputs.m_o, p.v_o},
+    };
+    for (const auto& [stream, velocity, massFlow, v] : streams) {
+        if (!classic && flowOf(in.streams[stream].flow) == Flow::MassFlow)
+            out.streams[stream].mass_flow = roundTripText(massFlow);
+        else
+            out[velocity] = roundTripText(*v);
+    }
+    return out;
+}
+
 std::string designTable(const DesignResult& r)
 {
     std::string out = "inner DN\tinner t (mm)\touter DN\touter t (mm)\tv_i (m/s)\tv_o (m/s)\tUi (W/(m²·K))\t"

@@ -189,6 +189,13 @@ struct DesignRun {
 // arranged (arrangeDesign); or a cancelled result where `run.stop` was asked to stop.
 DesignResult searchDesign(const Design& d, const DesignRun& run = {});
 
+// The main window's inputs `in` as pairing `p` of design `d` has them, what "Use this design" types:
+// the thick-wall form of d.configuration(), the rows' four diameters and two walls, both lengths
+// N·section, the fouling resistances where the form has them, the velocity of each stream the
+// main window gives by velocity (both for Classic) and the design's mass flow of each stream it
+// gives by mass flow, each in its shortest round-trip form; everything else as in `in`. `p` must have been sized (its sections and velocities).
+InputTexts designedInputs(const InputTexts& in, const Design& d, const DesignPairing& p);
+
 // What "Copy table" and --design print: the header line
 // `inner DN  inner t (mm)  outer DN  outer t (mm)  v_i (m/s)  v_o (m/s)  Ui (W/(m²·K))
 // Uo (W/(m²·K))  L needed (m)  sections  over-design (%)  dP_i (Pa)  dP_o (Pa)
