@@ -6,6 +6,7 @@
 #include "thermal/number.h"
 #include "thermal/properties.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -26,6 +27,7 @@ Q_DECLARE_METATYPE(thermal::DesignTexts)
 Q_DECLARE_METATYPE(thermal::ExchangerTexts)
 Q_DECLARE_METATYPE(thermal::DesignInput)
 Q_DECLARE_METATYPE(thermal::Model)
+Q_DECLARE_METATYPE(thermal::Out)
 
 namespace {
 
@@ -197,6 +199,7 @@ private slots:
     void inputFailures();
     void cancelled();
     void newerSearchIsWhole();
+    void ties();
     void table();
     void designedInputs_data();
     void designedInputs();
@@ -326,30 +329,43 @@ void TestDesign::againstPlainLoop()
 
 void TestDesign::reasons_data()
 {
+    QTest::addColumn<thermal::Model>("model");
     QTest::addColumn<ExchangerTexts>("exchanger");
     QTest::addColumn<DesignTexts>("design");
-    QTest::addColumn<QString>("why"); // how an out pairing's reason starts
+    QTest::addColumn<Out>("out");
+    QTest::addColumn<QString>("why"); // a pattern of an out pairing's reason
 
+    const thermal::Model classic = thermal::Model::Classic;
     DesignTexts limited = flows("0.5", "0.8");
     limited.dp_max_i = "3";
     DesignTexts limitedAnnulus = flows("0.5", "0.8");
     limitedAnnulus.dp_max_o = "0.5";
     // C_i of 0.5 kg/s of water is about 2.09 kW/K: 60 K give at most about 125 kW.
     QTest::newRow("a duty out of reach")
-        << ExchangerTexts{"Counterflow", "80", "20", "Length for a duty", "200000"} << flows("0.5", "0.8")
-        << "Target Q: the largest possible duty is ";
-    QTest::newRow("ΔP_i above its limit") << innerOutlet << limited << "ΔP_i = ";
-    QTest::newRow("ΔP_o above its limit") << innerOutlet << limitedAnnulus << "ΔP_o = ";
+        << classic << ExchangerTexts{"Counterflow", "80", "20", "Length for a duty", "200000"}
+        << flows("0.5", "0.8") << Out::Target << "^Target Q: the largest possible duty is ";
+    QTest::newRow("ΔP_i above its limit") << classic << innerOutlet << limited << Out::PressureDrop << "^ΔP_i = ";
+    QTest::newRow("ΔP_o above its limit")
+        << classic << innerOutlet << limitedAnnulus << Out::PressureDrop << "^ΔP_o = ";
+    // Engine oil at 140 °C heats water at 1 atm past its boiling point, at the wall or in the
+    // bulk.
+    QTest::newRow("the road fails: water boils at the wall")
+        << thermal::Model::Refined << ExchangerTexts{"Counterflow", "60", "140", "Length for an annulus outlet", "100"}
+        << flows("0.2", "2") << Out::Road
+        << "^(the inner side of the wall is at [0-9.]+ °C, above the boiling point of \"Water\"|\"Water\" boils at "
+           "100.0 °C at 1.01325 bar: the inner stream is at )";
 }
 
 void TestDesign::reasons()
 {
+    QFETCH(thermal::Model, model);
     QFETCH(ExchangerTexts, exchanger);
     QFETCH(DesignTexts, design);
+    QFETCH(Out, out);
     QFETCH(QString, why);
-    const thermal::Design d = thermal::readDesign(mainWindow(), exchanger, design);
+    const thermal::Design d = thermal::readDesign(mainWindow("Water", model), exchanger, design);
     const DesignResult r = search(d);
-    int out = 0;
+    int outs = 0;
     for (const DesignPairing& p : r.pairings) {
         if (p.feasible()) {
             QVERIFY(p.why.empty());
@@ -357,8 +373,9 @@ void TestDesign::reasons()
             QVERIFY(!d.inputs.dp_max_o || *p.dP_o <= *d.inputs.dp_max_o);
             continue;
         }
-        ++out;
-        QVERIFY2(QString::fromStdString(p.why).startsWith(why), p.why.c_str());
+        ++outs;
+        QCOMPARE(p.out, out);
+        QVERIFY2(QString::fromStdString(p.why).contains(QRegularExpression(why)), p.why.c_str());
         if (p.out == Out::PressureDrop) {
             const bool over_i = d.inputs.dp_max_i && *p.dP_i > *d.inputs.dp_max_i;
             const bool over_o = d.inputs.dp_max_o && *p.dP_o > *d.inputs.dp_max_o;
@@ -369,12 +386,11 @@ void TestDesign::reasons()
                      p.why.c_str());
             QVERIFY(p.steel && p.power);
         } else {
-            QCOMPARE(p.out, Out::Target);
             QVERIFY(!p.steel && !p.power && !p.L);
         }
     }
-    QVERIFY(out > 0);
-    QCOMPARE(out, int(r.pairings.size()) - r.feasible);
+    QVERIFY(outs > 0);
+    QCOMPARE(outs, int(r.pairings.size()) - r.feasible);
 }
 
 void TestDesign::inputFailures_data()
@@ -500,6 +516,46 @@ void TestDesign::newerSearchIsWhole()
     QVERIFY(olderResult.pairings.empty());
     QVERIFY(!newerResult.cancelled);
     QCOMPARE(thermal::designTable(newerResult), alone);
+}
+
+void TestDesign::ties()
+{
+    // Pairings equal in steel and power are on the front together; one as heavy and costlier, or
+    // as costly and heavier, is not.
+    struct Point {
+        char name;
+        int inner, outer;
+        double steel, power;
+        bool out;
+    };
+    const Point points[] = {
+        {'G', 0, 1, 0, 0, true},   {'E', 0, 2, 12, 5, false}, {'B', 1, 5, 10, 5, false}, {'A', 1, 3, 10, 5, false},
+        {'H', 2, 4, 9, 7, false},  {'C', 0, 9, 10, 6, false}, {'F', 3, 7, 12, 4, false}, {'D', 4, 6, 8, 7, false},
+        {'I', 0, 0, 0, 0, true},
+    };
+    std::vector<DesignPairing> pairings;
+    std::map<std::pair<int, int>, char> names;
+    for (const Point& x : points) {
+        DesignPairing p;
+        p.inner = x.inner;
+        p.outer = x.outer;
+        if (x.out) {
+            p.out = Out::Road;
+            p.why = "fails";
+        } else {
+            p.steel = x.steel;
+            p.power = x.power;
+        }
+        names[{x.inner, x.outer}] = x.name;
+        pairings.push_back(p);
+    }
+    const DesignResult r = thermal::arrangeDesign(pairings);
+    std::string order;
+    for (const DesignPairing& p : r.pairings)
+        order += names[{p.inner, p.outer}];
+    QCOMPARE(order, std::string("DABFHCEIG"));
+    QCOMPARE(r.front, 4);
+    QCOMPARE(r.feasible, 7);
 }
 
 void TestDesign::table()
