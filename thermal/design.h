@@ -153,10 +153,10 @@ std::vector<DesignPairing> designPairings(const Design& d);
 // the one fluid's density at the mean of T_bi and T_bo, for the refined models at each stream's
 // own, which the road finds), the exchange's sizing (thermal::exchange) with the section length
 // as the typed lengths, N = ⌈L/section⌉ sections, their outlets, the over-design, each stream's ΔP
-// and pumping power over N sections at the sizing's bulk means (a section's times N; refined, the
-// road's at the length needed times N·section/L), and the steel, 7850 kg/m³ ×
-// π/4·(D_o² − D_i²) × N·section for each pipe. Never throws: a pairing that cannot be sized is out,
-// with the failure's message as why.
+// and pumping power over N sections at the sizing's bulk means (N times a section's: Classic's
+// road is at one section, the refined road at the length the sizing ends on, scaled to one), and
+// the steel, 7850 kg/m³ × π/4·(D_o² − D_i²) × N·section for each pipe. Never throws: a pairing that
+// cannot be sized is out, with the failure's message as why.
 void sizePairing(const Design& d, DesignPairing& p);
 
 // The result of a search.
