@@ -295,9 +295,10 @@ template <class At> Step settle(Exchange& x, double T_bi, double T_bo, int& step
         last1 = regime1;
         const double next_i = (x.in.T_i_in + s.T_i_out) / 2;
         const double next_o = (x.in.T_o_in + s.T_o_out) / 2;
-        // A refined sizing takes its next road at the length this step needs.
+        // A refined sizing takes its next road at the length this step needs; a duty of 0 needs
+        // none, and has no road there.
         bool lengthSteady = true;
-        if (x.iteratesLength && s.reachable) {
+        if (x.iteratesLength && s.reachable && s.scale > 0 && std::isfinite(s.scale)) {
             lengthMoves = std::fabs(s.scale - s.at) / s.at;
             lengthSteady = lengthMoves <= lengthSettled;
             x.at = s.scale;
