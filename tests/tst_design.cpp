@@ -132,7 +132,8 @@ DesignPairing byHand(const thermal::Design& d, int i, int o)
     p.Uo = r.Uo;
     p.L = r.L_i;
     p.sections = N;
-    p.overDesign = (N * section - r.L_i) / r.L_i;
+    if (r.L_i > 0)
+        p.overDesign = (N * section - r.L_i) / r.L_i;
     p.T_i_out = r.T_i_out_sections;
     p.T_o_out = r.T_o_out_sections;
     p.power = *p.P_i + *p.P_o;
@@ -236,6 +237,10 @@ void TestDesign::againstPlainLoop_data()
     QTest::newRow("air, annulus outlet, laminar to turbulent")
         << "Air" << classic << ExchangerTexts{"Counterflow", "120", "20", "Length for an annulus outlet", "60"}
         << flows("0.05", "0.05") << 2;
+    // No duty needs no length: no sections, no steel, no pumping, every pairing on the front.
+    QTest::newRow("a duty of 0") << "Water" << classic
+                                 << ExchangerTexts{"Counterflow", "80", "20", "Length for a duty", "0"}
+                                 << flows("0.5", "0.8") << 2;
     // Water in the tube takes the heat of engine oil in the annulus, each at its own temperature.
     const ExchangerTexts oil{"Counterflow", "20", "100", "Length for an annulus outlet", "60"};
     DesignTexts oilLimited = flows("0.5", "0.8");
@@ -295,9 +300,10 @@ void TestDesign::againstPlainLoop()
         };
         for (const auto& [name, member] : values)
             QVERIFY2(same(p.*member, x.*member), qPrintable(named(p) + ": " + name));
-        QVERIFY2(*p.sections >= 1 && *p.sections * d.inputs.section_length >= *p.L
-                     && (*p.sections - 1) * d.inputs.section_length < *p.L,
-                 qPrintable(named(p)));
+        if (*p.L > 0)
+            QVERIFY2(*p.sections >= 1 && *p.sections * d.inputs.section_length >= *p.L
+                         && (*p.sections - 1) * d.inputs.section_length < *p.L,
+                     qPrintable(named(p)));
         feasible += p.feasible();
     }
     QCOMPARE(r.feasible, feasible);

@@ -21,7 +21,7 @@
 #include "thermal/streams.h"
 
 #include <array>
-#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
