@@ -1,0 +1,660 @@
+// The design search: against a plain loop over the pairings that sizes each with the exchange
+// itself (the same rows, the same numbers to the bit), its front checked by the front's
+// definition and its order by the list's, the limits and the reasons a pairing is out, the
+// inputs' failures, a search stopped and a newer one that is whole, and the table read back.
+#include "thermal/design.h"
+#include "thermal/number.h"
+#include "thermal/properties.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <thread>
+
+using thermal::DesignInput;
+using thermal::DesignPairing;
+using thermal::DesignResult;
+using thermal::DesignTexts;
+using thermal::ExchangerTexts;
+using thermal::Field;
+using thermal::Maybe;
+using thermal::Out;
+
+Q_DECLARE_METATYPE(thermal::DesignTexts)
+Q_DECLARE_METATYPE(thermal::ExchangerTexts)
+Q_DECLARE_METATYPE(thermal::DesignInput)
+Q_DECLARE_METATYPE(thermal::Model)
+Q_DECLARE_METATYPE(thermal::Out)
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+thermal::InputTexts mainWindow(const char* fluid = "Water", thermal::Model model = thermal::Model::Classic,
+                               const char* annulusFluid = "Engine oil")
+{
+    thermal::InputTexts in;
+    in.configuration = 2;
+    in.fluid = fluid;
+    in.model = model;
+    in.streams.inner.fluid = fluid;
+    in.streams.annulus.fluid = annulusFluid;
+    in[Field::T_bi] = "65";
+    in[Field::T_bo] = "35";
+    in[Field::e_i] = "0.045";
+    in[Field::e_o] = "0.05";
+    return in;
+}
+
+DesignTexts flows(const char* m_i, const char* m_o)
+{
+    DesignTexts t;
+    t.m_i = m_i;
+    t.m_o = m_o;
+    return t;
+}
+
+const ExchangerTexts innerOutlet{"Counterflow", "80", "20", "Length for an inner outlet", "50"};
+
+std::size_t at(Field f) { return static_cast<std::size_t>(f); }
+
+double mm(int hundredths) { return hundredths / 100.0; }
+
+// What a pairing of rows `i` and `o` gives, worked out here from its definition with the exchange
+// called alone: the numbers as the form would hold them, the velocities ṁ/(ρ·A_c) at the density
+// of the mean of T_bi and T_bo, N = ⌈scale⌉ sections of the section length, their pressure drops N
+// times a section's at the sizing's means, the steel of both pipes.
+DesignPairing byHand(const thermal::Design& d, int i, int o)
+{
+    const thermal::PipeRow& inner = thermal::pipeRows()[std::size_t(i)];
+    const thermal::PipeRow& outer = thermal::pipeRows()[std::size_t(o)];
+    const bool fouled = d.inputs.R_fi != 0 || d.inputs.R_fo != 0;
+    const int configuration = fouled ? 1 : 2;
+    const double section = d.inputs.section_length;
+    thermal::Numbers n{};
+    n[at(Field::L_i)] = n[at(Field::L_o)] = section;
+    n[at(Field::e_i)] = d.e_i;
+    n[at(Field::e_o)] = d.e_o;
+    n[at(Field::T_bi)] = d.T_bi;
+    n[at(Field::T_bo)] = d.T_bo;
+    n[at(Field::e1)] = mm(inner.diHundredths());
+    n[at(Field::e2)] = mm(outer.diHundredths());
+    n[at(Field::e3)] = mm(inner.doHundredths);
+    if (fouled) {
+        n[at(Field::e7)] = d.inputs.R_fi;
+        n[at(Field::e8)] = d.inputs.R_fo;
+    }
+    const bool classic = d.model == thermal::Model::Classic;
+    if (classic) {
+        const double rho = thermal::properties(d.fluid, d.T_bi, d.T_bo).density;
+        const double D = n[at(Field::e1)] / 1000, D_o1 = n[at(Field::e3)] / 1000, D_i2 = n[at(Field::e2)] / 1000;
+        n[at(Field::v_i)] = d.inputs.m_i / (rho * (pi / 4 * (D * D)));
+        n[at(Field::v_o)] = d.inputs.m_o / (rho * (pi / 4 * (D_i2 * D_i2 - D_o1 * D_o1)));
+    }
+
+    DesignPairing p;
+    p.inner = i;
+    p.outer = o;
+    thermal::ExchangerResult r;
+    try {
+        r = classic ? thermal::exchange(configuration, d.fluid, n, d.exchanger)
+                    : thermal::exchange(d.model, configuration, n, d.streams, d.exchanger);
+    } catch (const thermal::Failure& failure) {
+        p.out = std::string_view(failure.what()).starts_with("Target") ? Out::Target : Out::Road;
+        p.why = failure.what();
+        return p;
+    }
+    const double N = r.sections;
+    if (classic) {
+        // The road is at one section: N of them.
+        const thermal::Hydraulics h = thermal::hydraulics(r.road, configuration);
+        p.v_i = n[at(Field::v_i)];
+        p.v_o = n[at(Field::v_o)];
+        p.dP_i = *h.inner.dP * N;
+        p.dP_o = *h.annulus.dP * N;
+        p.P_i = *h.inner.power * N;
+        p.P_o = *h.annulus.power * N;
+    } else {
+        // The road is at the length it ends on: per section of it, then N of them.
+        const thermal::RefinedRoad& road = *r.refined;
+        p.v_i = road.inner.velocity;
+        p.v_o = road.annulus.velocity;
+        const double inner = section / road.inner.length, annulus = section / road.annulus.length;
+        p.dP_i = *road.inner.hydraulics.dP * inner * N;
+        p.dP_o = *road.annulus.hydraulics.dP * annulus * N;
+        p.P_i = *road.inner.hydraulics.power * inner * N;
+        p.P_o = *road.annulus.hydraulics.power * annulus * N;
+    }
+    p.Ui = r.Ui;
+    p.Uo = r.Uo;
+    p.L = r.L_i;
+    p.sections = N;
+    if (r.L_i > 0)
+        p.overDesign = (N * section - r.L_i) / r.L_i;
+    p.T_i_out = r.T_i_out_sections;
+    p.T_o_out = r.T_o_out_sections;
+    p.power = *p.P_i + *p.P_o;
+    const auto ring = [](const thermal::PipeRow& row) {
+        const double D_o = mm(row.doHundredths) / 1000, D_i = mm(row.diHundredths()) / 1000;
+        return pi / 4 * (D_o * D_o - D_i * D_i);
+    };
+    p.steel = 7850 * (ring(inner) + ring(outer)) * (N * section);
+    const bool over_i = d.inputs.dp_max_i && *p.dP_i > *d.inputs.dp_max_i;
+    const bool over_o = d.inputs.dp_max_o && *p.dP_o > *d.inputs.dp_max_o;
+    if (over_i || over_o)
+        p.out = Out::PressureDrop;
+    return p;
+}
+
+bool same(const Maybe& a, const Maybe& b) { return a.has_value() == b.has_value() && (!a || *a == *b); }
+
+QString named(const DesignPairing& p)
+{
+    const auto row = [](int k) {
+        const thermal::PipeRow& r = thermal::pipeRows()[std::size_t(k)];
+        return QStringLiteral("DN %1 × %2").arg(r.dn).arg(QString::fromStdString(thermal::formatHundredths(r.tHundredths)));
+    };
+    return row(p.inner) + QStringLiteral(" in ") + row(p.outer);
+}
+
+// Whether `a` dominates `b`: no heavier, no costlier to pump, and less in one.
+bool dominates(const DesignPairing& a, const DesignPairing& b)
+{
+    return *a.steel <= *b.steel && *a.power <= *b.power && (*a.steel < *b.steel || *a.power < *b.power);
+}
+
+DesignResult search(const thermal::Design& d, int threads = 2)
+{
+    thermal::DesignRun run;
+    run.threads = threads;
+    return thermal::searchDesign(d, run);
+}
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+class TestDesign : public QObject {
+    Q_OBJECT
+
+private slots:
+    void againstPlainLoop_data();
+    void againstPlainLoop();
+    void reasons_data();
+    void reasons();
+    void inputFailures_data();
+    void inputFailures();
+    void cancelled();
+    void newerSearchIsWhole();
+    void ties();
+    void table();
+    void designedInputs_data();
+    void designedInputs();
+};
+
+void TestDesign::againstPlainLoop_data()
+{
+    QTest::addColumn<QString>("fluid");
+    QTest::addColumn<thermal::Model>("model");
+    QTest::addColumn<ExchangerTexts>("exchanger");
+    QTest::addColumn<DesignTexts>("design");
+    QTest::addColumn<int>("threads");
+
+    DesignTexts limited = flows("0.5", "0.8");
+    limited.dp_max_i = "20";
+    limited.dp_max_o = "5";
+    DesignTexts fouled = flows("0.5", "0.8");
+    fouled.R_fi = "0.0002";
+    fouled.R_fo = "0.0001";
+    fouled.section_length = "4.5";
+    DesignTexts ranged = flows("0.3", "0.3");
+    ranged.inner_dn_min = "20";
+    ranged.inner_dn_max = "50";
+    ranged.outer_dn_min = "40";
+    ranged.outer_dn_max = "100";
+    const thermal::Model classic = thermal::Model::Classic;
+    QTest::newRow("water, counterflow, inner outlet, both threads")
+        << "Water" << classic << innerOutlet << flows("0.5", "0.8") << 2;
+    QTest::newRow("the same on one thread") << "Water" << classic << innerOutlet << flows("0.5", "0.8") << 1;
+    QTest::newRow("pressure drops limited") << "Water" << classic << innerOutlet << limited << 2;
+    QTest::newRow("fouling: configuration 1") << "Water" << classic << innerOutlet << fouled << 2;
+    QTest::newRow("DN ranges, parallel flow for a duty")
+        << "Water" << classic << ExchangerTexts{"Parallel flow", "20", "90", "Length for a duty", "40000"} << ranged << 3;
+    QTest::newRow("air, annulus outlet, laminar to turbulent")
+        << "Air" << classic << ExchangerTexts{"Counterflow", "120", "20", "Length for an annulus outlet", "60"}
+        << flows("0.05", "0.05") << 2;
+    // No duty needs no length: no sections, no steel, no pumping, every pairing on the front.
+    QTest::newRow("a duty of 0") << "Water" << classic
+                                 << ExchangerTexts{"Counterflow", "80", "20", "Length for a duty", "0"}
+                                 << flows("0.5", "0.8") << 2;
+    // Water in the tube takes the heat of engine oil in the annulus, each at its own temperature.
+    const ExchangerTexts oil{"Counterflow", "20", "100", "Length for an annulus outlet", "60"};
+    DesignTexts oilLimited = flows("0.5", "0.8");
+    oilLimited.dp_max_o = "50";
+    oilLimited.inner_dn_max = "50";
+    oilLimited.R_fo = "0.0002";
+    QTest::newRow("refined: water and engine oil") << "Water" << thermal::Model::Refined << oil << oilLimited << 2;
+    DesignTexts water = flows("0.3", "0.4");
+    water.outer_dn_max = "80";
+    QTest::newRow("refined with entrance effects: parallel flow, laminar oil")
+        << "Water" << thermal::Model::RefinedWithEntrance
+        << ExchangerTexts{"Parallel flow", "85", "15", "Length for a duty", "30000"} << water << 2;
+}
+
+void TestDesign::againstPlainLoop()
+{
+    QFETCH(QString, fluid);
+    QFETCH(thermal::Model, model);
+    QFETCH(ExchangerTexts, exchanger);
+    QFETCH(DesignTexts, design);
+    QFETCH(int, threads);
+    const thermal::Design d = thermal::readDesign(mainWindow(fluid.toUtf8().constData(), model), exchanger, design);
+    const DesignResult r = search(d, threads);
+    QVERIFY(!r.cancelled);
+
+    // The plain loop: every inner row in its range with every outer row in its range around it.
+    std::map<std::pair<int, int>, DesignPairing> expected;
+    const std::vector<thermal::PipeRow>& rows = thermal::pipeRows();
+    for (int i = 0; i < int(rows.size()); ++i)
+        for (int o = 0; o < int(rows.size()); ++o)
+            if (d.inputs.inner.holds(rows[std::size_t(i)].dn) && d.inputs.outer.holds(rows[std::size_t(o)].dn)
+                && rows[std::size_t(o)].diHundredths() > rows[std::size_t(i)].doHundredths)
+                expected[{i, o}] = byHand(d, i, o);
+    QCOMPARE(r.pairings.size(), expected.size());
+
+    int feasible = 0;
+    std::map<std::pair<int, int>, int> seen;
+    for (const DesignPairing& p : r.pairings) {
+        QVERIFY2(++seen[std::pair(p.inner, p.outer)] == 1, qPrintable(named(p) + " twice"));
+        const auto e = expected.find(std::pair(p.inner, p.outer));
+        QVERIFY2(e != expected.end(), qPrintable(named(p) + " is no pairing"));
+        const DesignPairing& x = e->second;
+        QVERIFY2(p.out == x.out, qPrintable(named(p) + ": " + QString::fromStdString(p.why)));
+        if (p.out == Out::Target || p.out == Out::Road) {
+            QCOMPARE(p.why, x.why);
+            continue;
+        }
+        const std::pair<const char*, Maybe DesignPairing::*> values[] = {
+            {"v_i", &DesignPairing::v_i},         {"v_o", &DesignPairing::v_o},
+            {"Ui", &DesignPairing::Ui},           {"Uo", &DesignPairing::Uo},
+            {"L", &DesignPairing::L},             {"sections", &DesignPairing::sections},
+            {"over-design", &DesignPairing::overDesign}, {"T_i_out", &DesignPairing::T_i_out},
+            {"T_o_out", &DesignPairing::T_o_out}, {"dP_i", &DesignPairing::dP_i},
+            {"dP_o", &DesignPairing::dP_o},       {"P_i", &DesignPairing::P_i},
+            {"P_o", &DesignPairing::P_o},         {"power", &DesignPairing::power},
+            {"steel", &DesignPairing::steel},
+        };
+        for (const auto& [name, member] : values)
+            QVERIFY2(same(p.*member, x.*member), qPrintable(named(p) + ": " + name));
+        if (*p.L > 0)
+            QVERIFY2(*p.sections >= 1 && *p.sections * d.inputs.section_length >= *p.L
+                         && (*p.sections - 1) * d.inputs.section_length < *p.L,
+                     qPrintable(named(p)));
+        feasible += p.feasible();
+    }
+    QCOMPARE(r.feasible, feasible);
+    QVERIFY(r.front > 0 || feasible == 0);
+
+    // The front by its definition, and the list's order: the front by steel, the other feasible
+    // pairings by steel, then those that are out in table order.
+    const auto begin = r.pairings.begin();
+    const auto frontEnd = begin + r.front, feasibleEnd = begin + r.feasible;
+    for (auto p = begin; p != r.pairings.end(); ++p) {
+        QCOMPARE(p->front, p < frontEnd);
+        QCOMPARE(p->feasible(), p < feasibleEnd);
+        if (!p->feasible()) {
+            QVERIFY(p->power || p->out != Out::PressureDrop);
+            continue;
+        }
+        const bool dominated = std::any_of(begin, feasibleEnd, [&](const DesignPairing& q) { return dominates(q, *p); });
+        QVERIFY2(dominated != p->front, qPrintable(named(*p)));
+    }
+    const auto bySteel = [](const DesignPairing& a, const DesignPairing& b) {
+        return std::pair(*a.steel, *a.power) < std::pair(*b.steel, *b.power);
+    };
+    QVERIFY(std::is_sorted(begin, frontEnd, bySteel));
+    QVERIFY(std::is_sorted(frontEnd, feasibleEnd, bySteel));
+    QVERIFY(std::is_sorted(feasibleEnd, r.pairings.end(), [](const DesignPairing& a, const DesignPairing& b) {
+        return std::pair(a.inner, a.outer) < std::pair(b.inner, b.outer);
+    }));
+}
+
+void TestDesign::reasons_data()
+{
+    QTest::addColumn<thermal::Model>("model");
+    QTest::addColumn<ExchangerTexts>("exchanger");
+    QTest::addColumn<DesignTexts>("design");
+    QTest::addColumn<Out>("out");
+    QTest::addColumn<QString>("why"); // a pattern of an out pairing's reason
+
+    const thermal::Model classic = thermal::Model::Classic;
+    DesignTexts limited = flows("0.5", "0.8");
+    limited.dp_max_i = "3";
+    DesignTexts limitedAnnulus = flows("0.5", "0.8");
+    limitedAnnulus.dp_max_o = "0.5";
+    // C_i of 0.5 kg/s of water is about 2.09 kW/K: 60 K give at most about 125 kW.
+    QTest::newRow("a duty out of reach")
+        << classic << ExchangerTexts{"Counterflow", "80", "20", "Length for a duty", "200000"}
+        << flows("0.5", "0.8") << Out::Target << "^Target Q: the largest possible duty is ";
+    QTest::newRow("ΔP_i above its limit") << classic << innerOutlet << limited << Out::PressureDrop << "^ΔP_i = ";
+    QTest::newRow("ΔP_o above its limit")
+        << classic << innerOutlet << limitedAnnulus << Out::PressureDrop << "^ΔP_o = ";
+    // Engine oil at 140 °C heats water at 1 atm past its boiling point, at the wall or in the
+    // bulk.
+    QTest::newRow("the road fails: water boils at the wall")
+        << thermal::Model::Refined << ExchangerTexts{"Counterflow", "60", "140", "Length for an annulus outlet", "100"}
+        << flows("0.2", "2") << Out::Road
+        << "^(the inner side of the wall is at [0-9.]+ °C, above the boiling point of \"Water\"|\"Water\" boils at "
+           "100.0 °C at 1.01325 bar: the inner stream is at )";
+}
+
+void TestDesign::reasons()
+{
+    QFETCH(thermal::Model, model);
+    QFETCH(ExchangerTexts, exchanger);
+    QFETCH(DesignTexts, design);
+    QFETCH(Out, out);
+    QFETCH(QString, why);
+    const thermal::Design d = thermal::readDesign(mainWindow("Water", model), exchanger, design);
+    const DesignResult r = search(d);
+    int outs = 0;
+    for (const DesignPairing& p : r.pairings) {
+        if (p.feasible()) {
+            QVERIFY(p.why.empty());
+            QVERIFY(!d.inputs.dp_max_i || *p.dP_i <= *d.inputs.dp_max_i);
+            QVERIFY(!d.inputs.dp_max_o || *p.dP_o <= *d.inputs.dp_max_o);
+            continue;
+        }
+        ++outs;
+        QCOMPARE(p.out, out);
+        QVERIFY2(QString::fromStdString(p.why).contains(QRegularExpression(why)), p.why.c_str());
+        if (p.out == Out::PressureDrop) {
+            const bool over_i = d.inputs.dp_max_i && *p.dP_i > *d.inputs.dp_max_i;
+            const bool over_o = d.inputs.dp_max_o && *p.dP_o > *d.inputs.dp_max_o;
+            QVERIFY(over_i || over_o);
+            // The message says by how much, in the kPa the limit is typed in.
+            QVERIFY2(p.why.find(over_i ? "kPa is above the largest, 3 kPa" : "kPa is above the largest, 0.5 kPa")
+                         != std::string::npos,
+                     p.why.c_str());
+            QVERIFY(p.steel && p.power);
+        } else {
+            QVERIFY(!p.steel && !p.power && !p.L);
+        }
+    }
+    QVERIFY(outs > 0);
+    QCOMPARE(outs, int(r.pairings.size()) - r.feasible);
+}
+
+void TestDesign::inputFailures_data()
+{
+    QTest::addColumn<DesignTexts>("design");
+    QTest::addColumn<ExchangerTexts>("exchanger");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<qulonglong>("marks");
+
+    const auto with = [](DesignInput input, const char* text) {
+        DesignTexts t = flows("0.5", "0.8");
+        t[input] = text;
+        return t;
+    };
+    const auto mark = [](DesignInput d) { return qulonglong(thermal::bit(d)); };
+    QTest::newRow("a mass flow that is not a number")
+        << with(DesignInput::m_i, "0.5 kg/s") << innerOutlet << "ṁ_i: " << mark(DesignInput::m_i);
+    QTest::newRow("no annulus mass flow") << with(DesignInput::m_o, "") << innerOutlet << "ṁ_o: "
+                                          << mark(DesignInput::m_o);
+    QTest::newRow("a zero mass flow")
+        << with(DesignInput::m_o, "0") << innerOutlet
+        << "ṁ_o: a mass flow (kg/s) must be a positive finite number, here 0" << mark(DesignInput::m_o);
+    QTest::newRow("a section of no length")
+        << with(DesignInput::SectionLength, "-6") << innerOutlet
+        << "Section length: the length of a section (m) must be a positive finite number, here -6"
+        << mark(DesignInput::SectionLength);
+    QTest::newRow("a limit of no pressure drop")
+        << with(DesignInput::dPMax_o, "0") << innerOutlet
+        << "Largest ΔP_o: the largest pressure drop must be a positive finite number of kPa, or empty for no "
+           "limit, here 0"
+        << mark(DesignInput::dPMax_o);
+    QTest::newRow("a negative fouling resistance")
+        << with(DesignInput::R_fo, "-1e-4") << innerOutlet
+        << "R_fo: a fouling resistance must be a finite number of m²K/W, 0 or more, here -1e-4"
+        << mark(DesignInput::R_fo);
+    QTest::newRow("a DN that is not finite") << with(DesignInput::InnerDnMax, "inf") << innerOutlet
+                                             << "Inner DN to: a DN must be a finite number"
+                                             << mark(DesignInput::InnerDnMax);
+    DesignTexts backwards = with(DesignInput::OuterDnMin, "100");
+    backwards.outer_dn_max = "50";
+    QTest::newRow("a range backwards") << backwards << innerOutlet
+                                       << "Outer DN to: 50 lies below Outer DN from, 100"
+                                       << (mark(DesignInput::OuterDnMin) | mark(DesignInput::OuterDnMax));
+    DesignTexts between = with(DesignInput::InnerDnMin, "16");
+    between.inner_dn_max = "19";
+    QTest::newRow("a range without a pipe")
+        << between << innerOutlet << "Inner DN from, Inner DN to: no pipe of the table has a DN in this range"
+        << (mark(DesignInput::InnerDnMin) | mark(DesignInput::InnerDnMax));
+    QTest::newRow("a rating is no design")
+        << flows("0.5", "0.8") << ExchangerTexts{"Counterflow", "80", "20", "Outlets of the typed lengths", ""}
+        << "Asked for: a design sizes the exchanger" << qulonglong(thermal::bit(thermal::ExchangerInput::Mode));
+    QTest::newRow("no target")
+        << flows("0.5", "0.8") << ExchangerTexts{"Counterflow", "80", "20", "Length for a duty", ""}
+        << "Target: " << qulonglong(thermal::bit(thermal::ExchangerInput::Target));
+}
+
+void TestDesign::inputFailures()
+{
+    QFETCH(DesignTexts, design);
+    QFETCH(ExchangerTexts, exchanger);
+    QFETCH(QString, message);
+    QFETCH(qulonglong, marks);
+    try {
+        thermal::readDesign(mainWindow(), exchanger, design);
+        QFAIL("the inputs were read");
+    } catch (const thermal::Failure& failure) {
+        QVERIFY2(QString::fromUtf8(failure.what()).startsWith(message), failure.what());
+        QCOMPARE(qulonglong(failure.fields), marks);
+    }
+}
+
+void TestDesign::cancelled()
+{
+    const thermal::Design d = thermal::readDesign(mainWindow(), innerOutlet, flows("0.5", "0.8"));
+    // Asked to stop before it starts, it sizes nothing.
+    std::stop_source before;
+    before.request_stop();
+    int reports = 0;
+    thermal::DesignRun run{before.get_token(), [&](int, int) { ++reports; }, 2};
+    DesignResult r = thermal::searchDesign(d, run);
+    QVERIFY(r.cancelled);
+    QVERIFY(r.pairings.empty());
+    QCOMPARE(reports, 0);
+
+    // Asked to stop at its first report, it stops between pairings, well before the end.
+    std::stop_source during;
+    std::atomic<int> last{0}, total{0};
+    run = {during.get_token(),
+           [&](int done, int all) {
+               during.request_stop();
+               last = std::max(last.load(), done);
+               total = all;
+           },
+           2};
+    r = thermal::searchDesign(d, run);
+    QVERIFY(r.cancelled);
+    QVERIFY(r.pairings.empty());
+    QVERIFY(last > 0);
+    QVERIFY2(last < total / 2, qPrintable(QStringLiteral("%1 of %2").arg(last.load()).arg(total.load())));
+}
+
+void TestDesign::newerSearchIsWhole()
+{
+    // An edit during a search: the older one is stopped as the newer starts, and the newer one's
+    // results are those of a search run alone.
+    const thermal::Design older = thermal::readDesign(mainWindow(), innerOutlet, flows("0.5", "0.8"));
+    const thermal::Design newer = thermal::readDesign(mainWindow(), innerOutlet, flows("0.4", "0.9"));
+    const std::string alone = thermal::designTable(search(newer));
+
+    std::stop_source olderStop;
+    std::atomic<bool> started{false};
+    DesignResult olderResult;
+    std::jthread worker([&] {
+        thermal::DesignRun run{olderStop.get_token(), [&](int, int) { started = true; }, 2};
+        olderResult = thermal::searchDesign(older, run);
+    });
+    while (!started)
+        std::this_thread::yield();
+    olderStop.request_stop();
+    const DesignResult newerResult = search(newer);
+    worker.join();
+    QVERIFY(olderResult.cancelled);
+    QVERIFY(olderResult.pairings.empty());
+    QVERIFY(!newerResult.cancelled);
+    QCOMPARE(thermal::designTable(newerResult), alone);
+}
+
+void TestDesign::ties()
+{
+    // Pairings equal in steel and power are on the front together; one as heavy and costlier, or
+    // as costly and heavier, is not.
+    struct Point {
+        char name;
+        int inner, outer;
+        double steel, power;
+        bool out;
+    };
+    const Point points[] = {
+        {'G', 0, 1, 0, 0, true},   {'E', 0, 2, 12, 5, false}, {'B', 1, 5, 10, 5, false}, {'A', 1, 3, 10, 5, false},
+        {'H', 2, 4, 9, 7, false},  {'C', 0, 9, 10, 6, false}, {'F', 3, 7, 12, 4, false}, {'D', 4, 6, 8, 7, false},
+        {'I', 0, 0, 0, 0, true},
+    };
+    std::vector<DesignPairing> pairings;
+    std::map<std::pair<int, int>, char> names;
+    for (const Point& x : points) {
+        DesignPairing p;
+        p.inner = x.inner;
+        p.outer = x.outer;
+        if (x.out) {
+            p.out = Out::Road;
+            p.why = "fails";
+        } else {
+            p.steel = x.steel;
+            p.power = x.power;
+        }
+        names[{x.inner, x.outer}] = x.name;
+        pairings.push_back(p);
+    }
+    const DesignResult r = thermal::arrangeDesign(pairings);
+    std::string order;
+    for (const DesignPairing& p : r.pairings)
+        order += names[{p.inner, p.outer}];
+    QCOMPARE(order, std::string("DABFHCEIG"));
+    QCOMPARE(r.front, 4);
+    QCOMPARE(r.feasible, 7);
+}
+
+void TestDesign::table()
+{
+    DesignTexts limited = flows("0.5", "0.8");
+    limited.dp_max_o = "2";
+    const DesignResult r =
+        search(thermal::readDesign(mainWindow(), ExchangerTexts{"Counterflow", "80", "20", "Length for a duty", "60000"},
+                                   limited));
+    const std::string table = thermal::designTable(r);
+    std::vector<std::string> lines = split(table, '\n');
+    QCOMPARE(lines.back(), std::string()); // every line ends in a line break
+    lines.pop_back();
+    QCOMPARE(lines.front(),
+             std::string("inner DN\tinner t (mm)\touter DN\touter t (mm)\tv_i (m/s)\tv_o (m/s)\tUi (W/(m²·K))\t"
+                         "Uo (W/(m²·K))\tL needed (m)\tsections\tover-design (%)\tdP_i (Pa)\tdP_o (Pa)\t"
+                         "pumping power (W)\tsteel (kg)\tfront\tout because"));
+    QCOMPARE(lines.size(), r.pairings.size() + 1);
+
+    // The first line of the front and the first one out over its limit, read back cell by cell.
+    const auto outOver = std::find_if(r.pairings.begin(), r.pairings.end(),
+                                      [](const DesignPairing& p) { return p.out == Out::PressureDrop; });
+    QVERIFY(r.front > 0 && outOver != r.pairings.end());
+    for (const std::size_t k : {std::size_t(0), std::size_t(outOver - r.pairings.begin())}) {
+        const DesignPairing& p = r.pairings[k];
+        const std::vector<std::string> cells = split(lines[k + 1], '\t');
+        QCOMPARE(cells.size(), std::size_t(17));
+        const thermal::PipeRow& inner = thermal::pipeRows()[std::size_t(p.inner)];
+        const thermal::PipeRow& outer = thermal::pipeRows()[std::size_t(p.outer)];
+        QCOMPARE(cells[0], std::to_string(inner.dn));
+        QCOMPARE(cells[1], thermal::formatHundredths(inner.tHundredths));
+        QCOMPARE(cells[2], std::to_string(outer.dn));
+        QCOMPARE(cells[3], thermal::formatHundredths(outer.tHundredths));
+        const Maybe values[] = {p.v_i, p.v_o,  p.Ui, p.Uo, p.L, p.sections, *p.overDesign * 100, p.dP_i,
+                                p.dP_o, p.power, p.steel};
+        for (std::size_t c = 0; c < std::size(values); ++c)
+            QVERIFY2(thermal::readNumber(cells[4 + c]) == *values[c], cells[4 + c].c_str());
+        QCOMPARE(cells[9], thermal::roundTripText(*p.sections)); // a whole number of sections: "3"
+        QCOMPARE(cells[15], std::string(p.front ? "yes" : ""));
+        QCOMPARE(cells[16], p.why);
+    }
+    QCOMPARE(r.pairings[0].front, true);
+    QVERIFY(outOver->why.starts_with("ΔP_o = "));
+}
+
+void TestDesign::designedInputs_data()
+{
+    QTest::addColumn<thermal::Model>("model");
+    QTest::addColumn<QString>("annulusFlow");
+    QTest::addColumn<ExchangerTexts>("exchanger");
+    QTest::addColumn<DesignTexts>("design");
+
+    DesignTexts fouled = flows("0.5", "0.8");
+    fouled.R_fi = "0.0002";
+    fouled.section_length = "4.5";
+    const ExchangerTexts oil{"Counterflow", "20", "100", "Length for an annulus outlet", "60"};
+    QTest::newRow("classic") << thermal::Model::Classic << "" << innerOutlet << flows("0.5", "0.8");
+    QTest::newRow("classic with fouling") << thermal::Model::Classic << "" << innerOutlet << fouled;
+    QTest::newRow("refined, the annulus by velocity")
+        << thermal::Model::Refined << QString::fromUtf8(thermal::flowTexts[0]) << oil << flows("0.5", "0.8");
+    QTest::newRow("entrance effects, the annulus by mass flow")
+        << thermal::Model::RefinedWithEntrance << QString::fromUtf8(thermal::flowTexts[1]) << oil << fouled;
+}
+
+void TestDesign::designedInputs()
+{
+    // "Use this design": the main window typed as a pairing has it sizes to the pairing's Ui and L
+    // through the exchange of its texts.
+    QFETCH(thermal::Model, model);
+    QFETCH(QString, annulusFlow);
+    QFETCH(ExchangerTexts, exchanger);
+    QFETCH(DesignTexts, design);
+    thermal::InputTexts in = mainWindow("Water", model);
+    in.streams.inner.flow = thermal::flowTexts[1];
+    in.streams.inner.mass_flow = "7"; // the design's mass flow replaces it
+    in.streams.annulus.flow = annulusFlow.toStdString();
+    const thermal::Design d = thermal::readDesign(in, exchanger, design);
+    const DesignResult r = search(d);
+    QVERIFY(r.feasible > 0);
+    for (const DesignPairing& p : {r.pairings.front(), r.pairings[std::size_t(r.feasible - 1)]}) {
+        const thermal::InputTexts typed = thermal::designedInputs(in, d, p);
+        QCOMPARE(typed.configuration, design.R_fi == "0" ? 2 : 1);
+        QCOMPARE(typed[Field::L_i], thermal::roundTripText(*p.sections * d.inputs.section_length));
+        QCOMPARE(typed[Field::e3], thermal::formatHundredths(thermal::pipeRows()[std::size_t(p.inner)].doHundredths));
+        if (model != thermal::Model::Classic)
+            QCOMPARE(typed.streams.inner.mass_flow, std::string("0.5"));
+        const thermal::ExchangerResult again = thermal::exchange(typed, exchanger);
+        const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::abs(b); };
+        QVERIFY2(near(again.Ui, *p.Ui), qPrintable(named(p)));
+        QVERIFY2(near(again.L_i, *p.L), qPrintable(named(p)));
+        QCOMPARE(again.sections, 1.0); // the N sections typed as one length
+    }
+}
+
+QTEST_APPLESS_MAIN(TestDesign)
+#include "tst_design.moc"

@@ -1,0 +1,491 @@
+#include "thermal/design.h"
+
+#include "thermal/number.h"
+#include "thermal/properties.h"
+#include "thermal/sweep.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <numbers>
+#include <thread>
+#include <tuple>
+#include <utility>
+
+namespace thermal {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+constexpr std::array<std::string_view, designInputCount> keys{
+    "m_i",      "m_o",      "section_length", "dp_max_i",     "dp_max_o",     "R_fi",
+    "R_fo",     "inner_dn_min", "inner_dn_max", "outer_dn_min", "outer_dn_max",
+};
+constexpr std::array<std::string_view, designInputCount> names{
+    "ṁ_i",  "ṁ_o",  "Section length", "Largest ΔP_i",  "Largest ΔP_o",  "R_fi",
+    "R_fo", "Inner DN from", "Inner DN to", "Outer DN from", "Outer DN to",
+};
+
+std::size_t index(DesignInput d) { return static_cast<std::size_t>(d); }
+std::size_t index(Field f) { return static_cast<std::size_t>(f); }
+
+[[noreturn]] void fail(const std::string& message, std::uint64_t fields)
+{
+    throw Failure(message, fields);
+}
+
+std::string name(DesignInput d) { return std::string(designInputName(d)); }
+
+// The number `d` holds, its failure named and marked.
+double number(const DesignTexts& texts, DesignInput d)
+{
+    try {
+        return readNumber(texts[d]);
+    } catch (const Failure& failure) {
+        fail(name(d) + ": " + failure.what(), bit(d));
+    }
+}
+
+// "here 0", with the typed text echoed as typed (less the white space around it).
+std::string here(const DesignTexts& texts, DesignInput d)
+{
+    return "here " + visibleText(trimmed(texts[d]));
+}
+
+double positive(const DesignTexts& texts, DesignInput d, std::string_view what)
+{
+    const double x = number(texts, d);
+    if (!(x > 0 && std::isfinite(x)))
+        fail(name(d) + ": " + std::string(what) + " must be a positive finite number, " + here(texts, d), bit(d));
+    return x;
+}
+
+// A limit in kPa, given back in Pa; none for an empty text.
+std::optional<double> limit(const DesignTexts& texts, DesignInput d)
+{
+    if (trimmed(texts[d]).empty())
+        return std::nullopt;
+    const double x = number(texts, d);
+    if (!(x > 0 && std::isfinite(x)))
+        fail(name(d) + ": the largest pressure drop must be a positive finite number of kPa, or empty for no limit, "
+                 + here(texts, d),
+             bit(d));
+    return x * 1000;
+}
+
+double fouling(const DesignTexts& texts, DesignInput d)
+{
+    const double x = number(texts, d);
+    if (!(x >= 0 && std::isfinite(x)))
+        fail(name(d) + ": a fouling resistance must be a finite number of m²K/W, 0 or more, " + here(texts, d), bit(d));
+    return x + 0.0; // −0 is 0: no fouling
+}
+
+DnRange range(const DesignTexts& texts, DesignInput from, DesignInput to)
+{
+    DnRange r;
+    for (const DesignInput d : {from, to}) {
+        if (trimmed(texts[d]).empty())
+            continue;
+        const double x = number(texts, d);
+        if (!std::isfinite(x))
+            fail(name(d) + ": a DN must be a finite number, or empty for no bound, " + here(texts, d), bit(d));
+        (d == from ? r.min : r.max) = x;
+    }
+    if (r.max < r.min)
+        fail(name(to) + ": " + roundTripText(r.max) + " lies below " + name(from) + ", " + roundTripText(r.min),
+             bit(from) | bit(to));
+    const std::vector<PipeRow>& rows = pipeRows();
+    if (std::none_of(rows.begin(), rows.end(), [&](const PipeRow& row) { return r.holds(row.dn); }))
+        fail(name(from) + ", " + name(to) + ": no pipe of the table has a DN in this range", bit(from) | bit(to));
+    return r;
+}
+
+// The main window's field `f`, read as readNumbers reads it.
+double field(const InputTexts& in, Field f, int configuration)
+{
+    try {
+        return readNumber(in[f]);
+    } catch (const Failure& failure) {
+        fail(std::string(fieldLabel(configuration, f)) + ": " + failure.what(), bit(f));
+    }
+}
+
+// A row's length in millimetres, as the form reads it when the picker types it: the hundredths'
+// text read back, which is the double nearest to it.
+double mm(int hundredths) { return hundredths / 100.0; }
+
+// The numbers of one pairing as the form of `configuration` would hold them, its fields that the
+// form does not read 0 as readNumbers leaves them, and the velocities not yet set.
+Numbers pairingNumbers(const Design& d, const PipeRow& inner, const PipeRow& outer)
+{
+    const int configuration = d.configuration();
+    Numbers n{};
+    // One section is the typed length: the exchange's sections are then N = ⌈L/section⌉.
+    n[index(Field::L_i)] = d.inputs.section_length;
+    n[index(Field::L_o)] = d.inputs.section_length;
+    n[index(Field::e_i)] = d.e_i;
+    n[index(Field::e_o)] = d.e_o;
+    n[index(Field::T_bi)] = d.T_bi;
+    n[index(Field::T_bo)] = d.T_bo;
+    n[index(Field::e1)] = mm(inner.diHundredths());
+    n[index(Field::e2)] = mm(outer.diHundredths());
+    n[index(Field::e3)] = mm(inner.doHundredths);
+    if (hasFouling(configuration)) {
+        n[index(Field::e7)] = d.inputs.R_fi;
+        n[index(Field::e8)] = d.inputs.R_fo;
+    }
+    return n;
+}
+
+Maybe times(const Maybe& x, double factor)
+{
+    return x ? Maybe(*x * factor) : Maybe();
+}
+
+// The sizing of one pairing's numbers, and the quantities the design takes of it.
+struct Sized {
+    double v_i, v_o, Ui, Uo, L, sections, T_i_out, T_o_out;
+    Maybe dP_i, P_i, dP_o, P_o; // over one section, at the sizing's bulk means
+};
+
+Sized sizeClassic(const Design& d, Numbers n)
+{
+    // The one fluid's density at the mean of the main window's bulk temperatures, as the classic
+    // road takes its properties: the flow areas with the exact π, as the hydraulics have them.
+    const double density = properties(d.fluid, d.T_bi, d.T_bo).density;
+    const double D = n[index(Field::e1)] / 1000;
+    const double D_in = n[index(Field::e3)] / 1000, D_out = n[index(Field::e2)] / 1000;
+    n[index(Field::v_i)] = d.inputs.m_i / (density * (pi / 4 * (D * D)));
+    n[index(Field::v_o)] = d.inputs.m_o / (density * (pi / 4 * (D_out * D_out - D_in * D_in)));
+    const int configuration = d.configuration();
+    const ExchangerResult r = exchange(configuration, d.fluid, n, d.exchanger);
+    const Hydraulics h = hydraulics(r.road, configuration);
+    return {n[index(Field::v_i)], n[index(Field::v_o)], r.Ui, r.Uo, r.L_i, r.sections,
+            r.T_i_out_sections, r.T_o_out_sections, h.inner.dP, h.inner.power, h.annulus.dP, h.annulus.power};
+}
+
+// The refined models: each stream's velocity from its mass flow at its own density is the road's
+// (RefinedStream::mass_flow), and the road the sizing ends on is at the length it needs, not at
+// one section.
+Sized sizeRefined(const Design& d, const Numbers& n)
+{
+    const ExchangerResult r = exchange(d.model, d.configuration(), n, d.streams, d.exchanger);
+    const RefinedRoad& road = *r.refined;
+    const auto perSection = [&](const StreamResult& s, const Maybe& x) {
+        return times(x, d.inputs.section_length / s.length);
+    };
+    return {road.inner.velocity, road.annulus.velocity, r.Ui, r.Uo, r.L_i, r.sections,
+            r.T_i_out_sections, r.T_o_out_sections,
+            perSection(road.inner, road.inner.hydraulics.dP), perSection(road.inner, road.inner.hydraulics.power),
+            perSection(road.annulus, road.annulus.hydraulics.dP),
+            perSection(road.annulus, road.annulus.hydraulics.power)};
+}
+
+// The sizing of the model the design takes.
+Sized size(const Design& d, const Numbers& n)
+{
+    return d.model == Model::Classic ? sizeClassic(d, n) : sizeRefined(d, n);
+}
+
+// π/4·(D_o² − D_i²) of a row, m².
+double wallArea(const PipeRow& row)
+{
+    const double D_o = mm(row.doHundredths) / 1000, D_i = mm(row.diHundredths()) / 1000;
+    return pi / 4 * (D_o * D_o - D_i * D_i);
+}
+
+// "ΔP_i = 12.3456 kPa is above the largest 10 kPa": a limit as typed is in kPa.
+std::string above(std::string_view stream, double dP, double limit)
+{
+    return std::string("ΔP_") + std::string(stream) + " = " + sixDigits(dP / 1000) + " kPa is above the largest, "
+           + sixDigits(limit / 1000) + " kPa";
+}
+
+} // namespace
+
+std::string& DesignTexts::operator[](DesignInput d)
+{
+    return const_cast<std::string&>(std::as_const(*this)[d]);
+}
+
+const std::string& DesignTexts::operator[](DesignInput d) const
+{
+    switch (d) {
+    case DesignInput::m_i: return m_i;
+    case DesignInput::m_o: return m_o;
+    case DesignInput::SectionLength: return section_length;
+    case DesignInput::dPMax_i: return dp_max_i;
+    case DesignInput::dPMax_o: return dp_max_o;
+    case DesignInput::R_fi: return R_fi;
+    case DesignInput::R_fo: return R_fo;
+    case DesignInput::InnerDnMin: return inner_dn_min;
+    case DesignInput::InnerDnMax: return inner_dn_max;
+    case DesignInput::OuterDnMin: return outer_dn_min;
+    case DesignInput::OuterDnMax: return outer_dn_max;
+    }
+    return m_i;
+}
+
+std::string_view designInputKey(DesignInput d) { return keys[index(d)]; }
+std::string_view designInputName(DesignInput d) { return names[index(d)]; }
+
+DesignInputs readDesignInputs(const DesignTexts& texts)
+{
+    DesignInputs in;
+    in.m_i = positive(texts, DesignInput::m_i, "a mass flow (kg/s)");
+    in.m_o = positive(texts, DesignInput::m_o, "a mass flow (kg/s)");
+    in.section_length = positive(texts, DesignInput::SectionLength, "the length of a section (m)");
+    in.dp_max_i = limit(texts, DesignInput::dPMax_i);
+    in.dp_max_o = limit(texts, DesignInput::dPMax_o);
+    in.R_fi = fouling(texts, DesignInput::R_fi);
+    in.R_fo = fouling(texts, DesignInput::R_fo);
+    in.inner = range(texts, DesignInput::InnerDnMin, DesignInput::InnerDnMax);
+    in.outer = range(texts, DesignInput::OuterDnMin, DesignInput::OuterDnMax);
+    return in;
+}
+
+Design readDesign(const InputTexts& in, const ExchangerTexts& exchanger, const DesignTexts& design)
+{
+    Design d;
+    d.model = in.model;
+    // The pairings take the thick-wall forms, which name their fields alike.
+    constexpr int form = 1;
+    if (d.model == Model::Classic) {
+        d.T_bi = field(in, Field::T_bi, form);
+        d.T_bo = field(in, Field::T_bo, form);
+    }
+    d.e_i = field(in, Field::e_i, form);
+    d.e_o = field(in, Field::e_o, form);
+    if (d.model == Model::Classic) {
+        d.fluid = in.fluid;
+        // The fluid and the temperatures its density is taken at fail here, once, not in every
+        // pairing.
+        properties(d.fluid, d.T_bi, d.T_bo);
+    } else {
+        // The design's mass flows take the place of the streams' flows, which are not read.
+        StreamsTexts streams = in.streams;
+        for (StreamTexts* s : {&streams.inner, &streams.annulus})
+            s->flow = flowTexts[0];
+        d.streams = readStreams(streams);
+    }
+    d.exchanger = readExchangerInputs(exchanger);
+    if (!isSizing(d.exchanger.asked))
+        fail(std::string(exchangerInputName(ExchangerInput::Mode))
+                 + ": a design sizes the exchanger: ask for a length for an outlet or for a duty",
+             bit(ExchangerInput::Mode));
+    d.inputs = readDesignInputs(design);
+    // The streams flow as the design's mass flows give them.
+    for (RefinedStream* s : {&d.streams.inner, &d.streams.annulus})
+        s->flow = Flow::MassFlow;
+    d.streams.inner.mass_flow = d.inputs.m_i;
+    d.streams.annulus.mass_flow = d.inputs.m_o;
+    return d;
+}
+
+std::vector<DesignPairing> designPairings(const Design& d)
+{
+    const std::vector<PipeRow>& rows = pipeRows();
+    std::vector<DesignPairing> pairings;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (!d.inputs.inner.holds(rows[i].dn))
+            continue;
+        for (int o = 0; o < int(rows.size()); ++o)
+            if (d.inputs.outer.holds(rows[o].dn) && rows[o].diHundredths() > rows[i].doHundredths) {
+                DesignPairing p;
+                p.inner = i;
+                p.outer = o;
+                pairings.push_back(std::move(p));
+            }
+    }
+    return pairings;
+}
+
+void sizePairing(const Design& d, DesignPairing& p)
+{
+    const PipeRow& inner = pipeRows()[p.inner];
+    const PipeRow& outer = pipeRows()[p.outer];
+    Sized s;
+    try {
+        s = size(d, pairingNumbers(d, inner, outer));
+    } catch (const Failure& failure) {
+        // The exchange names the target first where no length reaches it ("Target T_o,out: …").
+        const std::string_view message = failure.what();
+        p.out = message.starts_with("Target ") ? Out::Target : Out::Road;
+        p.why = message;
+        return;
+    }
+    const double section = d.inputs.section_length;
+    const double N = s.sections;
+    p.v_i = s.v_i;
+    p.v_o = s.v_o;
+    p.Ui = s.Ui;
+    p.Uo = s.Uo;
+    p.L = s.L;
+    p.sections = N;
+    if (s.L > 0)
+        p.overDesign = (N * section - s.L) / s.L;
+    p.T_i_out = s.T_i_out;
+    p.T_o_out = s.T_o_out;
+    // ΔP and ΔP·Q are proportional to the length: N times a section's.
+    p.dP_i = times(s.dP_i, N);
+    p.dP_o = times(s.dP_o, N);
+    p.P_i = times(s.P_i, N);
+    p.P_o = times(s.P_o, N);
+    if (p.P_i && p.P_o)
+        p.power = *p.P_i + *p.P_o;
+    p.steel = steelDensity * (wallArea(inner) + wallArea(outer)) * (N * section);
+    for (Maybe* m : {&p.dP_i, &p.dP_o, &p.P_i, &p.P_o, &p.power, &p.steel, &p.overDesign})
+        if (*m)
+            **m += 0.0; // no −0 in the table
+    if (!p.power) {
+        p.out = Out::Road;
+        p.why = "the pressure drops have no value with these pipes";
+        return;
+    }
+    std::string why;
+    for (const auto& [stream, dP, max] : {std::tuple{"i", p.dP_i, d.inputs.dp_max_i},
+                                          std::tuple{"o", p.dP_o, d.inputs.dp_max_o}})
+        if (max && !(*dP <= *max))
+            why += (why.empty() ? "" : "; ") + above(stream, *dP, *max);
+    if (!why.empty()) {
+        p.out = Out::PressureDrop;
+        p.why = std::move(why);
+    }
+}
+
+DesignResult arrangeDesign(std::vector<DesignPairing> pairings)
+{
+    // Table order first, so that the sorts below can fall back on it.
+    std::sort(pairings.begin(), pairings.end(), [](const DesignPairing& a, const DesignPairing& b) {
+        return std::pair(a.inner, a.outer) < std::pair(b.inner, b.outer);
+    });
+    const auto feasibleEnd = std::stable_partition(pairings.begin(), pairings.end(),
+                                                   [](const DesignPairing& p) { return p.feasible(); });
+    std::stable_sort(pairings.begin(), feasibleEnd, [](const DesignPairing& a, const DesignPairing& b) {
+        return std::pair(*a.steel, *a.power) < std::pair(*b.steel, *b.power);
+    });
+    // Going up in steel, a pairing is on the front where it is the least costly to pump of its
+    // steel and less costly than every lighter one: any pairing lighter and no more costly, or as
+    // heavy and less costly, would dominate it.
+    double least = HUGE_VAL; // the least pumping power of the lighter pairings
+    for (auto group = pairings.begin(); group != feasibleEnd;) {
+        const auto end = std::find_if(group, feasibleEnd, [&](const DesignPairing& p) { return *p.steel != *group->steel; });
+        const double power = *group->power; // the group's least, as it is sorted
+        if (power < least)
+            for (auto p = group; p != end && *p->power == power; ++p)
+                p->front = true;
+        least = std::fmin(least, power);
+        group = end;
+    }
+    DesignResult r;
+    std::stable_partition(pairings.begin(), feasibleEnd, [](const DesignPairing& p) { return p.front; });
+    r.feasible = int(feasibleEnd - pairings.begin());
+    r.front = int(std::count_if(pairings.begin(), feasibleEnd, [](const DesignPairing& p) { return p.front; }));
+    r.pairings = std::move(pairings);
+    return r;
+}
+
+DesignResult searchDesign(const Design& d, const DesignRun& run)
+{
+    std::vector<DesignPairing> pairings = designPairings(d);
+    const int total = int(pairings.size());
+    // Pairings are handed out in small blocks from one counter: the refined ones differ in cost
+    // (laminar, turbulent, the iterations' steps), so fixed halves would leave a core idle.
+    constexpr int block = 32;
+    std::atomic<int> next{0}, done{0};
+    std::atomic<bool> stopped{false};
+    const auto work = [&] {
+        for (;;) {
+            const int first = next.fetch_add(block);
+            if (first >= total)
+                return;
+            const int last = std::min(total, first + block);
+            for (int k = first; k < last; ++k) {
+                if (run.stop.stop_requested()) {
+                    stopped = true;
+                    return;
+                }
+                sizePairing(d, pairings[std::size_t(k)]);
+            }
+            const int sized = done.fetch_add(last - first) + (last - first);
+            if (run.progress)
+                run.progress(sized, total);
+        }
+    };
+    const int threads = run.threads > 0 ? run.threads : int(std::max(1u, std::thread::hardware_concurrency()));
+    {
+        std::vector<std::jthread> workers;
+        for (int t = 1; t < threads; ++t)
+            workers.emplace_back(work);
+        work();
+    }
+    if (stopped || run.stop.stop_requested()) {
+        DesignResult r;
+        r.cancelled = true;
+        return r;
+    }
+    return arrangeDesign(std::move(pairings));
+}
+
+InputTexts designedInputs(const InputTexts& in, const Design& d, const DesignPairing& p)
+{
+    InputTexts out = in;
+    const PipeRow& inner = pipeRows()[std::size_t(p.inner)];
+    const PipeRow& outer = pipeRows()[std::size_t(p.outer)];
+    out.configuration = d.configuration();
+    const std::pair<Field, int> rows[] = {
+        {Field::e1, inner.diHundredths()}, {Field::e2, outer.diHundredths()}, {Field::e3, inner.doHundredths},
+        {Field::e4, outer.doHundredths},   {Field::e5, inner.tHundredths},    {Field::e6, outer.tHundredths},
+    };
+    for (const auto& [f, hundredths] : rows)
+        out[f] = formatHundredths(hundredths);
+    const std::string length = roundTripText(*p.sections * d.inputs.section_length);
+    out[Field::L_i] = length;
+    out[Field::L_o] = length;
+    if (hasFouling(out.configuration)) {
+        out[Field::e7] = roundTripText(d.inputs.R_fi);
+        out[Field::e8] = roundTripText(d.inputs.R_fo);
+    }
+    const bool classic = d.model == Model::Classic;
+    const std::tuple<Stream, Field, double, const Maybe&> streams[] = {
+        {Stream::Inner, Field::v_i, d.inputs.m_i, p.v_i},
+        {Stream::Annulus, Field::v_o, d.inputs.m_o, p.v_o},
+    };
+    for (const auto& [stream, velocity, massFlow, v] : streams) {
+        if (!classic && flowOf(in.streams[stream].flow) == Flow::MassFlow)
+            out.streams[stream].mass_flow = roundTripText(massFlow);
+        else
+            out[velocity] = roundTripText(*v);
+    }
+    return out;
+}
+
+std::string designTable(const DesignResult& r)
+{
+    std::string out = "inner DN\tinner t (mm)\touter DN\touter t (mm)\tv_i (m/s)\tv_o (m/s)\tUi (W/(m²·K))\t"
+                      "Uo (W/(m²·K))\tL needed (m)\tsections\tover-design (%)\tdP_i (Pa)\tdP_o (Pa)\t"
+                      "pumping power (W)\tsteel (kg)\tfront\tout because\n";
+    out.reserve(out.size() + r.pairings.size() * 200);
+    const std::vector<PipeRow>& rows = pipeRows();
+    for (const DesignPairing& p : r.pairings) {
+        for (const int row : {p.inner, p.outer}) {
+            out += std::to_string(rows[std::size_t(row)].dn);
+            out += '\t';
+            appendRoundTrip(out, mm(rows[std::size_t(row)].tHundredths));
+            out += '\t';
+        }
+        const Maybe percent = times(p.overDesign, 100);
+        for (const Maybe* m : {&p.v_i, &p.v_o, &p.Ui, &p.Uo, &p.L, &p.sections, &percent, &p.dP_i, &p.dP_o,
+                               &p.power, &p.steel}) {
+            appendRoundTrip(out, *m);
+            out += '\t';
+        }
+        out += p.front ? "yes\t" : "\t";
+        out += visibleText(p.why);
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace thermal

@@ -1,0 +1,207 @@
+#pragma once
+// The design search: these two streams and this duty, which pipes? Every pairing of an inner and
+// an outer pipe of the standard table (pipes.h) that fits one inside the other is sized for the
+// exchanger's target in whole sections of one length, and the pairings that reach it within the
+// pressure drops allowed are ranked by the steel they take against the power that pumps them.
+//
+// The search is a calculation like any other here: no Qt, no window. It runs split over the
+// machine's cores with std::jthread (searchDesign), or pairing by pairing from whatever splitter
+// a caller has (designPairings, sizePairing, arrangeDesign), checks a stop token between pairings
+// and reports its progress through a callback.
+//
+// Failures of the inputs are thermal::Failure, marked as everywhere: a bit per thermal::Field,
+// the exchanger's inputs (exchanger.h), the streams' (streams.h), and from bit 42 a bit per
+// DesignInput. A pairing that cannot be sized is no failure of the search: it is out, and keeps
+// why.
+
+#include "thermal/exchanger.h"
+#include "thermal/hydraulics.h"
+#include "thermal/pipes.h"
+#include "thermal/refined.h"
+#include "thermal/streams.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace thermal {
+
+// The design's own inputs, in the order its window lists them.
+enum class DesignInput : std::uint8_t {
+    m_i, m_o, SectionLength, dPMax_i, dPMax_o, R_fi, R_fo,
+    InnerDnMin, InnerDnMax, OuterDnMin, OuterDnMax,
+};
+inline constexpr int designInputCount = 11;
+
+// Their bits in Failure::fields, above the two streams' inputs.
+inline constexpr unsigned firstDesignBit = firstStreamBit + 2 * streamInputCount;
+constexpr std::uint64_t bit(DesignInput d)
+{
+    return std::uint64_t{1} << (firstDesignBit + static_cast<unsigned>(d));
+}
+static_assert(firstDesignBit + designInputCount <= 64);
+
+// The case file's key of an input, and its widget's name: "m_i", "section_length", "dp_max_i",
+// "inner_dn_min".
+std::string_view designInputKey(DesignInput d);
+// What messages call it, as the window captions it: "ṁ_i", "Section length", "Largest ΔP_i",
+// "Inner DN from".
+std::string_view designInputName(DesignInput d);
+
+// The design's inputs as typed (UTF-8, every text kept exactly). The largest pressure drops are
+// typed in kPa, empty for no limit; an empty DN bound leaves that end of the range open.
+struct DesignTexts {
+    std::string m_i, m_o;            // kg/s
+    std::string section_length{"6"}; // m: a hairpin leg
+    std::string dp_max_i, dp_max_o;  // kPa
+    std::string R_fi{"0"}, R_fo{"0"}; // m²K/W
+    std::string inner_dn_min, inner_dn_max, outer_dn_min, outer_dn_max;
+
+    std::string& operator[](DesignInput d);
+    const std::string& operator[](DesignInput d) const;
+    bool operator==(const DesignTexts&) const = default;
+};
+
+// The nominal bores a pipe may have, both ends included.
+struct DnRange {
+    double min = -HUGE_VAL, max = HUGE_VAL;
+    bool holds(int dn) const { return dn >= min && dn <= max; }
+};
+
+// The design's inputs as numbers, in SI.
+struct DesignInputs {
+    double m_i = 0, m_o = 0;         // kg/s
+    double section_length = 6;       // m
+    std::optional<double> dp_max_i, dp_max_o; // Pa; none: no limit
+    double R_fi = 0, R_fo = 0;       // m²K/W
+    DnRange inner, outer;
+};
+
+// Reads the texts in the window's order with the field grammar (number.h). Throws Failure naming
+// and marking the first input that is not what it must be: a mass flow or a section length that
+// is not a positive finite number, a largest pressure drop that is neither empty nor a positive
+// finite number of kPa, a fouling resistance that is negative or not finite, a DN bound that is
+// not finite, a range whose "to" lies below its "from", or a range that holds no pipe of the table.
+DesignInputs readDesignInputs(const DesignTexts& texts);
+
+// Everything one pairing's sizing needs, as numbers: the model and its fluids, the main window's
+// temperatures (Classic takes the one fluid's density at their mean to turn the mass flows into
+// velocities) and roughness, the exchanger's question and the design's inputs.
+struct Design {
+    Model model = Model::Classic;
+    std::string fluid;      // Classic: "Air" or "Water"
+    RefinedStreams streams; // the refined models: both given by the design's mass flows
+    double T_bi = 0, T_bo = 0; // °C; Classic only
+    double e_i = 0, e_o = 0;   // mm
+    ExchangerInputs exchanger; // a sizing: a length for an outlet or for a duty
+    DesignInputs inputs;
+
+    // With fouling the pairings take configuration 1, else 2: the thick-wall forms.
+    int configuration() const { return inputs.R_fi != 0 || inputs.R_fo != 0 ? 1 : 2; }
+};
+
+// Reads for Classic the main window's T_bi and T_bo, then ε_i and ε_o, for the refined models the
+// streams' fluids (not their flows: the design's mass flows replace them), then the exchanger's
+// inputs and the design's. Throws Failure at the first input that fails, marked as where it is
+// read; the exchanger must be asked for a length ("Asked for").
+Design readDesign(const InputTexts& in, const ExchangerTexts& exchanger, const DesignTexts& design);
+
+// Why a pairing is out of the design.
+enum class Out : std::uint8_t {
+    No,           // feasible
+    Target,       // no length reaches the target with these pipes
+    PressureDrop, // a stream's ΔP over the sections exceeds its limit
+    Road,         // a step of the calculation fails
+};
+
+// One pairing: an inner and an outer row of pipeRows(), sized. A value without a number is one
+// the pairing never reached (an out pairing whose sizing failed).
+struct DesignPairing {
+    int inner = 0, outer = 0; // indices into pipeRows()
+    Maybe v_i, v_o;           // m/s
+    Maybe Ui, Uo;             // W/(m²·K), at the sizing's bulk means
+    Maybe L;                  // the length the target needs, m
+    Maybe sections;           // N = ⌈L/section length⌉
+    Maybe overDesign;         // (N·section − L)/L, a fraction; none at L = 0
+    Maybe T_i_out, T_o_out;   // °C, of the N sections
+    Maybe dP_i, dP_o;         // Pa over the N sections
+    Maybe P_i, P_o;           // pumping power over the N sections, W
+    Maybe power;              // P_i + P_o, W
+    Maybe steel;              // both pipes over N·section, kg
+    Out out = Out::No;
+    std::string why;          // empty for a feasible pairing
+    bool front = false;       // on the Pareto front of steel against pumping power
+
+    bool feasible() const { return out == Out::No; }
+};
+
+// The density of carbon steel, kg/m³.
+inline constexpr double steelDensity = 7850;
+
+// The pairings the design sizes, in table order (inner row, then outer row, as pipeRows() lists
+// them): each inner row in the inner DN range with each outer row in the outer DN range whose D_i
+// exceeds the inner row's D_o. The sized fields are empty.
+std::vector<DesignPairing> designPairings(const Design& d);
+
+// Sizes pairing `p` in place: the velocities from the mass flows (v = ṁ/(ρ·A_c): for Classic at
+// the one fluid's density at the mean of T_bi and T_bo, for the refined models at each stream's
+// own, which the road finds), the exchange's sizing (thermal::exchange) with the section length
+// as the typed lengths, N = ⌈L/section⌉ sections, their outlets, the over-design, each stream's ΔP
+// and pumping power over N sections at the sizing's bulk means (N times a section's: Classic's
+// road is at one section, the refined road at the length the sizing ends on, scaled to one), and
+// the steel, 7850 kg/m³ × π/4·(D_o² − D_i²) × N·section for each pipe. Never throws: a pairing that
+// cannot be sized is out, with the failure's message as why.
+void sizePairing(const Design& d, DesignPairing& p);
+
+// The result of a search.
+struct DesignResult {
+    // The search was stopped before it sized every pairing: then `pairings` is empty, never part
+    // of a search.
+    bool cancelled = false;
+    // Every pairing once: the front by steel ascending (its pumping power descending), then the
+    // other feasible pairings by steel ascending, then those that are out in table order. Ties in
+    // steel go by pumping power, then table order.
+    std::vector<DesignPairing> pairings;
+    int front = 0, feasible = 0; // how many of each lead the list
+};
+
+// Marks the front and puts the sized pairings in the result's order. A feasible pairing is on the
+// front where no other feasible pairing is at most as heavy and at most as costly to pump and
+// strictly less in one of the two: of pairings equal in both, all or none are on it.
+DesignResult arrangeDesign(std::vector<DesignPairing> pairings);
+
+// How a search is run: a stop token checked between pairings (a newer search stops an older one),
+// a progress callback called from the search's threads with the pairings sized so far and their
+// total (every few dozen pairings, and once at the end), and the threads to use (0: one a core).
+struct DesignRun {
+    std::stop_token stop;
+    std::function<void(int done, int total)> progress;
+    int threads = 0;
+};
+
+// The whole search: designPairings, each sized (sizePairing) on `run.threads` threads, then
+// arranged (arrangeDesign); or a cancelled result where `run.stop` was asked to stop.
+DesignResult searchDesign(const Design& d, const DesignRun& run = {});
+
+// The main window's inputs `in` as pairing `p` of design `d` has them, what "Use this design" types:
+// the thick-wall form of d.configuration(), the rows' four diameters and two walls, both lengths
+// N·section, the fouling resistances where the form has them, the velocity of each stream the
+// main window gives by velocity (both for Classic) and the design's mass flow of each stream it
+// gives by mass flow, each in its shortest round-trip form; everything else as in `in`. `p` must have been sized (its sections and velocities).
+InputTexts designedInputs(const InputTexts& in, const Design& d, const DesignPairing& p);
+
+// What "Copy table" and --design print: the header line
+// `inner DN  inner t (mm)  outer DN  outer t (mm)  v_i (m/s)  v_o (m/s)  Ui (W/(m²·K))
+// Uo (W/(m²·K))  L needed (m)  sections  over-design (%)  dP_i (Pa)  dP_o (Pa)
+// pumping power (W)  steel (kg)  front  out because` (tab-separated), then a line a pairing in the
+// result's order, numbers in their shortest round-trip form, a value without a number an empty
+// cell, front "yes" or empty, and why a pairing is out (empty for a feasible one).
+std::string designTable(const DesignResult& r);
+
+} // namespace thermal
