@@ -5,6 +5,8 @@
 #include "app/mainwindow.h"
 #include "form/results.h"
 #include "tests/windowtexts.h"
+#include "thermal/number.h"
+#include "thermal/refined.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -110,6 +112,8 @@ class TestHints : public QObject {
     void unreadFieldsSaySo_data();
     void unreadFieldsSaySo();
     void helpWindow();
+    void helpWorkedExample_data();
+    void helpWorkedExample();
     void returnPressesAButton();
     void startsInTheFirstField();
 };
@@ -362,6 +366,46 @@ void TestHints::helpWindow()
     QTRY_COMPARE(QApplication::activeWindow(), browser);
     QTest::keyClick(browser, Qt::Key_Escape);
     QTRY_VERIFY(!s.root.helpWindow());
+}
+
+void TestHints::helpWorkedExample_data()
+{
+    QTest::addColumn<thermal::Model>("model");
+    QTest::newRow("Refined") << thermal::Model::Refined;
+    QTest::newRow("Refined with entrance effects") << thermal::Model::RefinedWithEntrance;
+}
+
+void TestHints::helpWorkedExample()
+{
+    // The help's worked example states what the program calculates from the texts it tells a
+    // user to type: engine oil in the annulus cooled by water in a thin tube, both by mass flow.
+    QFETCH(thermal::Model, model);
+    thermal::InputTexts in;
+    in.configuration = 4;
+    in.fluid = "Air"; // the fluid menu's first entry, which the refined models do not read
+    in.model = model;
+    for (const auto& [field, text] : {std::pair{thermal::Field::L_i, "65.9"}, {thermal::Field::L_o, "65.9"},
+                                      {thermal::Field::e_i, "0"}, {thermal::Field::e_o, "0"},
+                                      {thermal::Field::T_bi, "35"}, {thermal::Field::T_bo, "80"},
+                                      {thermal::Field::e1, "25"}, {thermal::Field::e2, "45"}})
+        in[field] = text;
+    in.streams = thermal::startingStreams("Air");
+    in.streams.inner.fluid = "Water";
+    in.streams.inner.flow = "Mass flow";
+    in.streams.inner.mass_flow = "0.2";
+    in.streams.annulus.fluid = "Engine oil";
+    in.streams.annulus.flow = "Mass flow";
+    in.streams.annulus.mass_flow = "0.1";
+    const thermal::RefinedRoad road = *thermal::calculateWhole(in).refined();
+    const QString help = app::HelpWindow::text();
+    const QString results = QStringLiteral("**Ui = %1** and **Uo = %2** W/(m²·K)")
+                                .arg(QString::fromStdString(thermal::shownText(road.Ui)),
+                                     QString::fromStdString(thermal::shownText(road.Uo)));
+    QVERIFY2(help.contains(results), qPrintable(results));
+    // Each stream's correlation, by the name the details give it.
+    for (const std::string_view correlation : {road.inner.correlation, road.annulus.correlation})
+        QVERIFY2(help.contains(QString::fromUtf8(correlation.data(), qsizetype(correlation.size()))),
+                 correlation.data());
 }
 
 void TestHints::returnPressesAButton()
