@@ -52,12 +52,59 @@ void sweep(benchmark::State& state) {
 }
 BENCHMARK(sweep)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
+// Water in both streams with the refined model, its properties at each stream's own temperature
+// and the wall temperatures iterated at every point: the dearest fluid the road takes.
+thermal::InputTexts refinedInputs() {
+    thermal::InputTexts in = airInputs();
+    in.fluid = "Water";
+    in[Field::v_i] = "0.1";
+    in[Field::v_o] = "0.5";
+    in.model = thermal::Model::Refined;
+    in.streams = thermal::startingStreams("Water");
+    return in;
+}
+
+// v_i from 0.01 to 1 m/s, logarithmic: the inner tube laminar, interpolated and turbulent, both
+// limits located by bisection.
+void refinedSweep(benchmark::State& state) {
+    const thermal::InputTexts in = refinedInputs();
+    thermal::Sweep s;
+    for (auto _ : state) {
+        thermal::sweep(in, Field::v_i, 0.01, 1, static_cast<int>(state.range(0)),
+                       thermal::Spacing::Logarithmic, s);
+        benchmark::DoNotOptimize(s.points.data());
+    }
+    state.counters["regime lines"] = static_cast<double>(s.lines.size());
+    state.counters["failures"] = s.failures;
+}
+BENCHMARK(refinedSweep)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A stream's pressure swept: its fluid is made anew at each point.
+void refinedPressureSweep(benchmark::State& state) {
+    const thermal::InputTexts in = refinedInputs();
+    thermal::Sweep s;
+    for (auto _ : state) {
+        thermal::sweep(in, thermal::Input(thermal::Stream::Annulus, thermal::StreamInput::Pressure),
+                       1, 10, 1000, thermal::Spacing::Logarithmic, s);
+        benchmark::DoNotOptimize(s.points.data());
+    }
+    state.counters["failures"] = s.failures;
+}
+BENCHMARK(refinedPressureSweep)->Unit(benchmark::kMicrosecond);
+
 void sensitivities(benchmark::State& state) {
     const thermal::InputTexts in = airInputs();
     for (auto _ : state)
         benchmark::DoNotOptimize(thermal::sensitivities(in));
 }
 BENCHMARK(sensitivities)->Unit(benchmark::kMicrosecond);
+
+void refinedSensitivities(benchmark::State& state) {
+    const thermal::InputTexts in = refinedInputs();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(thermal::sensitivities(in));
+}
+BENCHMARK(refinedSensitivities)->Unit(benchmark::kMicrosecond);
 
 void sweepAndDraw(benchmark::State& state) {
     app::MainWindow root;
