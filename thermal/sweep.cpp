@@ -279,6 +279,7 @@ void sweep(const InputTexts& in, const Input& field, double from, double to, int
         throw Failure("the range of a sweep must be finite");
     if (spacing == Spacing::Logarithmic && !((from > 0 && to > 0) || (from < 0 && to < 0)))
         throw Failure("logarithmic spacing needs from and to of one sign, neither of them 0");
+    s.model = in.model;
     s.field = field;
     s.spacing = spacing;
     s.points.resize(static_cast<std::size_t>(count));
@@ -332,6 +333,7 @@ std::vector<Input> sweptInputs(const InputTexts& in) {
 Sensitivities sensitivities(const InputTexts& in) {
     const Calculation base = calculateWhole(in);
     Sensitivities s;
+    s.model = in.model;
     s.Ui = base.classic() ? base.classic()->Ui : base.refined()->Ui;
     s.Uo = base.classic() ? base.classic()->Uo : base.refined()->Uo;
     for (const Input& input : sweptInputs(in)) {

@@ -75,6 +75,7 @@ struct RegimeLine {
 };
 
 struct Sweep {
+    Model model = Model::Classic; // the points were calculated with
     Input field = Field::v_i;
     Spacing spacing = Spacing::Linear;
     std::vector<SweepPoint> points; // in sweep order, from `from` to `to`
@@ -133,6 +134,7 @@ struct SensitivityRow {
 };
 
 struct Sensitivities {
+    Model model = Model::Classic;
     double Ui = 0, Uo = 0;            // as the inputs stand
     std::vector<SensitivityRow> rows; // every input of sweptInputs, largest size first
 };
