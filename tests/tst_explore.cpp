@@ -541,7 +541,7 @@ void TestExplore::followsTheModelAndTheStreams() {
     // "Refined": air in both streams at the velocities, each at its own temperature and pressure.
     s.root.setModel(thermal::Model::Refined);
     showsTheCalculation();
-    QCOMPARE(items(), classicItems + QStringList{QStringLiteral("p_i"), QStringLiteral("p_o")});
+    QCOMPARE(items(), classicItems + QStringList({QStringLiteral("p_i"), QStringLiteral("p_o")}));
     QCOMPARE(field->currentText(), QStringLiteral("v_i"));
     QVERIFY(s.copied("copyTable").join(QLatin1Char('\n')) != classicTable);
     QCOMPARE(view->chart()->title(), classicTitle + QStringLiteral(", model: Refined"));
