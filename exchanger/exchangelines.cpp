@@ -11,7 +11,8 @@ namespace {
 QString utf(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // The main window's value that stands beside `q`: its Ui or Uo; none for the other quantities.
-std::optional<double> besideValue(const thermal::ExchangerQuantity& q, const thermal::Calculation& c) {
+std::optional<double> besideValue(const thermal::ExchangerQuantity& q,
+                                  const thermal::Calculation& c) {
     const bool ui = q.name == "Ui";
     if (!ui && q.name != "Uo") return std::nullopt;
     if (const thermal::Road* r = c.classic()) return ui ? r->Ui : r->Uo;
@@ -21,19 +22,24 @@ std::optional<double> besideValue(const thermal::ExchangerQuantity& q, const the
 
 } // namespace
 
-bool hasBeside(const thermal::ExchangerQuantity& q) { return q.name == "Ui" || q.name == "Uo"; }
+bool hasBeside(const thermal::ExchangerQuantity& q) {
+    return q.name == "Ui" || q.name == "Uo";
+}
 
 ExchangeLine exchangeLine(const thermal::ExchangerQuantity& q, const thermal::ExchangerResult& r,
                           const std::optional<thermal::Calculation>& typed) {
-    const std::string_view caption = r.typedUo && thermal::isSizing(r.asked) && !q.typedUoCaption.empty()
-                                         ? q.name
-                                         : thermal::captionOf(q, r);
-    ExchangeLine line{utf(caption), QString::fromStdString(thermal::shownValue(q, r)), utf(q.unit), {}};
+    const std::string_view caption =
+        r.typedUo && thermal::isSizing(r.asked) && !q.typedUoCaption.empty()
+            ? q.name
+            : thermal::captionOf(q, r);
+    ExchangeLine line{
+        utf(caption), QString::fromStdString(thermal::shownValue(q, r)), utf(q.unit), {}};
     // The main window's own Ui and Uo, to compare with the exchange's at its bulk means.
     if (hasBeside(q)) {
         const std::optional<double> main = typed ? besideValue(q, *typed) : std::nullopt;
-        line.beside = QLatin1String(typedMeansWords)
-                      + (main ? QString::fromStdString(thermal::sixDigits(*main)) : QStringLiteral("—"));
+        line.beside =
+            QLatin1String(typedMeansWords) +
+            (main ? QString::fromStdString(thermal::sixDigits(*main)) : QStringLiteral("—"));
     }
     return line;
 }

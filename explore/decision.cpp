@@ -31,8 +31,7 @@ std::optional<double> numberIn(const std::string& text) {
 
 // A number the swept input holds that a starting range can be made around.
 std::optional<double> usable(const std::optional<double>& x, const Input& f) {
-    if (x && std::isfinite(*x) && (thermal::isTemperature(f) || isFraction(f) || *x != 0))
-        return x;
+    if (x && std::isfinite(*x) && (thermal::isTemperature(f) || isFraction(f) || *x != 0)) return x;
     return std::nullopt;
 }
 

@@ -36,15 +36,16 @@ QString sweepDescription(const thermal::Sweep& s, int configuration) {
     if (s.points.empty()) return QStringLiteral("No sweep yet.");
     const Input f = s.field;
     const QString name = label(configuration, f);
-    QString text = s.model == thermal::Model::Classic
-                       ? QString()
-                       : QStringLiteral("Model: %1. ").arg(QString::fromUtf8(thermal::text(s.model)));
-    text += QStringLiteral("Ui and Uo as %1 goes from %2 to %3, %4 points, %5.")
-                       .arg(name, charts::brief(s.points.front().x),
-                            charts::brief(s.points.back().x, unit(f)))
-                       .arg(s.points.size())
-                       .arg(s.spacing == thermal::Spacing::Linear ? QStringLiteral("linear")
-                                                                  : QStringLiteral("logarithmic"));
+    QString text =
+        s.model == thermal::Model::Classic
+            ? QString()
+            : QStringLiteral("Model: %1. ").arg(QString::fromUtf8(thermal::text(s.model)));
+    text +=
+        QStringLiteral("Ui and Uo as %1 goes from %2 to %3, %4 points, %5.")
+            .arg(name, charts::brief(s.points.front().x), charts::brief(s.points.back().x, unit(f)))
+            .arg(s.points.size())
+            .arg(s.spacing == thermal::Spacing::Linear ? QStringLiteral("linear")
+                                                       : QStringLiteral("logarithmic"));
     for (const thermal::SweepPoint* p : {&s.points.front(), &s.points.back()}) {
         text += QStringLiteral(" At %1 = %2: ").arg(name, charts::brief(p->x, unit(f)));
         if (p->ok)
@@ -76,10 +77,11 @@ QString pointText(const thermal::SweepPoint& p, const Input& f, int configuratio
     const auto pa = [](const thermal::Maybe& m) {
         return m ? charts::brief(*m, QStringLiteral("Pa")) : QStringLiteral("—");
     };
-    return text + QStringLiteral("Ui %1, Uo %2 %3; ΔP inner tube %4, annulus %5; Re inner tube "
-                                 "%6, annulus %7")
-                      .arg(charts::brief(p.Ui), charts::brief(p.Uo), uUnit, pa(p.dP_i),
-                           pa(p.dP_o), charts::brief(p.rex), charts::brief(p.rex1)) +
+    return text +
+           QStringLiteral("Ui %1, Uo %2 %3; ΔP inner tube %4, annulus %5; Re inner tube "
+                          "%6, annulus %7")
+               .arg(charts::brief(p.Ui), charts::brief(p.Uo), uUnit, pa(p.dP_i), pa(p.dP_o),
+                    charts::brief(p.rex), charts::brief(p.rex1)) +
            modelWords(model);
 }
 

@@ -27,12 +27,13 @@ QString side(const thermal::SensitivitySide& s) {
 
 QString sensitivityDescription(const thermal::Sensitivities& s, int configuration) {
     if (s.rows.empty()) return QStringLiteral("No sensitivities: the inputs do not calculate.");
-    QString text = s.model == thermal::Model::Classic
-                       ? QString()
-                       : QStringLiteral("Model: %1. ").arg(QString::fromUtf8(thermal::text(s.model)));
+    QString text =
+        s.model == thermal::Model::Classic
+            ? QString()
+            : QStringLiteral("Model: %1. ").arg(QString::fromUtf8(thermal::text(s.model)));
     text += QStringLiteral("Change of Ui (now %1 %2) with each input 10 % lower and higher, "
-                                  "temperatures 5 K. Largest:")
-                       .arg(charts::brief(s.Ui), uUnit);
+                           "temperatures 5 K. Largest:")
+                .arg(charts::brief(s.Ui), uUnit);
     int shown = 0;
     QStringList atZero;
     for (const thermal::SensitivityRow& row : s.rows) {

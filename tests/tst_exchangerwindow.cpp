@@ -4,10 +4,10 @@
 // window. Expected values come from the calculation of the same texts (thermal/exchanger.h),
 // itself checked against independent values in tst_exchanger.
 #include "app/mainwindow.h"
+#include "exchanger/exchangelines.h"
 #include "exchanger/exchangerwindow.h"
 #include "exchanger/profilechart.h"
 #include "tests/windowtexts.h"
-#include "exchanger/exchangelines.h"
 #include "thermal/number.h"
 
 #include <QApplication>
@@ -686,8 +686,8 @@ void TestExchangerWindow::followsTheModelAndTheStreams() {
         QCOMPARE(s.in<QLabel>("beside_Ui")->text(),
                  QLatin1String(exchanger::typedMeansWords) +
                      QString::fromStdString(thermal::sixDigits(Ui)));
-        QCOMPARE(s.copied("copy_exchanger"),
-                 QString::fromStdString(thermal::exchangerCopyText(*s.root.inputs(), s.window()->texts())));
+        QCOMPARE(s.copied("copy_exchanger"), QString::fromStdString(thermal::exchangerCopyText(
+                                                 *s.root.inputs(), s.window()->texts())));
     };
 
     // Water in the tube by its mass flow, engine oil in the annulus by its velocity.

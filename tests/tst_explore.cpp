@@ -4,9 +4,9 @@
 #include "app/mainwindow.h"
 #include "explore/decision.h"
 #include "explore/explorewindow.h"
+#include "streams/streamswindow.h"
 #include "tests/roadfixture.h"
 #include "tests/windowtexts.h"
-#include "streams/streamswindow.h"
 #include "thermal/number.h"
 
 #include <QApplication>
@@ -547,8 +547,10 @@ void TestExplore::followsTheModelAndTheStreams() {
     QCOMPARE(view->chart()->title(), classicTitle + QStringLiteral(", model: Refined"));
     QVERIFY(view->accessibleDescription().startsWith(
         QStringLiteral("Model: Refined. Ui and Uo as v_i goes from 1 to 100 m/s")));
-    QVERIFY(s.in<QChartView>("sensitivityChart")->chart()->title().endsWith(
-        QStringLiteral(", model: Refined")));
+    QVERIFY(s.in<QChartView>("sensitivityChart")
+                ->chart()
+                ->title()
+                .endsWith(QStringLiteral(", model: Refined")));
 
     // The inner stream given by its mass flow in the Streams window: v_i is no longer read, and
     // the sweep moves to the mass flow, over its typical range while it has no number.
@@ -573,8 +575,8 @@ void TestExplore::followsTheModelAndTheStreams() {
     showsTheCalculation();
     QCOMPARE(s.copied("copyTable").front(), QStringLiteral("m_dot_i (kg/s)") + sweepHeader);
     const QString readout =
-        explore::pointText(s.explorer()->currentSweep().points[3], s.explorer()->currentSweep().field,
-                           1, thermal::Model::Refined);
+        explore::pointText(s.explorer()->currentSweep().points[3],
+                           s.explorer()->currentSweep().field, 1, thermal::Model::Refined);
     QVERIFY2(readout.startsWith(QStringLiteral("ṁ_i = ")) &&
                  readout.endsWith(QStringLiteral(", model: Refined")),
              qPrintable(readout));

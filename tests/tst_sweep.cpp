@@ -59,8 +59,8 @@ std::vector<std::string> split(const std::string& text, char separator) {
 
 // A stream of `fluid`, given by its mass flow where `massFlow` is not empty, by the main
 // window's velocity otherwise.
-thermal::StreamTexts stream(const char* fluid, const char* massFlow = "", const char* pressure = "1.01325",
-                            const char* fraction = "30") {
+thermal::StreamTexts stream(const char* fluid, const char* massFlow = "",
+                            const char* pressure = "1.01325", const char* fraction = "30") {
     thermal::StreamTexts t;
     t.fluid = fluid;
     t.pressure = pressure;
@@ -103,8 +103,14 @@ std::vector<thermal::Maybe> pointValues(const thermal::SweepPoint& p) {
     return {p.Ui, p.Uo, p.hi, p.ho, p.rex, p.rex1, p.dP_i, p.dP_o};
 }
 std::vector<thermal::Maybe> roadValues(const thermal::RefinedRoad& r) {
-    return {r.Ui,         r.Uo,         r.inner.h, r.annulus.h, r.inner.Re, r.annulus.Re,
-            r.inner.hydraulics.dP, r.annulus.hydraulics.dP};
+    return {r.Ui,
+            r.Uo,
+            r.inner.h,
+            r.annulus.h,
+            r.inner.Re,
+            r.annulus.Re,
+            r.inner.hydraulics.dP,
+            r.annulus.hydraulics.dP};
 }
 
 } // namespace
@@ -756,7 +762,8 @@ void TestSweep::sweptInputs_data() {
         << thermal::StreamsTexts{stream("Water", "0.2"), stream("Ethylene glycol–water", "0.1")}
         << "L_i L_o e_i e_o T_bi T_bo v_i v_o e1 e2 e7 e8";
     QTest::newRow("refined, water at the velocities: the pressures")
-        << int(Model::Refined) << 2 << water << "L_i L_o e_i e_o T_bi T_bo v_i v_o e1 e2 e3 p_i p_o";
+        << int(Model::Refined) << 2 << water
+        << "L_i L_o e_i e_o T_bi T_bo v_i v_o e1 e2 e3 p_i p_o";
     QTest::newRow("refined, mass flows replace the velocities")
         << int(Model::RefinedWithEntrance) << 4
         << thermal::StreamsTexts{stream("Water", "0.2"), stream("Engine oil", "0.1")}
@@ -811,8 +818,8 @@ void TestSweep::refinedPointsEqualWholePresses_data() {
         << thermal::StreamsTexts{stream("Ethylene glycol–water", "0.2"), stream("Water")} << "x_i"
         << 0.0 << 60.0 << 7 << false << 1;
     QTest::newRow("L_o beyond L_i: the heated length stops growing")
-        << int(Model::RefinedWithEntrance) << 1 << water
-        << thermal::StreamsTexts{own("0.3"), own()} << "L_o" << 0.5 << 4.0 << 8 << false << 0;
+        << int(Model::RefinedWithEntrance) << 1 << water << thermal::StreamsTexts{own("0.3"), own()}
+        << "L_o" << 0.5 << 4.0 << 8 << false << 0;
     // Reading follows a press: the inner stream before the annulus. A pressure of the inner
     // stream that is not positive fails there; every other point at the annulus's fluid.
     QTest::newRow("p_i through 0, the annulus's fluid unknown")
@@ -901,8 +908,7 @@ void TestSweep::refinedRegimeLines_data() {
     QTest::newRow("m_dot_o, oil in the annulus, into the interpolated range")
         << int(Model::Refined)
         << thermal::StreamsTexts{stream("Water", "0.1"), stream("Engine oil", "0.1")} << "m_dot_o"
-        << 10.0 << 300.0 << 12
-        << std::vector<Line>{{Stream::Annulus, 2300, Regime::Transitional}};
+        << 10.0 << 300.0 << 12 << std::vector<Line>{{Stream::Annulus, 2300, Regime::Transitional}};
     QTest::newRow("v_o, water at the velocity")
         << int(Model::Refined) << thermal::StreamsTexts{stream("Water"), stream("Water")} << "v_o"
         << 0.01 << 1.0 << 25
@@ -1006,9 +1012,10 @@ void TestSweep::refinedSensitivities() {
     }
     QCOMPARE(streamRows, expected.size());
     // A mass flow moves Ui: its bar is not empty.
-    const auto flow = std::find_if(s.rows.begin(), s.rows.end(), [](const thermal::SensitivityRow& r) {
-        return r.field.streamInput == StreamInput::MassFlow && r.field.stream;
-    });
+    const auto flow =
+        std::find_if(s.rows.begin(), s.rows.end(), [](const thermal::SensitivityRow& r) {
+            return r.field.streamInput == StreamInput::MassFlow && r.field.stream;
+        });
     QVERIFY(flow != s.rows.end() && flow->size() > 0.1);
 
     // The inputs as they stand fail: the failure of a press.

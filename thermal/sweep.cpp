@@ -63,8 +63,14 @@ Values valuesOf(const Road& r, int configuration) {
 }
 
 Values valuesOf(const RefinedRoad& r) {
-    return {r.Ui,         r.Uo,         r.inner.h, r.annulus.h, r.inner.Re, r.annulus.Re,
-            r.inner.hydraulics.dP, r.annulus.hydraulics.dP};
+    return {r.Ui,
+            r.Uo,
+            r.inner.h,
+            r.annulus.h,
+            r.inner.Re,
+            r.annulus.Re,
+            r.inner.hydraulics.dP,
+            r.annulus.hydraulics.dP};
 }
 
 // The inputs of `in` read once, as a whole press reads them (calculateWhole: the fields in form
@@ -136,7 +142,9 @@ class Moving {
     // Both streams, indexed by Stream for writing.
     struct Streams {
         RefinedStreams both;
-        RefinedStream& operator[](Stream s) { return s == Stream::Inner ? both.inner : both.annulus; }
+        RefinedStream& operator[](Stream s) {
+            return s == Stream::Inner ? both.inner : both.annulus;
+        }
     };
 
     const InputTexts& in_;
