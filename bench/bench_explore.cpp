@@ -52,6 +52,46 @@ void sweep(benchmark::State& state) {
 }
 BENCHMARK(sweep)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
+// Water in both streams with the refined model, its properties at each stream's own temperature
+// and the wall temperatures iterated at every point: the dearest fluid the road takes.
+thermal::InputTexts refinedInputs() {
+    thermal::InputTexts in = airInputs();
+    in.fluid = "Water";
+    in[Field::v_i] = "0.1";
+    in[Field::v_o] = "0.5";
+    in.model = thermal::Model::Refined;
+    in.streams = thermal::startingStreams("Water");
+    return in;
+}
+
+// v_i from 0.01 to 1 m/s, logarithmic: the inner tube laminar, interpolated and turbulent, both
+// limits located by bisection.
+void refinedSweep(benchmark::State& state) {
+    const thermal::InputTexts in = refinedInputs();
+    thermal::Sweep s;
+    for (auto _ : state) {
+        thermal::sweep(in, Field::v_i, 0.01, 1, static_cast<int>(state.range(0)),
+                       thermal::Spacing::Logarithmic, s);
+        benchmark::DoNotOptimize(s.points.data());
+    }
+    state.counters["regime lines"] = static_cast<double>(s.lines.size());
+    state.counters["failures"] = s.failures;
+}
+BENCHMARK(refinedSweep)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A stream's pressure swept: its fluid is made anew at each point.
+void refinedPressureSweep(benchmark::State& state) {
+    const thermal::InputTexts in = refinedInputs();
+    thermal::Sweep s;
+    for (auto _ : state) {
+        thermal::sweep(in, thermal::Input(thermal::Stream::Annulus, thermal::StreamInput::Pressure),
+                       1, 10, 1000, thermal::Spacing::Logarithmic, s);
+        benchmark::DoNotOptimize(s.points.data());
+    }
+    state.counters["failures"] = s.failures;
+}
+BENCHMARK(refinedPressureSweep)->Unit(benchmark::kMicrosecond);
+
 void sensitivities(benchmark::State& state) {
     const thermal::InputTexts in = airInputs();
     for (auto _ : state)
@@ -59,29 +99,55 @@ void sensitivities(benchmark::State& state) {
 }
 BENCHMARK(sensitivities)->Unit(benchmark::kMicrosecond);
 
-void sweepAndDraw(benchmark::State& state) {
+void refinedSensitivities(benchmark::State& state) {
+    const thermal::InputTexts in = refinedInputs();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(thermal::sensitivities(in));
+}
+BENCHMARK(refinedSensitivities)->Unit(benchmark::kMicrosecond);
+
+// The window opened beside a main window holding `in` (its model and streams with it), swept
+// over `state.range(0)` points, and a key press in the main window: v_o goes between `texts`.
+void typeBeside(benchmark::State& state, const thermal::InputTexts& in, const QString (&texts)[2]) {
     app::MainWindow root;
     root.show();
-    const auto fill = [&](const char* name, const char* text) {
-        root.findChild<QLineEdit*>(QLatin1String(name))->setText(QLatin1String(text));
+    const auto fill = [&](const char* name, const std::string& text) {
+        root.findChild<QLineEdit*>(QLatin1String(name))->setText(QString::fromStdString(text));
     };
-    const thermal::InputTexts in = airInputs();
     for (int i = 0; i < 8; ++i)
-        fill(thermal::fieldName(Field(i)).data(), in.text[i].c_str());
-    root.findChild<QComboBox*>(QStringLiteral("popupMenu1"))->setCurrentIndex(0);
+        fill(thermal::fieldName(Field(i)).data(), in.text[i]);
+    root.findChild<QComboBox*>(QStringLiteral("popupMenu"))
+        ->setCurrentText(QString::fromStdString(in.fluid));
+    root.findChild<QComboBox*>(QStringLiteral("popupMenu1"))->setCurrentIndex(in.configuration - 1);
     root.findChild<QPushButton*>(QStringLiteral("b"))->click();
     for (int i = 8; i < thermal::fieldCount; ++i)
-        if (!in.text[i].empty()) fill(thermal::fieldName(Field(i)).data(), in.text[i].c_str());
+        if (!in.text[i].empty()) fill(thermal::fieldName(Field(i)).data(), in.text[i]);
+    root.setModel(in.model);
+    root.setStreams(in.streams);
     root.explore();
     auto* window = root.findChild<QWidget*>(QStringLiteral("explore"));
     window->findChild<QSpinBox*>(QStringLiteral("points"))
         ->setValue(static_cast<int>(state.range(0)));
     auto* view = window->findChild<QChartView*>(QStringLiteral("sweepChart"));
-    // A key press in the main window: the outer velocity goes between 5 and 5.5 m/s.
-    const QString texts[] = {QStringLiteral("5.5"), QStringLiteral("5")};
     bench::typeInTurn(state, root.findChild<QLineEdit*>(QStringLiteral("v_o")), texts, view);
 }
+
+// Air, Classic: the outer velocity goes between 5 and 5.5 m/s.
+void sweepAndDraw(benchmark::State& state) {
+    thermal::InputTexts in = airInputs();
+    in.streams = thermal::startingStreams("Air");
+    const QString texts[] = {QStringLiteral("5.5"), QStringLiteral("5")};
+    typeBeside(state, in, texts);
+}
 BENCHMARK(sweepAndDraw)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Water in both streams, "Refined": v_i swept from 0.01 to 1 m/s, the outer velocity going
+// between 0.5 and 0.55 m/s; every point and every bar of the sensitivities the refined road.
+void refinedSweepAndDraw(benchmark::State& state) {
+    const QString texts[] = {QStringLiteral("0.55"), QStringLiteral("0.5")};
+    typeBeside(state, refinedInputs(), texts);
+}
+BENCHMARK(refinedSweepAndDraw)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,33 +10,51 @@ namespace {
 
 QString utf(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
+// The main window's value that stands beside `q`: its Ui or Uo; none for the other quantities.
+std::optional<double> besideValue(const thermal::ExchangerQuantity& q,
+                                  const thermal::Calculation& c) {
+    const bool ui = q.name == "Ui";
+    if (!ui && q.name != "Uo") return std::nullopt;
+    if (const thermal::Road* r = c.classic()) return ui ? r->Ui : r->Uo;
+    const thermal::RefinedRoad& r = *c.refined();
+    return ui ? r.Ui : r.Uo;
+}
+
 } // namespace
 
-std::vector<ExchangeLine> exchangeLines(const thermal::ExchangerResult& r,
-                                        const std::optional<thermal::Road>& typed) {
-    std::vector<ExchangeLine> lines;
-    for (const thermal::ExchangerQuantity& q : thermal::exchangerQuantities) {
-        if (!thermal::shows(q, r)) continue;
-        ExchangeLine line{utf(thermal::captionOf(q, r)),
-                          QString::fromStdString(thermal::shownValue(q, r)),
-                          utf(q.unit),
-                          {}};
-        // The main window's own Ui and Uo, to compare with the exchange's at its bulk means.
-        double thermal::Road::*main = q.name == "Ui"   ? &thermal::Road::Ui
-                                      : q.name == "Uo" ? &thermal::Road::Uo
-                                                       : nullptr;
-        if (main)
-            line.beside = QLatin1String(typedMeansWords) +
-                          (typed ? QString::fromStdString(thermal::sixDigits((*typed).*main))
-                                 : QStringLiteral("—"));
-        lines.push_back(line);
+bool hasBeside(const thermal::ExchangerQuantity& q) {
+    return q.name == "Ui" || q.name == "Uo";
+}
+
+ExchangeLine exchangeLine(const thermal::ExchangerQuantity& q, const thermal::ExchangerResult& r,
+                          const std::optional<thermal::Calculation>& typed) {
+    const std::string_view caption =
+        r.typedUo && thermal::isSizing(r.asked) && !q.typedUoCaption.empty()
+            ? q.name
+            : thermal::captionOf(q, r);
+    ExchangeLine line{
+        utf(caption), QString::fromStdString(thermal::shownValue(q, r)), utf(q.unit), {}};
+    // The main window's own Ui and Uo, to compare with the exchange's at its bulk means.
+    if (hasBeside(q)) {
+        const std::optional<double> main = typed ? besideValue(q, *typed) : std::nullopt;
+        line.beside =
+            QLatin1String(typedMeansWords) +
+            (main ? QString::fromStdString(thermal::sixDigits(*main)) : QStringLiteral("—"));
     }
+    return line;
+}
+
+std::vector<ExchangeLine> exchangeLines(const thermal::ExchangerResult& r,
+                                        const std::optional<thermal::Calculation>& typed) {
+    std::vector<ExchangeLine> lines;
+    for (const thermal::ExchangerQuantity& q : thermal::exchangerQuantities)
+        if (thermal::shows(q, r)) lines.push_back(exchangeLine(q, r, typed));
     return lines;
 }
 
-std::optional<thermal::Road> typedRoad(const thermal::InputTexts& in) {
+std::optional<thermal::Calculation> typedRoad(const thermal::InputTexts& in) {
     try {
-        return thermal::calculate(in.view());
+        return thermal::calculateWhole(in);
     } catch (const thermal::Failure&) {
         return std::nullopt;
     }

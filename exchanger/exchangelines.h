@@ -1,9 +1,10 @@
 #pragma once
 // The lines of an exchange as the Exchanger window shows them, made from the calculation's
-// quantity list (thermal/exchanger.h) and nothing else: what the calculation sheet prints of a
-// case's exchange without any window.
+// quantity list (thermal/exchanger.h) and nothing else: what the window shows and what the
+// calculation sheet prints of a case's exchange without any window.
 
 #include "thermal/exchanger.h"
+#include "thermal/refined.h"
 
 #include <QString>
 
@@ -19,13 +20,24 @@ struct ExchangeLine {
 // What stands before the main window's Ui and Uo beside the exchange's.
 inline constexpr char typedMeansWords[] = "at the typed T_bi and T_bo: ";
 
-// The lines `r` shows, in the list's order: caption, value to six digits and unit, and beside Ui
-// and Uo the main window's value at the typed T_bi and T_bo (of `typed`; "—" where there is none).
-std::vector<ExchangeLine> exchangeLines(const thermal::ExchangerResult& r,
-                                        const std::optional<thermal::Road>& typed);
+// Whether the main window's value stands beside `q`'s, on a line of its own: Ui and Uo.
+bool hasBeside(const thermal::ExchangerQuantity& q);
 
-// The main window's calculation of `in` at the typed T_bi and T_bo; none where it fails.
-std::optional<thermal::Road> typedRoad(const thermal::InputTexts& in);
+// The line of `q` for `r`, whether `r` shows it or not: caption, value to six digits and unit,
+// and beside Ui and Uo the main window's value at the typed T_bi and T_bo (of `typed`; "—" where
+// there is none). With a typed Uo, UA's caption says how it comes, "UA = Uo·A_o", when rating;
+// when sizing it is of the length needed, not of the typed L_o that A_o is of, and the caption
+// is "UA".
+ExchangeLine exchangeLine(const thermal::ExchangerQuantity& q, const thermal::ExchangerResult& r,
+                          const std::optional<thermal::Calculation>& typed);
+
+// The lines `r` shows (thermal::shows), in the list's order.
+std::vector<ExchangeLine> exchangeLines(const thermal::ExchangerResult& r,
+                                        const std::optional<thermal::Calculation>& typed);
+
+// The main window's calculation of `in` at the typed T_bi and T_bo, with its model and streams;
+// none where it fails.
+std::optional<thermal::Calculation> typedRoad(const thermal::InputTexts& in);
 
 // The notes of `r`, a line each.
 QString exchangeNotes(const thermal::ExchangerResult& r);

@@ -4,6 +4,7 @@
 
 #include "charts/greying.h"
 #include "charts/view.h"
+#include "exchanger/exchangelines.h"
 #include "exchanger/profilechart.h"
 #include "thermal/number.h"
 #include "thermal/validity.h"
@@ -35,25 +36,9 @@ QString utf(std::string_view t) {
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
 
-// What the window adds to a quantity of the list: the main window's value at the typed T_bi and
-// T_bo, shown beside it on a line of its own, and the caption while Uo is typed. A_o is the area
-// of the typed L_o: when sizing, UA is of the length needed, and the caption says no more than
-// what it is.
-struct Addition {
-    std::string_view name;
-    double thermal::Road::*typedValue = nullptr;
-    const char16_t* typedCaption = nullptr;
-    const char16_t* typedSizingCaption = nullptr;
-};
-const Addition additions[] = {
-    {"UA", nullptr, u"UA = Uo·A_o", u"UA"},
-    {"Ui", &thermal::Road::Ui},
-    {"Uo", &thermal::Road::Uo},
-};
-const Addition* additionOf(const thermal::ExchangerQuantity& q) {
-    for (const Addition& a : additions)
-        if (a.name == q.name) return &a;
-    return nullptr;
+// The question the menu asks.
+thermal::Asked askedIn(const QComboBox* menu) {
+    return thermal::askedOf(menu->currentText().toStdString()).value_or(thermal::Asked::Outlets);
 }
 
 } // namespace
@@ -222,22 +207,22 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
 
 void ExchangerWindow::addRows(QGroupBox* box, bool sizing) {
     // Two columns of caption, value and unit, the lines shared out evenly; a value with the
-    // main window's beside it takes a second line for that.
-    const auto lines = [](const thermal::ExchangerQuantity& q) {
-        const Addition* a = additionOf(q);
-        return a && a->typedValue ? 2 : 1;
-    };
+    // main window's beside it takes a second line for that. The lines of the refined models
+    // stand among the others, and are shared out as if they were not there: hidden, they take no
+    // room, and Classic's lines stand where they always have.
+    const auto lines = [](const thermal::ExchangerQuantity& q) { return hasBeside(q) ? 2 : 1; };
     int total = 0;
     for (const thermal::ExchangerQuantity& q : thermal::exchangerQuantities)
-        if (q.sizingOnly == sizing) total += lines(q);
+        if (q.sizingOnly == sizing && !q.refinedOnly) total += lines(q);
     auto* grid = static_cast<QGridLayout*>(box->layout());
-    int line = 0, column = 0;
+    int line = 0, column = 0, shared = 0;
     for (const thermal::ExchangerQuantity& q : thermal::exchangerQuantities) {
         if (q.sizingOnly != sizing) continue;
-        if (column == 0 && 2 * (line + lines(q)) > total + 1) {
+        if (column == 0 && !q.refinedOnly && 2 * (shared + lines(q)) > total + 1) {
             column = 4;
             line = 0;
         }
+        if (!q.refinedOnly) shared += lines(q);
         const QString caption = utf(q.caption), tip = utf(q.tip);
         auto* captionLabel = new QLabel(caption, box);
         captionLabel->setToolTip(tip);
@@ -314,7 +299,7 @@ void ExchangerWindow::setTexts(const thermal::ExchangerTexts& texts) {
 }
 
 void ExchangerWindow::updateTarget() {
-    const auto asked = static_cast<thermal::Asked>(mode_->currentIndex());
+    const thermal::Asked asked = askedIn(mode_);
     const bool sizing = thermal::isSizing(asked);
     target_->setEnabled(sizing);
     typedUo_->setEnabled(uSource_->currentText() == typedU);
@@ -363,20 +348,12 @@ void ExchangerWindow::follow() {
                     ": the field is empty",
                 thermal::bit(thermal::ExchangerInput::TypedUo));
         const thermal::ExchangerResult r = thermal::exchange(*in, t);
-        // The main window's Ui and Uo at the typed T_bi and T_bo, to compare.
-        std::optional<thermal::Road> typed;
-        try {
-            typed = thermal::calculate(in->view());
-        } catch (const thermal::Failure&) {
-        }
         result_ = r;
         copyText_ = thermal::exchangerTable(r);
         profileText_ = thermal::profileTable(r);
-        showResult(r, typed);
-        QString notes;
-        for (const thermal::Note& note : thermal::exchangerNotes(r))
-            notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
-                     QString::fromStdString(note.text);
+        // The main window's Ui and Uo at the typed T_bi and T_bo, to compare.
+        showResult(r, typedRoad(*in));
+        const QString notes = exchangeNotes(r);
         notes_->setText(notes);
         notes_->setVisible(!notes.isEmpty());
     } catch (const thermal::Failure& failure) {
@@ -386,24 +363,12 @@ void ExchangerWindow::follow() {
 }
 
 void ExchangerWindow::showResult(const thermal::ExchangerResult& r,
-                                 const std::optional<thermal::Road>& typed) {
+                                 const std::optional<thermal::Calculation>& typed) {
     // Every line from the one result, so that what stays greyed after a failure is all of it.
-    const QString typedWord = QStringLiteral("at the typed T_bi and T_bo: ");
     lines_.clear();
     for (const Row& row : rows_) {
         const thermal::ExchangerQuantity& q = *row.quantity;
-        const Addition* a = additionOf(q);
-        Line line{
-            {utf(q.caption), QString::fromStdString(thermal::shownValue(q, r)), utf(q.unit), {}},
-            thermal::shows(q, r)};
-        if (a && a->typedCaption && r.typedUo)
-            line.text.caption = QString::fromUtf16(
-                thermal::isSizing(r.asked) ? a->typedSizingCaption : a->typedCaption);
-        if (a && a->typedValue)
-            line.text.beside =
-                typedWord +
-                (typed ? QString::fromStdString(thermal::sixDigits((*typed).*a->typedValue))
-                       : QStringLiteral("—"));
+        Line line{exchangeLine(q, r, typed), thermal::shows(q, r)};
         row.caption->setText(line.text.caption);
         row.value->setText(line.shown ? line.text.value : QString());
         row.beside->setText(line.text.beside);

@@ -5,7 +5,9 @@
 // temperature or a duty. Its results, the profile chart, and the tables behind both for the
 // clipboard.
 
+#include "exchanger/exchangelines.h"
 #include "thermal/exchanger.h"
+#include "thermal/refined.h"
 
 #include <QString>
 #include <QWidget>
@@ -51,9 +53,7 @@ class ExchangerWindow : public QWidget {
     // The results as the window shows them, a line each: caption, value, unit and the main
     // window's value beside it where there is one; the sizing lines only for a sizing. Every line
     // is of the one exchange shown, greyed or not: none before the first that calculates.
-    struct ShownLine {
-        QString caption, value, unit, beside;
-    };
+    using ShownLine = ExchangeLine;
     std::vector<ShownLine> shownLines() const;
     QString targetUnit() const;
     QString notes() const;
@@ -82,7 +82,8 @@ class ExchangerWindow : public QWidget {
     // The rows of the quantities that are shown only when sizing, or of the others, in `box`.
     void addRows(QGroupBox* box, bool sizing);
     void setTextsQuietly(const thermal::ExchangerTexts& texts);
-    void showResult(const thermal::ExchangerResult& r, const std::optional<thermal::Road>& typed);
+    void showResult(const thermal::ExchangerResult& r,
+                    const std::optional<thermal::Calculation>& typed);
     void showFailure(const QString& message);
     void updateTarget();
 

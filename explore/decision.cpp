@@ -13,6 +13,13 @@ namespace explore {
 namespace {
 
 using thermal::Field;
+using thermal::Input;
+using thermal::StreamInput;
+
+// A glycol fraction, like a temperature, moves by amounts, not by factors: 0 % is pure water.
+bool isFraction(const Input& i) {
+    return i.stream && i.streamInput == StreamInput::Fraction;
+}
 
 std::optional<double> numberIn(const std::string& text) {
     try {
@@ -23,13 +30,23 @@ std::optional<double> numberIn(const std::string& text) {
 }
 
 // A number the swept input holds that a starting range can be made around.
-std::optional<double> usable(const std::optional<double>& x, Field f) {
-    if (x && std::isfinite(*x) && (thermal::isTemperature(f) || *x != 0)) return x;
+std::optional<double> usable(const std::optional<double>& x, const Input& f) {
+    if (x && std::isfinite(*x) && (thermal::isTemperature(f) || isFraction(f) || *x != 0)) return x;
     return std::nullopt;
 }
 
-Range typicalRange(Field f) {
-    switch (f) {
+Range typicalRange(const Input& f) {
+    if (f.stream) {
+        switch (f.streamInput) {
+        case StreamInput::Pressure:
+            return {1, 10};
+        case StreamInput::Fraction:
+            return {0, 50};
+        default:
+            return {0.01, 1}; // a mass flow
+        }
+    }
+    switch (f.field) {
     case Field::v_i:
     case Field::v_o:
         return {0.1, 10};
@@ -60,7 +77,8 @@ double fourDigits(double x) {
 struct Bounds {
     std::optional<Field> below, above;
 };
-Bounds bounds(int configuration, Field f) {
+Bounds bounds(int configuration, const Input& f) {
+    if (f.stream) return {};
     if (thermal::hasWall(configuration)) {
         // D_i₁ (e1) < D_o₁ (e3) < D_i₂ (e2).
         if (f == Field::e1) return {std::nullopt, Field::e3};
@@ -74,7 +92,7 @@ Bounds bounds(int configuration, Field f) {
     return {};
 }
 
-Range withinGeometry(const thermal::InputTexts& in, Field f, Range r) {
+Range withinGeometry(const thermal::InputTexts& in, const Input& f, Range r) {
     const Bounds b = bounds(in.configuration, f);
     if (!b.below && !b.above) return r;
     double lo = std::min(r.from, r.to), hi = std::max(r.from, r.to);
@@ -92,14 +110,22 @@ Range withinGeometry(const thermal::InputTexts& in, Field f, Range r) {
 
 } // namespace
 
-Range startingRange(const thermal::InputTexts& in, Field f) {
+Range startingRange(const thermal::InputTexts& in, const Input& f) {
     Range r = typicalRange(f);
-    if (const std::optional<double> x = usable(numberIn(in[f]), f))
-        r = thermal::isTemperature(f) ? Range{*x - 20, *x + 20} : Range{*x / 10, *x * 10};
+    if (const std::optional<double> x = usable(numberIn(in[f]), f)) {
+        if (thermal::isTemperature(f))
+            r = {*x - 20, *x + 20};
+        else if (isFraction(f))
+            r = {std::max(*x - 20, 0.0), std::min(*x + 20, 100.0)};
+        else
+            r = {*x / 10, *x * 10};
+        // A fraction beyond 0 to 100 % has no range within them: the typical one.
+        if (!(r.from < r.to)) r = typicalRange(f);
+    }
     return withinGeometry(in, f, r);
 }
 
-QString rangeNote(const thermal::InputTexts& in, Field f, const thermal::Sweep& sweep) {
+QString rangeNote(const thermal::InputTexts& in, const Input& f, const thermal::Sweep& sweep) {
     const std::optional<double> x = numberIn(in[f]);
     if (usable(x, f) || sweep.points.empty() || sweep.field != f) return {};
     const Range r = startingRange(in, f);
@@ -111,7 +137,7 @@ QString rangeNote(const thermal::InputTexts& in, Field f, const thermal::Sweep& 
            charts::brief(r.to, unit(f)) + QLatin1Char('.');
 }
 
-Decision decide(const std::optional<thermal::InputTexts>& in, Field field,
+Decision decide(const std::optional<thermal::InputTexts>& in, const Input& field,
                 const thermal::Sweep& sweep, const QString& sweepFailure,
                 const QString& sensitivityFailure) {
     Decision d;

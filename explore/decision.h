@@ -12,21 +12,23 @@ namespace explore {
 
 // The range a new sweep of `f` starts on.
 //
-// A hundredfold around the value typed (a tenth to ten times it), or ±20 K around a
-// temperature. Where the field holds no number, or 0 that a hundredfold cannot spread, a range
-// typical of the quantity. A diameter's range is kept to where the geometry calculates, with 1 %
-// to spare: an annulus wider than the tube in it, a tube wall thicker than nothing (D_i₂ above
-// D_o₁, D_o₁ between D_i₁ and D_i₂, D_i₁ below D_o₁; D₂ above D₁, D₁ below D₂), where the other
-// diameters are numbers and that leaves a range.
+// A hundredfold around the value typed (a tenth to ten times it), ±20 K around a temperature,
+// or ±20 % around a glycol fraction within 0 to 100 %. Where the input holds no number, or 0
+// that a hundredfold cannot spread, a range typical of the quantity (a mass flow 0.01 to 1 kg/s,
+// a pressure 1 to 10 bar, a fraction 0 to 50 %). A diameter's range is kept to where the
+// geometry calculates, with 1 % to spare: an annulus wider than the tube in it, a tube wall
+// thicker than nothing (D_i₂ above D_o₁, D_o₁ between D_i₁ and D_i₂, D_i₁ below D_o₁; D₂ above
+// D₁, D₁ below D₂), where the other diameters are numbers and that leaves a range.
 struct Range {
     double from, to;
 };
-Range startingRange(const thermal::InputTexts& in, thermal::Field f);
+Range startingRange(const thermal::InputTexts& in, const thermal::Input& f);
 
 // Why the window sweeps where it does, while that still holds: "v_i has no number yet: sweeping
 // 0.1 to 10 m/s." while the swept input has no number (or is 0) and the sweep runs over the
 // typical range; empty otherwise.
-QString rangeNote(const thermal::InputTexts& in, thermal::Field f, const thermal::Sweep& sweep);
+QString rangeNote(const thermal::InputTexts& in, const thermal::Input& f,
+                  const thermal::Sweep& sweep);
 
 struct Decision {
     QString message;      // the line above the charts
@@ -44,7 +46,7 @@ struct Decision {
 // The window's own fields come first: they are what the user is typing in. A sweep in which some
 // point calculates is drawn, whatever the swept input's own text holds, since the sweep does not
 // read it; the sensitivities need that text to be a number that calculates.
-Decision decide(const std::optional<thermal::InputTexts>& in, thermal::Field field,
+Decision decide(const std::optional<thermal::InputTexts>& in, const thermal::Input& field,
                 const thermal::Sweep& sweep, const QString& sweepFailure,
                 const QString& sensitivityFailure);
 

@@ -26,6 +26,19 @@ namespace explore {
 namespace {
 
 using thermal::Field;
+using thermal::Input;
+
+bool listed(const std::vector<Input>& inputs, const Input& i) {
+    return std::find(inputs.begin(), inputs.end(), i) != inputs.end();
+}
+
+// What a new sweep starts on: the inner stream's flow, as its velocity or else its mass flow.
+Input firstSwept(const std::vector<Input>& inputs) {
+    for (const Input i :
+         {Input(Field::v_i), Input(thermal::Stream::Inner, thermal::StreamInput::MassFlow)})
+        if (listed(inputs, i)) return i;
+    return inputs.empty() ? Input(Field::v_i) : inputs.front();
+}
 
 bool spansDecades(double from, double to) {
     if (!((from > 0 && to > 0) || (from < 0 && to < 0))) return false;
@@ -143,37 +156,43 @@ ExploreWindow::ExploreWindow(QWidget* root, Source source)
         spacingChosen_ = true;
         follow();
     });
-    connect(picker_, &QComboBox::currentIndexChanged, this, [this] {
-        if (settingUp_) return;
+    connect(picker_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (settingUp_ || index < 0 || index >= static_cast<int>(listed_.size())) return;
         const std::optional<thermal::InputTexts> in = source_();
         if (!in) return;
-        pick(static_cast<Field>(picker_->currentData().toInt()), *in);
+        pick(listed_[static_cast<std::size_t>(index)], *in);
         recompute(*in);
     });
 
-    // The first sweep: v_i over a hundredfold around its value.
+    // The first sweep: v_i (or the inner mass flow) over a hundredfold around its value.
     if (const std::optional<thermal::InputTexts> in = source_()) {
-        configuration_ = in->configuration;
-        fillPicker(configuration_);
-        pick(Field::v_i, *in);
+        fillPicker(*in);
+        pick(firstSwept(listed_), *in);
     }
     follow();
 }
 
-void ExploreWindow::fillPicker(int configuration) {
+void ExploreWindow::fillPicker(const thermal::InputTexts& in) {
+    configuration_ = in.configuration;
+    listed_ = thermal::sweptInputs(in);
     settingUp_ = true;
     picker_->clear();
-    for (const Field f : thermal::fieldsRead(configuration))
-        picker_->addItem(label(configuration, f), static_cast<int>(f));
-    picker_->setCurrentIndex(picker_->findData(static_cast<int>(field_)));
+    for (const Input& i : listed_)
+        picker_->addItem(label(configuration_, i));
+    picker_->setCurrentIndex(indexOf(field_));
     settingUp_ = false;
 }
 
-void ExploreWindow::pick(Field field, const thermal::InputTexts& in) {
+int ExploreWindow::indexOf(const Input& i) const {
+    const auto at = std::find(listed_.begin(), listed_.end(), i);
+    return at == listed_.end() ? -1 : static_cast<int>(at - listed_.begin());
+}
+
+void ExploreWindow::pick(const Input& field, const thermal::InputTexts& in) {
     field_ = field;
     const Range r = startingRange(in, field);
     settingUp_ = true;
-    picker_->setCurrentIndex(picker_->findData(static_cast<int>(field)));
+    picker_->setCurrentIndex(indexOf(field));
     from_->setText(QString::fromUtf8(thermal::roundTripText(r.from)));
     to_->setText(QString::fromUtf8(thermal::roundTripText(r.to)));
     spacing_->setCurrentIndex(spansDecades(r.from, r.to) ? 1 : 0);
@@ -187,13 +206,13 @@ void ExploreWindow::follow() {
         present(decide(in, field_, sweep_, {}, {}), nullptr);
         return;
     }
-    if (in->configuration != configuration_) {
-        // A new form of another configuration: its picker, and v_i again where the swept input
-        // is not one it reads.
-        configuration_ = in->configuration;
-        const bool keep = thermal::reads(configuration_, field_) && picker_->count() > 0;
-        fillPicker(configuration_);
-        if (!keep) pick(Field::v_i, *in);
+    if (in->configuration != configuration_ || thermal::sweptInputs(*in) != listed_) {
+        // A new form of another configuration, another model, or a stream that reads other
+        // inputs: the picker anew, and v_i again (or the inner mass flow) where the swept input
+        // is not one of them.
+        const bool wasListed = picker_->count() > 0;
+        fillPicker(*in);
+        if (!wasListed || indexOf(field_) < 0) pick(firstSwept(listed_), *in);
     }
     recompute(*in);
 }
@@ -275,7 +294,7 @@ void ExploreWindow::showReadout(bool tip) {
         readout_->clear();
         return;
     }
-    const QString text = pointText(*nearest, sweep_.field, configuration_);
+    const QString text = pointText(*nearest, sweep_.field, configuration_, sweep_.model);
     readout_->setText(text);
     if (tip) QToolTip::showText(sweepChart_->mapToGlobal(*pointer_), text, sweepChart_);
 }

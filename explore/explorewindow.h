@@ -33,7 +33,8 @@ class ExploreWindow : public QWidget {
     ExploreWindow(QWidget* root, Source source);
 
     // Reads the inputs from the source now and redraws both charts: call it on every change of
-    // the main window's fields, fluid or form.
+    // the main window's fields, fluid, form or model, or of the streams. The picker lists the
+    // inputs the model reads (thermal::sweptInputs), anew where they change.
     void follow();
 
     // What the charts show now, for the clipboard and for tests.
@@ -49,8 +50,10 @@ class ExploreWindow : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void fillPicker(int configuration);
-    void pick(thermal::Field field, const thermal::InputTexts& in);
+    void fillPicker(const thermal::InputTexts& in);
+    void pick(const thermal::Input& field, const thermal::InputTexts& in);
+    // The place of `i` in the picker; −1 where it is not listed.
+    int indexOf(const thermal::Input& i) const;
     void recompute(const thermal::InputTexts& in);
     // Draws what `d` decides for the inputs `in` (none before the first form).
     void present(const Decision& d, const thermal::InputTexts* in);
@@ -59,7 +62,8 @@ class ExploreWindow : public QWidget {
 
     Source source_;
     int configuration_ = 0;
-    thermal::Field field_ = thermal::Field::v_i;
+    std::vector<thermal::Input> listed_; // what the picker lists, in its order
+    thermal::Input field_ = thermal::Field::v_i;
     bool spacingChosen_ = false; // the user picked the spacing: the range no longer changes it
     bool settingUp_ = false;     // the window is filling its own fields: no recompute
 

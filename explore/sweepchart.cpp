@@ -19,9 +19,11 @@
 namespace explore {
 namespace {
 
-using thermal::Field;
+using thermal::Input;
 
-QString regimeChange(const thermal::RegimeLine& line, int configuration, Field f) {
+const QString title = QStringLiteral("Ui, Uo and the pressure drops");
+
+QString regimeChange(const thermal::RegimeLine& line, int configuration, const Input& f) {
     return QString::fromUtf8(thermal::streamName(line.stream)) + QStringLiteral(" turns ") +
            QString::fromUtf8(thermal::regimeName(line.entered)) + QStringLiteral(" at ") +
            label(configuration, f) + QStringLiteral(" = ") + charts::brief(line.x, unit(f)) +
@@ -32,14 +34,18 @@ QString regimeChange(const thermal::RegimeLine& line, int configuration, Field f
 
 QString sweepDescription(const thermal::Sweep& s, int configuration) {
     if (s.points.empty()) return QStringLiteral("No sweep yet.");
-    const Field f = s.field;
+    const Input f = s.field;
     const QString name = label(configuration, f);
-    QString text = QStringLiteral("Ui and Uo as %1 goes from %2 to %3, %4 points, %5.")
-                       .arg(name, charts::brief(s.points.front().x),
-                            charts::brief(s.points.back().x, unit(f)))
-                       .arg(s.points.size())
-                       .arg(s.spacing == thermal::Spacing::Linear ? QStringLiteral("linear")
-                                                                  : QStringLiteral("logarithmic"));
+    QString text =
+        s.model == thermal::Model::Classic
+            ? QString()
+            : QStringLiteral("Model: %1. ").arg(QString::fromUtf8(thermal::text(s.model)));
+    text +=
+        QStringLiteral("Ui and Uo as %1 goes from %2 to %3, %4 points, %5.")
+            .arg(name, charts::brief(s.points.front().x), charts::brief(s.points.back().x, unit(f)))
+            .arg(s.points.size())
+            .arg(s.spacing == thermal::Spacing::Linear ? QStringLiteral("linear")
+                                                       : QStringLiteral("logarithmic"));
     for (const thermal::SweepPoint* p : {&s.points.front(), &s.points.back()}) {
         text += QStringLiteral(" At %1 = %2: ").arg(name, charts::brief(p->x, unit(f)));
         if (p->ok)
@@ -63,21 +69,24 @@ QString sweepDescription(const thermal::Sweep& s, int configuration) {
     return text;
 }
 
-QString pointText(const thermal::SweepPoint& p, Field f, int configuration) {
+QString pointText(const thermal::SweepPoint& p, const Input& f, int configuration,
+                  thermal::Model model) {
     QString text = label(configuration, f) + QStringLiteral(" = ") + charts::brief(p.x, unit(f)) +
                    QStringLiteral(": ");
-    if (!p.ok) return text + QString::fromStdString(p.failure);
+    if (!p.ok) return text + QString::fromStdString(p.failure) + modelWords(model);
     const auto pa = [](const thermal::Maybe& m) {
         return m ? charts::brief(*m, QStringLiteral("Pa")) : QStringLiteral("—");
     };
-    return text + QStringLiteral("Ui %1, Uo %2 %3; ΔP inner tube %4, annulus %5; Re inner tube "
-                                 "%6, annulus %7")
-                      .arg(charts::brief(p.Ui), charts::brief(p.Uo), uUnit, pa(p.dP_i),
-                           pa(p.dP_o), charts::brief(p.rex), charts::brief(p.rex1));
+    return text +
+           QStringLiteral("Ui %1, Uo %2 %3; ΔP inner tube %4, annulus %5; Re inner tube "
+                          "%6, annulus %7")
+               .arg(charts::brief(p.Ui), charts::brief(p.Uo), uUnit, pa(p.dP_i), pa(p.dP_o),
+                    charts::brief(p.rex), charts::brief(p.rex1)) +
+           modelWords(model);
 }
 
 SweepChart::SweepChart(QWidget* parent) : QChartView(new QChart, parent), chart_(chart()) {
-    chart_->setTitle(QStringLiteral("Ui, Uo and the pressure drops"));
+    chart_->setTitle(title);
     charts::prepare(this, "sweepChart", QStringLiteral("Sweep chart"));
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
@@ -154,6 +163,8 @@ void SweepChart::draw(const thermal::Sweep& sweep, int configuration,
     const auto& points = sweep.points;
     const double from = points.front().x, to = points.back().x;
     useLogX(sweep.spacing == thermal::Spacing::Logarithmic && from > 0);
+    if (const QString t = title + modelWords(sweep.model); chart_->title() != t)
+        chart_->setTitle(t);
     const QString xTitle = label(configuration, sweep.field) + QStringLiteral(" (") +
                            unit(sweep.field) + QLatin1Char(')');
     QAbstractAxis* x = xAxis();

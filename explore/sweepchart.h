@@ -19,14 +19,15 @@ class QValueAxis;
 
 namespace explore {
 
-// A summary of the sweep for a screen reader: its range, Ui and Uo at both ends and its regime
-// changes.
+// A summary of the sweep for a screen reader: its model where it is not Classic, its range, Ui
+// and Uo at both ends and its regime changes.
 QString sweepDescription(const thermal::Sweep& s, int configuration);
 
 // What the pointer readout says of a point: "v_i = 1.427 m/s: Ui 27.71, Uo 22.17 W/(m²·K); ΔP
 // inner tube 5.3 Pa, annulus 40.06 Pa; Re inner tube 1.659e+04, annulus 7265", every number to
-// four digits, or the point's failure.
-QString pointText(const thermal::SweepPoint& p, thermal::Field f, int configuration);
+// four digits, or the point's failure; with a refined model ", model: Refined" after it.
+QString pointText(const thermal::SweepPoint& p, const thermal::Input& f, int configuration,
+                  thermal::Model model = thermal::Model::Classic);
 
 class SweepChart : public QChartView {
     Q_OBJECT

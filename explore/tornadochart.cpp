@@ -15,6 +15,8 @@
 namespace explore {
 namespace {
 
+const QString title = QStringLiteral("Change of Ui (%)");
+
 QString side(const thermal::SensitivitySide& s) {
     if (!s.ok) return QStringLiteral("fails at ") + QString::fromStdString(s.text);
     return (s.change >= 0 ? QStringLiteral("+") : QString()) + QString::number(s.change, 'f', 2) +
@@ -25,9 +27,13 @@ QString side(const thermal::SensitivitySide& s) {
 
 QString sensitivityDescription(const thermal::Sensitivities& s, int configuration) {
     if (s.rows.empty()) return QStringLiteral("No sensitivities: the inputs do not calculate.");
-    QString text = QStringLiteral("Change of Ui (now %1 %2) with each input 10 % lower and higher, "
-                                  "temperatures 5 K. Largest:")
-                       .arg(charts::brief(s.Ui), uUnit);
+    QString text =
+        s.model == thermal::Model::Classic
+            ? QString()
+            : QStringLiteral("Model: %1. ").arg(QString::fromUtf8(thermal::text(s.model)));
+    text += QStringLiteral("Change of Ui (now %1 %2) with each input 10 % lower and higher, "
+                           "temperatures 5 K. Largest:")
+                .arg(charts::brief(s.Ui), uUnit);
     int shown = 0;
     QStringList atZero;
     for (const thermal::SensitivityRow& row : s.rows) {
@@ -49,7 +55,7 @@ QString sensitivityDescription(const thermal::Sensitivities& s, int configuratio
 
 TornadoChart::TornadoChart(QWidget* parent) : QChartView(new QChart, parent) {
     QChart* c = chart();
-    c->setTitle(QStringLiteral("Change of Ui (%)"));
+    c->setTitle(title);
     charts::prepare(this, "sensitivityChart", QStringLiteral("Sensitivity chart"));
 
     bars_ = new QHorizontalBarSeries(c);
@@ -72,6 +78,7 @@ TornadoChart::TornadoChart(QWidget* parent) : QChartView(new QChart, parent) {
 
 void TornadoChart::draw(const thermal::Sensitivities& s, const thermal::InputTexts& in) {
     const int configuration = in.configuration;
+    if (const QString t = title + modelWords(s.model); chart()->title() != t) chart()->setTitle(t);
     // The largest on top: a horizontal bar chart lists its first category at the bottom.
     QStringList categories;
     QList<qreal> low, high;

@@ -14,7 +14,8 @@ class QValueAxis;
 
 namespace explore {
 
-// A summary for a screen reader: the three largest sensitivities and the inputs without a bar.
+// A summary for a screen reader: the model where it is not Classic, the three largest
+// sensitivities and the inputs without a bar.
 QString sensitivityDescription(const thermal::Sensitivities& s, int configuration);
 
 class TornadoChart : public QChartView {

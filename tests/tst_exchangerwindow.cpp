@@ -4,6 +4,7 @@
 // window. Expected values come from the calculation of the same texts (thermal/exchanger.h),
 // itself checked against independent values in tst_exchanger.
 #include "app/mainwindow.h"
+#include "exchanger/exchangelines.h"
 #include "exchanger/exchangerwindow.h"
 #include "exchanger/profilechart.h"
 #include "tests/windowtexts.h"
@@ -150,6 +151,7 @@ class TestExchangerWindow : public QObject {
     void profileLabelsClear_data();
     void profileLabelsClear();
     void closesWithTheMainWindow();
+    void followsTheModelAndTheStreams();
 };
 
 void TestExchangerWindow::init() {
@@ -658,6 +660,80 @@ void TestExchangerWindow::closesWithTheMainWindow() {
         QVERIFY(!window || !window->isVisible());
     }
     QTRY_VERIFY(window.isNull());
+}
+
+void TestExchangerWindow::followsTheModelAndTheStreams() {
+    Session s;
+    s.calculateWater();
+    s.open();
+    const QStringList classic = linesOf(*s.window());
+    const QString classicCopy = s.copied("copy_exchanger");
+    const QSize classicSize = s.window()->size();
+    // Every row as the exchange of the inputs as they stand gives it, shown where it shows, and
+    // beside Ui and Uo the main window's press of them at the typed bulk temperatures.
+    const auto showsTheExchange = [&] {
+        const thermal::ExchangerResult r = s.expected();
+        QCOMPARE(s.window()->result()->model, r.model);
+        const std::optional<thermal::Calculation> typed = thermal::calculateWhole(*s.root.inputs());
+        for (const thermal::ExchangerQuantity& q : thermal::exchangerQuantities) {
+            const std::string name(q.name);
+            auto* value = s.in<QLabel>(("value_" + name).c_str());
+            QCOMPARE(value->isVisibleTo(s.window()), thermal::shows(q, r));
+            if (thermal::shows(q, r))
+                QCOMPARE(value->text(), QString::fromStdString(thermal::shownValue(q, r)));
+        }
+        const double Ui = typed->refined() ? typed->refined()->Ui : typed->classic()->Ui;
+        QCOMPARE(s.in<QLabel>("beside_Ui")->text(),
+                 QLatin1String(exchanger::typedMeansWords) +
+                     QString::fromStdString(thermal::sixDigits(Ui)));
+        QCOMPARE(s.copied("copy_exchanger"), QString::fromStdString(thermal::exchangerCopyText(
+                                                 *s.root.inputs(), s.window()->texts())));
+    };
+
+    // Water in the tube by its mass flow, engine oil in the annulus by its velocity.
+    thermal::StreamsTexts streams = thermal::startingStreams("Water");
+    streams.inner.flow = "Mass flow";
+    streams.inner.mass_flow = "0.2";
+    streams.annulus.fluid = "Engine oil";
+    s.root.setModel(thermal::Model::Refined);
+    s.root.setStreams(streams);
+    QVERIFY2(!s.window()->greyed(), qPrintable(s.window()->message()));
+    QCOMPARE(s.window()->result()->model, thermal::Model::Refined);
+    showsTheExchange();
+    // The streams' own quantities: ṁ_i as typed, c_p of each stream at its own bulk mean.
+    QCOMPARE(s.value("m_dot_i"), QStringLiteral("0.2"));
+    const thermal::ExchangerResult& r = *s.window()->result();
+    QVERIFY(r.c_p_i > 4000 && r.c_p_o < 2500);
+    for (const char* name : {"c_p_i", "c_p_o", "m_dot_i", "m_dot_o", "T_w_i", "T_w_o"})
+        QVERIFY2(s.in<QLabel>((std::string("value_") + name).c_str())->isVisibleTo(s.window()),
+                 name);
+    const std::map<QString, QString> copiedCells = cells(s.copied("copy_exchanger"));
+    QCOMPARE(copiedCells.at(QStringLiteral("m_dot_i")), QStringLiteral("0.2"));
+    QCOMPARE(copiedCells.at(QStringLiteral("T_w_o")),
+             QString::fromStdString(thermal::roundTripText(r.T_w_o)));
+
+    // A stream edit follows live; so does a sizing.
+    streams.annulus.flow = "Mass flow";
+    streams.annulus.mass_flow = "0.5";
+    s.root.setStreams(streams);
+    QCOMPARE(s.value("m_dot_o"), QStringLiteral("0.5"));
+    showsTheExchange();
+    s.in<QComboBox>("mode")->setCurrentIndex(1);
+    s.type(s.in<QLineEdit>("target"), QStringLiteral("40"));
+    QVERIFY2(!s.window()->greyed(), qPrintable(s.window()->message()));
+    showsTheExchange();
+    s.root.setModel(thermal::Model::RefinedWithEntrance);
+    showsTheExchange();
+
+    // Back to Classic and a rating: the window and its copy as they were, to the byte.
+    s.in<QComboBox>("mode")->setCurrentIndex(0);
+    s.root.setModel(thermal::Model::Classic);
+    QCOMPARE(linesOf(*s.window()), classic);
+    QCOMPARE(s.copied("copy_exchanger"), classicCopy);
+    QCOMPARE(s.window()->size(), classicSize);
+    for (const char* name : {"c_p_i", "m_dot_o", "T_w_i"})
+        QVERIFY2(!s.in<QLabel>((std::string("value_") + name).c_str())->isVisibleTo(s.window()),
+                 name);
 }
 
 QTEST_MAIN(TestExchangerWindow)

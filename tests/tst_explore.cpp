@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "explore/decision.h"
 #include "explore/explorewindow.h"
+#include "streams/streamswindow.h"
 #include "tests/roadfixture.h"
 #include "tests/windowtexts.h"
 #include "thermal/number.h"
@@ -143,6 +144,7 @@ class TestExplore : public QObject {
     void followsAnEdit();
     void followsAFailure();
     void followsANewForm();
+    void followsTheModelAndTheStreams();
     void openedBeforeAForm();
     void copiedSweepRoundTrips();
     void copiedSensitivities();
@@ -501,6 +503,101 @@ void TestExplore::followsANewForm() {
     s.enter(2);
     QCOMPARE(field->currentText(), QStringLiteral("T_bo"));
     QCOMPARE(field->count(), 11);
+}
+
+void TestExplore::followsTheModelAndTheStreams() {
+    Session s;
+    s.openOnAir(1);
+    auto* field = s.in<QComboBox>("field");
+    auto* view = s.in<QChartView>("sweepChart");
+    const auto items = [&] {
+        QStringList out;
+        for (int i = 0; i < field->count(); ++i)
+            out << field->itemText(i);
+        return out;
+    };
+    // The picker lists what the model reads, and the copied tables are the calculation's own of
+    // the inputs as they stand: the sweep drawn, made again, and the sensitivities.
+    const auto showsTheCalculation = [&] {
+        const thermal::InputTexts in = *s.root.inputs();
+        QStringList listed;
+        for (const thermal::Input& i : thermal::sweptInputs(in))
+            listed << QString::fromUtf8(thermal::fieldLabel(in.configuration, i));
+        QCOMPARE(items(), listed);
+        const thermal::Sweep& shown = s.explorer()->currentSweep();
+        QCOMPARE(shown.model, in.model);
+        const thermal::Sweep again =
+            thermal::sweep(in, shown.field, shown.points.front().x, shown.points.back().x,
+                           int(shown.points.size()), shown.spacing);
+        QCOMPARE(s.copied("copyTable").join(QLatin1Char('\n')) + QLatin1Char('\n'),
+                 QString::fromStdString(thermal::sweepTable(again)));
+        QCOMPARE(s.copied("copySensitivities").join(QLatin1Char('\n')) + QLatin1Char('\n'),
+                 QString::fromStdString(thermal::sensitivityTable(thermal::sensitivities(in))));
+    };
+    const QStringList classicItems = items();
+    const QString classicTitle = view->chart()->title();
+    const QString classicTable = s.copied("copyTable").join(QLatin1Char('\n'));
+
+    // "Refined": air in both streams at the velocities, each at its own temperature and pressure.
+    s.root.setModel(thermal::Model::Refined);
+    showsTheCalculation();
+    QCOMPARE(items(), classicItems + QStringList({QStringLiteral("p_i"), QStringLiteral("p_o")}));
+    QCOMPARE(field->currentText(), QStringLiteral("v_i"));
+    QVERIFY(s.copied("copyTable").join(QLatin1Char('\n')) != classicTable);
+    QCOMPARE(view->chart()->title(), classicTitle + QStringLiteral(", model: Refined"));
+    QVERIFY(view->accessibleDescription().startsWith(
+        QStringLiteral("Model: Refined. Ui and Uo as v_i goes from 1 to 100 m/s")));
+    QVERIFY(s.in<QChartView>("sensitivityChart")
+                ->chart()
+                ->title()
+                .endsWith(QStringLiteral(", model: Refined")));
+
+    // The inner stream given by its mass flow in the Streams window: v_i is no longer read, and
+    // the sweep moves to the mass flow, over its typical range while it has no number.
+    s.root.openStreams();
+    streams::StreamsWindow* streams = s.root.streamsWindow();
+    QVERIFY(streams);
+    static_cast<QComboBox*>(streams->control(thermal::Stream::Inner, thermal::StreamInput::Flow))
+        ->setCurrentText(QStringLiteral("Mass flow"));
+    QCOMPARE(field->currentText(), QStringLiteral("ṁ_i"));
+    QVERIFY(!items().contains(QStringLiteral("v_i")));
+    QCOMPARE(s.in<QLineEdit>("from")->text(), QStringLiteral("0.01"));
+    QCOMPARE(s.in<QLineEdit>("to")->text(), QStringLiteral("1"));
+    QVERIFY2(s.message().startsWith(
+                 QStringLiteral("ṁ_i has no number yet: sweeping 0.01 to 1 kg/s. No sensitivities: "
+                                "Inner mass flow (kg/s): ")),
+             qPrintable(s.message()));
+    auto* massFlow = static_cast<QLineEdit*>(
+        streams->control(thermal::Stream::Inner, thermal::StreamInput::MassFlow));
+    massFlow->clear();
+    QTest::keyClicks(massFlow, QStringLiteral("0.002"));
+    QCOMPARE(s.message(), QString());
+    showsTheCalculation();
+    QCOMPARE(s.copied("copyTable").front(), QStringLiteral("m_dot_i (kg/s)") + sweepHeader);
+    const QString readout =
+        explore::pointText(s.explorer()->currentSweep().points[3],
+                           s.explorer()->currentSweep().field, 1, thermal::Model::Refined);
+    QVERIFY2(readout.startsWith(QStringLiteral("ṁ_i = ")) &&
+                 readout.endsWith(QStringLiteral(", model: Refined")),
+             qPrintable(readout));
+
+    // A stream's pressure swept, around its value; then entrance effects.
+    field->setCurrentIndex(field->findText(QStringLiteral("p_o")));
+    QCOMPARE(s.in<QLineEdit>("from")->text(), QStringLiteral("0.101325"));
+    QCOMPARE(s.in<QLineEdit>("to")->text(), QStringLiteral("10.1325"));
+    showsTheCalculation();
+    s.root.setModel(thermal::Model::RefinedWithEntrance);
+    QCOMPARE(field->currentText(), QStringLiteral("p_o"));
+    showsTheCalculation();
+    QCOMPARE(view->chart()->title(),
+             classicTitle + QStringLiteral(", model: Refined with entrance effects"));
+
+    // Back to Classic: its inputs, v_i again, and its charts as they were.
+    s.root.setModel(thermal::Model::Classic);
+    QCOMPARE(items(), classicItems);
+    QCOMPARE(field->currentText(), QStringLiteral("v_i"));
+    QCOMPARE(view->chart()->title(), classicTitle);
+    QCOMPARE(s.copied("copyTable").join(QLatin1Char('\n')), classicTable);
 }
 
 void TestExplore::openedBeforeAForm() {

@@ -934,7 +934,7 @@ void TestSheet::exchangerOfACaseFile() {
     for (const QStringList& row :
          {QStringList{typedCaption, QStringLiteral("640")},
           QStringList{QStringLiteral("Uo"), QStringLiteral("640"), QStringLiteral("W/(m²·K)")},
-          QStringList{QStringLiteral("UA = Uo·A_o"), six(r.UA)},
+          QStringList{QStringLiteral("UA"), six(r.UA)},
           QStringList{QStringLiteral("A_o"), six(r.road.Ao), QStringLiteral("m²")},
           QStringList{QStringLiteral("L_i"), six(r.L_i)}})
         QVERIFY2(typed.sheet->hasRow(row), qPrintable(row.join(QLatin1Char(' '))));

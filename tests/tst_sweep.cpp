@@ -4,6 +4,7 @@
 #include "tests/roadfixture.h"
 #include "thermal/hydraulics.h"
 #include "thermal/number.h"
+#include "thermal/refined.h"
 #include "thermal/sweep.h"
 
 #include <QTest>
@@ -15,9 +16,11 @@
 #include <vector>
 
 using thermal::Field;
+using thermal::Model;
 using thermal::Regime;
 using thermal::Spacing;
 using thermal::Stream;
+using thermal::StreamInput;
 
 namespace {
 
@@ -54,9 +57,66 @@ std::vector<std::string> split(const std::string& text, char separator) {
     return pieces;
 }
 
+// A stream of `fluid`, given by its mass flow where `massFlow` is not empty, by the main
+// window's velocity otherwise.
+thermal::StreamTexts stream(const char* fluid, const char* massFlow = "",
+                            const char* pressure = "1.01325", const char* fraction = "30") {
+    thermal::StreamTexts t;
+    t.fluid = fluid;
+    t.pressure = pressure;
+    t.fraction = fraction;
+    if (*massFlow) {
+        t.flow = "Mass flow";
+        t.mass_flow = massFlow;
+    }
+    return t;
+}
+
+thermal::StreamTexts own(const char* massFlow = "") {
+    thermal::StreamTexts t = stream("Fluid of your own", massFlow);
+    t.density = "870";
+    t.viscosity = "0.03";
+    t.specific_heat = "2100";
+    t.conductivity = "0.14";
+    return t;
+}
+
+thermal::InputTexts refined(Model model, int configuration, const Texts& texts,
+                            const thermal::StreamsTexts& streams) {
+    thermal::InputTexts in = inputs(configuration, "Water", texts);
+    in.model = model;
+    in.streams = streams;
+    return in;
+}
+
+// The input the tables name `name`: a field ("v_i") or a stream's ("m_dot_o").
+thermal::Input inputNamed(const std::string& name) {
+    for (const Stream s : {Stream::Inner, Stream::Annulus})
+        for (int i = 0; i < thermal::streamInputCount; ++i)
+            if (thermal::fieldName(thermal::Input(s, StreamInput(i))) == name)
+                return thermal::Input(s, StreamInput(i));
+    return fieldNamed(name);
+}
+
+// Ui, Uo, h, Re and ΔP of each stream, as a sweep point keeps them.
+std::vector<thermal::Maybe> pointValues(const thermal::SweepPoint& p) {
+    return {p.Ui, p.Uo, p.hi, p.ho, p.rex, p.rex1, p.dP_i, p.dP_o};
+}
+std::vector<thermal::Maybe> roadValues(const thermal::RefinedRoad& r) {
+    return {r.Ui,
+            r.Uo,
+            r.inner.h,
+            r.annulus.h,
+            r.inner.Re,
+            r.annulus.Re,
+            r.inner.hydraulics.dP,
+            r.annulus.hydraulics.dP};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Texts)
+Q_DECLARE_METATYPE(thermal::StreamsTexts)
 Q_DECLARE_METATYPE(std::vector<std::string>)
 Q_DECLARE_METATYPE(std::vector<bool>)
 
@@ -82,6 +142,16 @@ class TestSweep : public QObject {
     void sensitivitiesOfInputsThatFail();
     void sweepTable();
     void sensitivityTable();
+
+    // The refined models.
+    void sweptInputs_data();
+    void sweptInputs();
+    void refinedPointsEqualWholePresses_data();
+    void refinedPointsEqualWholePresses();
+    void refinedRegimeLines_data();
+    void refinedRegimeLines();
+    void refinedSensitivities_data();
+    void refinedSensitivities();
 };
 
 void TestSweep::pointsEqualWholeCalculations_data() {
@@ -677,6 +747,291 @@ void TestSweep::sensitivityTable() {
     QVERIFY(sawFailure);
     // ε_o at 0 goes last.
     QCOMPARE(split(lines[lines.size() - 2], '\t')[0], std::string("e_o"));
+}
+
+Q_DECLARE_METATYPE(thermal::Input)
+
+void TestSweep::sweptInputs_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<thermal::StreamsTexts>("streams");
+    QTest::addColumn<QString>("expected");
+    const thermal::StreamsTexts water{stream("Water"), stream("Water")};
+    QTest::newRow("Classic reads no stream, whatever the streams hold")
+        << int(Model::Classic) << 3
+        << thermal::StreamsTexts{stream("Water", "0.2"), stream("Ethylene glycol–water", "0.1")}
+        << "L_i L_o e_i e_o T_bi T_bo v_i v_o e1 e2 e7 e8";
+    QTest::newRow("refined, water at the velocities: the pressures")
+        << int(Model::Refined) << 2 << water
+        << "L_i L_o e_i e_o T_bi T_bo v_i v_o e1 e2 e3 p_i p_o";
+    QTest::newRow("refined, mass flows replace the velocities")
+        << int(Model::RefinedWithEntrance) << 4
+        << thermal::StreamsTexts{stream("Water", "0.2"), stream("Engine oil", "0.1")}
+        << "L_i L_o e_i e_o T_bi T_bo e1 e2 p_i m_dot_i m_dot_o";
+    QTest::newRow("refined, a glycol solution's fraction, a fluid of one's own")
+        << int(Model::Refined) << 1
+        << thermal::StreamsTexts{stream("Propylene glycol–water"), own("0.3")}
+        << "L_i L_o e_i e_o T_bi T_bo v_i e1 e2 e3 e7 e8 x_i m_dot_o";
+}
+
+void TestSweep::sweptInputs() {
+    QFETCH(int, model);
+    QFETCH(int, configuration);
+    QFETCH(thermal::StreamsTexts, streams);
+    QFETCH(QString, expected);
+    const thermal::InputTexts in = refined(Model(model), configuration, air, streams);
+    QStringList names;
+    for (const thermal::Input& i : thermal::sweptInputs(in))
+        names << QString::fromUtf8(thermal::fieldName(i));
+    QCOMPARE(names.join(QLatin1Char(' ')), expected);
+}
+
+void TestSweep::refinedPointsEqualWholePresses_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<Texts>("texts");
+    QTest::addColumn<thermal::StreamsTexts>("streams");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<int>("failures");
+    const thermal::StreamsTexts bothWater{stream("Water"), stream("Water")};
+    const thermal::StreamsTexts byMass{stream("Water", "0.2"), stream("Engine oil", "0.1")};
+    // Water in the tube from laminar to turbulent, Nu interpolated between.
+    QTest::newRow("v_i, water, laminar to turbulent")
+        << int(Model::Refined) << 1 << water << bothWater << "v_i" << 0.01 << 1.0 << 9 << true << 0;
+    QTest::newRow("m_dot_i, oil in the annulus, entrance effects")
+        << int(Model::RefinedWithEntrance) << 4 << water << byMass << "m_dot_i" << 0.005 << 0.5 << 8
+        << true << 0;
+    QTest::newRow("m_dot_o through 0: only a positive mass flow calculates")
+        << int(Model::Refined) << 4 << water << byMass << "m_dot_o" << -0.1 << 0.1 << 5 << false
+        << 3;
+    // Water at 60 °C in the annulus boils below 0.2 bar.
+    QTest::newRow("p_o, water boiling at the lower pressures")
+        << int(Model::Refined) << 2 << with(water, {{"T_bo", "60"}}) << bothWater << "p_o" << 0.05
+        << 5.0 << 9 << true << 3;
+    // The data of the glycol solutions end at 56 %.
+    QTest::newRow("x_i, ethylene glycol–water in the tube")
+        << int(Model::Refined) << 3 << with(water, {{"T_bi", "10"}, {"T_bo", "30"}})
+        << thermal::StreamsTexts{stream("Ethylene glycol–water", "0.2"), stream("Water")} << "x_i"
+        << 0.0 << 60.0 << 7 << false << 1;
+    QTest::newRow("L_o beyond L_i: the heated length stops growing")
+        << int(Model::RefinedWithEntrance) << 1 << water << thermal::StreamsTexts{own("0.3"), own()}
+        << "L_o" << 0.5 << 4.0 << 8 << false << 0;
+    // Reading follows a press: the inner stream before the annulus. A pressure of the inner
+    // stream that is not positive fails there; every other point at the annulus's fluid.
+    QTest::newRow("p_i through 0, the annulus's fluid unknown")
+        << int(Model::Refined) << 1 << water
+        << thermal::StreamsTexts{stream("Water"), stream("Mercury")} << "p_i" << -1.0 << 2.0 << 4
+        << false << 4;
+    QTest::newRow("p_o, the inner stream's fraction not a number: every point")
+        << int(Model::Refined) << 1 << water
+        << thermal::StreamsTexts{stream("Propylene glycol–water", "", "1", "abc"), stream("Water")}
+        << "p_o" << 1.0 << 2.0 << 3 << false << 3;
+    QTest::newRow("a field swept, a stream's mass flow not a number: every point")
+        << int(Model::Refined) << 1 << water
+        << thermal::StreamsTexts{stream("Water"), stream("Water", "lots")} << "L_i" << 1.0 << 2.0
+        << 3 << false << 3;
+    QTest::newRow("a field swept, a field not a number: every point")
+        << int(Model::Refined) << 1 << with(water, {{"e1", "x"}}) << bothWater << "T_bo" << 10.0
+        << 30.0 << 3 << false << 3;
+}
+
+void TestSweep::refinedPointsEqualWholePresses() {
+    QFETCH(int, model);
+    QFETCH(int, configuration);
+    QFETCH(Texts, texts);
+    QFETCH(thermal::StreamsTexts, streams);
+    QFETCH(QString, input);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, count);
+    QFETCH(bool, logarithmic);
+    QFETCH(int, failures);
+    const thermal::InputTexts in = refined(Model(model), configuration, texts, streams);
+    const thermal::Input swept = inputNamed(input.toStdString());
+    const thermal::Sweep s = thermal::sweep(in, swept, from, to, count,
+                                            logarithmic ? Spacing::Logarithmic : Spacing::Linear);
+    QCOMPARE(s.field, swept);
+    QCOMPARE(int(s.points.size()), count);
+    QCOMPARE(s.failures, failures);
+    int innerPressure = 0;
+    for (const thermal::SweepPoint& p : s.points) {
+        QVERIFY(same(p.x, thermal::readNumber(p.inputText())));
+        // The texts with the point's text typed into the swept input, pressed whole.
+        thermal::InputTexts typed = in;
+        typed[swept] = std::string(p.inputText());
+        try {
+            const thermal::Calculation c = thermal::calculateWhole(typed);
+            QVERIFY2(p.ok && p.failure.empty(), p.text);
+            const std::vector<thermal::Maybe> expected = roadValues(*c.refined());
+            const std::vector<thermal::Maybe> got = pointValues(p);
+            for (std::size_t i = 0; i < got.size(); ++i)
+                QVERIFY2(same(got[i], expected[i]), qPrintable(QString::number(i)));
+        } catch (const thermal::Failure& e) {
+            QVERIFY2(!p.ok, p.text);
+            QCOMPARE(p.failure, std::string(e.what()));
+            if (p.failure.starts_with("Inner pressure (bar)")) ++innerPressure;
+        }
+    }
+    // Where the inner pressure is not positive, its failure comes first: at −1 and 0 bar.
+    QCOMPARE(innerPressure, input == QLatin1String("p_i") ? 2 : 0);
+}
+
+void TestSweep::refinedRegimeLines_data() {
+    // Re = 4ṁ/(π·D·μ) at the stream's own bulk temperature, whatever the mass flow: the
+    // crossing of a limit L lies at ṁ₀·L/Re(ṁ₀), here ṁ₀ = 1 kg/s, pressed whole; the same for
+    // a velocity.
+    QTest::addColumn<int>("model");
+    QTest::addColumn<thermal::StreamsTexts>("streams");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<std::vector<Line>>("expected");
+    const std::vector<Line> upInner{{Stream::Inner, 2300, Regime::Transitional},
+                                    {Stream::Inner, 10000, Regime::Turbulent}};
+    // Water at 60 °C in 20 mm: Re ≈ 1.36·10⁵ per kg/s.
+    QTest::newRow("m_dot_i, water, rising")
+        << int(Model::Refined)
+        << thermal::StreamsTexts{stream("Water", "0.1"), stream("Engine oil", "0.1")} << "m_dot_i"
+        << 0.005 << 0.5 << 30 << upInner;
+    QTest::newRow("m_dot_i, falling, entrance effects")
+        << int(Model::RefinedWithEntrance)
+        << thermal::StreamsTexts{stream("Water", "0.1"), stream("Engine oil", "0.1")} << "m_dot_i"
+        << 0.5 << 0.005 << 17
+        << std::vector<Line>{{Stream::Inner, 10000, Regime::Transitional},
+                             {Stream::Inner, 2300, Regime::Laminar}};
+    // Oil at 20 °C in the 12.5 mm gap: Re ≈ 23 per kg/s, 2300 near 100 kg/s.
+    QTest::newRow("m_dot_o, oil in the annulus, into the interpolated range")
+        << int(Model::Refined)
+        << thermal::StreamsTexts{stream("Water", "0.1"), stream("Engine oil", "0.1")} << "m_dot_o"
+        << 10.0 << 300.0 << 12 << std::vector<Line>{{Stream::Annulus, 2300, Regime::Transitional}};
+    QTest::newRow("v_o, water at the velocity")
+        << int(Model::Refined) << thermal::StreamsTexts{stream("Water"), stream("Water")} << "v_o"
+        << 0.01 << 1.0 << 25
+        << std::vector<Line>{{Stream::Annulus, 2300, Regime::Transitional},
+                             {Stream::Annulus, 10000, Regime::Turbulent}};
+}
+
+void TestSweep::refinedRegimeLines() {
+    QFETCH(int, model);
+    QFETCH(thermal::StreamsTexts, streams);
+    QFETCH(QString, input);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, count);
+    QFETCH(std::vector<Line>, expected);
+    const thermal::InputTexts in = refined(Model(model), 4, water, streams);
+    const thermal::Input swept = inputNamed(input.toStdString());
+    const thermal::Sweep s = thermal::sweep(in, swept, from, to, count, Spacing::Logarithmic);
+    const auto pressAt = [&](const std::string& text) {
+        thermal::InputTexts typed = in;
+        typed[swept] = text;
+        return *thermal::calculateWhole(typed).refined();
+    };
+    const thermal::RefinedRoad at1 = pressAt("1");
+    QCOMPARE(s.lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const thermal::RegimeLine& line = s.lines[i];
+        QCOMPARE(line.stream, expected[i].stream);
+        QCOMPARE(line.limit, expected[i].limit);
+        QCOMPARE(line.entered, expected[i].entered);
+        const double x = expected[i].limit / at1[line.stream].Re;
+        QVERIFY2(
+            std::fabs(line.x - x) <= 1e-12 * x,
+            qPrintable(QString::number(line.x, 'g', 17) + " vs " + QString::number(x, 'g', 17)));
+        // On either side of the line, a press falls in the regimes on either side of the limit.
+        const double below = line.x * (1 - 1e-9), above = line.x * (1 + 1e-9);
+        QVERIFY(pressAt(thermal::roundTripText(below))[line.stream].Re < line.limit);
+        QVERIFY(pressAt(thermal::roundTripText(above))[line.stream].Re >= line.limit);
+    }
+}
+
+void TestSweep::refinedSensitivities_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<Texts>("texts");
+    QTest::addColumn<thermal::StreamsTexts>("streams");
+    // The changed texts of the streams' inputs (python3: x*0.9 and x*1.1, as to_chars writes
+    // them); the fields' are as with Classic.
+    QTest::addColumn<std::vector<Expected>>("expected");
+    QTest::newRow("water by mass flow in the tube, propylene glycol–water in the annulus")
+        << int(Model::Refined) << 1 << with(water, {{"T_bi", "35"}, {"T_bo", "10"}})
+        << thermal::StreamsTexts{stream("Water", "0.1"), stream("Propylene glycol–water")}
+        << std::vector<Expected>{{"p_i", "0.911925", "1.114575"},
+                                 {"m_dot_i", "0.09000000000000001", "0.11000000000000001"},
+                                 {"x_o", "27", "33"}};
+    QTest::newRow("engine oil by mass flow in the annulus, entrance effects")
+        << int(Model::RefinedWithEntrance) << 3 << water
+        << thermal::StreamsTexts{stream("Water", "", "2"), stream("Engine oil", "0.2")}
+        << std::vector<Expected>{{"p_i", "1.8", "2.2"},
+                                 {"m_dot_o", "0.18000000000000002", "0.22000000000000003"}};
+}
+
+void TestSweep::refinedSensitivities() {
+    QFETCH(int, model);
+    QFETCH(int, configuration);
+    QFETCH(Texts, texts);
+    QFETCH(thermal::StreamsTexts, streams);
+    QFETCH(std::vector<Expected>, expected);
+    const thermal::InputTexts in = refined(Model(model), configuration, texts, streams);
+    const thermal::Sensitivities s = thermal::sensitivities(in);
+    const thermal::RefinedRoad base = *thermal::calculateWhole(in).refined();
+    QVERIFY(same(s.Ui, base.Ui) && same(s.Uo, base.Uo));
+    // Every input the model reads, once.
+    std::vector<thermal::Input> listed = thermal::sweptInputs(in);
+    QCOMPARE(s.rows.size(), listed.size());
+    const std::vector<std::string> lines = split(thermal::sensitivityTable(s), '\n');
+    std::size_t streamRows = 0;
+    for (std::size_t k = 0; k < s.rows.size(); ++k) {
+        const thermal::SensitivityRow& row = s.rows[k];
+        QVERIFY(std::find(listed.begin(), listed.end(), row.field) != listed.end());
+        const std::string name(thermal::fieldName(row.field));
+        QCOMPARE(split(lines[k + 1], '\t')[0], name);
+        if (row.field.stream) {
+            const auto e = std::find_if(expected.begin(), expected.end(),
+                                        [&](const Expected& x) { return x.field == name; });
+            QVERIFY2(e != expected.end(), name.c_str());
+            QCOMPARE(row.low.text, e->low);
+            QCOMPARE(row.high.text, e->high);
+            ++streamRows;
+        }
+        for (const thermal::SensitivitySide* side : {&row.low, &row.high}) {
+            thermal::InputTexts changed = in;
+            changed[row.field] = side->text;
+            const thermal::RefinedRoad r = *thermal::calculateWhole(changed).refined();
+            QVERIFY2(side->ok, name.c_str());
+            QVERIFY(same(side->Ui, r.Ui) && same(side->Uo, r.Uo));
+            QVERIFY(std::fabs(side->change - (r.Ui / base.Ui - 1) * 100) <= 1e-9);
+        }
+        // Largest first.
+        if (k > 0) QVERIFY(row.size() <= s.rows[k - 1].size());
+    }
+    QCOMPARE(streamRows, expected.size());
+    // A mass flow moves Ui: its bar is not empty.
+    const auto flow =
+        std::find_if(s.rows.begin(), s.rows.end(), [](const thermal::SensitivityRow& r) {
+            return r.field.streamInput == StreamInput::MassFlow && r.field.stream;
+        });
+    QVERIFY(flow != s.rows.end() && flow->size() > 0.1);
+
+    // The inputs as they stand fail: the failure of a press.
+    thermal::InputTexts broken = in;
+    broken.streams.annulus.fluid = "Mercury";
+    try {
+        thermal::sensitivities(broken);
+        QFAIL("sensitivities of streams that do not calculate");
+    } catch (const thermal::Failure& e) {
+        try {
+            thermal::calculateWhole(broken);
+            QFAIL("a press of streams that do not calculate");
+        } catch (const thermal::Failure& press) {
+            QCOMPARE(std::string(e.what()), std::string(press.what()));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestSweep)

@@ -4,6 +4,7 @@
 #include "thermal/convection.h"
 #include "thermal/failure.h"
 #include "thermal/field.h"
+#include "thermal/input.h"
 #include "thermal/properties.h"
 #include "thermal/streams.h"
 
@@ -63,6 +64,15 @@ struct InputTexts {
 
     std::string& operator[](Field f) { return text[static_cast<std::size_t>(f)]; }
     const std::string& operator[](Field f) const { return text[static_cast<std::size_t>(f)]; }
+    // The text of any input: a field's, or a stream's own.
+    std::string& operator[](const Input& i)
+    {
+        return i.stream ? streams[*i.stream][i.streamInput] : (*this)[i.field];
+    }
+    const std::string& operator[](const Input& i) const
+    {
+        return i.stream ? streams[*i.stream][i.streamInput] : (*this)[i.field];
+    }
     Inputs view() const;
 };
 

@@ -1,5 +1,8 @@
 #include "thermal/sweep.h"
 
+#include "thermal/number.h"
+#include "thermal/refined.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -48,14 +51,116 @@ double valueAt(double from, double to, int k, int count, Spacing spacing) {
     return std::clamp(x, std::min(from, to), std::max(from, to));
 }
 
-// Which side of `limit` the Reynolds number of `stream` lies on at x (true: at or above it), with
-// the other numbers as read; none where the calculation fails or gives no Re to compare.
-std::optional<bool> sideAt(int configuration, std::string_view fluid, Numbers numbers,
-                           Field field, Stream stream, double limit, double x) {
-    numbers[static_cast<std::size_t>(field)] = x;
+// What a sweep point keeps of a road.
+struct Values {
+    double Ui, Uo, hi, ho, rex, rex1;
+    Maybe dP_i, dP_o;
+};
+
+Values valuesOf(const Road& r, int configuration) {
+    const Hydraulics h = hydraulics(r, configuration);
+    return {r.Ui, r.Uo, r.hi, r.ho, r.rex, r.rex1, h.inner.dP, h.annulus.dP};
+}
+
+Values valuesOf(const RefinedRoad& r) {
+    return {r.Ui,
+            r.Uo,
+            r.inner.h,
+            r.annulus.h,
+            r.inner.Re,
+            r.annulus.Re,
+            r.inner.hydraulics.dP,
+            r.annulus.hydraulics.dP};
+}
+
+// The inputs of `in` read once, as a whole press reads them (calculateWhole: the fields in form
+// order, then each stream, the inner first), and then calculated again and again with one input
+// at other values. The road at x is the road of the texts with x's round-trip text typed into
+// that input, to the bit: a field's number is x itself, as is a mass flow's (the stream's
+// fluid does not depend on it); a stream's pressure or fraction makes its fluid anew, from its
+// texts with x's text in them.
+class Moving {
+  public:
+    Moving(const InputTexts& in, const Input& moved) : in_(in), moved_(moved) {
+        Inputs view = in.view();
+        // Whatever the moved field holds now is not what the values calculate with.
+        if (moved.isField()) view[moved.field] = "0";
+        try {
+            if (in.model == Model::Classic) {
+                numbers_ = readNumbers(view);
+                return;
+            }
+            numbers_ = readNumbers(view, unreadFields(in.streams));
+        } catch (const Failure& e) {
+            failure_ = e;
+            return;
+        }
+        StreamsTexts texts = in.streams;
+        if (moved.stream && moved.streamInput == StreamInput::MassFlow)
+            texts[*moved.stream].mass_flow = "0"; // reads whatever x is: no failure of its own
+        remade_ = moved.stream && moved.streamInput != StreamInput::MassFlow;
+        for (const Stream s : {Stream::Inner, Stream::Annulus}) {
+            if (remade_ && s == *moved.stream) continue;
+            try {
+                streams_[s] = refinedStream(s, readStream(s, texts[s]));
+            } catch (const Failure& e) {
+                // The inner stream is read first: its failure is every value's, and so is the
+                // annulus's unless the inner stream is the one made anew and fails first.
+                if (remade_ && s == Stream::Annulus && *moved.stream == Stream::Inner)
+                    later_ = e;
+                else
+                    failure_ = e;
+                return;
+            }
+        }
+    }
+
+    // The failure of reading what does not move, which is every value's.
+    const std::optional<Failure>& failure() const { return failure_; }
+
+    // The road with the moved input at x. Throws its Failure.
+    Values at(double x) {
+        if (failure_) throw *failure_;
+        if (moved_.isField()) numbers_[static_cast<std::size_t>(moved_.field)] = x;
+        if (in_.model == Model::Classic)
+            return valuesOf(calculate(in_.configuration, in_.fluid, numbers_), in_.configuration);
+        if (moved_.stream) {
+            const Stream s = *moved_.stream;
+            if (remade_) {
+                StreamTexts texts = in_.streams[s];
+                texts[moved_.streamInput] = roundTripText(x);
+                streams_[s] = refinedStream(s, readStream(s, texts));
+                if (later_) throw *later_;
+            } else {
+                streams_[s].mass_flow = x;
+            }
+        }
+        return valuesOf(refinedRoad(in_.model, in_.configuration, numbers_, streams_.both));
+    }
+
+  private:
+    // Both streams, indexed by Stream for writing.
+    struct Streams {
+        RefinedStreams both;
+        RefinedStream& operator[](Stream s) {
+            return s == Stream::Inner ? both.inner : both.annulus;
+        }
+    };
+
+    const InputTexts& in_;
+    Input moved_;
+    Numbers numbers_{};
+    Streams streams_;
+    bool remade_ = false; // the moved stream's fluid is made anew at each value
+    std::optional<Failure> failure_, later_;
+};
+
+// Which side of `limit` the Reynolds number of `stream` lies on at x (true: at or above it); none
+// where the calculation fails or gives no Re to compare.
+std::optional<bool> sideAt(Moving& moving, Stream stream, double limit, double x) {
     try {
-        const Road r = calculate(configuration, fluid, numbers);
-        const double re = stream == Stream::Inner ? r.rex : r.rex1;
+        const Values v = moving.at(x);
+        const double re = stream == Stream::Inner ? v.rex : v.rex1;
         if (std::isnan(re)) return std::nullopt;
         return re >= limit;
     } catch (const Failure&) {
@@ -69,7 +174,7 @@ Regime enteredRegime(double limit, bool above) {
     return above ? Regime::Turbulent : Regime::Transitional;
 }
 
-void addLines(const InputTexts& in, const Numbers& numbers, Sweep& s) {
+void addLines(Moving& moving, Sweep& s) {
     s.lines.clear();
     s.unlocated = 0;
     const auto& p = s.points;
@@ -87,10 +192,8 @@ void addLines(const InputTexts& in, const Numbers& numbers, Sweep& s) {
                 const bool above0 = re0 >= limit, above1 = re1 >= limit;
                 if (above0 == above1) continue;
                 const std::optional<double> x =
-                    crossing(p[k].x, p[k + 1].x, above0, [&](double at) {
-                        return sideAt(in.configuration, in.fluid, numbers, s.field, stream, limit,
-                                      at);
-                    });
+                    crossing(p[k].x, p[k + 1].x, above0,
+                             [&](double at) { return sideAt(moving, stream, limit, at); });
                 if (!x) {
                     ++s.unlocated;
                     continue;
@@ -105,17 +208,16 @@ void addLines(const InputTexts& in, const Numbers& numbers, Sweep& s) {
     }
 }
 
-void fill(SweepPoint& point, const Road& r, int configuration) {
+void fill(SweepPoint& point, const Values& v) {
     point.ok = true;
-    point.Ui = r.Ui;
-    point.Uo = r.Uo;
-    point.hi = r.hi;
-    point.ho = r.ho;
-    point.rex = r.rex;
-    point.rex1 = r.rex1;
-    const Hydraulics h = hydraulics(r, configuration);
-    point.dP_i = h.inner.dP;
-    point.dP_o = h.annulus.dP;
+    point.Ui = v.Ui;
+    point.Uo = v.Uo;
+    point.hi = v.hi;
+    point.ho = v.ho;
+    point.rex = v.rex;
+    point.rex1 = v.rex1;
+    point.dP_i = v.dP_i;
+    point.dP_o = v.dP_o;
     point.failure.clear();
 }
 
@@ -126,7 +228,7 @@ void failed(SweepPoint& point, const std::string& failure) {
     point.failure = failure;
 }
 
-std::string heading(Field f) {
+std::string heading(const Input& f) {
     return std::string(fieldName(f)) + " (" + std::string(fieldUnit(f)) + ")";
 }
 
@@ -171,59 +273,45 @@ void appendRoundTrip(std::string& out, const Maybe& x) {
     if (x) appendRoundTrip(out, *x);
 }
 
-Sweep sweep(const InputTexts& in, Field field, double from, double to, int count, Spacing spacing) {
+Sweep sweep(const InputTexts& in, const Input& field, double from, double to, int count,
+            Spacing spacing) {
     Sweep s;
     sweep(in, field, from, to, count, spacing, s);
     return s;
 }
 
-void sweep(const InputTexts& in, Field field, double from, double to, int count, Spacing spacing,
-           Sweep& s) {
+void sweep(const InputTexts& in, const Input& field, double from, double to, int count,
+           Spacing spacing, Sweep& s) {
     if (count < 2) throw Failure("a sweep needs at least 2 points");
     if (!std::isfinite(from) || !std::isfinite(to))
         throw Failure("the range of a sweep must be finite");
     if (spacing == Spacing::Logarithmic && !((from > 0 && to > 0) || (from < 0 && to < 0)))
         throw Failure("logarithmic spacing needs from and to of one sign, neither of them 0");
+    s.model = in.model;
     s.field = field;
     s.spacing = spacing;
     s.points.resize(static_cast<std::size_t>(count));
     s.failures = 0;
 
-    // The other fields are read once. The swept field's own text is replaced first: whatever it
-    // holds now is not what the points calculate with. Reading is in form order and stops at the
-    // first field that is not a number, so that failure is the same whatever number the swept
-    // field holds, and it is every point's.
-    Inputs view = in.view();
-    view[field] = "0";
-    Numbers numbers{};
-    std::string readFailure;
-    try {
-        numbers = readNumbers(view);
-    } catch (const Failure& e) {
-        readFailure = e.what();
-    }
-    const std::size_t index = static_cast<std::size_t>(field);
+    // The other inputs are read once. Reading is in the order of a press and stops at the first
+    // input that is not what it must be, so that failure is the same whatever number the swept
+    // input holds, and it is every point's.
+    Moving moving(in, field);
     for (int k = 0; k < count; ++k) {
         SweepPoint& point = s.points[static_cast<std::size_t>(k)];
         point.x = valueAt(from, to, k, count, spacing);
         writeText(point.x, point.text);
-        if (!readFailure.empty()) {
-            failed(point, readFailure);
-            ++s.failures;
-            continue;
-        }
-        // The number that the text reads back as: the same as point.x, since to_chars writes a
-        // text that reads back exactly.
-        numbers[index] = point.x;
+        // The number that the text reads back as is point.x itself, since to_chars writes a text
+        // that reads back exactly.
         try {
-            fill(point, calculate(in.configuration, in.fluid, numbers), in.configuration);
+            fill(point, moving.at(point.x));
         } catch (const Failure& e) {
             failed(point, e.what());
             ++s.failures;
         }
     }
-    if (readFailure.empty()) {
-        addLines(in, numbers, s);
+    if (!moving.failure()) {
+        addLines(moving, s);
     } else {
         s.lines.clear();
         s.unlocated = 0;
@@ -237,32 +325,43 @@ double SensitivityRow::size() const {
     return largest;
 }
 
+std::vector<Input> sweptInputs(const InputTexts& in) {
+    std::vector<Input> inputs;
+    const std::uint64_t unread = in.model == Model::Classic ? 0 : unreadFields(in.streams);
+    for (const Field f : fieldsRead(in.configuration))
+        if (!(unread & bit(f))) inputs.push_back(f);
+    if (in.model == Model::Classic) return inputs;
+    for (const Stream s : {Stream::Inner, Stream::Annulus})
+        for (const StreamInput i :
+             {StreamInput::Fraction, StreamInput::Pressure, StreamInput::MassFlow})
+            if (reads(in.streams[s], i)) inputs.push_back(Input(s, i));
+    return inputs;
+}
+
 Sensitivities sensitivities(const InputTexts& in) {
-    const Inputs view = in.view();
-    const Numbers numbers = readNumbers(view);
-    const Road base = calculate(in.configuration, in.fluid, numbers);
+    const Calculation base = calculateWhole(in);
     Sensitivities s;
-    s.Ui = base.Ui;
-    s.Uo = base.Uo;
-    for (const Field field : fieldsRead(in.configuration)) {
-        const auto i = static_cast<std::size_t>(field);
+    s.model = in.model;
+    s.Ui = base.classic() ? base.classic()->Ui : base.refined()->Ui;
+    s.Uo = base.classic() ? base.classic()->Uo : base.refined()->Uo;
+    for (const Input& input : sweptInputs(in)) {
         SensitivityRow row;
-        row.field = field;
-        const double x = numbers[i];
+        row.field = input;
+        // The input reads, since the inputs as they stand calculate.
+        const double x = readNumber(in[input]);
         // Temperatures move by 5 K.
-        row.atZero = !isTemperature(field) && x == 0;
-        const double lows = isTemperature(field) ? x - 5 : x * 0.9;
-        const double highs = isTemperature(field) ? x + 5 : x * 1.1;
+        row.atZero = !isTemperature(input) && x == 0;
+        const double lows = isTemperature(input) ? x - 5 : x * 0.9;
+        const double highs = isTemperature(input) ? x + 5 : x * 1.1;
+        Moving moving(in, input);
         for (auto [side, value] : {std::pair{&row.low, lows}, std::pair{&row.high, highs}}) {
             side->text = roundTripText(value);
-            Numbers changed = numbers;
-            changed[i] = value;
             try {
-                const Road r = calculate(in.configuration, in.fluid, changed);
+                const Values v = moving.at(value);
                 side->ok = true;
-                side->Ui = r.Ui;
-                side->Uo = r.Uo;
-                side->change = (r.Ui - base.Ui) / base.Ui * 100;
+                side->Ui = v.Ui;
+                side->Uo = v.Uo;
+                side->change = (v.Ui - s.Ui) / s.Ui * 100;
             } catch (const Failure& e) {
                 side->failure = e.what();
             }

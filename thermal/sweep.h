@@ -1,6 +1,9 @@
 #pragma once
 // How Ui, Uo and the pressure drops respond to the inputs: one input swept over a range with
-// all else as typed, and every input moved a little either way from where it stands.
+// all else as typed, and every input moved a little either way from where it stands. Both go
+// the road of the model the inputs hold (InputTexts::model): Classic's, or the refined road with
+// each stream's own inputs, which are then swept and moved too (a stream's mass flow, pressure
+// and glycol fraction, where its fluid and flow read them).
 //
 // Every input value made here is written in its shortest round-trip form (std::to_chars with no
 // format) and that text is what is calculated with: typing it into the field gives the same
@@ -8,6 +11,7 @@
 
 #include "thermal/convection.h"
 #include "thermal/hydraulics.h"
+#include "thermal/input.h"
 #include "thermal/overall.h"
 #include "thermal/stream.h"
 
@@ -30,10 +34,21 @@ void appendRoundTrip(std::string& out, const Maybe& x);
 enum class Spacing { Linear, Logarithmic };
 
 // The temperatures move by kelvins, not by fractions: 0 °C is no special point for them.
-constexpr bool isTemperature(Field f) { return f == Field::T_bi || f == Field::T_bo; }
+constexpr bool isTemperature(const Input& i) {
+    return i.isField() && (i.field == Field::T_bi || i.field == Field::T_bo);
+}
+
+// The inputs the model of `in` reads, as Explore U lists them: for Classic the fields its
+// configuration reads, in form order (fieldsRead); for the refined models the same but the
+// velocities a mass flow replaces, then each stream's glycol fraction, pressure and mass flow
+// where they are read (reads(StreamTexts, StreamInput)), the inner stream's first, in the
+// Streams window's order.
+std::vector<Input> sweptInputs(const InputTexts& in);
 
 struct SweepPoint {
     double x = 0;       // the swept input's value
+    // Ui, Uo, h and Re of each stream (rex the inner tube's, rex1 the annulus's) and the
+    // pressure drops, of the classic road or the refined one.
     char text[32] = {}; // and its text, as calculated with (NUL-terminated)
     bool ok = false;
     double Ui = 0, Uo = 0, hi = 0, ho = 0, rex = 0, rex1 = 0;
@@ -45,7 +60,9 @@ struct SweepPoint {
     std::string_view inputText() const { return text; }
 };
 
-// Where a stream's Reynolds number crosses laminarLimit or turbulentLimit (convection.h) between
+// Where a stream's Reynolds number crosses laminarLimit or turbulentLimit (convection.h: 2300 and
+// 10⁴, the limits of both models and both streams, where the refined road's Nu starts and ends
+// its interpolation) between
 // two neighbouring points that both calculate. `entered` is the regime on the far side of the
 // crossing in the direction of the sweep (from `from` towards `to`). The crossing is found by
 // bisection between values that calculate; where values in between fail, the bisection goes on
@@ -58,7 +75,8 @@ struct RegimeLine {
 };
 
 struct Sweep {
-    Field field = Field::v_i;
+    Model model = Model::Classic; // the points were calculated with
+    Input field = Field::v_i;
     Spacing spacing = Spacing::Linear;
     std::vector<SweepPoint> points; // in sweep order, from `from` to `to`
     std::vector<RegimeLine> lines;  // in sweep order
@@ -80,20 +98,25 @@ std::optional<double> crossing(double a, double b, bool aAbove,
                                const std::function<std::optional<bool>(double)>& side);
 
 // `count` (at least 2) values of `field` from `from` to `to` (both finite; both ends exactly),
-// evenly spaced on a linear or a logarithmic scale, each calculated with the other fields of `in`
-// as they stand. Linear: from + (to − from)·k/(count − 1); logarithmic:
+// evenly spaced on a linear or a logarithmic scale, each calculated with the other inputs of `in`
+// as they stand, with its model. Each point is what a whole press of the texts with the point's
+// text typed into that input gives (calculateWhole), to the bit; the other inputs are read once,
+// and a failure in reading them is every point's. An input the model does not read changes
+// nothing. Linear: from + (to − from)·k/(count − 1); logarithmic:
 // from·(to/from)^(k/(count − 1)), which needs from and to of one sign and neither 0. Where those
 // forms overflow (a range near the largest doubles, or of more than about 600 decades), the
 // points are interpolated as from·(1 − t) + to·t and in logarithms, which cannot.
 // Throws Failure for a count below 2, a bound that is not finite, or a logarithmic range that
 // crosses or touches 0; a point that cannot be calculated fails alone and keeps its message.
-Sweep sweep(const InputTexts& in, Field field, double from, double to, int count, Spacing spacing);
+Sweep sweep(const InputTexts& in, const Input& field, double from, double to, int count,
+            Spacing spacing);
 // The same into `out`, reusing its storage: what a window that sweeps on every key press uses.
-void sweep(const InputTexts& in, Field field, double from, double to, int count, Spacing spacing,
-           Sweep& out);
+void sweep(const InputTexts& in, const Input& field, double from, double to, int count,
+           Spacing spacing, Sweep& out);
 
-// One input moved down and up from where it stands: temperatures by 5 K, everything else by
-// 10 % (×0.9 and ×1.1). Each side may fail on its own.
+// One input moved down and up from where it stands: temperatures by 5 K, everything else (a
+// stream's mass flow, pressure and glycol fraction too) by 10 % (×0.9 and ×1.1). Each side may
+// fail on its own.
 struct SensitivitySide {
     std::string text; // the changed input's text, as calculated with
     bool ok = false;
@@ -103,7 +126,7 @@ struct SensitivitySide {
 };
 
 struct SensitivityRow {
-    Field field = Field::v_i;
+    Input field = Field::v_i;
     bool atZero = false; // a 10 % change of 0 is still 0: no bar to show
     SensitivitySide low, high;
     // The larger |change| of the sides that calculate; −1 where neither does.
@@ -111,11 +134,14 @@ struct SensitivityRow {
 };
 
 struct Sensitivities {
+    Model model = Model::Classic;
     double Ui = 0, Uo = 0;            // as the inputs stand
-    std::vector<SensitivityRow> rows; // every input the configuration reads, largest size first
+    std::vector<SensitivityRow> rows; // every input of sweptInputs, largest size first
 };
 
-// Throws the Failure of the inputs as they stand when they do not calculate.
+// With the model of `in`; each side is what a whole press of the texts with its text typed into
+// that input gives, to the bit. Throws the Failure of the inputs as they stand (calculateWhole)
+// when they do not calculate.
 Sensitivities sensitivities(const InputTexts& in);
 
 // The tables behind the charts: tab-separated, a header line and then one line a point or an
