@@ -10,6 +10,7 @@
 #include "form/tooltips.h"
 #include "pictures/display.h"
 #include "thermal/properties.h"
+#include "thermal/streams.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -110,6 +112,43 @@ MainWindow::MainWindow()
         firstStage_.fields[static_cast<int>(row.field)] = field;
     }
 
+    // The band between the velocity row and the configuration menu: the model, the Streams
+    // window and one line on the streams.
+    streams_ = thermal::startingStreams(popupMenu_->currentText().toStdString());
+    form::placeCaption(this, QStringLiteral("model_caption"), QStringLiteral("Model:"), {10, 268});
+    QStringList models;
+    for (std::string_view text : thermal::modelTexts)
+        models << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    modelMenu_ = placeMenu(this, "model", models, {70, 264});
+    modelMenu_->setAccessibleName(QStringLiteral("Model"));
+    connect(modelMenu_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            setModel(static_cast<thermal::Model>(index));
+    });
+    auto* streamsButton = new QPushButton(QStringLiteral("Streams…"), this);
+    streamsButton->setObjectName(QStringLiteral("streams_button"));
+    streamsButton->setAccessibleName(QStringLiteral("Streams"));
+    streamsButton->adjustSize();
+    streamsButton->move(modelMenu_->geometry().right() + 8, 264);
+    connect(streamsButton, &QPushButton::clicked, this, [this] { openStreams(); });
+    streamsSummary_ = form::placeCaption(this, QStringLiteral("streams_summary"), QString(),
+                                         {streamsButton->geometry().right() + 8, 268});
+    // Streams never given their own follow the fluid menu, as they started.
+    connect(popupMenu_, &QComboBox::currentIndexChanged, this, [this] {
+        for (const thermal::ClassicFluidEntry& fluid : thermal::classicFluids)
+            if (streams_ == thermal::startingStreams(fluid.text)) {
+                setStreams(thermal::startingStreams(popupMenu_->currentText().toStdString()));
+                return;
+            }
+    });
+    firstStage_.model = &model_;
+    firstStage_.streams = &streams_;
+    firstStage_.markStreams = [this](std::uint64_t marks) {
+        streamMarks_ = marks;
+        if (streamsWindow_)
+            streamsWindow_->mark(marks);
+    };
+
     QStringList configurations;
     for (std::string_view text : thermal::configurationTexts)
         configurations << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -158,6 +197,7 @@ MainWindow::MainWindow()
     QApplication::instance()->installEventFilter(this);
 
     cases_ = new CaseControl(this);
+    showStreams();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -210,7 +250,65 @@ std::optional<thermal::InputTexts> MainWindow::inputs() const
 {
     if (!form_)
         return std::nullopt;
-    return form_->inputs();
+    return form_->inputs(); // the model and the streams with it (FirstStage::inputs)
+}
+
+void MainWindow::setModel(thermal::Model model)
+{
+    if (model == model_)
+        return;
+    model_ = model;
+    modelMenu_->setCurrentIndex(static_cast<int>(model));
+    showStreams();
+    emit inputsChanged();
+}
+
+void MainWindow::setStreams(const thermal::StreamsTexts& streams)
+{
+    if (streams == streams_)
+        return;
+    streams_ = streams;
+    if (streamsWindow_)
+        streamsWindow_->setTexts(streams_);
+    showStreams();
+    emit inputsChanged();
+}
+
+void MainWindow::showStreams()
+{
+    const bool refined = model_ != thermal::Model::Classic;
+    streamsSummary_->setText(streams::summary(model_, streams_));
+    streamsSummary_->adjustSize();
+    // The refined models read each stream's own fluid, and a mass flow in place of a velocity.
+    popupMenu_->setEnabled(!refined);
+    popupMenu_->setToolTip(form::toolTip(refined ? QStringLiteral("popupMenu_refined") : QStringLiteral("popupMenu")));
+    const std::uint64_t unread = refined ? thermal::unreadFields(streams_) : 0;
+    for (const Field f : {Field::v_i, Field::v_o}) {
+        QLineEdit* field = firstStage_.fields[static_cast<int>(f)];
+        const bool read = !(unread & thermal::bit(f));
+        field->setEnabled(read);
+        const QString name = QString::fromUtf8(thermal::fieldName(f).data());
+        field->setToolTip(form::toolTip(read ? name : name + QStringLiteral("_unread")));
+    }
+    if (streamsWindow_)
+        streamsWindow_->setModel(model_);
+}
+
+void MainWindow::openStreams()
+{
+    if (!streamsWindow_) {
+        auto* window = new streams::StreamsWindow(this, streams_, model_);
+        connect(window, &streams::StreamsWindow::textsEdited, this, [this, window] {
+            streams_ = window->texts();
+            showStreams();
+            emit inputsChanged();
+        });
+        window->mark(streamMarks_);
+        streamsWindow_ = window;
+    }
+    streamsWindow_->show();
+    streamsWindow_->raise();
+    streamsWindow_->activateWindow();
 }
 
 void MainWindow::explore()

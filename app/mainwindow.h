@@ -4,6 +4,7 @@
 
 #include "exchanger/exchangerwindow.h"
 #include "form/secondstage.h"
+#include "streams/streamswindow.h"
 #include "thermal/exchangertexts.h"
 
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 
 namespace app {
@@ -48,8 +50,22 @@ public:
     QComboBox* configurationMenu() const { return popupMenu1_; }
     // Open, save and recent cases, the title's file name and the question on closing.
     CaseControl* cases() const { return cases_; }
-    // What a press of "Calculate Properties" would read now; nothing before the first form.
+    // What a press of "Calculate Properties" would read now, the model and the streams with it;
+    // nothing before the first form.
     std::optional<thermal::InputTexts> inputs() const;
+
+    // The "Model" menu's model; setting it emits inputsChanged().
+    thermal::Model model() const { return model_; }
+    void setModel(thermal::Model model);
+    // The streams' own inputs, which the "Streams" window shows and edits; they start as the
+    // fluid menu shows (thermal::startingStreams) and follow it until given streams of their own.
+    // Setting them emits inputsChanged().
+    const thermal::StreamsTexts& streams() const { return streams_; }
+    void setStreams(const thermal::StreamsTexts& streams);
+    // "Streams…": opens the "Streams" window, or raises it when it is open already.
+    void openStreams();
+    // The "Streams" window while it is open; nullptr otherwise.
+    streams::StreamsWindow* streamsWindow() const { return streamsWindow_; }
 
     // Opens the "Explore U" window, or raises it when it is open already.
     void explore();
@@ -85,6 +101,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows the model and the streams: the summary, what the fluid menu and the velocity
+    // fields read, the Streams window.
+    void showStreams();
+
     QComboBox* popupMenu_;
     QComboBox* popupMenu1_;
     form::FirstStage firstStage_;
@@ -94,6 +114,13 @@ private:
     // The exchanger's inputs while its window is closed: set by a case, or the window's last.
     QPointer<QWidget> help_;    // the help window while it is open
     std::optional<thermal::ExchangerTexts> exchangerTexts_;
+    QComboBox* modelMenu_;
+    QLabel* streamsSummary_;
+    thermal::Model model_ = thermal::Model::Classic;
+    thermal::StreamsTexts streams_;
+    QPointer<streams::StreamsWindow> streamsWindow_;
+    // The streams' inputs the last press marked, marked again when the window opens.
+    std::uint64_t streamMarks_ = 0;
     CaseControl* cases_;
     ReportControl* report_;
 };

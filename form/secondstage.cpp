@@ -203,6 +203,10 @@ thermal::InputTexts FirstStage::inputs() const
     in.fluid = fluid->currentText().toStdString();
     for (int i = 0; i < 8; ++i)
         in.text[i] = fields[i]->text().toStdString();
+    if (model)
+        in.model = *model;
+    if (streams)
+        in.streams = *streams;
     return in;
 }
 
@@ -233,6 +237,8 @@ void SecondStageForm::solve3()
             if (QLineEdit* entry = anyField(Field(i)); entry && (shown.marked & thermal::bit(Field(i))))
                 markField(entry, true);
     }
+    if (first_.markStreams)
+        first_.markStreams(shown.failed ? shown.marked : 0);
     results_->show(shown);
     lastPress_ = Press{texts, shown};
     refreshStale();

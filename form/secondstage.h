@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -41,8 +42,15 @@ struct FirstStage {
     std::function<void()> explore;      // what the results' "Explore" button opens
     std::function<void()> exchanger;    // and their "Exchanger" button
     reference::UsePipe usePipe;         // what a row chosen in a pipe-size window fills
+    // The model and the streams' own inputs, which the main window holds; none: Classic.
+    const thermal::Model* model = nullptr;
+    const thermal::StreamsTexts* streams = nullptr;
+    // Marks the streams' inputs whose bits are set (thermal::bit(Stream, StreamInput)) and clears
+    // the others: where they are shown is the main window's.
+    std::function<void(std::uint64_t)> markStreams;
 
-    // The fluid, the configuration chosen in the menu and the eight fields, as they stand.
+    // The fluid, the configuration chosen in the menu, the eight fields, the model and the
+    // streams, as they stand.
     thermal::InputTexts inputs() const;
 };
 

@@ -67,7 +67,7 @@ QLineEdit* placeField(QWidget* parent, const QString& objectName, int characters
     return field;
 }
 
-void markField(QLineEdit* field, bool failed)
+void markField(QWidget* field, bool failed)
 {
     if (isMarked(field) == failed)
         return;
@@ -78,6 +78,6 @@ void markField(QLineEdit* field, bool failed)
     field->update();
 }
 
-bool isMarked(const QLineEdit* field) { return field->property("failed").toBool(); }
+bool isMarked(const QWidget* field) { return field->property("failed").toBool(); }
 
 } // namespace form

@@ -30,8 +30,8 @@ QLabel* placeCaption(QWidget* parent, const QString& objectName, const QString& 
 QLineEdit* placeField(QWidget* parent, const QString& objectName, int characters, QPoint at,
                       const QString& caption);
 
-// Marks a field whose text stopped the last calculation, or clears the mark.
-void markField(QLineEdit* field, bool failed);
-bool isMarked(const QLineEdit* field);
+// Marks a field (or a menu) whose text stopped the last calculation, or clears the mark.
+void markField(QWidget* field, bool failed);
+bool isMarked(const QWidget* field);
 
 } // namespace form

@@ -52,7 +52,64 @@ const Tip tips[] = {
     {"copyTable", u"Copies the sweep as tab-separated text, a line a point, for a spreadsheet."},
     {"copySensitivities", u"Copies the sensitivities as tab-separated text, a line an input."},
     {"copyImage", u"Copies the chart shown as a picture."},
+    // The model and the streams.
+    {"model", u"The model of the calculation. Classic: one fluid, the fluid menu's, with its "
+              u"properties at T_film, the program's own correlations. Refined: each stream its own "
+              u"fluid at its own temperature and pressure (Streams…), annulus correlations, the "
+              u"wall's temperature. With entrance effects: the gain over a short heated length too."},
+    {"streams_button", u"Opens the Streams window: each stream's fluid, pressure, glycol fraction "
+                       u"and flow (velocity or mass flow in kg/s), which the refined models read."},
+    {"streams_summary", u"The streams the refined models read, as the Streams window gives them; "
+                        u"the Classic model takes the fluid menu's fluid in both."},
+    {"popupMenu_refined", u"Not read by the refined models: each stream's own fluid is used, as "
+                          u"the Streams window gives it. Choose Classic in the Model menu to use "
+                          u"this menu."},
+    {"v_i_unread", u"Mean velocity in the inner tube, in m/s. Not read: the inner stream's flow is "
+                   u"given by its mass flow in the Streams window."},
+    {"v_o_unread", u"Mean velocity in the annulus, in m/s. Not read: the annulus stream's flow is "
+                   u"given by its mass flow in the Streams window."},
+    {"classic_line", u"The Classic model reads nothing of this window; choose a refined model in "
+                     u"the main window's Model menu."},
 };
+
+// A stream's own input in the Streams window ("inner_mass_flow"), by the input after the prefix.
+const Tip streamTips[] = {
+    {"fluid", u"The fluid of the %1 stream: water, air, the glycol solutions, ethylene glycol, "
+              u"glycerin, engine oil, or a fluid of your own with constant properties. Its "
+              u"properties are taken at the stream's own bulk temperature."},
+    {"fraction", u"Glycol mass fraction of the %1 stream's solution, in %; typically 20 to 50 %. "
+                 u"Read for the glycol–water solutions only."},
+    {"pressure", u"Pressure of the %1 stream, in bar; 1.01325 is one atmosphere. Read for water "
+                 u"(it moves the boiling point) and air; the liquids' data are at 1 atm."},
+    {"flow", u"How the %1 stream's flow is given: by the velocity field of the main window, or by "
+             u"its mass flow here, from which the velocity follows at the stream's density."},
+    {"mass_flow", u"Mass flow of the %1 stream, in kg/s; a positive number, typically 0.05 to 2 "
+                  u"kg/s for liquids. Read when the flow is given as a mass flow."},
+    {"density", u"Density of the %1 stream's own fluid, in kg/m³: a positive number, for example "
+                u"870 for an oil."},
+    {"viscosity", u"Dynamic viscosity of the %1 stream's own fluid, in Pa·s: a positive number, "
+                  u"for example 0.001 for water, 0.03 for a light oil."},
+    {"specific_heat", u"Specific heat of the %1 stream's own fluid, in J/(kg·K): a positive "
+                      u"number, for example 2100 for an oil."},
+    {"conductivity", u"Thermal conductivity of the %1 stream's own fluid, in W/(m·K): a positive "
+                     u"number, for example 0.14 for an oil."},
+    {"range", u"The temperatures the %1 stream's fluid holds at its pressure and fraction: its "
+              u"bulk temperature, and the wall's, must lie within them."},
+};
+
+QString streamTip(const QString& objectName)
+{
+    for (const thermal::Stream s : {thermal::Stream::Inner, thermal::Stream::Annulus}) {
+        const QString prefix = QString::fromUtf8(thermal::streamWord(s).data()) + QLatin1Char('_');
+        if (!objectName.startsWith(prefix))
+            continue;
+        const QString input = objectName.mid(prefix.size());
+        for (const Tip& tip : streamTips)
+            if (input == QLatin1String(tip.name))
+                return QString::fromUtf16(tip.text).arg(QString::fromUtf8(thermal::streamWord(s).data()));
+    }
+    return {};
+}
 
 // The fluid menu and the bulk temperatures: the fluids and their fits' ranges, from the list of
 // fluids.
@@ -136,6 +193,8 @@ QString toolTip(const QString& objectName, int configuration)
     for (const Tip& tip : tips)
         if (objectName == QLatin1String(tip.name))
             return QString::fromUtf16(tip.text);
+    if (const QString tip = streamTip(objectName); !tip.isEmpty())
+        return tip;
     if (configuration >= 1 && configuration <= 4)
         for (int i = static_cast<int>(thermal::Field::e1); i < thermal::fieldCount; ++i)
             if (objectName == QLatin1String(thermal::fieldName(thermal::Field(i)).data()))

@@ -1,0 +1,223 @@
+#include "streams/streamswindow.h"
+
+#include "form/style.h"
+#include "form/tooltips.h"
+#include "thermal/failure.h"
+#include "thermal/refined.h"
+#include "windowfit/windowfit.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace streams {
+namespace {
+
+using thermal::Stream;
+using thermal::StreamInput;
+
+constexpr std::array<Stream, 2> bothStreams{Stream::Inner, Stream::Annulus};
+
+QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// "Inner", "Annulus": how accessible names and the summary begin.
+QString capitalized(std::string_view word)
+{
+    QString text = fromUtf8(word);
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+std::size_t index(Stream s) { return static_cast<std::size_t>(s); }
+std::size_t index(StreamInput i) { return static_cast<std::size_t>(i); }
+
+// The range the fluid of `texts` holds at its pressure and fraction, or why there is none. The
+// flow and the own properties do not enter: the own fluid holds at any temperature.
+QString rangeOf(Stream s, thermal::StreamTexts texts)
+{
+    try {
+        texts.flow = std::string(thermal::flowTexts[0]);
+        thermal::fluids::Fluid fluid;
+        if (thermal::fluids::kindOf(texts.fluid) == thermal::fluids::Kind::Own)
+            fluid.kind = thermal::fluids::Kind::Own;
+        else
+            fluid = thermal::readStream(s, texts).fluid;
+        return QString::fromStdString(thermal::fluids::rangeText(fluid));
+    } catch (const thermal::Failure& failure) {
+        return QString::fromUtf8(failure.what());
+    }
+}
+
+// Marked controls take the red of the main window's marked fields.
+const char* const markStyle = "QLineEdit[failed=\"true\"], QComboBox[failed=\"true\"]"
+                              " { border: 2px solid #d00000; }";
+
+} // namespace
+
+QString summary(thermal::Model model, const thermal::StreamsTexts& texts)
+{
+    if (model == thermal::Model::Classic)
+        return QStringLiteral("Classic: one fluid, the menu's, at T_film");
+    QStringList parts;
+    for (Stream s : bothStreams) {
+        const thermal::StreamTexts& t = texts[s];
+        QString part = capitalized(thermal::streamWord(s)) + QStringLiteral(": ") + fromUtf8(t.fluid);
+        if (thermal::reads(t, StreamInput::Fraction))
+            part += QStringLiteral(" %1 %").arg(fromUtf8(t.fraction));
+        if (thermal::reads(t, StreamInput::MassFlow))
+            part += QStringLiteral(", %1 kg/s").arg(fromUtf8(t.mass_flow));
+        else
+            part += s == Stream::Inner ? QStringLiteral(", v_i") : QStringLiteral(", v_o");
+        parts << part;
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+StreamsWindow::StreamsWindow(QWidget* root, const thermal::StreamsTexts& texts, thermal::Model model)
+    : QWidget(root, Qt::Window), texts_(texts), model_(model)
+{
+    setObjectName(QStringLiteral("streams"));
+    setWindowTitle(QStringLiteral("Streams"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setStyleSheet(QString::fromLatin1(markStyle));
+
+    auto* layout = new QVBoxLayout(this);
+    classicLine_ = new QLabel(QStringLiteral("The Classic model reads none of these: it takes the fluid menu's "
+                                             "fluid in both streams at T_film. Choose a refined model in the main "
+                                             "window's Model menu to use them."),
+                              this);
+    classicLine_->setObjectName(QStringLiteral("classic_line"));
+    classicLine_->setWordWrap(true);
+    layout->addWidget(classicLine_);
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+    for (Stream s : bothStreams) {
+        auto* box = new QGroupBox(capitalized(thermal::streamName(s)), this);
+        box->setObjectName(fromUtf8(thermal::streamKey(s)) + QStringLiteral("_box"));
+        build(s, box);
+        row->addWidget(box);
+    }
+    layout->addStretch();
+    showTexts();
+    form::describe(this);
+    windowfit::fit(this, root);
+}
+
+void StreamsWindow::build(Stream s, QWidget* box)
+{
+    Column& column = columns_[index(s)];
+    auto* form = new QFormLayout(box);
+    const QString prefix = fromUtf8(thermal::streamKey(s)) + QLatin1Char('_');
+    for (int n = 0; n < thermal::streamInputCount; ++n) {
+        const auto i = static_cast<StreamInput>(n);
+        const QString label = fromUtf8(thermal::streamInputLabel(i));
+        QWidget* control = nullptr;
+        if (i == StreamInput::Fluid || i == StreamInput::Flow) {
+            auto* menu = new QComboBox(box);
+            if (i == StreamInput::Fluid)
+                for (std::string_view text : thermal::fluids::kindTexts)
+                    menu->addItem(fromUtf8(text));
+            else
+                for (std::string_view text : thermal::flowTexts)
+                    menu->addItem(fromUtf8(text));
+            connect(menu, &QComboBox::currentTextChanged, this, [this, s, i](const QString& text) { edited(s, i, text); });
+            (i == StreamInput::Fluid ? column.fluid : column.flow) = menu;
+            control = menu;
+        } else {
+            auto* field = new QLineEdit(box);
+            connect(field, &QLineEdit::textChanged, this, [this, s, i](const QString& text) { edited(s, i, text); });
+            control = field;
+        }
+        control->setObjectName(prefix + fromUtf8(thermal::streamInputKey(i)));
+        control->setAccessibleName(capitalized(thermal::streamWord(s)) + QLatin1Char(' ') + label);
+        QString rowLabel = label;
+        rowLabel[0] = rowLabel[0].toUpper();
+        form->addRow(rowLabel, control);
+        column.controls[index(i)] = control;
+    }
+    column.range = new QLabel(box);
+    column.range->setObjectName(prefix + QStringLiteral("range"));
+    column.range->setWordWrap(true);
+    form->addRow(QStringLiteral("Holds"), column.range);
+}
+
+QWidget* StreamsWindow::control(Stream s, StreamInput i) const { return columns_[index(s)].controls[index(i)]; }
+
+QLabel* StreamsWindow::rangeLine(Stream s) const { return columns_[index(s)].range; }
+
+void StreamsWindow::setTexts(const thermal::StreamsTexts& texts)
+{
+    if (texts == texts_)
+        return;
+    texts_ = texts;
+    showTexts();
+}
+
+void StreamsWindow::showTexts()
+{
+    showing_ = true;
+    for (Stream s : bothStreams) {
+        const Column& column = columns_[index(s)];
+        for (int n = 0; n < thermal::streamInputCount; ++n) {
+            const auto i = static_cast<StreamInput>(n);
+            const QString text = QString::fromStdString(texts_[s][i]);
+            if (auto* menu = qobject_cast<QComboBox*>(column.controls[index(i)]))
+                menu->setCurrentIndex(menu->findText(text));
+            else if (auto* field = qobject_cast<QLineEdit*>(column.controls[index(i)]); field->text() != text)
+                field->setText(text);
+        }
+    }
+    showing_ = false;
+    refresh();
+}
+
+void StreamsWindow::setModel(thermal::Model model)
+{
+    model_ = model;
+    refresh();
+}
+
+void StreamsWindow::edited(Stream s, StreamInput i, const QString& text)
+{
+    if (showing_)
+        return;
+    texts_[s][i] = text.toStdString();
+    refresh();
+    emit textsEdited();
+}
+
+void StreamsWindow::refresh()
+{
+    const bool refined = model_ != thermal::Model::Classic;
+    classicLine_->setVisible(!refined);
+    for (Stream s : bothStreams) {
+        const Column& column = columns_[index(s)];
+        for (int n = 0; n < thermal::streamInputCount; ++n) {
+            const auto i = static_cast<StreamInput>(n);
+            // The fluid and the flow always; the others where the refined models read them.
+            column.controls[index(i)]->setEnabled(refined && thermal::reads(texts_[s], i));
+        }
+        column.range->setText(rangeOf(s, texts_[s]));
+        column.range->setEnabled(refined);
+    }
+}
+
+void StreamsWindow::mark(std::uint64_t fields)
+{
+    marked_ = 0;
+    for (Stream s : bothStreams)
+        for (int n = 0; n < thermal::streamInputCount; ++n) {
+            const auto i = static_cast<StreamInput>(n);
+            const bool on = fields & thermal::bit(s, i);
+            form::markField(control(s, i), on);
+            if (on)
+                marked_ |= thermal::bit(s, i);
+        }
+}
+
+} // namespace streams

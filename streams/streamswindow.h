@@ -1,0 +1,73 @@
+#pragma once
+// The "Streams" window: for each stream its own fluid, glycol fraction, pressure, how its flow is
+// given and its mass flow, and for a fluid of the user's own its four properties; beside each
+// stream the temperatures its fluid holds. The refined models read these; with "Classic" the
+// controls stand disabled under a line that says why. The window holds no inputs of its own:
+// it shows the texts it is given and reports each edit, so that the main window keeps one copy.
+
+#include "thermal/streams.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace streams {
+
+class StreamsWindow : public QWidget {
+    Q_OBJECT
+  public:
+    // A top-level window of `root`, closed with it, showing `texts` for `model`.
+    StreamsWindow(QWidget* root, const thermal::StreamsTexts& texts, thermal::Model model);
+
+    // The texts as the controls hold them.
+    const thermal::StreamsTexts& texts() const { return texts_; }
+    // Shows `texts` (a case opened): no textsEdited() follows.
+    void setTexts(const thermal::StreamsTexts& texts);
+    // Enables the controls for a refined model, disables them under the reason for Classic.
+    void setModel(thermal::Model model);
+
+    // The control of input `i` of stream `s` (a QComboBox for the fluid and the flow, a QLineEdit
+    // for the others).
+    QWidget* control(thermal::Stream s, thermal::StreamInput i) const;
+    // The line beside stream `s` with the temperatures its fluid holds.
+    QLabel* rangeLine(thermal::Stream s) const;
+
+    // Outlines in red the controls whose bits (thermal::bit(Stream, StreamInput)) are set in
+    // `fields`, and clears the others.
+    void mark(std::uint64_t fields);
+    std::uint64_t marked() const { return marked_; }
+
+  signals:
+    // The user changed a control: texts() differs.
+    void textsEdited();
+
+  private:
+    struct Column {
+        QComboBox* fluid = nullptr;
+        QComboBox* flow = nullptr;
+        std::array<QWidget*, thermal::streamInputCount> controls{};
+        QLabel* range = nullptr;
+    };
+    void build(thermal::Stream s, QWidget* box);
+    void showTexts();
+    void refresh(); // what is enabled, and the range lines
+    void edited(thermal::Stream s, thermal::StreamInput i, const QString& text);
+
+    thermal::StreamsTexts texts_;
+    thermal::Model model_ = thermal::Model::Classic;
+    std::array<Column, 2> columns_;
+    QLabel* classicLine_ = nullptr;
+    std::uint64_t marked_ = 0;
+    bool showing_ = false; // while setTexts() fills the controls
+};
+
+// "Inner: Water, 0.2 kg/s · Annulus: Engine oil, 0.1 kg/s", or with Classic
+// "Classic: one fluid, the menu's, at T_film": the main window's one line on the streams.
+QString summary(thermal::Model model, const thermal::StreamsTexts& texts);
+
+} // namespace streams
