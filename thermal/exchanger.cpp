@@ -11,6 +11,11 @@ namespace {
 // The fixed point of the bulk means: settled when both move by less than this in a step.
 constexpr double settled = 1e-9; // K
 constexpr int maxSteps = 100;
+// The refined models: the bulk means with the wall temperatures (and, when sizing, the length)
+// settle together, at most in this many steps; the length when it moves by less than this part of
+// itself.
+constexpr int refinedSteps = 200;
+constexpr double lengthSettled = 1e-12;
 
 // φ(z) = (1 − e^(−z))/z, and its limit 1 at z = 0, where |φ(z) − 1| ≤ |z|/2: no jump.
 double phi(double z) {
@@ -59,7 +64,7 @@ std::string targetName(Asked a) {
     }
 }
 
-[[noreturn]] void fail(const std::string& message, std::uint32_t fields) {
+[[noreturn]] void fail(const std::string& message, std::uint64_t fields) {
     throw Failure(message, fields);
 }
 
@@ -75,6 +80,8 @@ double readInput(const std::string& typed, ExchangerInput e) {
 struct Step {
     Road road;
     Hydraulics hydraulics;
+    std::optional<RefinedRoad> refined; // the refined models' road instead of `road`
+    double at = 1; // the multiple of the typed lengths the road was taken at
     double UA_typed; // W/K of the typed lengths: 1/R, or the typed Uo times A_o
     double C_i, C_o, C_r, UA, NTU, effectiveness, Q, T_i_out, T_o_out;
     double scale;   // of the typed lengths
@@ -87,6 +94,16 @@ struct Exchange {
     Numbers numbers; // T_bi and T_bo hold the means of the step
     const ExchangerInputs& in;
     std::optional<Stream> hot;
+    // The refined models: the streams, the wall temperatures of the last road (where the next
+    // one's iteration starts), and the multiple of the typed lengths the next road is taken at,
+    // which a refined sizing iterates with the bulk means.
+    Model model = Model::Classic;
+    const RefinedStreams* streams = nullptr;
+    std::optional<WallStart> walls;
+    double at = 1;
+    bool iteratesLength = false;
+
+    bool refined() const { return model != Model::Classic; }
 
     // +1 where the inner stream gives the heat, −1 where it takes it.
     double innerSign() const { return hot == Stream::Inner ? 1.0 : -1.0; }
@@ -112,7 +129,10 @@ Road roadAt(Exchange& x, double T_bi, double T_bo) {
 // The road at the means `T_bi`, `T_bo` and the typed lengths, its heat-capacity rates and C_r,
 // with the rates and the UA of the typed lengths checked positive: what a rating and a sizing
 // both start from.
+Step refinedRates(Exchange& x, double T_bi, double T_bo);
+
 Step rates(Exchange& x, double T_bi, double T_bo) {
+    if (x.refined()) return refinedRates(x, T_bi, T_bo);
     const int configuration = x.configuration;
     Step s{};
     s.road = roadAt(x, T_bi, T_bo);
@@ -152,6 +172,46 @@ Step rates(Exchange& x, double T_bi, double T_bo) {
         }
         s.UA_typed = *s.hydraulics.UA;
     }
+    s.C_r = std::fmin(s.C_i, s.C_o) / std::fmax(s.C_i, s.C_o);
+    return s;
+}
+
+// The refined road at the means `T_bi`, `T_bo` and x.at times the typed lengths, each stream's
+// rate ṁ·c_p at its own bulk mean, and the UA of those lengths. The road's own failure goes on,
+// its marks on the temperatures moved to the inlets, which the means come from.
+Step refinedRates(Exchange& x, double T_bi, double T_bo) {
+    Step s{};
+    s.at = x.at;
+    Numbers n = x.numbers;
+    n[static_cast<std::size_t>(Field::T_bi)] = T_bi;
+    n[static_cast<std::size_t>(Field::T_bo)] = T_bo;
+    n[static_cast<std::size_t>(Field::L_i)] *= x.at;
+    n[static_cast<std::size_t>(Field::L_o)] *= x.at;
+    try {
+        s.refined = refinedRoad(x.model, x.configuration, n, *x.streams, x.walls);
+    } catch (const Failure& failure) {
+        if (!(failure.fields & temperatureFields)) throw;
+        fail(failure.what(), (failure.fields & ~temperatureFields) | inletInputs);
+    }
+    const RefinedRoad& road = *s.refined;
+    x.walls = WallStart{road.inner.T_w, road.annulus.T_w};
+    s.C_i = road.inner.mass_flow * road.inner.bulk.specific_heat;
+    s.C_o = road.annulus.mass_flow * road.annulus.bulk.specific_heat;
+    for (const Stream stream : {Stream::Inner, Stream::Annulus}) {
+        const double C = stream == Stream::Inner ? s.C_i : s.C_o;
+        if (!(C > 0 && std::isfinite(C)))
+            fail(std::string("the heat-capacity rate ") +
+                     (stream == Stream::Inner ? "C_i = ṁ_i·c_p,i" : "C_o = ṁ_o·c_p,o") + " of the " +
+                     std::string(streamWord(stream)) + " stream is " + sixDigits(C) +
+                     " W/K at its bulk mean " + sixDigits(road[stream].bulk.T) +
+                     " °C: it must be a positive finite number",
+                 inletInputs | bit(stream, StreamInput::MassFlow));
+    }
+    s.UA_typed = x.in.typed_Uo ? *x.in.typed_Uo * road.A_o : road.UA;
+    if (!(s.UA_typed > 0 && std::isfinite(s.UA_typed)))
+        fail("UA is " + sixDigits(s.UA_typed) + " W/K with A_o = " + sixDigits(road.A_o) +
+                 " m²: it must be a positive finite number",
+             inletInputs | (x.in.typed_Uo ? bit(ExchangerInput::TypedUo) : 0u));
     s.C_r = std::fmin(s.C_i, s.C_o) / std::fmax(s.C_i, s.C_o);
     return s;
 }
@@ -216,7 +276,7 @@ Step sizeAt(Exchange& x, double T_bi, double T_bo) {
     if (!s.reachable) return s;
     s.NTU = transferUnits(in.arrangement, s.effectiveness, s.C_r);
     s.UA = s.NTU * C_min;
-    s.scale = s.UA / s.UA_typed;
+    s.scale = s.UA / s.UA_typed * s.at;
     return s;
 }
 
@@ -224,17 +284,40 @@ Step sizeAt(Exchange& x, double T_bi, double T_bo) {
 template <class At> Step settle(Exchange& x, double T_bi, double T_bo, int& steps, const At& at) {
     Regime last = Regime::Laminar, last1 = Regime::Laminar;
     bool regimeTurns = false; // between the last two steps
-    for (steps = 1; steps <= maxSteps; ++steps) {
+    const int limit = x.refined() ? refinedSteps : maxSteps;
+    double lengthMoves = 0; // the last step's change of the length, a part of it
+    for (steps = 1; steps <= limit; ++steps) {
         Step s = at(T_bi, T_bo);
-        regimeTurns = steps > 1 && (s.road.regime != last || s.road.regime1 != last1);
-        last = s.road.regime;
-        last1 = s.road.regime1;
+        const Regime regime = s.refined ? s.refined->inner.regime : s.road.regime;
+        const Regime regime1 = s.refined ? s.refined->annulus.regime : s.road.regime1;
+        regimeTurns = steps > 1 && (regime != last || regime1 != last1);
+        last = regime;
+        last1 = regime1;
         const double next_i = (x.in.T_i_in + s.T_i_out) / 2;
         const double next_o = (x.in.T_o_in + s.T_o_out) / 2;
-        if (std::fabs(next_i - T_bi) < settled && std::fabs(next_o - T_bo) < settled) return s;
+        // A refined sizing takes its next road at the length this step needs.
+        bool lengthSteady = true;
+        if (x.iteratesLength && s.reachable) {
+            lengthMoves = std::fabs(s.scale - s.at) / s.at;
+            lengthSteady = lengthMoves <= lengthSettled;
+            x.at = s.scale;
+        }
+        if (std::fabs(next_i - T_bi) < settled && std::fabs(next_o - T_bo) < settled &&
+            lengthSteady)
+            return s;
         T_bi = next_i;
         T_bo = next_o;
     }
+    if (x.refined())
+        fail(std::string(x.iteratesLength ? "the bulk means and the length" : "the bulk means") +
+                 " did not settle with the wall temperatures in " + std::to_string(limit) +
+                 " steps: T_bi = " + sixDigits(T_bi) + " °C and T_bo = " + sixDigits(T_bo) +
+                 " °C must move by less than 1e-9 K" +
+                 (x.iteratesLength ? ", the length by less than 1e-12 of itself (it moved by " +
+                                         sixDigits(lengthMoves) + ")"
+                                   : std::string()) +
+                 (regimeTurns ? "; the flow changes regime from one step to the next" : ""),
+             inletInputs | bit(ExchangerInput::Target));
     fail("the bulk means did not settle in " + std::to_string(maxSteps) +
              " steps: T_bi = " + sixDigits(T_bi) + " °C and T_bo = " + sixDigits(T_bo) +
              " °C still move by more than 1e-9 K" +
@@ -303,6 +386,9 @@ Step sizeExchange(Exchange& x, int& steps) {
     const ExchangerInputs& in = x.in;
     const auto endless = [&] {
         int endlessSteps = 0;
+        // The rates do not depend on the length: the endless exchanger's roads at the typed one.
+        x.at = 1;
+        x.iteratesLength = false;
         return settle(x, in.T_i_in, in.T_o_in, endlessSteps,
                       [&](double t_i, double t_o) { return endlessAt(x, t_i, t_o); });
     };
@@ -359,6 +445,7 @@ void checkTarget(const Exchange& x) {
 // (inlets near the largest doubles) carry inf or nan through the arithmetic.
 void checkFinite(const ExchangerResult& r) {
     for (const ExchangerQuantity& q : exchangerQuantities) {
+        if (q.refinedOnly && r.model == Model::Classic) continue;
         const Maybe value = q.value(r);
         if (value && !std::isfinite(*value))
             fail(std::string(q.name) + " is " + text(*value) + (q.unit.empty() ? "" : " ") +
@@ -538,30 +625,37 @@ Profile::Point Profile::at(double x) const {
     return {T_i_in - (whole - fromEnd) / C_i, T_o_in + fromEnd / C_o};
 }
 
-ExchangerResult exchange(const InputTexts& in, const ExchangerTexts& texts) {
-    const ExchangerInputs inputs = readExchangerInputs(texts);
-    // The typed bulk temperatures are not read: the exchange finds its own.
-    Inputs view = in.view();
-    view[Field::T_bi] = "0";
-    view[Field::T_bo] = "0";
-    return exchange(in.configuration, in.fluid, readNumbers(view), inputs);
+namespace {
+
+// A stream's temperature `T` where its fluid does not hold is a failure (refined models only: each
+// stream has a fluid of its own, with a range of its own).
+void checkStreamTemperature(const Exchange& x, Stream stream, double T, bool inlet) {
+    const std::string where = "the " + std::string(streamWord(stream)) + " stream " +
+                              (inlet ? "enters at" : "leaves at");
+    const std::uint64_t marks =
+        bit(stream, StreamInput::Fluid) |
+        (inlet ? bit(stream == Stream::Inner ? ExchangerInput::T_i_in : ExchangerInput::T_o_in)
+               : inletInputs | (isSizing(x.in.asked) ? bit(ExchangerInput::Target) : 0u));
+    checkRange(stream, (*x.streams)[stream].medium, T, where, marks);
 }
 
-ExchangerResult exchange(int configuration, std::string_view fluid, const Numbers& numbers,
-                         const ExchangerInputs& typed) {
-    ExchangerInputs in = typed;
-    unsignZero(in.T_i_in);
-    unsignZero(in.T_o_in);
-    unsignZero(in.target);
-    if (in.targetText.empty()) in.targetText = text(in.target);
+ExchangerResult exchangeOf(Exchange& x) {
+    const ExchangerInputs& in = x.in;
+    const Numbers& numbers = x.numbers;
+    const int configuration = x.configuration;
     const bool sizing = isSizing(in.asked);
-    Exchange x{configuration, fluid, numbers, in, hotStream(in.T_i_in, in.T_o_in)};
+    if (x.refined()) {
+        checkStreamTemperature(x, Stream::Inner, in.T_i_in, true);
+        checkStreamTemperature(x, Stream::Annulus, in.T_o_in, true);
+        x.iteratesLength = sizing;
+    }
     if (sizing) checkTarget(x);
     ExchangerResult r;
     const Step s = sizing ? sizeExchange(x, r.steps) : rating(x, in.T_i_in, in.T_o_in, 1, r.steps);
 
+    r.model = x.model;
     r.configuration = configuration;
-    r.fluid = fluid;
+    r.fluid = x.fluid;
     r.arrangement = in.arrangement;
     r.asked = in.asked;
     r.T_i_in = in.T_i_in;
@@ -577,26 +671,50 @@ ExchangerResult exchange(int configuration, std::string_view fluid, const Number
     r.effectiveness = s.effectiveness;
     r.UA = s.UA;
     r.typedUo = in.typed_Uo.has_value();
-    r.A_o = s.road.Ao;
-    r.Ui = in.typed_Uo ? s.UA_typed / s.road.Ai : s.road.Ui;
-    r.Uo = in.typed_Uo ? *in.typed_Uo : s.road.Uo;
-    r.road = s.road;
-    r.T_bi = s.road.number[static_cast<std::size_t>(Field::T_bi)];
-    r.T_bo = s.road.number[static_cast<std::size_t>(Field::T_bo)];
     r.scale = s.scale;
     const double L_i = numbers[static_cast<std::size_t>(Field::L_i)];
     const double L_o = numbers[static_cast<std::size_t>(Field::L_o)];
     r.L_i = sizing ? s.scale * L_i : L_i;
     r.L_o = sizing ? s.scale * L_o : L_o;
-    // ΔP = f·(L/D)·ρv²/2 is proportional to the length, and so is the pumping power ΔP·Q.
-    const auto scaled = [&](const Maybe& m) { return m ? Maybe(*m * s.scale) : Maybe(); };
-    r.dP_i = scaled(s.hydraulics.inner.dP);
-    r.dP_o = scaled(s.hydraulics.annulus.dP);
-    r.P_i = scaled(s.hydraulics.inner.power);
-    r.P_o = scaled(s.hydraulics.annulus.power);
+    // ΔP = f·(L/D)·ρv²/2 is proportional to the length, and so is the pumping power ΔP·Q: the
+    // road's, at `at` times the typed lengths, scaled to the exchanger's.
+    const double lengths = s.scale / s.at;
+    const auto scaled = [&](const Maybe& m) { return m ? Maybe(*m * lengths) : Maybe(); };
+    if (const std::optional<RefinedRoad>& road = s.refined) {
+        r.A_o = road->A_o;
+        r.Ui = in.typed_Uo ? s.UA_typed / road->A_i : road->Ui;
+        r.Uo = in.typed_Uo ? *in.typed_Uo : road->Uo;
+        r.T_bi = road->number[static_cast<std::size_t>(Field::T_bi)];
+        r.T_bo = road->number[static_cast<std::size_t>(Field::T_bo)];
+        r.c_p_i = road->inner.bulk.specific_heat;
+        r.c_p_o = road->annulus.bulk.specific_heat;
+        r.m_dot_i = road->inner.mass_flow;
+        r.m_dot_o = road->annulus.mass_flow;
+        r.T_w_i = road->inner.T_w;
+        r.T_w_o = road->annulus.T_w;
+        r.dP_i = scaled(road->inner.hydraulics.dP);
+        r.dP_o = scaled(road->annulus.hydraulics.dP);
+        r.P_i = scaled(road->inner.hydraulics.power);
+        r.P_o = scaled(road->annulus.hydraulics.power);
+        r.refined = road;
+    } else {
+        r.A_o = s.road.Ao;
+        r.Ui = in.typed_Uo ? s.UA_typed / s.road.Ai : s.road.Ui;
+        r.Uo = in.typed_Uo ? *in.typed_Uo : s.road.Uo;
+        r.road = s.road;
+        r.T_bi = s.road.number[static_cast<std::size_t>(Field::T_bi)];
+        r.T_bo = s.road.number[static_cast<std::size_t>(Field::T_bo)];
+        r.c_p_i = r.c_p_o = s.road.props.Sp_heat;
+        r.m_dot_i = *s.hydraulics.inner.m_dot;
+        r.m_dot_o = *s.hydraulics.annulus.m_dot;
+        r.dP_i = scaled(s.hydraulics.inner.dP);
+        r.dP_o = scaled(s.hydraulics.annulus.dP);
+        r.P_i = scaled(s.hydraulics.inner.power);
+        r.P_o = scaled(s.hydraulics.annulus.power);
+    }
 
     for (double* d : {&r.Q, &r.T_i_out, &r.T_o_out, &r.NTU, &r.effectiveness, &r.UA, &r.Ui, &r.Uo,
-                      &r.T_bi, &r.T_bo, &r.L_i, &r.L_o, &r.scale})
+                      &r.T_bi, &r.T_bo, &r.L_i, &r.L_o, &r.scale, &r.T_w_i, &r.T_w_o})
         unsignZero(*d);
     for (Maybe* m : {&r.dP_i, &r.dP_o, &r.P_i, &r.P_o})
         unsignZero(*m);
@@ -605,9 +723,12 @@ ExchangerResult exchange(int configuration, std::string_view fluid, const Number
 
     if (sizing) {
         // The same exchange in whole sections of the typed lengths: a rating of its own, from
-        // where the sizing settled.
+        // where the sizing settled. With entrance effects each section is a heated length of its
+        // own, the flow developing again in each.
         r.sections = std::ceil(r.scale);
         int steps = 0;
+        x.at = 1;
+        x.iteratesLength = false;
         const Step sections = rating(x, r.T_bi, r.T_bo, r.sections, steps);
         r.T_i_out_sections = sections.T_i_out;
         r.T_o_out_sections = sections.T_o_out;
@@ -615,7 +736,53 @@ ExchangerResult exchange(int configuration, std::string_view fluid, const Number
         unsignZero(r.T_o_out_sections);
     }
     checkFinite(r);
+    if (x.refined()) {
+        checkStreamTemperature(x, Stream::Inner, r.T_i_out, false);
+        checkStreamTemperature(x, Stream::Annulus, r.T_o_out, false);
+    }
     return r;
+}
+
+// The inputs as the numbers overloads take them: −0 made 0, the target's text where none is given.
+ExchangerInputs prepared(const ExchangerInputs& typed) {
+    ExchangerInputs in = typed;
+    unsignZero(in.T_i_in);
+    unsignZero(in.T_o_in);
+    unsignZero(in.target);
+    if (in.targetText.empty()) in.targetText = text(in.target);
+    return in;
+}
+
+} // namespace
+
+ExchangerResult exchange(const InputTexts& in, const ExchangerTexts& texts) {
+    const ExchangerInputs inputs = readExchangerInputs(texts);
+    // The typed bulk temperatures are not read: the exchange finds its own.
+    Inputs view = in.view();
+    view[Field::T_bi] = "0";
+    view[Field::T_bo] = "0";
+    if (in.model == Model::Classic)
+        return exchange(in.configuration, in.fluid, readNumbers(view), inputs);
+    const Numbers numbers = readNumbers(view, unreadFields(in.streams));
+    return exchange(in.model, in.configuration, numbers, readStreams(in.streams), inputs);
+}
+
+ExchangerResult exchange(int configuration, std::string_view fluid, const Numbers& numbers,
+                         const ExchangerInputs& typed) {
+    const ExchangerInputs in = prepared(typed);
+    Exchange x{configuration, fluid, numbers, in, hotStream(in.T_i_in, in.T_o_in), Model::Classic,
+               nullptr, std::nullopt, 1, false};
+    return exchangeOf(x);
+}
+
+ExchangerResult exchange(Model model, int configuration, const Numbers& numbers,
+                         const RefinedStreams& streams, const ExchangerInputs& typed) {
+    if (model == Model::Classic)
+        fail("the classic model takes the fluid menu's fluid, not the streams' own", 0);
+    const ExchangerInputs in = prepared(typed);
+    Exchange x{configuration, {}, numbers, in, hotStream(in.T_i_in, in.T_o_in), model, &streams,
+               std::nullopt, 1, false};
+    return exchangeOf(x);
 }
 
 namespace {
@@ -642,7 +809,7 @@ constexpr std::string_view uUnit = "W/(m²·K)";
 } // namespace
 
 // Captions and tooltips as the Exchanger window shows them.
-const std::array<ExchangerQuantity, 25> exchangerQuantities{{
+const std::array<ExchangerQuantity, 31> exchangerQuantities{{
     {"hot", "Hot stream", "", "The stream with the higher inlet.", none, hotWord},
     {"Q", "Q", "W", "The duty: heat from the hot stream to the cold one.",
      number<&ExchangerResult::Q>, noWord},
@@ -654,6 +821,16 @@ const std::array<ExchangerQuantity, 25> exchangerQuantities{{
      number<&ExchangerResult::C_i>, noWord},
     {"C_o", "C_o = ṁ_o·c_p", "W/K", "Heat-capacity rate of the annulus stream.",
      number<&ExchangerResult::C_o>, noWord},
+    {"c_p_i", "c_p,i", "J/(kg·K)", "Specific heat of the inner-tube stream at its bulk mean T_bi.",
+     number<&ExchangerResult::c_p_i>, noWord, false, false, {}, true},
+    {"c_p_o", "c_p,o", "J/(kg·K)", "Specific heat of the annulus stream at its bulk mean T_bo.",
+     number<&ExchangerResult::c_p_o>, noWord, false, false, {}, true},
+    {"m_dot_i", "ṁ_i", "kg/s",
+     "Mass flow of the inner-tube stream: as typed, or ρ·v·A_c at T_bi where its velocity is given.",
+     number<&ExchangerResult::m_dot_i>, noWord, false, false, {}, true},
+    {"m_dot_o", "ṁ_o", "kg/s",
+     "Mass flow of the annulus stream: as typed, or ρ·v·A_c at T_bo where its velocity is given.",
+     number<&ExchangerResult::m_dot_o>, noWord, false, false, {}, true},
     {"C_r", "C_r = C_min/C_max", "", "Ratio of the heat-capacity rates, 0 to 1.",
      number<&ExchangerResult::C_r>, noWord},
     {"NTU", "NTU = UA/C_min", "", "Number of transfer units.", number<&ExchangerResult::NTU>,
@@ -681,6 +858,14 @@ const std::array<ExchangerQuantity, 25> exchangerQuantities{{
      number<&ExchangerResult::T_bi>, noWord},
     {"T_bo", "T_bo", "°C", "Bulk mean of the annulus stream, (T_o,in + T_o,out)/2.",
      number<&ExchangerResult::T_bo>, noWord},
+    {"T_w_i", "T_w,i", "°C",
+     "Temperature of the wall's inner-tube side (its fouling layer, if any) at the bulk means: "
+     "the wall correction of the inner stream's Nu is taken here.",
+     number<&ExchangerResult::T_w_i>, noWord, false, false, {}, true},
+    {"T_w_o", "T_w,o", "°C",
+     "Temperature of the wall's annulus side (its fouling layer, if any) at the bulk means: the "
+     "wall correction of the annulus stream's Nu is taken here.",
+     number<&ExchangerResult::T_w_o>, noWord, false, false, {}, true},
     {"dP_i", "ΔP_i", "Pa", "Pressure drop of the inner-tube stream over the exchanger's length.",
      maybe<&ExchangerResult::dP_i>, noWord},
     {"dP_o", "ΔP_o", "Pa", "Pressure drop of the annulus stream over the exchanger's length.",
@@ -706,7 +891,8 @@ std::string_view captionOf(const ExchangerQuantity& q, const ExchangerResult& r)
 }
 
 bool shows(const ExchangerQuantity& q, const ExchangerResult& r) {
-    return (!q.sizingOnly || isSizing(r.asked)) && (!q.typedUoOnly || r.typedUo);
+    return (!q.sizingOnly || isSizing(r.asked)) && (!q.typedUoOnly || r.typedUo) &&
+           (!q.refinedOnly || r.model != Model::Classic);
 }
 
 const ExchangerQuantity* findQuantity(std::string_view name) {
@@ -728,7 +914,7 @@ std::string shownValue(const ExchangerQuantity& q, const ExchangerResult& r) {
 
 std::string exchangerTable(const ExchangerResult& r) {
     std::string out;
-    out.reserve(900);
+    out.reserve(1200);
     for (const ExchangerQuantity& q : exchangerQuantities) {
         if (!shows(q, r)) continue;
         out += q.name;

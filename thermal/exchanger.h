@@ -11,6 +11,16 @@
 // A_o the outer area as the calculation has it (the road's Ao, at the typed L_o), and Ui = UA/A_i;
 // the heat-capacity rates, the bulk means and the pressure drops are found as without it.
 //
+// The refined models (refined.h) take each stream at its own bulk mean instead: C_i = ṁ_i·c_p,i
+// at T_bi, C_o = ṁ_o·c_p,o at T_bo, the road's wall temperatures settled at each step from the
+// last step's (WallStart), so that the bulk means and the wall temperatures reach their fixed
+// point together. A stream given by its mass flow keeps ṁ (its velocity follows its density); one
+// given by its velocity keeps v (ṁ follows). Heat passes over the heated length min(L_i, L_o) and a
+// sizing scales both typed lengths by one factor; with entrance effects h depends on that length,
+// so the sizing iterates the length together with the bulk means. A typed Uo gives UA = Uo·A_o
+// with A_o = π·D_o₁·L of the heated length. Every stream temperature, inlets and outlets, must lie
+// where its fluid is a single-phase liquid or gas.
+//
 // Failures are thermal::Failure, as everywhere in the calculation. Its `fields` marks the inputs
 // to look at: a bit per thermal::Field for the main window's fields, and above those a bit per
 // ExchangerInput for the exchanger's own. A message starts in lower case, or with the name of the
@@ -22,6 +32,7 @@
 #include "thermal/exchangertexts.h"
 #include "thermal/hydraulics.h"
 #include "thermal/overall.h"
+#include "thermal/refined.h"
 #include "thermal/stream.h"
 #include "thermal/sweep.h"
 
@@ -146,8 +157,9 @@ struct Profile {
 // 0 W, or an outlet target at its own inlet) is no failure: it needs no length, L_i = L_o = 0 and
 // 0 sections, with the outlets at the inlets and no LMTD.
 struct ExchangerResult {
+    Model model = Model::Classic;
     int configuration = 1;
-    std::string fluid; // as InputTexts::fluid
+    std::string fluid; // as InputTexts::fluid; Classic only
     Arrangement arrangement = Arrangement::Counterflow;
     Asked asked = Asked::Outlets;
     double T_i_in = 0, T_o_in = 0; // °C
@@ -157,11 +169,14 @@ struct ExchangerResult {
     double Q = 0;                    // W, from the hot stream to the cold one, ≥ 0
     double T_i_out = 0, T_o_out = 0; // °C
     double C_i = 0, C_o = 0;         // ṁ·c_p, W/K
+    double c_p_i = 0, c_p_o = 0;     // J/(kg·K), at the bulk means (the one fluid's in Classic)
+    double m_dot_i = 0, m_dot_o = 0; // kg/s
     double C_r = 0, NTU = 0, effectiveness = 0;
     Maybe LMTD;                 // K; no value where Q is 0
     double UA = 0;              // W/K, of the exchanger's length (typed, or needed when sizing)
     double Ui = 0, Uo = 0;      // W/(m²·K) at the bulk means; they do not depend on length
     double T_bi = 0, T_bo = 0;  // the bulk means the properties were taken at, °C
+    double T_w_i = 0, T_w_o = 0; // refined: each stream's side of the wall at the bulk means, °C
     Maybe dP_i, dP_o, P_i, P_o; // Pa and W, at the exchanger's length
     int steps = 0;              // of the fixed-point iteration
 
@@ -179,7 +194,10 @@ struct ExchangerResult {
     double T_i_out_sections = 0, T_o_out_sections = 0;
 
     Profile profile;
-    Road road; // at the bulk means and the typed lengths
+    Road road{}; // Classic: at the bulk means and the typed lengths
+    // The refined models: the road at the bulk means and the exchanger's lengths (typed when
+    // rating, needed when sizing); none for Classic.
+    std::optional<RefinedRoad> refined;
 };
 
 // The exchange of the main window's inputs `in` (T_bi and T_bo are not read) and the exchanger's
@@ -191,6 +209,10 @@ ExchangerResult exchange(const InputTexts& in, const ExchangerTexts& texts);
 // the exchanger would call point after point.
 ExchangerResult exchange(int configuration, std::string_view fluid, const Numbers& numbers,
                          const ExchangerInputs& inputs);
+// The same for a refined model (Classic is refused: it takes the fluid menu's fluid), from numbers
+// read with unreadFields(streams) and the streams already made (readStreams).
+ExchangerResult exchange(Model model, int configuration, const Numbers& numbers,
+                         const RefinedStreams& streams, const ExchangerInputs& inputs);
 
 // The quantity list: every quantity of an exchange, once, in the order the window shows them and
 // the copy lists them. Each has its name in the copy, its caption and tooltip in the Exchanger
@@ -208,10 +230,14 @@ struct ExchangerQuantity {
     bool typedUoOnly = false; // A_o: shown only with a typed Uo
     // The caption where Uo is typed, if it differs: "UA = Uo·A_o".
     std::string_view typedUoCaption = {};
+    // Each stream's c_p and ṁ and the wall temperatures: shown for the refined models only, so
+    // that Classic's window and copy stay as they have always been.
+    bool refinedOnly = false;
 };
-extern const std::array<ExchangerQuantity, 25> exchangerQuantities;
+extern const std::array<ExchangerQuantity, 31> exchangerQuantities;
 
-// Whether `r` shows `q`: the sizing lines only when sizing, the typed Uo's only with one.
+// Whether `r` shows `q`: the sizing lines only when sizing, the typed Uo's only with one, the
+// refined lines only for a refined model.
 bool shows(const ExchangerQuantity& q, const ExchangerResult& r);
 // The caption of `q` in the window for `r`: its typedUoCaption where r's Uo is typed and it has
 // one, its caption otherwise.
@@ -228,7 +254,8 @@ std::string shownValue(const ExchangerQuantity& q, const ExchangerResult& r);
 // the inputs fail, the single line `failure<TAB>message\n`. The lines without a typed Uo are
 // hot, Q, T_i_out, T_o_out, C_i, C_o, C_r, NTU, effectiveness, LMTD, UA, Ui, Uo, T_bi, T_bo,
 // dP_i, dP_o, P_i, P_o, and when sizing L_i, L_o, sections, T_i_out_sections, T_o_out_sections;
-// a typed Uo adds A_o (m²) after UA.
+// a typed Uo adds A_o (m²) after UA; a refined model adds c_p_i, c_p_o, m_dot_i, m_dot_o after
+// C_o and T_w_i, T_w_o after T_bo.
 std::string exchangerTable(const ExchangerResult& r);
 std::string failureLine(const Failure& failure);
 std::string exchangerCopyText(const InputTexts& in, const ExchangerTexts& texts);

@@ -99,36 +99,9 @@ std::uint64_t fluidMarks(const Side& side)
 // A wall temperature outside the range the stream's fluid holds in is a failure that says where.
 void checkWall(const Side& side, double T_w)
 {
-    const Medium& m = side.in.medium;
-    const fluids::Range& range = m.range;
-    using End = fluids::Range::End;
-    const bool above = range.highEnd == End::Boiling ? !(T_w < range.high) : T_w > range.high;
-    const bool below = T_w < range.low;
-    if (!above && !below)
-        return;
-    const End end = above ? range.highEnd : range.lowEnd;
-    const double limit = above ? range.high : range.low;
-    const auto [wall, bound] = celsiusApart(T_w, limit);
-    const std::string word(streamKey(side.stream));
-    std::string message = "the " + word + " side of the wall is at " + wall + " °C, " + (above ? "above " : "below ");
-    std::uint64_t marks = bit(Field::T_bi) | bit(Field::T_bo);
-    switch (end) {
-    case End::Boiling:
-        message += "the boiling point of " + m.name + " (" + bound + " °C): a single-phase model does not hold there";
-        if (m.readsPressure) {
-            message += "; raise the " + word + " pressure";
-            marks |= bit(side.stream, StreamInput::Pressure);
-        }
-        break;
-    case End::Freezing:
-        message += "the freezing point of " + m.name + " (" + bound + " °C): a single-phase model does not hold there";
-        break;
-    case End::Data:
-        message += std::string(above ? "the highest" : "the lowest") + " temperature of the data of " + m.name
-                   + " (" + bound + " °C): its properties are not known there";
-        break;
-    }
-    fail(message, marks);
+    checkRange(side.stream, side.in.medium, T_w,
+               "the " + std::string(streamKey(side.stream)) + " side of the wall is at",
+               bit(Field::T_bi) | bit(Field::T_bo));
 }
 
 // The properties of the stream's fluid at its wall temperature.
@@ -310,6 +283,38 @@ RefinedStream refinedStream(Stream s, const StreamNumbers& numbers)
     const std::string_view stream = s == Stream::Inner ? "the inner stream" : "the annulus stream";
     m.properties = [fluid, stream](double T) { return fluids::properties(fluid, T, stream); };
     return r;
+}
+
+void checkRange(Stream s, const Medium& m, double T, const std::string& where, std::uint64_t marks)
+{
+    const fluids::Range& range = m.range;
+    using End = fluids::Range::End;
+    const bool above = range.highEnd == End::Boiling ? !(T < range.high) : T > range.high;
+    const bool below = T < range.low;
+    if (!above && !below)
+        return;
+    const End end = above ? range.highEnd : range.lowEnd;
+    const double limit = above ? range.high : range.low;
+    const auto [at, bound] = celsiusApart(T, limit);
+    const std::string word(streamKey(s));
+    std::string message = where + " " + at + " °C, " + (above ? "above " : "below ");
+    switch (end) {
+    case End::Boiling:
+        message += "the boiling point of " + m.name + " (" + bound + " °C): a single-phase model does not hold there";
+        if (m.readsPressure) {
+            message += "; raise the " + word + " pressure";
+            marks |= bit(s, StreamInput::Pressure);
+        }
+        break;
+    case End::Freezing:
+        message += "the freezing point of " + m.name + " (" + bound + " °C): a single-phase model does not hold there";
+        break;
+    case End::Data:
+        message += std::string(above ? "the highest" : "the lowest") + " temperature of the data of " + m.name
+                   + " (" + bound + " °C): its properties are not known there";
+        break;
+    }
+    fail(message, marks);
 }
 
 RefinedStreams readStreams(const StreamsTexts& texts)

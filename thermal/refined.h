@@ -82,6 +82,12 @@ RefinedStream refinedStream(Stream s, const StreamNumbers& numbers);
 // what a caller that goes the road point after point makes once.
 RefinedStreams readStreams(const StreamsTexts& texts);
 
+// Throws Failure where `T` °C lies outside the range `medium` holds in, saying so after `where`
+// ("the annulus side of the wall is at", "the annulus stream leaves at"): "… 104.2 °C, above the
+// boiling point of "Water" at 1.01325 bar (100.0 °C): a single-phase model does not hold there;
+// raise the annulus pressure". It marks `marks`, and stream `s`'s pressure where raising it helps.
+void checkRange(Stream s, const Medium& medium, double T, const std::string& where, std::uint64_t marks);
+
 // The main window's fields the refined models do not read, for readNumbers: the velocity of a
 // stream given by its mass flow (an unknown flow text gives none).
 std::uint64_t unreadFields(const StreamsTexts& texts);

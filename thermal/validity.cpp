@@ -1,5 +1,7 @@
 #include "thermal/validity.h"
 
+#include "thermal/exchanger.h"
+
 #include "thermal/number.h"
 
 #include <charconv>
@@ -179,6 +181,9 @@ std::vector<Note> validityNotes(const Road& road, int configuration, std::string
 
 std::vector<Note> exchangerNotes(const ExchangerResult& r)
 {
+    // The refined road's own notes, at the bulk means and the exchanger's lengths.
+    if (r.refined)
+        return r.refined->notes;
     return notesOf(r.road, r.configuration, r.fluid,
                    {{"T_i,in", r.T_i_in}, {"T_bi", r.T_bi}, {"T_i,out", r.T_i_out},
                     {"T_o,in", r.T_o_in}, {"T_bo", r.T_bo}, {"T_o,out", r.T_o_out}});

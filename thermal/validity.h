@@ -2,7 +2,6 @@
 // Where a result rests on a correlation or fit used outside the range it is known for. These are
 // notes for the user, never failures: the result is still shown.
 
-#include "thermal/exchanger.h"
 #include "thermal/overall.h"
 
 #include <string>
@@ -11,6 +10,8 @@
 #include <vector>
 
 namespace thermal {
+
+struct ExchangerResult; // exchanger.h
 
 enum class NoteKind {
     // The fluid's fit used outside the range it was made for (classicFluids in properties.h): at
@@ -57,7 +58,7 @@ std::vector<Note> validityNotes(const Road& road, int configuration, std::string
 
 // The notes of an exchange, as validityNotes gives them for its road at the bulk means, the
 // fluid's note naming every inlet, bulk mean and outlet outside the fit's range: T_i,in, T_bi,
-// T_i,out, then the annulus's.
+// T_i,out, then the annulus's. A refined exchange gives its refined road's notes.
 std::vector<Note> exchangerNotes(const ExchangerResult& r);
 
 } // namespace thermal
