@@ -230,4 +230,162 @@ QString copyText(const RoadTable& table, const thermal::Road& road, int configur
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+namespace {
+
+using thermal::Stream;
+
+QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+} // namespace
+
+QString fluidText(const thermal::StreamTexts& texts)
+{
+    QString text = utf8(texts.fluid);
+    if (thermal::reads(texts, thermal::StreamInput::Fraction))
+        text += QStringLiteral(", %1 %").arg(utf8(texts.fraction));
+    if (thermal::reads(texts, thermal::StreamInput::Pressure))
+        text += QStringLiteral(" at %1 bar").arg(utf8(texts.pressure));
+    return text;
+}
+
+RefinedTable refinedTable(const thermal::RefinedRoad& r)
+{
+    using SQ = StreamQuantity;
+    const QString heat = QStringLiteral("W/(m²·K)");
+    const QString resistance = QStringLiteral("K/W");
+    RefinedTable t;
+    const auto row = [&](SQ quantity, const char16_t* symbol, const char16_t* copied, auto value, const char* unit) {
+        t.streams.push_back({quantity, QString::fromUtf16(symbol), QString::fromUtf16(copied), QString::fromUtf16(copied),
+                             value(r.inner), value(r.annulus), QString::fromUtf8(unit)});
+    };
+    using SR = thermal::StreamResult;
+    // The properties at the bulk, then at the wall, in the same order.
+    row(SQ::BulkTemperature, u"T_b", u"T_b", [](const SR& s) { return s.bulk.T; }, "°C");
+    row(SQ::BulkProperty, u"ρ", u"density ρ", [](const SR& s) { return s.bulk.density; }, "kg/m³");
+    row(SQ::BulkProperty, u"μ", u"viscosity μ", [](const SR& s) { return s.bulk.viscosity; }, "Pa·s");
+    row(SQ::BulkProperty, u"c_p", u"specific heat c_p", [](const SR& s) { return s.bulk.specific_heat; }, "J/(kg·K)");
+    row(SQ::BulkProperty, u"k", u"conductivity k", [](const SR& s) { return s.bulk.conductivity; }, "W/(m·K)");
+    row(SQ::BulkProperty, u"Pr", u"Prandtl number Pr", [](const SR& s) { return s.bulk.Pr; }, "");
+    row(SQ::WallTemperature, u"T_w", u"wall temperature T_w", [](const SR& s) { return s.T_w; }, "°C");
+    row(SQ::WallProperty, u"ρ_w", u"density at the wall ρ_w", [](const SR& s) { return s.wall.density; }, "kg/m³");
+    row(SQ::WallProperty, u"μ_w", u"viscosity at the wall μ_w", [](const SR& s) { return s.wall.viscosity; }, "Pa·s");
+    row(SQ::WallProperty, u"c_p,w", u"specific heat at the wall c_p,w", [](const SR& s) { return s.wall.specific_heat; },
+        "J/(kg·K)");
+    row(SQ::WallProperty, u"k_w", u"conductivity at the wall k_w", [](const SR& s) { return s.wall.conductivity; },
+        "W/(m·K)");
+    row(SQ::WallProperty, u"Pr_w", u"Prandtl number at the wall Pr_w", [](const SR& s) { return s.wall.Pr; }, "");
+    row(SQ::Correction, u"K", u"wall correction K", [](const SR& s) { return s.K; }, "");
+    row(SQ::Velocity, u"v", u"v", [](const SR& s) { return s.velocity; }, "m/s");
+    row(SQ::MassFlow, u"ṁ", u"ṁ", [](const SR& s) { return s.mass_flow; }, "kg/s");
+    row(SQ::Diameter, u"D", u"D", [](const SR& s) { return s.D; }, "m");
+    t.streams.back().annulusName = QStringLiteral("D_h");
+    row(SQ::Reynolds, u"Re", u"Re", [](const SR& s) { return s.Re; }, "");
+    row(SQ::Friction, u"f", u"f", [](const SR& s) { return s.f; }, "");
+    row(SQ::Nusselt, u"Nu", u"Nu", [](const SR& s) { return s.Nu; }, "");
+    row(SQ::Convection, u"h", u"h", [](const SR& s) { return s.h; }, "W/(m²·K)");
+    t.streams.end()[-1].innerName = QStringLiteral("h_i");
+    t.streams.end()[-1].annulusName = QStringLiteral("h_o");
+    row(SQ::FlowArea, u"A_c", u"A_c", [](const SR& s) { return s.hydraulics.A_c; }, "m²");
+    row(SQ::VolumeFlow, u"Q", u"Q", [](const SR& s) { return s.hydraulics.Q; }, "m³/s");
+    row(SQ::PressureDropFriction, u"f_ΔP", u"f_ΔP", [](const SR& s) { return s.hydraulics.f; }, "");
+    row(SQ::PressureDrop, u"ΔP", u"ΔP", [](const SR& s) { return s.hydraulics.dP; }, "Pa");
+    row(SQ::PumpingPower, u"P_pump", u"P_pump", [](const SR& s) { return s.hydraulics.power; }, "W");
+
+    const auto term = [&](const char16_t* symbol, const char16_t* copied, const thermal::Term& value) {
+        t.resistances.push_back({QString::fromUtf16(symbol), QString::fromUtf16(copied), value.R, resistance});
+    };
+    term(u"1/(h_i·A_i)", u"1/(h_i·A_i)", r.R_hi);
+    if (thermal::hasFouling(r.configuration))
+        term(u"R_fi/A_i", u"R_fi/A_i", r.R_fi);
+    if (thermal::hasWall(r.configuration))
+        term(u"wall", u"ln(D_o₁/D_i₁)/(2π·k·L)", r.R_wall);
+    if (thermal::hasFouling(r.configuration))
+        term(u"R_fo/A_o", u"R_fo/A_o", r.R_fo);
+    term(u"1/(h_o·A_o)", u"1/(h_o·A_o)", r.R_ho);
+    t.overall = {
+        {QStringLiteral("R"), QStringLiteral("R"), r.R, resistance},
+        {QStringLiteral("Ui"), QStringLiteral("Ui"), r.Ui, heat, true},
+        {QStringLiteral("Uo"), QStringLiteral("Uo"), r.Uo, heat, true},
+        {QStringLiteral("UA"), QStringLiteral("UA"), r.UA, QStringLiteral("W/K")},
+        {QStringLiteral("L"), QStringLiteral("heated length L"), r.L, QStringLiteral("m")},
+        {QStringLiteral("q"), QStringLiteral("heat flow q = (T_bi − T_bo)/R"), r.q, QStringLiteral("W")},
+    };
+    return t;
+}
+
+std::vector<DetailRow> detailsRows(const RefinedTable& table, const thermal::RefinedRoad& road,
+                                   const thermal::StreamsTexts& streams)
+{
+    std::vector<DetailRow> rows;
+    const auto row = [&](const QString& a, const QString& b, const QString& c = {}) {
+        rows.push_back({{a, b, c}, DetailRow::Plain});
+    };
+    const auto heading = [&](const QString& text) { rows.push_back({{text}, DetailRow::Heading}); };
+    rows.push_back({{QStringLiteral("Calculation details")}, DetailRow::Title});
+    heading(QStringLiteral("model: ") + utf8(thermal::text(road.model)));
+    // A fluid's name is too wide for a column of its own: a line each, across.
+    for (const Stream s : {Stream::Inner, Stream::Annulus})
+        heading(name(s) + QStringLiteral(": ") + fluidText(streams[s]));
+    rows.push_back({{{}, name(Stream::Inner), name(Stream::Annulus)}, DetailRow::Plain, true});
+    for (const StreamRow& s : table.streams) {
+        row(s.unit.isEmpty() ? s.symbol : QStringLiteral("%1 (%2)").arg(s.symbol, s.unit), written(s.inner),
+            written(s.annulus));
+        if (s.quantity == StreamQuantity::Convection)
+            for (const Stream st : {Stream::Inner, Stream::Annulus})
+                heading(utf8(road[st].correlation));
+    }
+    for (const Quantity& q : table.resistances) {
+        row(q.symbol, withUnit(q), q.value ? written(100 * *q.value / road.R) + QStringLiteral(" %") : QString());
+        if (q.symbol == QLatin1String("wall"))
+            row({}, QStringLiteral("k = %1 W/(m·K)").arg(thermal::wallConductivity));
+    }
+    for (const Quantity& q : table.overall)
+        row(q.symbol, withUnit(q));
+    heading(QStringLiteral("every area uses π = 3.14159…"));
+    return rows;
+}
+
+QString copyText(const RefinedTable& table, const thermal::RefinedRoad& road, const thermal::InputTexts& inputs)
+{
+    QStringList lines;
+    const auto line = [&](const QString& name, const QString& valueWithUnit) {
+        lines << QStringLiteral("%1 = %2").arg(name, valueWithUnit);
+    };
+    const int configuration = road.configuration;
+    line(QStringLiteral("model"), utf8(thermal::text(road.model)));
+    line(QStringLiteral("configuration"), utf8(thermal::configurationTexts[configuration - 1]));
+    const std::uint64_t unread = thermal::unreadFields(inputs.streams);
+    for (const Field f : thermal::fieldsRead(configuration))
+        if (!(unread & thermal::bit(f)))
+            line(utf8(thermal::fieldLabel(configuration, f)),
+                 exact(road.number[static_cast<int>(f)]) + QLatin1Char(' ') + utf8(thermal::fieldUnit(f)));
+    // Each stream's own inputs that were read, as typed.
+    for (const Stream s : {Stream::Inner, Stream::Annulus}) {
+        const thermal::StreamTexts& texts = inputs.streams[s];
+        for (int n = 0; n < thermal::streamInputCount; ++n) {
+            const auto i = static_cast<thermal::StreamInput>(n);
+            if (thermal::reads(texts, i))
+                line(name(s) + QLatin1Char(' ') + utf8(thermal::streamInputLabel(i)), utf8(texts[i]));
+        }
+    }
+    for (const bool inner : {true, false}) {
+        const Stream stream = inner ? Stream::Inner : Stream::Annulus;
+        for (const StreamRow& s : table.streams) {
+            const QString value = written(inner ? s.inner : s.annulus);
+            line(name(stream) + QLatin1Char(' ') + (inner ? s.innerName : s.annulusName),
+                 s.unit.isEmpty() ? value : value + QLatin1Char(' ') + s.unit);
+            if (s.quantity == StreamQuantity::Nusselt)
+                line(name(stream) + QStringLiteral(" correlation"), utf8(road[stream].correlation));
+        }
+    }
+    for (const Quantity& q : table.resistances)
+        line(q.name, withUnit(q) + QStringLiteral(" (%1 %)").arg(q.value ? written(100 * *q.value / road.R) : QStringLiteral("—")));
+    for (const Quantity& q : table.overall)
+        line(q.name, withUnit(q, true));
+    line(QStringLiteral("π"), exact(std::numbers::pi));
+    for (const thermal::Note& note : road.notes)
+        line(QStringLiteral("note"), QString::fromStdString(note.text));
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
 } // namespace form

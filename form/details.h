@@ -4,6 +4,7 @@
 // rows, so that a quantity is added in one place and shows in both.
 
 #include "thermal/hydraulics.h"
+#include "thermal/refined.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,8 @@ struct Quantity {
 enum class StreamQuantity {
     Velocity, Diameter, Reynolds, Friction, Nusselt, Convection,
     FlowArea, VolumeFlow, MassFlow, PressureDropFriction, PressureDrop, PumpingPower,
+    // The refined road's own.
+    BulkTemperature, BulkProperty, WallTemperature, WallProperty, Correction,
 };
 
 struct StreamRow {
@@ -75,5 +78,25 @@ std::vector<DetailRow> detailsRows(const thermal::Road& road, int configuration)
 QString copyText(const RoadTable& table, const thermal::Road& road, int configuration,
                  const QString& fluid);
 QString copyText(const thermal::Road& road, int configuration, const QString& fluid);
+
+// The refined road's table: per stream its fluid, its properties at the bulk and at the wall, T_w,
+// K, the flow, Re, f, Nu with its correlation and h side by side, then the resistances with their
+// shares, R, Ui, Uo, UA and the heated length. `streams` are the texts the road was read from.
+struct RefinedTable {
+    std::vector<StreamRow> streams;    // properties, wall, flow and heat transfer, hydraulics
+    std::vector<Quantity> resistances; // each term of R the configuration has, inner stream first
+    std::vector<Quantity> overall;     // R, Ui, Uo, UA, the heated length, the heat flow per K
+};
+RefinedTable refinedTable(const thermal::RefinedRoad& road);
+
+// How the details and the copied text name a stream's fluid: "Water at 1.01325 bar",
+// "Ethylene glycol–water, 30 %", "Engine oil".
+QString fluidText(const thermal::StreamTexts& texts);
+
+std::vector<DetailRow> detailsRows(const RefinedTable& table, const thermal::RefinedRoad& road,
+                                   const thermal::StreamsTexts& streams);
+// Inputs and results as plain text, as for Classic: the model, the configuration, the fields the
+// model read, each stream's own inputs as typed, every quantity of the table and the notes.
+QString copyText(const RefinedTable& table, const thermal::RefinedRoad& road, const thermal::InputTexts& inputs);
 
 } // namespace form

@@ -12,7 +12,47 @@ constexpr int columnGap = 6;
 
 } // namespace
 
-DetailsPanel::DetailsPanel(QWidget* parent, std::vector<DetailRow> rows)
+namespace {
+
+QFont rowFont(QFont font, DetailRow::Kind kind)
+{
+    font.setBold(kind == DetailRow::Title);
+    font.setItalic(kind == DetailRow::Heading);
+    return font;
+}
+
+// `rows` with each heading wider than `width` broken between words, its lines after the first
+// indented.
+std::vector<DetailRow> wrapped(const std::vector<DetailRow>& rows, const QFont& font, int width)
+{
+    if (width <= 0)
+        return rows;
+    const QFontMetrics metrics(rowFont(font, DetailRow::Heading));
+    const QString indent = QStringLiteral("    ");
+    std::vector<DetailRow> lines;
+    for (const DetailRow& row : rows) {
+        if (row.kind != DetailRow::Heading || metrics.horizontalAdvance(row.cells[0]) <= width) {
+            lines.push_back(row);
+            continue;
+        }
+        QString line;
+        for (const QString& word : row.cells[0].split(QLatin1Char(' '))) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+                lines.push_back({{line}, DetailRow::Heading});
+                line = indent + word;
+            } else {
+                line = longer;
+            }
+        }
+        lines.push_back({{line}, DetailRow::Heading});
+    }
+    return lines;
+}
+
+} // namespace
+
+DetailsPanel::DetailsPanel(QWidget* parent, std::vector<DetailRow> rows, int wrapWidth)
     : QWidget(parent), rows_(std::move(rows))
 {
     setFont(timesFont(12));
@@ -22,17 +62,15 @@ DetailsPanel::DetailsPanel(QWidget* parent, std::vector<DetailRow> rows)
     setPalette(colours);
     setAutoFillBackground(true);
 
+    lines_ = wrapped(rows_, font(), wrapWidth);
     // Each column starts after the widest cell of the column before it; titles and headings
     // run across and do not count.
     const QFontMetrics metrics(font());
     int widths[3] = {};
     int widest = 0;
-    for (const DetailRow& row : rows_) {
+    for (const DetailRow& row : lines_) {
         if (row.kind != DetailRow::Plain) {
-            QFont f = font();
-            f.setBold(row.kind == DetailRow::Title);
-            f.setItalic(row.kind == DetailRow::Heading);
-            widest = std::max(widest, QFontMetrics(f).horizontalAdvance(row.cells[0]));
+            widest = std::max(widest, QFontMetrics(rowFont(font(), row.kind)).horizontalAdvance(row.cells[0]));
             continue;
         }
         for (int c = 0; c < 3; ++c)
@@ -43,7 +81,7 @@ DetailsPanel::DetailsPanel(QWidget* parent, std::vector<DetailRow> rows)
     columnX_[2] = columnX_[1] + widths[1] + columnGap;
     lineHeight_ = metrics.lineSpacing();
     const int width = std::max(columnX_[2] + widths[2], margin + widest) + margin;
-    setFixedSize(width, 2 * margin + lineHeight_ * static_cast<int>(rows_.size()));
+    setFixedSize(width, 2 * margin + lineHeight_ * static_cast<int>(lines_.size()));
     setAccessibleName(QStringLiteral("Calculation details"));
     setAccessibleDescription(text());
 }
@@ -66,16 +104,13 @@ void DetailsPanel::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(QPalette::WindowText));
     const int ascent = QFontMetrics(font()).ascent();
     int y = margin + ascent;
-    for (const DetailRow& row : rows_) {
+    for (const DetailRow& row : lines_) {
         if (row.kind == DetailRow::Plain) {
             for (int c = 0; c < 3; ++c)
                 if (!row.cells[c].isEmpty())
                     painter.drawText(columnX_[c], y, row.cells[c]);
         } else {
-            QFont f = font();
-            f.setBold(row.kind == DetailRow::Title);
-            f.setItalic(row.kind == DetailRow::Heading);
-            painter.setFont(f);
+            painter.setFont(rowFont(font(), row.kind));
             painter.drawText(columnX_[0], y, row.cells[0]);
             painter.setFont(font());
         }

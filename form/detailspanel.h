@@ -11,7 +11,8 @@ namespace form {
 // within a frame's time with some 25 lines to show.
 class DetailsPanel : public QWidget {
 public:
-    DetailsPanel(QWidget* parent, std::vector<DetailRow> rows);
+    // Headings wider than `wrapWidth` (pixels; 0: none is) run on over as many lines as they need.
+    DetailsPanel(QWidget* parent, std::vector<DetailRow> rows, int wrapWidth = 0);
 
     const std::vector<DetailRow>& rows() const { return rows_; }
     // A line a row, its cells separated by tabs: what a screen reader or a test reads.
@@ -22,6 +23,7 @@ protected:
 
 private:
     std::vector<DetailRow> rows_;
+    std::vector<DetailRow> lines_; // as painted: rows_ with long headings wrapped
     int columnX_[3] = {};
     int lineHeight_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "form/presenter.h"
 
 #include "thermal/number.h"
+#include "thermal/refined.h"
 #include "thermal/validity.h"
 
 namespace form {
@@ -26,6 +27,8 @@ Placement placement(int configuration, const std::string& fluid)
     return {u"Ui =", {20, 510}, {100, 510}, u"Uo =", {20, 530}, {100, 530}};
 }
 
+Presentation presentRefined(const thermal::InputTexts& inputs);
+
 } // namespace
 
 pictures::Picture formulaPicture(int configuration)
@@ -44,6 +47,8 @@ Presentation present(const thermal::InputTexts& inputs)
     const int configuration = inputs.configuration;
     const QString fluid = QString::fromStdString(inputs.fluid);
     try {
+        if (inputs.model != thermal::Model::Classic)
+            return presentRefined(inputs);
         const thermal::Road road = thermal::calculate(inputs.view());
         const Placement p = placement(configuration, inputs.fluid);
         const auto value = [](double v) { return QString::fromStdString(thermal::shownText(v)); };
@@ -70,5 +75,35 @@ Presentation present(const thermal::InputTexts& inputs)
     }
     return shown;
 }
+
+namespace {
+
+// The refined models' press: the results where Classic's stand, the refined road's details and
+// notes. Throws Failure as the road does.
+Presentation presentRefined(const thermal::InputTexts& inputs)
+{
+    Presentation shown;
+    const thermal::Calculation calculation = thermal::calculateWhole(inputs);
+    const thermal::RefinedRoad& road = *calculation.refined();
+    const Placement p = placement(inputs.configuration, inputs.fluid);
+    const auto value = [](double v) { return QString::fromStdString(thermal::shownText(v)); };
+    shown.results = {{
+        {QStringLiteral("Ui_caption"), QString::fromUtf16(p.uiCaption), p.uiCaptionAt},
+        {QStringLiteral("Ui_value"), value(road.Ui), p.uiValueAt},
+        {QStringLiteral("Uo_caption"), QString::fromUtf16(p.uoCaption), p.uoCaptionAt},
+        {QStringLiteral("Uo_value"), value(road.Uo), p.uoValueAt},
+    }};
+    shown.unitInCaptions = p.unitInCaptions;
+    shown.formula = formulaPicture(inputs.configuration);
+    const RefinedTable table = refinedTable(road);
+    shown.details = detailsRows(table, road, inputs.streams);
+    for (const thermal::Note& note : road.notes)
+        shown.notes << QString::fromStdString(note.text);
+    shown.copyText = copyText(table, road, inputs);
+    shown.wrapHeadings = true;
+    return shown;
+}
+
+} // namespace
 
 } // namespace form

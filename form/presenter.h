@@ -35,6 +35,8 @@ struct Presentation {
     std::vector<DetailRow> details;
     QStringList notes;
     QString copyText;
+    // The refined models' details carry headings too long for the column: they wrap.
+    bool wrapHeadings = false;
 
     // After a failure: the red line, the report for the standard error stream, and the fields to
     // mark (a bit per thermal::Field).

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -114,7 +115,9 @@ void Results::showValues(const Presentation& shown)
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setAccessibleName(QStringLiteral("Calculation details"));
-    auto* details = new DetailsPanel(area, shown.details);
+    // Wrapped clear of the scroll bar, which a column this long shows.
+    const int wrapWidth = shown.wrapHeadings ? detailsColumn.width() - area->verticalScrollBar()->sizeHint().width() - 4 : 0;
+    auto* details = new DetailsPanel(area, shown.details, wrapWidth);
     details->setObjectName(QStringLiteral("details"));
     area->setWidget(details);
     area->viewport()->setAutoFillBackground(false);

@@ -1,0 +1,542 @@
+// The model and the streams in the windows: the Model menu, "Streams…" and the Streams window, a
+// refined press typed in as a user would, its failures and the inputs they mark, and the stale
+// line following the streams and the model.
+#include "app/mainwindow.h"
+#include "form/details.h"
+#include "form/detailspanel.h"
+#include "form/style.h"
+#include "streams/streamswindow.h"
+#include "tests/stderrcapture.h"
+#include "tests/windowtexts.h"
+#include "thermal/number.h"
+#include "thermal/refined.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <utility>
+#include <vector>
+
+using thermal::Field;
+using thermal::Model;
+using thermal::Stream;
+using thermal::StreamInput;
+
+namespace {
+
+using Texts = fixture::WindowTexts;
+
+// Water in the tube, oil in the annulus: the first stage and a thick-wall form with fouling.
+const Texts firstStage{{"L_i", "3"},    {"L_o", "2.5"}, {"e_i", "0.045"}, {"e_o", "0.045"},
+                       {"T_bi", "30"},  {"T_bo", "80"}, {"v_i", "1.2"},   {"v_o", "0.8"}};
+const Texts thickForm{{"e1", "20.93"}, {"e2", "52.5"}, {"e3", "26.67"}, {"e7", "0.0001"}, {"e8", "0.0002"}};
+
+// What a user sets in the Streams window, by the control's name; menus by their text.
+using StreamEdits = std::vector<std::pair<QString, QString>>; // in the order a user sets them
+
+class Session {
+public:
+    Session()
+    {
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+    }
+    template <class T> T* find(const QString& name) const
+    {
+        return root.findChild<T*>(name, Qt::FindDirectChildrenOnly);
+    }
+    QLineEdit* field(const QString& name) const { return find<QLineEdit>(name); }
+    QLabel* label(const QString& name) const { return find<QLabel>(name); }
+    QPushButton* button(const QString& name) const { return find<QPushButton>(name); }
+    QString value(const QString& name) const
+    {
+        QLabel* l = label(name);
+        return l ? l->text() : QString();
+    }
+    void type(const Texts& texts)
+    {
+        for (const auto& [name, text] : texts) {
+            QLineEdit* f = field(name);
+            if (!f)
+                continue;
+            f->clear();
+            QTest::keyClicks(f, text);
+        }
+    }
+    void choose(const QString& menu, const QString& text)
+    {
+        auto* combo = find<QComboBox>(menu);
+        QVERIFY2(combo, qPrintable(menu));
+        const int index = combo->findText(text);
+        QVERIFY2(index >= 0, qPrintable(text));
+        combo->setCurrentIndex(index);
+    }
+    void chooseModel(Model m) { choose(QStringLiteral("model"), QString::fromUtf8(thermal::text(m).data())); }
+    void enter(int configuration)
+    {
+        choose(QStringLiteral("popupMenu1"), QString::fromUtf8(thermal::configurationTexts[configuration - 1].data()));
+        QTest::mouseClick(button(QStringLiteral("b")), Qt::LeftButton);
+    }
+    streams::StreamsWindow* openStreams()
+    {
+        QTest::mouseClick(button(QStringLiteral("streams_button")), Qt::LeftButton);
+        return root.streamsWindow();
+    }
+    QWidget* control(const QString& name) const
+    {
+        return root.streamsWindow() ? root.streamsWindow()->findChild<QWidget*>(name) : nullptr;
+    }
+    // Sets each control of the Streams window as a user would: a menu's entry, a field's text typed.
+    void edit(const StreamEdits& edits)
+    {
+        for (const auto& [name, text] : edits) {
+            QWidget* w = control(name);
+            QVERIFY2(w, qPrintable(name));
+            QVERIFY2(w->isEnabled(), qPrintable(name));
+            if (auto* menu = qobject_cast<QComboBox*>(w)) {
+                const int index = menu->findText(text);
+                QVERIFY2(index >= 0, qPrintable(text));
+                menu->setCurrentIndex(index);
+            } else {
+                auto* f = qobject_cast<QLineEdit*>(w);
+                f->selectAll();
+                QTest::keyClicks(f, text);
+                QCOMPARE(f->text(), text);
+            }
+        }
+    }
+    // Water in the fluid menu, so that the streams start as water; the first stage, with
+    // `fields` over it; configuration 1's form; the model.
+    void setUp(Model model, const Texts& fields = {})
+    {
+        choose(QStringLiteral("popupMenu"), QStringLiteral("Water"));
+        type(firstStage);
+        type(fields);
+        enter(1);
+        type(thickForm);
+        chooseModel(model);
+    }
+    void calculate() { QTest::mouseClick(button(QStringLiteral("b2")), Qt::LeftButton); }
+    QString details() const
+    {
+        auto* panel = root.findChild<form::DetailsPanel*>(QStringLiteral("details"));
+        return panel ? panel->text() : QString();
+    }
+    bool stale() const { return root.currentForm() && root.currentForm()->stale(); }
+
+    app::MainWindow root;
+};
+
+// The inputs a user typed, built here from the same texts, not read from the windows.
+thermal::InputTexts expected(Model model, const StreamEdits& edits, const Texts& fields)
+{
+    thermal::InputTexts in;
+    in.configuration = 1;
+    in.fluid = "Water";
+    for (const auto& [name, text] : firstStage)
+        for (int i = 0; i < 8; ++i)
+            if (name == QLatin1String(thermal::fieldName(Field(i)).data()))
+                in.text[i] = text.toStdString();
+    for (const auto& [name, text] : fields)
+        for (int i = 0; i < 8; ++i)
+            if (name == QLatin1String(thermal::fieldName(Field(i)).data()))
+                in.text[i] = text.toStdString();
+    for (const auto& [name, text] : thickForm)
+        for (int i = 8; i < thermal::fieldCount; ++i)
+            if (name == QLatin1String(thermal::fieldName(Field(i)).data()))
+                in.text[i] = text.toStdString();
+    in.model = model;
+    in.streams = thermal::startingStreams("Water");
+    for (const auto& [name, text] : edits)
+        for (const Stream s : {Stream::Inner, Stream::Annulus})
+            for (int n = 0; n < thermal::streamInputCount; ++n) {
+                const auto i = static_cast<StreamInput>(n);
+                if (name == QString::fromUtf8(thermal::streamKey(s).data()) + QLatin1Char('_')
+                                + QString::fromUtf8(thermal::streamInputKey(i).data()))
+                    in.streams[s][i] = text.toStdString();
+            }
+    return in;
+}
+
+const QString massFlow = QStringLiteral("Mass flow");
+const StreamEdits waterOil{{"inner_flow", massFlow},
+                           {"inner_mass_flow", "0.2"},
+                           {"annulus_fluid", "Engine oil"},
+                           {"annulus_flow", massFlow},
+                           {"annulus_mass_flow", "0.1"}};
+
+} // namespace
+
+Q_DECLARE_METATYPE(StreamEdits)
+Q_DECLARE_METATYPE(thermal::Model)
+
+class TestStreams : public QObject {
+    Q_OBJECT
+private slots:
+    void refinedPress_data();
+    void refinedPress();
+    void failureMarks_data();
+    void failureMarks();
+    void marksWhenOpened();
+    void followsAndIsFollowed();
+    void staleLine();
+    void classicDisables();
+    void fluidMenuStartsTheStreams();
+};
+
+void TestStreams::refinedPress_data()
+{
+    QTest::addColumn<Model>("model");
+    QTest::addColumn<StreamEdits>("edits");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<Texts>("fields");
+    QTest::newRow("water and oil by mass flow")
+        << Model::Refined << waterOil << QStringLiteral("Inner: Water, 0.2 kg/s · Annulus: Engine oil, 0.1 kg/s")
+        << Texts{};
+    QTest::newRow("entrance effects, glycol by velocity, water at 3 bar")
+        << Model::RefinedWithEntrance
+        << StreamEdits{{"inner_fluid", "Ethylene glycol–water"},
+                       {"inner_fraction", "40"},
+                       {"annulus_pressure", "3"},
+                       {"annulus_flow", massFlow},
+                       {"annulus_mass_flow", "0.35"}}
+        << QStringLiteral("Inner: Ethylene glycol–water 40 %, v_i · Annulus: Water, 0.35 kg/s")
+        << Texts{{"T_bi", "-5"}, {"T_bo", "35"}};
+    QTest::newRow("own fluid in the annulus")
+        << Model::Refined
+        << StreamEdits{{"annulus_fluid", "Fluid of your own"},
+                       {"annulus_density", "870"},
+                       {"annulus_viscosity", "0.03"},
+                       {"annulus_specific_heat", "2100"},
+                       {"annulus_conductivity", "0.14"},
+                       {"annulus_flow", massFlow},
+                       {"annulus_mass_flow", "1_0e-1"}}
+        << QStringLiteral("Inner: Water, v_i · Annulus: Fluid of your own, 1_0e-1 kg/s") << Texts{{"L_o", "3"}};
+}
+
+void TestStreams::refinedPress()
+{
+    QFETCH(Model, model);
+    QFETCH(StreamEdits, edits);
+    QFETCH(QString, summary);
+    QFETCH(Texts, fields);
+    Session s;
+    s.setUp(model, fields);
+    QVERIFY(s.openStreams());
+    s.edit(edits);
+    QCOMPARE(s.value(QStringLiteral("streams_summary")), summary);
+    s.calculate();
+    QVERIFY2(!s.label(QStringLiteral("error_line")), qPrintable(s.value(QStringLiteral("error_line"))));
+
+    // What the calculation gives for the same texts, typed nowhere.
+    const thermal::InputTexts in = expected(model, edits, fields);
+    QVERIFY(thermal::sameCalculation(in, *s.root.inputs()));
+    const thermal::Calculation c = thermal::calculate(model, in.view(), in.streams);
+    const thermal::RefinedRoad& road = *c.refined();
+    QCOMPARE(s.value(QStringLiteral("Ui_value")), QString::fromStdString(thermal::shownText(road.Ui)));
+    QCOMPARE(s.value(QStringLiteral("Uo_value")), QString::fromStdString(thermal::shownText(road.Uo)));
+    // Where Classic's stand.
+    QCOMPARE(s.label(QStringLiteral("Ui_value"))->pos(), QPoint(100, 510));
+
+    // The details side by side, stream by stream, from the road's numbers.
+    const QString details = s.details();
+    const auto row = [&](const QString& symbol, double inner, double annulus) {
+        return symbol + QLatin1Char('\t') + form::significant(inner) + QLatin1Char('\t') + form::significant(annulus);
+    };
+    const QStringList lines = details.split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains(row(QStringLiteral("T_b (°C)"), road.inner.bulk.T, road.annulus.bulk.T)), qPrintable(details));
+    QVERIFY(lines.contains(row(QStringLiteral("μ (Pa·s)"), road.inner.bulk.viscosity, road.annulus.bulk.viscosity)));
+    QVERIFY(lines.contains(row(QStringLiteral("Pr_w"), road.inner.wall.Pr, road.annulus.wall.Pr)));
+    QVERIFY(lines.contains(row(QStringLiteral("T_w (°C)"), road.inner.T_w, road.annulus.T_w)));
+    QVERIFY(lines.contains(row(QStringLiteral("K"), road.inner.K, road.annulus.K)));
+    QVERIFY(lines.contains(row(QStringLiteral("ṁ (kg/s)"), road.inner.mass_flow, road.annulus.mass_flow)));
+    QVERIFY(lines.contains(row(QStringLiteral("Re"), road.inner.Re, road.annulus.Re)));
+    QVERIFY(lines.contains(row(QStringLiteral("Nu"), road.inner.Nu, road.annulus.Nu)));
+    QVERIFY(lines.contains(row(QStringLiteral("h (W/(m²·K))"), road.inner.h, road.annulus.h)));
+    QVERIFY(lines.contains(row(QStringLiteral("ΔP (Pa)"), *road.inner.hydraulics.dP, *road.annulus.hydraulics.dP)));
+    QVERIFY(lines.contains(QString::fromUtf8(road.annulus.correlation.data())));
+    QVERIFY(lines.contains(QStringLiteral("wall\t%1 K/W\t%2 %").arg(form::significant(road.R_wall.R),
+                                                                     form::significant(100 * road.R_wall.share))));
+    QVERIFY(lines.contains(QStringLiteral("L\t") + form::significant(road.L) + QStringLiteral(" m")));
+    QVERIFY(lines.contains(QStringLiteral("inner tube: ") + form::fluidText(in.streams.inner)));
+
+    // The notes under Ui and Uo are the road's.
+    QStringList notes;
+    for (const thermal::Note& note : road.notes)
+        notes << QString::fromStdString(note.text);
+    QCOMPARE(s.value(QStringLiteral("notes")), notes.join(QLatin1Char('\n')));
+
+    // "Copy results" copies it all, Ui and Uo as shown.
+    QVERIFY(s.root.currentForm()->copyResults());
+    const QStringList copied = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    QCOMPARE(copied.first(), QStringLiteral("model = ") + QString::fromUtf8(thermal::text(model).data()));
+    QVERIFY(copied.contains(QStringLiteral("Ui = %1 W/(m²·K)").arg(s.value(QStringLiteral("Ui_value")))));
+    QVERIFY(copied.contains(QStringLiteral("annulus Re = ") + form::significant(road.annulus.Re)));
+    QVERIFY(copied.contains(QStringLiteral("annulus correlation = ") + QString::fromUtf8(road.annulus.correlation.data())));
+    QVERIFY(copied.contains(QStringLiteral("heated length L = %1 m").arg(form::significant(road.L))));
+    for (const auto& [name, text] : edits) {
+        if (name.endsWith(QLatin1String("_fluid")) || name.endsWith(QLatin1String("_flow")))
+            continue;
+        // Each stream's input as typed.
+        bool found = false;
+        for (const QString& line : copied)
+            found = found || line.endsWith(QStringLiteral(" = ") + text);
+        QVERIFY2(found, qPrintable(name));
+    }
+    // The velocity a mass flow replaces is not among the inputs copied.
+    const bool innerByMass = in.streams.inner.flow == "Mass flow";
+    QCOMPARE(copied.contains(QStringLiteral("v_i = 1.2 m/s")), !innerByMass);
+}
+
+void TestStreams::failureMarks_data()
+{
+    QTest::addColumn<StreamEdits>("edits");
+    QTest::addColumn<Texts>("fields");
+    QTest::addColumn<QString>("marked");   // a control of the Streams window, or a main-window field
+    QTest::addColumn<QString>("named");    // what the message says
+    QTest::newRow("inner mass flow not a number")
+        << StreamEdits{{"inner_flow", massFlow}, {"inner_mass_flow", "0,2"}} << Texts{} << "inner_mass_flow"
+        << "Inner mass flow (kg/s)";
+    QTest::newRow("annulus mass flow zero")
+        << StreamEdits{{"annulus_flow", massFlow}, {"annulus_mass_flow", "0"}} << Texts{} << "annulus_mass_flow"
+        << "nnulus mass flow";
+    QTest::newRow("annulus pressure negative")
+        << StreamEdits{{"annulus_pressure", "-1"}} << Texts{} << "annulus_pressure" << "Annulus pressure (bar)";
+    QTest::newRow("annulus water boils")
+        << StreamEdits{} << Texts{{"T_bo", "142"}} << "annulus_fluid" << "annulus";
+    QTest::newRow("own fluid's density")
+        << StreamEdits{{"inner_fluid", "Fluid of your own"}, {"inner_density", "-3"}, {"inner_viscosity", "0.001"},
+                       {"inner_specific_heat", "4180"}, {"inner_conductivity", "0.6"}}
+        << Texts{} << "inner_density" << "Inner density";
+    QTest::newRow("inner velocity zero") << StreamEdits{} << Texts{{"v_i", "0"}} << "v_i" << "v_i";
+    QTest::newRow("inner temperature not a number") << StreamEdits{} << Texts{{"T_bi", "hot"}} << "T_bi" << "T_bi";
+}
+
+void TestStreams::failureMarks()
+{
+    QFETCH(StreamEdits, edits);
+    QFETCH(Texts, fields);
+    QFETCH(QString, marked);
+    QFETCH(QString, named);
+    Session s;
+    s.setUp(Model::Refined, fields);
+    streams::StreamsWindow* window = s.openStreams();
+    s.edit(edits);
+    fixture::StderrCapture errors;
+    s.calculate();
+    QLabel* line = s.label(QStringLiteral("error_line"));
+    QVERIFY(line);
+    QVERIFY2(line->text().contains(named), qPrintable(line->text()));
+    QVERIFY(!s.label(QStringLiteral("Ui_value")));
+    QCOMPARE(errors.take(), QStringList{QStringLiteral("double-pipe-u: cannot calculate: ") + line->text().mid(18)});
+
+    // The marks are the calculation's own, in both windows.
+    thermal::InputTexts in = *s.root.inputs();
+    std::uint64_t fails = 0;
+    try {
+        thermal::calculateWhole(in);
+    } catch (const thermal::Failure& failure) {
+        fails = failure.fields;
+    }
+    QVERIFY(fails);
+    if (QLineEdit* f = s.field(marked)) {
+        QVERIFY(form::isMarked(f));
+    } else {
+        QWidget* c = s.control(marked);
+        QVERIFY2(c && form::isMarked(c), qPrintable(marked));
+    }
+    std::uint64_t streamBits = 0;
+    for (const Stream st : {Stream::Inner, Stream::Annulus})
+        for (int n = 0; n < thermal::streamInputCount; ++n)
+            streamBits |= thermal::bit(st, static_cast<StreamInput>(n));
+    QCOMPARE(window->marked(), fails & streamBits);
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(form::isMarked(s.root.firstStage().fields[i]), bool(fails & thermal::bit(Field(i))));
+
+    // A press that calculates takes the marks away.
+    s.root.setStreams(thermal::startingStreams("Water"));
+    s.type({{"T_bi", "30"}, {"T_bo", "80"}, {"v_i", "1.2"}});
+    s.calculate();
+    QVERIFY(s.label(QStringLiteral("Ui_value")));
+    QCOMPARE(window->marked(), std::uint64_t{0});
+    QVERIFY(!form::isMarked(s.field(QStringLiteral("v_i"))));
+}
+
+void TestStreams::marksWhenOpened()
+{
+    Session s;
+    s.setUp(Model::Refined);
+    thermal::StreamsTexts streams = s.root.streams();
+    streams.annulus.flow = "Mass flow";
+    streams.annulus.mass_flow = "lots";
+    s.root.setStreams(streams);
+    QVERIFY(!s.root.streamsWindow());
+    s.calculate();
+    QVERIFY(s.label(QStringLiteral("error_line")));
+    // Marked when the window opens, not before: opening it is not needed to read the message.
+    streams::StreamsWindow* window = s.openStreams();
+    QVERIFY(window);
+    QVERIFY(form::isMarked(window->control(Stream::Annulus, StreamInput::MassFlow)));
+    QVERIFY(!form::isMarked(window->control(Stream::Inner, StreamInput::MassFlow)));
+    // One window at a time, raised when pressed again.
+    QCOMPARE(s.openStreams(), window);
+}
+
+void TestStreams::followsAndIsFollowed()
+{
+    Session s;
+    s.setUp(Model::Refined);
+    streams::StreamsWindow* window = s.openStreams();
+    QVERIFY(window && window->isVisible());
+    QSignalSpy changed(&s.root, &app::MainWindow::inputsChanged);
+    // An edit in the window is an edit of the main window's inputs.
+    s.edit({{"annulus_fluid", "Glycerin"}});
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(s.root.streams().annulus.fluid, std::string("Glycerin"));
+    QCOMPARE(s.root.inputs()->streams.annulus.fluid, std::string("Glycerin"));
+    QVERIFY(!window->control(Stream::Annulus, StreamInput::Pressure)->isEnabled()); // glycerin's data are at 1 atm
+    QCOMPARE(window->rangeLine(Stream::Annulus)->text(),
+             QString::fromStdString(thermal::fluids::rangeText({thermal::fluids::Kind::Glycerin})));
+    s.edit({{"inner_pressure", "0.5"}});
+    thermal::fluids::Fluid lowWater;
+    lowWater.pressure = 0.5e5;
+    QCOMPARE(window->rangeLine(Stream::Inner)->text(), QString::fromStdString(thermal::fluids::rangeText(lowWater)));
+    s.edit({{"inner_pressure", "-"}});
+    QVERIFY(window->rangeLine(Stream::Inner)->text().startsWith(QStringLiteral("Inner pressure (bar)")));
+
+    // The window follows the main window: a case's streams, a model.
+    thermal::StreamsTexts given = thermal::startingStreams("Air");
+    given.inner.flow = "Mass flow";
+    given.inner.mass_flow = "0.05";
+    given.annulus.fluid = "Propylene glycol–water";
+    given.annulus.fraction = "25";
+    changed.clear();
+    s.root.setStreams(given);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(window->texts(), given);
+    QCOMPARE(qobject_cast<QComboBox*>(window->control(Stream::Annulus, StreamInput::Fluid))->currentText(),
+             QStringLiteral("Propylene glycol–water"));
+    QCOMPARE(qobject_cast<QLineEdit*>(window->control(Stream::Inner, StreamInput::MassFlow))->text(),
+             QStringLiteral("0.05"));
+    QVERIFY(window->control(Stream::Annulus, StreamInput::Fraction)->isEnabled());
+    QVERIFY(!s.field(QStringLiteral("v_i"))->isEnabled());
+    QVERIFY(s.field(QStringLiteral("v_i"))->toolTip().contains(QStringLiteral("Not read")));
+    QVERIFY(s.field(QStringLiteral("v_o"))->isEnabled());
+    s.chooseModel(Model::Classic);
+    QCOMPARE(s.root.model(), Model::Classic);
+    QVERIFY(!window->control(Stream::Annulus, StreamInput::Fluid)->isEnabled());
+    QVERIFY(window->findChild<QLabel*>(QStringLiteral("classic_line"))->isVisible());
+    QVERIFY(s.field(QStringLiteral("v_i"))->isEnabled());
+    s.root.setModel(Model::RefinedWithEntrance);
+    QCOMPARE(s.find<QComboBox>(QStringLiteral("model"))->currentText(), QStringLiteral("Refined with entrance effects"));
+    QVERIFY(window->control(Stream::Annulus, StreamInput::Fluid)->isEnabled());
+    QCOMPARE(s.root.inputs()->model, Model::RefinedWithEntrance);
+    // Closed, it is gone; the streams stay the main window's.
+    window->close();
+    QTRY_VERIFY(!s.root.streamsWindow());
+    QCOMPARE(s.root.streams(), given);
+}
+
+void TestStreams::staleLine()
+{
+    Session s;
+    s.setUp(Model::Refined);
+    s.openStreams();
+    s.edit(waterOil);
+    s.calculate();
+    QVERIFY(s.label(QStringLiteral("Ui_value")));
+    QVERIFY(!s.stale());
+    // A stream's input that is read: the line comes, and goes when it is typed back.
+    s.edit({{"annulus_mass_flow", "0.15"}});
+    QVERIFY(s.stale());
+    QVERIFY(s.label(QStringLiteral("stale_line")));
+    s.edit({{"annulus_mass_flow", "0.1"}});
+    QVERIFY(!s.stale());
+    QVERIFY(!s.label(QStringLiteral("stale_line")));
+    // The velocity a mass flow replaces is not read (nor typed into: it is disabled).
+    QLineEdit* v_o = s.field(QStringLiteral("v_o"));
+    QVERIFY(!v_o->isEnabled());
+    v_o->setText(QStringLiteral("9"));
+    QVERIFY(!s.stale());
+    // The model: another refined one, and Classic.
+    s.chooseModel(Model::RefinedWithEntrance);
+    QVERIFY(s.stale());
+    s.chooseModel(Model::Refined);
+    QVERIFY(!s.stale());
+    s.chooseModel(Model::Classic);
+    QVERIFY(s.stale());
+    // Classic reads none of the streams: a press, then stream edits change nothing.
+    s.calculate();
+    QCOMPARE(s.value(QStringLiteral("Ui_value")),
+             QString::fromStdString(thermal::shownText(thermal::calculate(s.root.inputs()->view()).Ui)));
+    QVERIFY(!s.stale());
+    s.root.setStreams(thermal::startingStreams("Air"));
+    QVERIFY(!s.stale());
+}
+
+void TestStreams::classicDisables()
+{
+    Session s;
+    auto* model = s.find<QComboBox>(QStringLiteral("model"));
+    QVERIFY(model && model->isVisible());
+    QCOMPARE(model->accessibleName(), QStringLiteral("Model"));
+    QCOMPARE(model->currentText(), QStringLiteral("Classic"));
+    QCOMPARE(s.value(QStringLiteral("streams_summary")), QStringLiteral("Classic: one fluid, the menu's, at T_film"));
+    auto* fluid = s.find<QComboBox>(QStringLiteral("popupMenu"));
+    const QString classicTip = fluid->toolTip();
+    QVERIFY(fluid->isEnabled());
+    streams::StreamsWindow* window = s.openStreams();
+    QVERIFY(window->findChild<QLabel*>(QStringLiteral("classic_line"))->isVisible());
+    for (const Stream st : {Stream::Inner, Stream::Annulus})
+        for (int n = 0; n < thermal::streamInputCount; ++n) {
+            QWidget* c = window->control(st, static_cast<StreamInput>(n));
+            QVERIFY(!c->isEnabled());
+            QVERIFY2(c->toolTip().size() > 30, qPrintable(c->objectName()));
+            QVERIFY(c->accessibleName().startsWith(st == Stream::Inner ? QStringLiteral("Inner ")
+                                                                        : QStringLiteral("Annulus ")));
+        }
+    s.chooseModel(Model::Refined);
+    QVERIFY(!fluid->isEnabled());
+    QVERIFY(fluid->toolTip().contains(QStringLiteral("own fluid")));
+    QVERIFY(!window->findChild<QLabel*>(QStringLiteral("classic_line"))->isVisible());
+    // Enabled where read: the fraction only for a glycol solution, the mass flow for a mass flow.
+    QVERIFY(window->control(Stream::Inner, StreamInput::Fluid)->isEnabled());
+    QVERIFY(window->control(Stream::Inner, StreamInput::Pressure)->isEnabled());
+    QVERIFY(!window->control(Stream::Inner, StreamInput::Fraction)->isEnabled());
+    QVERIFY(!window->control(Stream::Inner, StreamInput::MassFlow)->isEnabled());
+    QVERIFY(!window->control(Stream::Inner, StreamInput::Density)->isEnabled());
+    s.edit({{"inner_fluid", "Propylene glycol–water"}, {"inner_flow", massFlow}});
+    QVERIFY(window->control(Stream::Inner, StreamInput::Fraction)->isEnabled());
+    QVERIFY(window->control(Stream::Inner, StreamInput::MassFlow)->isEnabled());
+    QCOMPARE(qobject_cast<QLineEdit*>(window->control(Stream::Inner, StreamInput::Fraction))->text(), QStringLiteral("30"));
+    s.chooseModel(Model::Classic);
+    QVERIFY(fluid->isEnabled());
+    QCOMPARE(fluid->toolTip(), classicTip);
+    QVERIFY(s.field(QStringLiteral("v_i"))->isEnabled());
+    QCOMPARE(s.value(QStringLiteral("streams_summary")), QStringLiteral("Classic: one fluid, the menu's, at T_film"));
+}
+
+void TestStreams::fluidMenuStartsTheStreams()
+{
+    Session s;
+    QCOMPARE(s.root.streams(), thermal::startingStreams("Air"));
+    s.choose(QStringLiteral("popupMenu"), QStringLiteral("Water"));
+    QCOMPARE(s.root.streams(), thermal::startingStreams("Water"));
+    // Streams of their own stay when the menu changes.
+    s.chooseModel(Model::Refined);
+    s.openStreams();
+    s.edit({{"annulus_fluid", "Engine oil"}});
+    s.chooseModel(Model::Classic);
+    s.choose(QStringLiteral("popupMenu"), QStringLiteral("Air"));
+    QCOMPARE(s.root.streams().annulus.fluid, std::string("Engine oil"));
+    QCOMPARE(s.root.streams().inner.fluid, std::string("Water"));
+}
+
+QTEST_MAIN(TestStreams)
+#include "tst_streams.moc"
