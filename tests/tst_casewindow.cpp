@@ -538,15 +538,15 @@ void TestCaseWindow::streamsRoundTrip_data()
         << "results";
     QTest::newRow("glycol, fluid of one's own, entrance effects")
         << 1 << 2
-        << StreamEntries{{Stream::Inner, StreamInput::Fluid, "Ethylene glycol–water"},
-                         {Stream::Inner, StreamInput::Fraction, "4e1"},
-                         {Stream::Annulus, StreamInput::Fluid, "Fluid of your own"},
-                         {Stream::Annulus, StreamInput::Flow, "Mass flow"},
-                         {Stream::Annulus, StreamInput::MassFlow, "0.1"},
-                         {Stream::Annulus, StreamInput::Density, "870"},
-                         {Stream::Annulus, StreamInput::Viscosity, "3e-2"},
-                         {Stream::Annulus, StreamInput::SpecificHeat, "2_100"},
-                         {Stream::Annulus, StreamInput::Conductivity, ".14"}}
+        << StreamEntries{{Stream::Annulus, StreamInput::Fluid, "Ethylene glycol–water"},
+                         {Stream::Annulus, StreamInput::Fraction, "4e1"},
+                         {Stream::Inner, StreamInput::Fluid, "Fluid of your own"},
+                         {Stream::Inner, StreamInput::Flow, "Mass flow"},
+                         {Stream::Inner, StreamInput::MassFlow, "0.1"},
+                         {Stream::Inner, StreamInput::Density, "870"},
+                         {Stream::Inner, StreamInput::Viscosity, "3e-2"},
+                         {Stream::Inner, StreamInput::SpecificHeat, "2_100"},
+                         {Stream::Inner, StreamInput::Conductivity, ".14"}}
         << "results";
     QTest::newRow("Classic, streams of their own kept unread")
         << 3 << 0
