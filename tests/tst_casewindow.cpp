@@ -256,6 +256,7 @@ private slots:
     void streamsRoundTrip();
     void refusedStreamsLeaveTheWindows_data();
     void refusedStreamsLeaveTheWindows();
+    void classicCaseOverStreamsOfTheirOwn();
     void failedSave();
     void titleAndMark();
     void closeQuestion();
@@ -670,6 +671,29 @@ void TestCaseWindow::refusedStreamsLeaveTheWindows()
     QVERIFY(s.root.streams() == streams);
     QVERIFY(controlTexts(*s.root.streamsWindow()) == streams);
     QCOMPARE(s.cases()->filePath(), shownPath);
+}
+
+void TestCaseWindow::classicCaseOverStreamsOfTheirOwn()
+{
+    // A case of version 1 has Classic and the starting streams: opened over a refined case, it
+    // calculates as it always did.
+    const QString refinedPath = dir_.filePath(QStringLiteral("over refined.dpu"));
+    QCOMPARE(cases::writeFile(refinedPath, refinedCase()), QString());
+    const QString classicPath = dir_.filePath(QStringLiteral("classic.dpu"));
+    QCOMPARE(cases::writeFile(classicPath, waterCase(1)), QString());
+    QVERIFY(readAll(classicPath).contains("\n    \"version\": 1,\n"));
+    Session fresh;
+    QVERIFY(fresh.cases()->open(classicPath));
+    Session s;
+    s.root.openStreams();
+    QVERIFY(s.cases()->open(refinedPath));
+    QCOMPARE(s.root.model(), thermal::Model::Refined);
+    QVERIFY(s.cases()->open(classicPath));
+    QCOMPARE(s.root.model(), thermal::Model::Classic);
+    QVERIFY(s.root.streams() == thermal::startingStreams("Water"));
+    QVERIFY(controlTexts(*s.root.streamsWindow()) == thermal::startingStreams("Water"));
+    QVERIFY(s.state() == fresh.state());
+    QCOMPARE(pressBits(s.root), pressBits(fresh.root));
 }
 
 void TestCaseWindow::failedSave()
