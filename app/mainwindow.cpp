@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -131,6 +132,7 @@ MainWindow::MainWindow()
     streamsButton->adjustSize();
     streamsButton->move(modelMenu_->geometry().right() + 8, 264);
     connect(streamsButton, &QPushButton::clicked, this, [this] { openStreams(); });
+    // Up to the schematic's edge: a line a stream where one does not hold both.
     streamsSummary_ = form::placeCaption(this, QStringLiteral("streams_summary"), QString(),
                                          {streamsButton->geometry().right() + 8, 268});
     // Streams never given their own follow the fluid menu, as they started.
@@ -277,8 +279,15 @@ void MainWindow::setStreams(const thermal::StreamsTexts& streams)
 void MainWindow::showStreams()
 {
     const bool refined = model_ != thermal::Model::Classic;
-    streamsSummary_->setText(streams::summary(model_, streams_));
+    const QString summary = streams::summary(model_, streams_);
+    const int room = 696 - streamsSummary_->x();
+    const bool oneLine = QFontMetrics(form::timesFont(12)).horizontalAdvance(summary) + 2 <= room;
+    // Two lines in a smaller face, to stay clear of the configuration menu under them.
+    streamsSummary_->setFont(form::timesFont(oneLine ? 12 : 10));
+    streamsSummary_->setText(oneLine ? summary : QString(summary).replace(QStringLiteral(" · "), QStringLiteral("\n")));
     streamsSummary_->adjustSize();
+    streamsSummary_->move(streamsSummary_->x(), oneLine ? 268 : 263);
+    streamsSummary_->setAccessibleName(summary);
     // The refined models read each stream's own fluid, and a mass flow in place of a velocity.
     popupMenu_->setEnabled(!refined);
     popupMenu_->setToolTip(form::toolTip(refined ? QStringLiteral("popupMenu_refined") : QStringLiteral("popupMenu")));

@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -171,6 +172,48 @@ void calculateProperties(benchmark::State& state)
     reportPaints(state, paintsBefore);
 }
 BENCHMARK(calculateProperties)->Unit(benchmark::kMillisecond);
+
+// "Calculate Properties" with the refined model: water in the tube and engine oil in the annulus,
+// both by mass flow, thick walls with fouling; the wall temperatures iterated, the two-column
+// details painted.
+void calculateRefined(benchmark::State& state)
+{
+    ShownWindow window;
+    window.chooseConfiguration(1);
+    const std::pair<const char*, const char*> first[] = {{"L_i", "3"},   {"L_o", "2.5"}, {"e_i", "0.045"},
+                                                         {"e_o", "0.045"}, {"T_bi", "30"}, {"T_bo", "80"},
+                                                         {"v_i", "1.2"}, {"v_o", "0.8"}};
+    for (const auto& [name, text] : first)
+        window.fill(name, text);
+    window.root.setModel(thermal::Model::Refined);
+    thermal::StreamsTexts streams = thermal::startingStreams("Water");
+    streams.inner.flow = streams.annulus.flow = "Mass flow";
+    streams.inner.mass_flow = "0.2";
+    streams.annulus.fluid = "Engine oil";
+    streams.annulus.mass_flow = "0.1";
+    window.root.setStreams(streams);
+    window.root.solve();
+    form::SecondStageForm* form = window.root.currentForm();
+    form->field(Field::e1)->setText(QStringLiteral("20.93"));
+    form->field(Field::e2)->setText(QStringLiteral("52.5"));
+    form->field(Field::e3)->setText(QStringLiteral("26.67"));
+    form->field(Field::e7)->setText(QStringLiteral("0.0001"));
+    form->field(Field::e8)->setText(QStringLiteral("0.0002"));
+    form->solve3();
+    settle();
+    if (!window.root.findChild<QLabel*>(QStringLiteral("Ui_value"))) {
+        state.SkipWithError("the inputs gave no results");
+        return;
+    }
+
+    const long long paintsBefore = paintCounter->paints;
+    for (auto _ : state) {
+        form->solve3();
+        settle();
+    }
+    reportPaints(state, paintsBefore);
+}
+BENCHMARK(calculateRefined)->Unit(benchmark::kMillisecond);
 
 // The pipe-size window from the press to its first paint; closing it is left out of the time.
 void openPipeSizes(benchmark::State& state)

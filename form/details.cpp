@@ -328,8 +328,10 @@ std::vector<DetailRow> detailsRows(const RefinedTable& table, const thermal::Ref
         heading(name(s) + QStringLiteral(": ") + fluidText(streams[s]));
     rows.push_back({{{}, name(Stream::Inner), name(Stream::Annulus)}, DetailRow::Plain, true});
     for (const StreamRow& s : table.streams) {
-        row(s.unit.isEmpty() ? s.symbol : QStringLiteral("%1 (%2)").arg(s.symbol, s.unit), written(s.inner),
-            written(s.annulus));
+        // The wall's properties in the bulk's units, named once there: beside each they would
+        // widen the column past the panel.
+        const bool named = !s.unit.isEmpty() && s.quantity != StreamQuantity::WallProperty;
+        row(named ? QStringLiteral("%1 (%2)").arg(s.symbol, s.unit) : s.symbol, written(s.inner), written(s.annulus));
         if (s.quantity == StreamQuantity::Convection)
             for (const Stream st : {Stream::Inner, Stream::Annulus})
                 heading(utf8(road[st].correlation));

@@ -8,8 +8,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -94,31 +93,44 @@ StreamsWindow::StreamsWindow(QWidget* root, const thermal::StreamsTexts& texts, 
     classicLine_->setObjectName(QStringLiteral("classic_line"));
     classicLine_->setWordWrap(true);
     layout->addWidget(classicLine_);
-    auto* row = new QHBoxLayout;
-    layout->addLayout(row);
+    // One row an input, a column a stream: the labels once, on the left.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    layout->addLayout(grid);
+    for (int n = 0; n < thermal::streamInputCount; ++n) {
+        QString label = fromUtf8(thermal::streamInputLabel(static_cast<StreamInput>(n)));
+        label[0] = label[0].toUpper();
+        grid->addWidget(new QLabel(label, this), n + 1, 0);
+    }
+    grid->addWidget(new QLabel(QStringLiteral("Holds"), this), thermal::streamInputCount + 1, 0, Qt::AlignTop);
     for (Stream s : bothStreams) {
-        auto* box = new QGroupBox(capitalized(thermal::streamName(s)), this);
-        box->setObjectName(fromUtf8(thermal::streamKey(s)) + QStringLiteral("_box"));
-        build(s, box);
-        row->addWidget(box);
+        auto* head = new QLabel(QStringLiteral("<b>%1</b>").arg(capitalized(thermal::streamName(s))), this);
+        head->setObjectName(fromUtf8(thermal::streamKey(s)) + QStringLiteral("_head"));
+        grid->addWidget(head, 0, 1 + static_cast<int>(s));
+        build(s, grid);
     }
     layout->addStretch();
     showTexts();
     form::describe(this);
+    // The size it keeps where the screen has room: what its controls need.
+    adjustSize();
     windowfit::fit(this, root);
 }
 
-void StreamsWindow::build(Stream s, QWidget* box)
+void StreamsWindow::build(Stream s, QGridLayout* grid)
 {
+    // Wide enough for the longest entry, "Propylene glycol–water", and no wider: the window stands
+    // beside the main window's fields where the screen allows.
+    constexpr int controlWidth = 190;
     Column& column = columns_[index(s)];
-    auto* form = new QFormLayout(box);
+    const int at = 1 + static_cast<int>(s);
     const QString prefix = fromUtf8(thermal::streamKey(s)) + QLatin1Char('_');
     for (int n = 0; n < thermal::streamInputCount; ++n) {
         const auto i = static_cast<StreamInput>(n);
         const QString label = fromUtf8(thermal::streamInputLabel(i));
         QWidget* control = nullptr;
         if (i == StreamInput::Fluid || i == StreamInput::Flow) {
-            auto* menu = new QComboBox(box);
+            auto* menu = new QComboBox(this);
             if (i == StreamInput::Fluid)
                 for (std::string_view text : thermal::fluids::kindTexts)
                     menu->addItem(fromUtf8(text));
@@ -126,24 +138,24 @@ void StreamsWindow::build(Stream s, QWidget* box)
                 for (std::string_view text : thermal::flowTexts)
                     menu->addItem(fromUtf8(text));
             connect(menu, &QComboBox::currentTextChanged, this, [this, s, i](const QString& text) { edited(s, i, text); });
-            (i == StreamInput::Fluid ? column.fluid : column.flow) = menu;
             control = menu;
         } else {
-            auto* field = new QLineEdit(box);
+            auto* field = new QLineEdit(this);
             connect(field, &QLineEdit::textChanged, this, [this, s, i](const QString& text) { edited(s, i, text); });
             control = field;
         }
         control->setObjectName(prefix + fromUtf8(thermal::streamInputKey(i)));
         control->setAccessibleName(capitalized(thermal::streamWord(s)) + QLatin1Char(' ') + label);
-        QString rowLabel = label;
-        rowLabel[0] = rowLabel[0].toUpper();
-        form->addRow(rowLabel, control);
+        control->setFixedWidth(controlWidth);
+        grid->addWidget(control, n + 1, at);
         column.controls[index(i)] = control;
     }
-    column.range = new QLabel(box);
+    column.range = new QLabel(this);
     column.range->setObjectName(prefix + QStringLiteral("range"));
+    column.range->setAccessibleName(capitalized(thermal::streamWord(s)) + QStringLiteral(" range"));
     column.range->setWordWrap(true);
-    form->addRow(QStringLiteral("Holds"), column.range);
+    column.range->setFixedWidth(controlWidth);
+    grid->addWidget(column.range, thermal::streamInputCount + 1, at, Qt::AlignTop);
 }
 
 QWidget* StreamsWindow::control(Stream s, StreamInput i) const { return columns_[index(s)].controls[index(i)]; }

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 
@@ -48,12 +49,10 @@ class StreamsWindow : public QWidget {
 
   private:
     struct Column {
-        QComboBox* fluid = nullptr;
-        QComboBox* flow = nullptr;
         std::array<QWidget*, thermal::streamInputCount> controls{};
         QLabel* range = nullptr;
     };
-    void build(thermal::Stream s, QWidget* box);
+    void build(thermal::Stream s, QGridLayout* grid);
     void showTexts();
     void refresh(); // what is enabled, and the range lines
     void edited(thermal::Stream s, thermal::StreamInput i, const QString& text);

@@ -230,7 +230,7 @@ void TestStreams::refinedPress()
     s.setUp(model, fields);
     QVERIFY(s.openStreams());
     s.edit(edits);
-    QCOMPARE(s.value(QStringLiteral("streams_summary")), summary);
+    QCOMPARE(s.label(QStringLiteral("streams_summary"))->accessibleName(), summary);
     s.calculate();
     QVERIFY2(!s.label(QStringLiteral("error_line")), qPrintable(s.value(QStringLiteral("error_line"))));
 
