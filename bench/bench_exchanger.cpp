@@ -1,6 +1,7 @@
 // The exchanger at the speed of typing: a whole rating and a whole sizing from the texts (the
 // fixed point of the bulk means included, and for the sizing the rating of its whole sections),
-// and the exchanger window's whole answer to a key press in the main window.
+// the same with the refined models, and the exchanger window's whole answer to a key press in the
+// main window.
 #include "app/mainwindow.h"
 #include "bench/offscreenmain.h"
 #include "bench/keypress.h"
@@ -50,6 +51,48 @@ BENCHMARK_CAPTURE(exchange, sizingForADuty,
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(exchange, sizingForAnInnerOutlet,
                   {"Parallel flow", "80", "20", "Length for an inner outlet", "65"})
+    ->Unit(benchmark::kMicrosecond);
+
+// Water in the tube cooling engine oil in the annulus, in the thick-wall form with fouling, the
+// water by its mass flow and the oil by its velocity.
+thermal::InputTexts waterOilInputs(thermal::Model model) {
+    thermal::InputTexts in = waterInputs();
+    in.configuration = 1;
+    in[Field::L_i] = "6";
+    in[Field::L_o] = "6";
+    in[Field::e1] = "25";
+    in[Field::e2] = "50";
+    in[Field::e3] = "30";
+    in[Field::e7] = "0.0001";
+    in[Field::e8] = "0.0002";
+    in[Field::v_o] = "0.8";
+    in.model = model;
+    in.streams.inner.flow = thermal::flowTexts[1];
+    in.streams.inner.mass_flow = "0.2";
+    in.streams.annulus.fluid = thermal::fluids::text(thermal::fluids::Kind::EngineOil);
+    return in;
+}
+
+// A whole refined exchange from the texts: the streams read and made, the bulk means with the
+// wall temperatures (and, sizing, the length) to their fixed point, the sections' rating.
+void refinedExchange(benchmark::State& state, thermal::Model model, thermal::ExchangerTexts texts) {
+    const thermal::InputTexts in = waterOilInputs(model);
+    int steps = 0;
+    for (auto _ : state) {
+        const thermal::ExchangerResult r = thermal::exchange(in, texts);
+        steps = r.steps;
+        benchmark::DoNotOptimize(r.Q);
+    }
+    state.counters["steps"] = steps;
+}
+BENCHMARK_CAPTURE(refinedExchange, rating, thermal::Model::Refined,
+                  {"Counterflow", "20", "120", "Outlets of the typed lengths", ""})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(refinedExchange, ratingWithEntranceEffects, thermal::Model::RefinedWithEntrance,
+                  {"Counterflow", "20", "120", "Outlets of the typed lengths", ""})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(refinedExchange, sizingWithEntranceEffects, thermal::Model::RefinedWithEntrance,
+                  {"Counterflow", "20", "120", "Length for an annulus outlet", "90"})
     ->Unit(benchmark::kMicrosecond);
 
 void keyPress(benchmark::State& state) {

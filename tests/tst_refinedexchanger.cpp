@@ -147,6 +147,7 @@ private slots:
     void failures();
     void noSettling();
     void typedUo();
+    void noDuty();
     void quantities();
     void numbersGoTheSameRoad();
 };
@@ -446,6 +447,19 @@ void TestRefinedExchanger::typedUo() {
     const ExchangerResult sized = thermal::exchange(in, e);
     QVERIFY(relativelyClose(sized.UA, 150 * std::numbers::pi * 0.03 * sized.L_o, 1e-12));
     QVERIFY(relativelyClose(sized.L_i / sized.L_o, 5.0 / 4, 1e-15));
+}
+
+void TestRefinedExchanger::noDuty() {
+    // An outlet target at its own inlet needs no length: no road is taken at a length of 0.
+    const thermal::InputTexts in = inputs(3, Model::RefinedWithEntrance, thick, fluid("Water", "0.3"),
+                                          fluid("Engine oil"));
+    const ExchangerResult r = thermal::exchange(in, {"Counterflow", "20", "90", "Length for an inner outlet", "20"});
+    QCOMPARE(r.Q, 0.0);
+    QCOMPARE(r.L_i, 0.0);
+    QCOMPARE(r.L_o, 0.0);
+    QCOMPARE(r.sections, 0.0);
+    QVERIFY(!r.LMTD);
+    QCOMPARE(r.T_o_out, 90.0);
 }
 
 void TestRefinedExchanger::quantities() {

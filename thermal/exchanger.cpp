@@ -280,12 +280,33 @@ Step sizeAt(Exchange& x, double T_bi, double T_bo) {
     return s;
 }
 
+// A refined sizing's road: the multiple of the typed lengths it was taken at, and its UA there.
+struct Taken {
+    double at, UA;
+};
+
+// The multiple of the typed lengths the next road of a refined sizing is taken at. UA grows as
+// L^p, p = 1 without entrance effects and below it with them (about 2/3 where the laminar flow
+// develops over the whole length), so the length the step needs, at·UA/UA(at), settles only by
+// a factor 1 − p a step. The exponent between this road and the one before gives the length
+// where L^p reaches the UA needed instead; where it is not known well (lengths too close, or an
+// exponent out of what the correlations give), the step's own length.
+double nextLength(const Step& s, const std::optional<Taken>& previous) {
+    if (!previous) return s.scale;
+    const double lengths = std::log(s.at / previous->at);
+    const double p = std::log(s.UA_typed / previous->UA) / lengths;
+    if (!(std::fabs(lengths) > 1e-6 && p >= 0.2 && p <= 1.5)) return s.scale;
+    const double next = s.at * std::pow(s.UA / s.UA_typed, 1 / p);
+    return next > 0 && std::isfinite(next) ? next : s.scale;
+}
+
 // The fixed point of the bulk means from (T_bi, T_bo), each step found by `at`.
 template <class At> Step settle(Exchange& x, double T_bi, double T_bo, int& steps, const At& at) {
     Regime last = Regime::Laminar, last1 = Regime::Laminar;
     bool regimeTurns = false; // between the last two steps
     const int limit = x.refined() ? refinedSteps : maxSteps;
     double lengthMoves = 0; // the last step's change of the length, a part of it
+    std::optional<Taken> previous;
     for (steps = 1; steps <= limit; ++steps) {
         Step s = at(T_bi, T_bo);
         const Regime regime = s.refined ? s.refined->inner.regime : s.road.regime;
@@ -295,12 +316,14 @@ template <class At> Step settle(Exchange& x, double T_bi, double T_bo, int& step
         last1 = regime1;
         const double next_i = (x.in.T_i_in + s.T_i_out) / 2;
         const double next_o = (x.in.T_o_in + s.T_o_out) / 2;
-        // A refined sizing takes its next road at the length this step needs.
+        // A refined sizing takes its next road at the length this step needs; a duty of 0 needs
+        // none, and has no road there.
         bool lengthSteady = true;
-        if (x.iteratesLength && s.reachable) {
+        if (x.iteratesLength && s.reachable && s.scale > 0 && std::isfinite(s.scale)) {
             lengthMoves = std::fabs(s.scale - s.at) / s.at;
             lengthSteady = lengthMoves <= lengthSettled;
-            x.at = s.scale;
+            x.at = nextLength(s, previous);
+            previous = {s.at, s.UA_typed};
         }
         if (std::fabs(next_i - T_bi) < settled && std::fabs(next_o - T_bo) < settled &&
             lengthSteady)

@@ -181,7 +181,8 @@ struct ExchangerResult {
     int steps = 0;              // of the fixed-point iteration
 
     // Uo as typed (Ui = UA/A_i from it) rather than calculated, and the outer area of the typed
-    // L_o that UA = Uo·A_o is taken on, m² (the road's Ao, also without a typed Uo).
+    // L_o that UA = Uo·A_o is taken on, m² (the road's Ao, also without a typed Uo). The refined
+    // models take it over the heated length of their road: π·D_o₁·min(L_i, L_o).
     bool typedUo = false;
     double A_o = 0;
 
@@ -189,7 +190,9 @@ struct ExchangerResult {
     // `scale`).
     double L_i = 0, L_o = 0;
     double scale = 1;
-    // Sizing only: ⌈scale⌉ sections of the typed lengths in series, and their outlets.
+    // Sizing only: ⌈scale⌉ sections of the typed lengths in series, and their outlets. With
+    // entrance effects each section's flow develops anew: their UA is ⌈scale⌉ times the typed
+    // lengths'.
     double sections = 0;
     double T_i_out_sections = 0, T_o_out_sections = 0;
 
