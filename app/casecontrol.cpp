@@ -61,7 +61,7 @@ CaseControl::CaseControl(MainWindow* window)
         {"open_button", QStringLiteral("Open…"), QStringLiteral("Open case"),
          QStringLiteral("Opens a case file (.dpu) and calculates it"), QKeySequence(QStringLiteral("Ctrl+O"))},
         {"save_button", QStringLiteral("Save"), QStringLiteral("Save case"),
-         QStringLiteral("Saves the fluid, the texts typed, the form and the exchanger's inputs to the "
+         QStringLiteral("Saves the fluid, the model, the streams, the texts typed, the form and the exchanger's inputs to the "
                         "case's file"),
          QKeySequence(QStringLiteral("Ctrl+S"))},
         {"save_as_button", QStringLiteral("Save as…"), QStringLiteral("Save case as"),
@@ -137,6 +137,9 @@ void CaseControl::show(const cases::Case& c)
     for (int i = 0; i < 8; ++i)
         first.fields[i]->setText(text(c.inputs.text[i]));
     window_->configurationMenu()->setCurrentIndex(c.inputs.configuration - 1);
+    // After the fluid menu, which streams never given their own follow, and before the press.
+    window_->setModel(c.inputs.model);
+    window_->setStreams(c.inputs.streams);
     if (c.formShown) {
         window_->solve();
         form::SecondStageForm* form = window_->currentForm();

@@ -3,7 +3,9 @@
 #include "cases/case.h"
 #include "form/presenter.h"
 #include "thermal/exchanger.h"
+#include "thermal/jsonresults.h"
 #include "thermal/number.h"
+#include "thermal/refined.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -18,6 +20,7 @@ namespace {
 
 const QString calculateOption = QStringLiteral("calculate");
 const QString reportOption = QStringLiteral("report");
+const QString jsonOption = QStringLiteral("json");
 
 // The exit codes of --calculate, worst last.
 constexpr int calculated = 0;
@@ -63,6 +66,50 @@ int calculateOne(const QString& file, bool several, std::FILE* out, std::FILE* e
         return cannotCalculate;
     }
     return calculated;
+}
+
+// One case as a line of JSON: its exit code, as calculateOne's. The messages on `err` are the
+// same; the line on `out` says it all for a script.
+int calculateOneAsJson(const QString& file, bool several, std::FILE* out, std::FILE* err)
+{
+    const QString prefix = several ? file + QStringLiteral(": ") : QString();
+    const std::string name = file.toStdString();
+    const auto failed = [&](const QString& message, int code, const QString& said) {
+        print(out, QString::fromStdString(thermal::failureJson(name, message.toStdString())) + QLatin1Char('\n'));
+        say(err, said);
+        return code;
+    };
+    const cases::Reading reading = cases::readFile(file);
+    if (!reading.value)
+        return failed(reading.message, cannotRead, QStringLiteral("%1: %2").arg(file, reading.message));
+    const cases::Case& c = *reading.value;
+    if (!c.formShown) {
+        const QString message = QLatin1String(cases::savedBeforeForm);
+        return failed(message, cannotCalculate, prefix + message);
+    }
+    thermal::Calculation calculation;
+    try {
+        calculation = thermal::calculateWhole(c.inputs);
+    } catch (const thermal::Failure& failure) {
+        const QString message = QStringLiteral("cannot calculate: %1").arg(QString::fromUtf8(failure.what()));
+        return failed(message, cannotCalculate, prefix + message);
+    }
+    std::optional<thermal::ExchangerOutcome> exchange;
+    QString exchangeFailure;
+    if (c.exchanger) {
+        try {
+            exchange = thermal::exchange(c.inputs, *c.exchanger);
+        } catch (const thermal::Failure& failure) {
+            exchange = std::string(failure.what());
+            exchangeFailure = QString::fromUtf8(failure.what());
+        }
+    }
+    print(out, QString::fromStdString(thermal::resultsJson(name, c.inputs, calculation, exchange ? &*exchange : nullptr))
+                   + QLatin1Char('\n'));
+    if (exchangeFailure.isEmpty())
+        return calculated;
+    say(err, prefix + QStringLiteral("cannot calculate the exchanger: ") + exchangeFailure);
+    return cannotCalculate;
 }
 
 // Whether everything printed on `out` has reached it; otherwise says so on `err`. A full disk or
@@ -150,6 +197,11 @@ void describe(QCommandLineParser& parser)
                        "0, 1 when the case cannot be calculated (the sheet is written and says so), 2 "
                        "when FILE cannot be read or OUT cannot be written."),
         QStringLiteral("OUT")));
+    parser.addOption(QCommandLineOption(
+        jsonOption,
+        QStringLiteral("With --calculate: prints each FILE's results as one line of JSON (JSON Lines), every "
+                       "number in its shortest round-trip form, null where a quantity has no value, and "
+                       "{\"file\": FILE, \"failure\": message} for a file that fails.")));
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("A case file (.dpu) to open; with --calculate, one or more."),
                                  QStringLiteral("[FILE...]"));
@@ -184,6 +236,9 @@ Command interpret(const QStringList& arguments)
         command.action = Command::Action::Version;
         command.text = QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
                                                      QCoreApplication::applicationVersion());
+    } else if (parser.isSet(jsonOption) && !parser.isSet(calculateOption)) {
+        command.action = Command::Action::Usage;
+        command.text = QStringLiteral("--json goes with --calculate: --calculate --json FILE...");
     } else if (parser.isSet(reportOption)) {
         command.action = Command::Action::Report;
         command.output = parser.value(reportOption);
@@ -193,6 +248,7 @@ Command interpret(const QStringList& arguments)
         }
     } else if (parser.isSet(calculateOption)) {
         command.action = Command::Action::Calculate;
+        command.json = parser.isSet(jsonOption);
         if (command.files.isEmpty()) {
             command.action = Command::Action::Usage;
             command.text = QStringLiteral("--calculate needs at least one FILE.");
@@ -208,7 +264,7 @@ int runWithoutWindow(const Command& command, std::FILE* out, std::FILE* err)
 {
     switch (command.action) {
     case Command::Action::Calculate:
-        return calculate(command.files, out, err);
+        return calculate(command.files, out, err, command.json);
     case Command::Action::Help:
     case Command::Action::Version:
         print(out, command.text);
@@ -226,14 +282,15 @@ int runWithoutWindow(const Command& command, std::FILE* out, std::FILE* err)
     return cannotRead;
 }
 
-int calculate(const QStringList& files, std::FILE* out, std::FILE* err)
+int calculate(const QStringList& files, std::FILE* out, std::FILE* err, bool json)
 {
     int worst = calculated;
     const bool several = files.size() > 1;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        if (several)
+        if (several && !json)
             print(out, QStringLiteral("%1==> %2 <==\n").arg(i > 0 ? QStringLiteral("\n") : QString(), files[i]));
-        worst = std::max(worst, calculateOne(files[i], several, out, err));
+        worst = std::max(worst, json ? calculateOneAsJson(files[i], several, out, err)
+                                     : calculateOne(files[i], several, out, err));
         // Each case's lines are out before the next case's messages; once they cannot be, the
         // rest would be lost as well.
         if (!delivered(out, err))

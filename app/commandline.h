@@ -20,7 +20,7 @@ namespace app {
 struct Command {
     enum class Action {
         Window,    // the main window, with files[0] open when there is one
-        Calculate, // --calculate FILE...: each case calculated in turn, printed
+        Calculate, // --calculate [--json] FILE...: each case calculated in turn, printed
         Report,    // --report OUT FILE: the calculation sheet of a case written to OUT as PDF
         Help,      // --help: `text` is the help
         Version,   // --version: `text` is the name and version
@@ -30,10 +30,11 @@ struct Command {
     QStringList files;
     QString text;
     QString output; // --report's OUT
+    bool json = false; // --calculate --json: a line of JSON a file
 };
 
 // The options that never open the main window.
-inline constexpr const char* windowlessOptions[] = {"--calculate", "--help", "--help-all", "-h", "-?",
+inline constexpr const char* windowlessOptions[] = {"--calculate", "--json", "--help", "--help-all", "-h", "-?",
                                                     "--version", "-v"};
 
 // Whether `argv` asks for something done without the main window (looked for before "--").
@@ -48,7 +49,8 @@ void describe(QCommandLineParser& parser);
 
 // What `arguments` (the program's name first) ask for. Every argument after the first "--" is a
 // FILE; an OUT that is empty or starts with "-" (a forgotten OUT takes the next option's name) is
-// a usage message, as are --report with --calculate and --report without exactly one FILE.
+// a usage message, as are --report with --calculate, --report without exactly one FILE and --json
+// without --calculate.
 Command interpret(const QStringList& arguments);
 
 // Carries out a command other than Action::Window, writing to `out` and `err`; the exit code, 2
@@ -61,7 +63,10 @@ int runWithoutWindow(const Command& command, std::FILE* out = stdout, std::FILE*
 // the files: 0 when all were calculated, 1 when a case cannot be calculated (its failure report
 // goes to `err`), 2 when a file cannot be read or is refused (its message goes to `err`).
 // A failure to write `out` (a full disk, a closed pipe) is exit code 2 with its message on `err`.
-int calculate(const QStringList& files, std::FILE* out, std::FILE* err);
+// With `json`, each file is one line of JSON instead (thermal/jsonresults.h), a file that fails
+// too ({"file": …, "failure": …}), with no heading lines; the exit codes and the messages on `err`
+// are the same.
+int calculate(const QStringList& files, std::FILE* out, std::FILE* err, bool json = false);
 
 // `text` as thermal::visibleText shows it: a file's name or a text read from a case cannot write
 // raw control characters to a terminal or a log.

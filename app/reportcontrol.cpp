@@ -10,6 +10,7 @@
 #include "exchanger/profilechart.h"
 #include "explore/explorewindow.h"
 #include "form/details.h"
+#include "thermal/streams.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -171,9 +172,30 @@ sheet::Sheet sheetOf(const thermal::InputTexts& inputs,
     const int configuration = std::clamp(inputs.configuration, 1, 4);
     s.configuration = QString::fromUtf8(thermal::configurationTexts[configuration - 1]);
     s.configurationNumber = hasForm ? configuration : 0;
-    for (int i = 0; i < 8; ++i)
-        s.firstStage.push_back(
-            {firstStageCaption(Field(i)), QString::fromStdString(inputs.text[i])});
+    const bool refined = inputs.model != thermal::Model::Classic;
+    // The velocities a mass flow replaces are not read by the refined models.
+    const std::uint64_t unread = refined ? thermal::unreadFields(inputs.streams) : 0;
+    for (int i = 0; i < 8; ++i) {
+        QString text = QString::fromStdString(inputs.text[i]);
+        if (unread & thermal::bit(Field(i)))
+            text = text.isEmpty() ? notRead : QStringLiteral("%1 (%2)").arg(text, notRead);
+        s.firstStage.push_back({firstStageCaption(Field(i)), text});
+    }
+    if (refined) {
+        s.model = QString::fromUtf8(thermal::text(inputs.model));
+        for (const thermal::Stream stream : {thermal::Stream::Inner, thermal::Stream::Annulus}) {
+            const thermal::StreamTexts& texts = inputs.streams[stream];
+            // Named as the Streams window's controls are: "Inner mass flow (kg/s)".
+            const QString name = stream == thermal::Stream::Inner ? QStringLiteral("Inner") : QStringLiteral("Annulus");
+            std::vector<sheet::Entry>& entries = stream == thermal::Stream::Inner ? s.innerStream : s.annulusStream;
+            for (int i = 0; i < thermal::streamInputCount; ++i) {
+                const auto input = thermal::StreamInput(i);
+                if (thermal::reads(texts, input))
+                    entries.push_back({QStringLiteral("%1 %2").arg(name, QString::fromUtf8(thermal::streamInputLabel(input))),
+                                       QString::fromStdString(texts[input])});
+            }
+        }
+    }
     if (hasForm)
         for (const form::FormCaption& caption : form::formCaptions(configuration))
             if (caption.hasField) {

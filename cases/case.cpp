@@ -3,6 +3,7 @@
 #include "cases/save.h"
 #include "thermal/exchanger.h"
 #include "thermal/properties.h"
+#include "thermal/streams.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -40,6 +41,28 @@ constexpr std::uint32_t formEntries[4] = {
 };
 
 QString quoted(const QString& text) { return QStringLiteral("\"%1\"").arg(text); }
+QString quotedText(std::string_view text) { return quoted(QString::fromUtf8(text.data(), qsizetype(text.size()))); }
+
+// A menu's entries, quoted, as a message lists what a value may be.
+template <typename List>
+QString listed(const List& list)
+{
+    QStringList entries;
+    for (std::string_view entry : list)
+        entries << quotedText(entry);
+    return entries.join(QStringLiteral(", "));
+}
+
+constexpr thermal::Stream bothStreams[] = {thermal::Stream::Inner, thermal::Stream::Annulus};
+
+// The streams' own properties, kept in a file only when a fluid of the user's own reads them or
+// they hold a text: their starting value is empty.
+bool ownProperty(thermal::StreamInput i)
+{
+    using thermal::StreamInput;
+    return i == StreamInput::Density || i == StreamInput::Viscosity || i == StreamInput::SpecificHeat
+           || i == StreamInput::Conductivity;
+}
 
 // What a JSON value is, as a message names it.
 QString kind(const QJsonValue& value)
@@ -106,6 +129,11 @@ private:
     bool header(const QJsonObject& root);
     bool fields(const QJsonObject& root, Case& c);
     bool exchanger(const QJsonObject& root, Case& c);
+    bool model(const QJsonObject& root, Case& c);
+    bool streams(const QJsonObject& root, Case& c);
+    bool stream(thermal::Stream s, const QJsonValue& value, Case& c);
+
+    int version_ = 0;
 };
 
 bool Reader::text(const QJsonObject& object, const QString& key, const QString& where, std::string& into)
@@ -141,6 +169,7 @@ bool Reader::header(const QJsonObject& root)
                           .arg(QString::number(number), QString::number(formatVersion)));
     if (number < 1)
         return refuse(QStringLiteral("version %1 does not exist: versions start at 1").arg(number));
+    version_ = static_cast<int>(number);
     return true;
 }
 
@@ -202,12 +231,6 @@ bool Reader::exchanger(const QJsonObject& root, Case& c)
             return false;
     }
     // The two menus' entries, exactly as the exchanger window lists them.
-    const auto listed = [](const auto& list) {
-        QStringList entries;
-        for (std::string_view entry : list)
-            entries << quoted(QString::fromUtf8(entry));
-        return entries.join(QStringLiteral(", "));
-    };
     if (!thermal::arrangementOf(texts.arrangement))
         return refuse(QStringLiteral("the arrangement %1 does not exist: it is one of %2")
                           .arg(quoted(QString::fromStdString(texts.arrangement)),
@@ -219,6 +242,72 @@ bool Reader::exchanger(const QJsonObject& root, Case& c)
     return true;
 }
 
+bool Reader::model(const QJsonObject& root, Case& c)
+{
+    const QJsonValue value = root.value(QLatin1String("model"));
+    if (value.isUndefined())
+        return true; // Classic
+    std::string text;
+    if (!this->text(root, QStringLiteral("model"), QStringLiteral("\"model\""), text))
+        return false;
+    const std::optional<thermal::Model> m = thermal::modelOf(text);
+    if (!m)
+        return refuse(QStringLiteral("the model %1 does not exist: it is one of %2")
+                          .arg(quotedText(text), listed(thermal::modelTexts)));
+    c.inputs.model = *m;
+    return true;
+}
+
+bool Reader::streams(const QJsonObject& root, Case& c)
+{
+    const QJsonValue value = root.value(QLatin1String("streams"));
+    if (value.isUndefined())
+        return true; // the starting streams
+    if (!value.isObject())
+        return refuse(QStringLiteral("\"streams\" must be an object, not %1").arg(kind(value)));
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const auto s = std::find_if(std::begin(bothStreams), std::end(bothStreams), [&](thermal::Stream s) {
+            return it.key() == QString::fromUtf8(thermal::streamKey(s));
+        });
+        if (s == std::end(bothStreams))
+            return refuse(QStringLiteral("there is no stream %1: the streams are \"inner\" and \"annulus\"")
+                              .arg(quoted(it.key())));
+        if (!stream(*s, it.value(), c))
+            return false;
+    }
+    return true;
+}
+
+bool Reader::stream(thermal::Stream s, const QJsonValue& value, Case& c)
+{
+    using thermal::StreamInput;
+    const QString name = quotedText(thermal::streamKey(s));
+    if (!value.isObject())
+        return refuse(QStringLiteral("stream %1 must be an object, not %2").arg(name, kind(value)));
+    const QJsonObject object = value.toObject();
+    thermal::StreamTexts& texts = c.inputs.streams[s];
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        int index = -1;
+        for (int i = 0; i < thermal::streamInputCount; ++i)
+            if (it.key() == QString::fromUtf8(thermal::streamInputKey(StreamInput(i))))
+                index = i;
+        if (index < 0)
+            return refuse(QStringLiteral("stream %1 has no input %2").arg(name, quoted(it.key())));
+        if (!text(object, it.key(), QStringLiteral("%1 of stream %2").arg(quoted(it.key()), name),
+                  texts[StreamInput(index)]))
+            return false;
+    }
+    // The two menus' entries, exactly as the Streams window lists them.
+    if (!thermal::fluids::kindOf(texts.fluid))
+        return refuse(QStringLiteral("the fluid %1 of stream %2 does not exist: it is one of %3")
+                          .arg(quotedText(texts.fluid), name, listed(thermal::fluids::kindTexts)));
+    if (!thermal::flowOf(texts.flow))
+        return refuse(QStringLiteral("the flow %1 of stream %2 does not exist: it is one of %3")
+                          .arg(quotedText(texts.flow), name, listed(thermal::flowTexts)));
+    return true;
+}
+
 std::optional<Case> Reader::run(const QJsonObject& root)
 {
     // The format and version first: a file of another kind, or of a newer version with keys of
@@ -226,9 +315,15 @@ std::optional<Case> Reader::run(const QJsonObject& root)
     if (!header(root))
         return std::nullopt;
     static const QStringList known{"format", "version", "fluid", "configuration", "fields", "exchanger"};
-    for (const QString& key : root.keys())
-        if (!known.contains(key))
+    static const QStringList knownSince2{"model", "streams"};
+    for (const QString& key : root.keys()) {
+        if (knownSince2.contains(key) && version_ < 2)
+            return refuse(QStringLiteral("a case of version %1 has no key %2: it came with version 2")
+                              .arg(QString::number(version_), quoted(key))),
+                   std::nullopt;
+        if (!known.contains(key) && !knownSince2.contains(key))
             return refuse(QStringLiteral("a case has no key %1").arg(quoted(key))), std::nullopt;
+    }
 
     Case c;
     const QJsonValue fluid = root.value(QLatin1String("fluid"));
@@ -257,8 +352,9 @@ std::optional<Case> Reader::run(const QJsonObject& root)
                           .arg(QString::number(number))),
                std::nullopt;
     c.inputs.configuration = static_cast<int>(number);
+    c.inputs.streams = thermal::startingStreams(c.inputs.fluid);
 
-    if (!fields(root, c) || !exchanger(root, c))
+    if (!fields(root, c) || !exchanger(root, c) || !model(root, c) || !streams(root, c))
         return std::nullopt;
     return c;
 }
@@ -268,8 +364,14 @@ std::optional<Case> Reader::run(const QJsonObject& root)
 bool Case::operator==(const Case& other) const
 {
     return inputs.configuration == other.inputs.configuration && inputs.fluid == other.inputs.fluid
-           && inputs.text == other.inputs.text && formShown == other.formShown
+           && inputs.text == other.inputs.text && inputs.model == other.inputs.model
+           && inputs.streams == other.inputs.streams && formShown == other.formShown
            && exchanger == other.exchanger;
+}
+
+bool needsStreams(const Case& c)
+{
+    return c.inputs.model != thermal::Model::Classic || c.inputs.streams != thermal::startingStreams(c.inputs.fluid);
 }
 
 bool formHas(int configuration, Field f)
@@ -339,11 +441,30 @@ QByteArray write(const Case& c)
             exchanger.insert(QStringLiteral("typed_Uo"), QString::fromStdString(x.typed_Uo));
         rest.insert(QStringLiteral("exchanger"), exchanger);
     }
+    const bool streams = needsStreams(c);
+    if (streams) {
+        rest.insert(QStringLiteral("model"), QString::fromUtf8(thermal::text(c.inputs.model)));
+        QJsonObject both;
+        for (const thermal::Stream s : bothStreams) {
+            const thermal::StreamTexts& texts = c.inputs.streams[s];
+            const bool own = thermal::fluids::kindOf(texts.fluid) == thermal::fluids::Kind::Own;
+            QJsonObject stream;
+            for (int i = 0; i < thermal::streamInputCount; ++i) {
+                const auto input = thermal::StreamInput(i);
+                if (!ownProperty(input) || own || !texts[input].empty())
+                    stream.insert(QString::fromUtf8(thermal::streamInputKey(input)),
+                                  QString::fromStdString(texts[input]));
+            }
+            both.insert(QString::fromUtf8(thermal::streamKey(s)), stream);
+        }
+        rest.insert(QStringLiteral("streams"), both);
+    }
     // QJsonObject keeps its keys sorted; the format tag and version are written ahead of the
     // rest so that they open the file, where a file manager's magic match looks for the tag.
     const QByteArray body = QJsonDocument(rest).toJson(QJsonDocument::Indented);
     QByteArray bytes = QByteArrayLiteral("{\n    \"format\": \"") + formatTag
-                       + QByteArrayLiteral("\",\n    \"version\": ") + QByteArray::number(formatVersion)
+                       + QByteArrayLiteral("\",\n    \"version\": ")
+                       + QByteArray::number(streams ? formatVersion : classicVersion)
                        + QByteArrayLiteral(",\n");
     bytes += body.mid(body.indexOf('\n') + 1); // the rest without its opening brace
     return bytes;

@@ -14,6 +14,16 @@
 // missing. "typed_Uo" is a given overall coefficient on the outer area; absent or empty, Uo is
 // calculated, and it is written only when given.
 //
+// Version 2 adds the model and the streams' own inputs, keyed as thermal::streamKey and
+// thermal::streamInputKey name them:
+//     "model": "Refined",
+//     "streams": {"inner": {"fluid": "Water", "pressure": "2", "fraction": "30",
+//                           "flow": "Mass flow", "mass_flow": "0.2"},
+//                 "annulus": {"fluid": "Fluid of your own", ..., "density": "870", ...}}
+// A key missing takes its starting value (thermal::startingStreams of the case's fluid; the model
+// Classic). A case whose model is Classic and whose streams are the starting ones is written as
+// version 1, byte for byte as before there were streams, so that older programs still open it.
+//
 // Reading and writing use QtCore only, so that the command line calculates without windows.
 
 #include "thermal/exchangertexts.h"
@@ -27,10 +37,11 @@
 
 namespace cases {
 
-// What the "format" key holds, and the newest version this program reads (and the one it
-// writes).
+// What the "format" key holds, and the newest version this program reads (which it writes for a
+// case with a model or streams of its own; every other case is written as version 1).
 inline constexpr char formatTag[] = "double-pipe-u case";
-inline constexpr int formatVersion = 1;
+inline constexpr int formatVersion = 2;
+inline constexpr int classicVersion = 1;
 // Larger files are refused before they are parsed: a case is a few hundred bytes.
 inline constexpr qint64 maxFileSize = 1024 * 1024;
 
@@ -40,8 +51,8 @@ inline constexpr char savedBeforeForm[] =
 
 struct Case {
     // The fluid, the configuration (of the form shown, else the menu's) and all sixteen texts,
-    // UTF-8, as a press of "Calculate Properties" would read them. Fields the form lacks, and
-    // every form field before the first form, are empty.
+    // UTF-8, as a press of "Calculate Properties" would read them, with the model and the
+    // streams. Fields the form lacks, and every form field before the first form, are empty.
     thermal::InputTexts inputs;
     bool formShown = false;
     std::optional<thermal::ExchangerTexts> exchanger;
@@ -62,12 +73,17 @@ struct Reading {
 
 // Reads a case from the bytes of a file. Nothing partial is ever returned: any key that the
 // case's form does not have, another format or a newer version, a wrong type, an unknown fluid,
-// configuration, arrangement or question, more than maxFileSize bytes, no bytes at all, and bytes
-// that are not UTF-8 or not JSON are each refused with a message.
+// configuration, arrangement, question, model, stream, stream input or flow, more than
+// maxFileSize bytes, no bytes at all, and bytes that are not UTF-8 or not JSON are each refused
+// with a message.
 Reading read(const QByteArray& bytes);
 
 // Reads the file at `path`; the message also covers a file that cannot be opened.
 Reading readFile(const QString& path);
+
+// Whether `c` needs version 2: a model other than Classic, or streams other than the starting
+// ones of its fluid.
+bool needsStreams(const Case& c);
 
 // The bytes of the file of `c`: the format tag first (file managers recognise a case by it), then
 // the rest, indented.

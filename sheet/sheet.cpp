@@ -485,12 +485,23 @@ void pageOne(Flow& flow, const Sheet& s, std::vector<std::pair<int, QRectF>>& bo
     if (!s.caseName.isEmpty()) made += QStringLiteral(" · Case: ") + s.caseName;
     paragraph(flow, body, made);
     flow.gap(flow.mm(3));
-    paragraph(flow, body, QStringLiteral("Fluid: ") + s.fluid);
+    // A refined model reads each stream's own fluid, listed with the streams below.
+    if (s.model.isEmpty())
+        paragraph(flow, body, QStringLiteral("Fluid: ") + s.fluid);
+    else
+        paragraph(flow, body, QStringLiteral("Model: ") + s.model);
     paragraph(flow, body, QStringLiteral("Configuration: ") + s.configuration);
     flow.gap(flow.mm(3));
-    paragraph(flow, {times(13, true, true), failureColour}, QStringLiteral("Inputs:"));
+    const Style inputsHeading{times(13, true, true), failureColour};
+    paragraph(flow, inputsHeading, QStringLiteral("Inputs:"));
     flow.gap(flow.mm(1));
     entries(flow, s.firstStage, s.form);
+    if (!s.innerStream.empty() || !s.annulusStream.empty()) {
+        flow.gap(flow.mm(2));
+        paragraph(flow, inputsHeading, QStringLiteral("Streams:"));
+        flow.gap(flow.mm(1));
+        entries(flow, s.innerStream, s.annulusStream);
+    }
     flow.gap(flow.mm(4));
     std::vector<pictures::Picture> shown;
     if (s.configurationNumber >= 1 && s.configurationNumber <= 4)

@@ -56,10 +56,16 @@ struct Sheet {
     QDateTime made;   // when the sheet was made
     QString caseName; // the case file's name; empty when there is none
     QString fluid;
+    // The model's text for a refined model, which reads each stream's own fluid in place of
+    // `fluid`; empty for Classic, whose sheet is as it always was.
+    QString model;
     QString configuration;         // the configuration's text
     int configurationNumber = 0;   // 1 to 4; 0 before the first form (no schematic then)
     std::vector<Entry> firstStage; // the eight first-stage fields
     std::vector<Entry> form;       // the form's fields
+    // A refined model's streams, the inner one's and the annulus's: each input the model reads,
+    // as typed. Empty for Classic.
+    std::vector<Entry> innerStream, annulusStream;
     // The last press as the window shows it; nothing when there has been none.
     std::optional<form::Presentation> shown;
     // What stands in place of the results when they are not shown: the red line of a failure,

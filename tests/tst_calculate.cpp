@@ -4,10 +4,19 @@
 #include "cases/case.h"
 #include "form/presenter.h"
 #include "thermal/exchanger.h"
+#include "thermal/hydraulics.h"
+#include "thermal/refined.h"
+#include "thermal/validity.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <bit>
+#include <cstdint>
 
 using thermal::Field;
 
@@ -66,6 +75,89 @@ cases::Case failingCase()
     return c;
 }
 
+// Water in the tube by its mass flow cooling engine oil in the annulus, a refined case of
+// configuration 2 in pipes of 3/4 and 1 1/2 inch, schedule 40.
+cases::Case refinedCase()
+{
+    cases::Case c;
+    c.inputs.fluid = "Water";
+    c.inputs.configuration = 2;
+    c.inputs.model = thermal::Model::Refined;
+    c.formShown = true;
+    const char* texts[] = {"3", "3", "0.045", "0.045", "25", "80", "1", "0.8",
+                           "20.9", "40.9", "26.7", "48.3", "2.9", "3.7", "", ""};
+    for (int i = 0; i < thermal::fieldCount; ++i)
+        c.inputs.text[i] = texts[i];
+    c.inputs.streams = thermal::startingStreams("Water");
+    c.inputs.streams.inner.pressure = "2";
+    c.inputs.streams.inner.flow = "Mass flow";
+    c.inputs.streams.inner.mass_flow = "0.2";
+    c.inputs.streams.annulus.fluid = "Engine oil";
+    return c;
+}
+
+// Whether `value`, read from JSON, is `expected` to the bit, or null where there is no value.
+bool sameBits(const QJsonValue& value, const thermal::Maybe& expected)
+{
+    if (!expected)
+        return value.isNull();
+    return value.isDouble() && std::bit_cast<std::uint64_t>(value.toDouble()) == std::bit_cast<std::uint64_t>(*expected);
+}
+
+// The keys of a stream's object, in the order they are written.
+const QStringList streamKeys{"fluid", "T_b", "T_w", "density", "viscosity", "specific_heat", "conductivity",
+                             "Pr", "Pr_w", "K", "velocity", "mass_flow", "Re", "f", "Nu", "h", "correlation",
+                             "dP", "pumping_power"};
+
+// The keys of `object` in the order they first stand in `line`, its text (QJsonObject keeps them
+// sorted).
+QStringList keysInOrder(const QByteArray& line, const QJsonObject& object)
+{
+    QStringList found = object.keys();
+    std::sort(found.begin(), found.end(), [&](const QString& a, const QString& b) {
+        return line.indexOf("\"" + a.toUtf8() + "\": ") < line.indexOf("\"" + b.toUtf8() + "\": ");
+    });
+    return found;
+}
+
+// One stream's values as the JSON line must hold them, key by key; a text for "fluid" and
+// "correlation".
+struct StreamExpected {
+    QString fluid, correlation;
+    std::vector<std::pair<const char*, thermal::Maybe>> numbers;
+};
+
+StreamExpected expectedStream(const thermal::InputTexts& in, const thermal::Calculation& calculation, thermal::Stream s)
+{
+    const bool inner = s == thermal::Stream::Inner;
+    if (const thermal::RefinedRoad* road = calculation.refined()) {
+        const thermal::StreamResult& r = (*road)[s];
+        return {QString::fromStdString(in.streams[s].fluid), QString::fromUtf8(r.correlation),
+                {{"T_b", r.bulk.T}, {"T_w", r.T_w}, {"density", r.bulk.density}, {"viscosity", r.bulk.viscosity},
+                 {"specific_heat", r.bulk.specific_heat}, {"conductivity", r.bulk.conductivity}, {"Pr", r.bulk.Pr},
+                 {"Pr_w", r.wall.Pr}, {"K", r.K}, {"velocity", r.velocity}, {"mass_flow", r.mass_flow},
+                 {"Re", r.Re}, {"f", r.f}, {"Nu", r.Nu}, {"h", r.h}, {"dP", r.hydraulics.dP},
+                 {"pumping_power", r.hydraulics.power}}};
+    }
+    const thermal::Road& road = *calculation.classic();
+    const thermal::Hydraulics h = thermal::hydraulics(road, in.configuration);
+    const thermal::StreamHydraulics& flow = inner ? h.inner : h.annulus;
+    const thermal::Regime regime = inner ? road.regime : road.regime1;
+    QString correlation = QString::fromUtf8(thermal::streamName(s)) + QStringLiteral(": ")
+                          + QString::fromUtf8(thermal::regimeName(regime));
+    if (!thermal::correlationName(regime).empty())
+        correlation += QStringLiteral(" (%1)").arg(QString::fromUtf8(thermal::correlationName(regime)));
+    const auto number = [&](Field f) { return road.number[std::size_t(f)]; };
+    return {QString::fromStdString(in.fluid), correlation,
+            {{"T_b", number(inner ? Field::T_bi : Field::T_bo)}, {"T_w", std::nullopt},
+             {"density", road.props.density}, {"viscosity", road.props.dynamic_vis},
+             {"specific_heat", road.props.Sp_heat}, {"conductivity", road.props.th_cond}, {"Pr", road.props.prno},
+             {"Pr_w", std::nullopt}, {"K", std::nullopt}, {"velocity", number(inner ? Field::v_i : Field::v_o)},
+             {"mass_flow", flow.m_dot}, {"Re", inner ? road.rex : road.rex1}, {"f", inner ? road.f : road.f1},
+             {"Nu", inner ? road.Nu : road.Nu1}, {"h", inner ? road.hi : road.ho}, {"dP", flow.dP},
+             {"pumping_power", flow.power}}};
+}
+
 } // namespace
 
 class TestCalculate : public QObject {
@@ -74,6 +166,9 @@ private slots:
     void initTestCase();
     void calculate_data();
     void calculate();
+    void calculateRefined();
+    void json_data();
+    void json();
     void helpAndVersion_data();
     void helpAndVersion();
     void windowOpensTheFile();
@@ -121,6 +216,13 @@ void TestCalculate::initTestCase()
     cases::Case noForm = goodCase();
     noForm.formShown = false;
     QCOMPARE(cases::writeFile(dir_.filePath("no form.dpu"), noForm), QString());
+    cases::Case refined = refinedCase();
+    QCOMPARE(cases::writeFile(dir_.filePath("refined.dpu"), refined), QString());
+    refined.exchanger = thermal::ExchangerTexts{"Counterflow", "20", "90", "Outlets of the typed lengths", ""};
+    QCOMPARE(cases::writeFile(dir_.filePath("refined exchanger.dpu"), refined), QString());
+    cases::Case refinedFailing = refinedCase();
+    refinedFailing.inputs.streams.inner.mass_flow = "0";
+    QCOMPARE(cases::writeFile(dir_.filePath("refined failing.dpu"), refinedFailing), QString());
     QFile bad(dir_.filePath("bad.dpu"));
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write("{\"format\": \"double-pipe-u case\", \"version\": 1, \"fluid\": \"Air\", \"configuration\": 1, \"colour\": 1}");
@@ -186,6 +288,150 @@ void TestCalculate::calculate()
         QVERIFY2(r.err.startsWith(err), qPrintable(r.err));
 }
 
+void TestCalculate::calculateRefined()
+{
+    // The model and the streams come from the file: what "Copy results" copies for the refined
+    // press, not the classic one of the same fields.
+    const cases::Case c = refinedCase();
+    const form::Presentation refined = form::present(c.inputs);
+    QVERIFY2(!refined.failed, qPrintable(refined.report));
+    cases::Case classic = c;
+    classic.inputs.model = thermal::Model::Classic;
+    QVERIFY(form::present(classic.inputs).copyText != refined.copyText);
+    const Run r = run({"--calculate", "refined.dpu"}, dir_.path());
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, refined.copyText);
+    // A refined failure names the stream and is reported as a press reports it.
+    const Run failing = run({"--calculate", "refined failing.dpu"}, dir_.path());
+    QCOMPARE(failing.exitCode, 1);
+    cases::Case zero = c;
+    zero.inputs.streams.inner.mass_flow = "0";
+    const form::Presentation failed = form::present(zero.inputs);
+    QVERIFY(failed.failed);
+    QCOMPARE(failing.err, failed.report + QLatin1Char('\n'));
+    QCOMPARE(failing.out, QString());
+}
+
+void TestCalculate::json_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("classic") << QStringList{"good.dpu"} << 0;
+    QTest::newRow("classic with an exchanger") << QStringList{"exchanger.dpu"} << 0;
+    QTest::newRow("typed Uo") << QStringList{"typed.dpu"} << 0;
+    QTest::newRow("refined") << QStringList{"refined.dpu"} << 0;
+    QTest::newRow("refined with an exchanger") << QStringList{"refined exchanger.dpu"} << 0;
+    QTest::newRow("failing") << QStringList{"failing.dpu"} << 1;
+    QTest::newRow("refined failing") << QStringList{"refined failing.dpu"} << 1;
+    QTest::newRow("exchanger out of reach") << QStringList{"out of reach.dpu"} << 1;
+    QTest::newRow("saved before the form") << QStringList{"no form.dpu"} << 1;
+    QTest::newRow("refused") << QStringList{"bad.dpu"} << 2;
+    QTest::newRow("several") << QStringList{"refined.dpu", "failing.dpu", "good.dpu", "missing.dpu", "refined.dpu"} << 2;
+}
+
+void TestCalculate::json()
+{
+    QFETCH(QStringList, files);
+    QFETCH(int, exitCode);
+    const Run r = run(QStringList{"--calculate", "--json"} + files, dir_.path());
+    QCOMPARE(r.exitCode, exitCode);
+    // JSON Lines: one object a line, each file's in turn.
+    QVERIFY2(r.out.endsWith(QLatin1Char('\n')), qPrintable(r.out));
+    const QStringList lines = r.out.chopped(1).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), files.size());
+    QStringList said; // what the standard error stream must hold, line by line
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QByteArray line = lines[i].toUtf8();
+        QJsonParseError error;
+        const QJsonObject o = QJsonDocument::fromJson(line, &error).object();
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString() + ": " + lines[i]));
+        QCOMPARE(o.value("file").toString(), files[i]);
+        const QString prefix = files.size() > 1 ? files[i] + QStringLiteral(": ") : QString();
+        const cases::Reading reading = cases::readFile(dir_.filePath(files[i]));
+        const auto failure = [&](const QString& message) {
+            QCOMPARE(keysInOrder(line, o), (QStringList{"file", "failure"}));
+            QCOMPARE(o.value("failure").toString(), message);
+        };
+        if (!reading.value) {
+            failure(reading.message);
+            said << QStringLiteral("double-pipe-u: %1: %2").arg(files[i], reading.message);
+            continue;
+        }
+        const thermal::InputTexts& in = reading.value->inputs;
+        if (!reading.value->formShown) {
+            failure(QString::fromUtf8(cases::savedBeforeForm));
+            said << QStringLiteral("double-pipe-u: ") + prefix + QString::fromUtf8(cases::savedBeforeForm);
+            continue;
+        }
+        thermal::Calculation calculation;
+        try {
+            calculation = thermal::calculateWhole(in);
+        } catch (const thermal::Failure& e) {
+            failure(QStringLiteral("cannot calculate: %1").arg(QString::fromUtf8(e.what())));
+            said << QStringLiteral("double-pipe-u: %1cannot calculate: %2").arg(prefix, QString::fromUtf8(e.what()));
+            continue;
+        }
+        QStringList keys{"file", "model", "Ui", "Uo", "UA", "R", "notes", "inner", "annulus"};
+        if (reading.value->exchanger)
+            keys << "exchanger";
+        QCOMPARE(keysInOrder(line, o), keys);
+        QCOMPARE(o.value("model").toString(), QString::fromUtf8(thermal::text(in.model)));
+        QCOMPARE(calculation.model, in.model);
+        std::vector<thermal::Note> notes;
+        if (const thermal::RefinedRoad* refined = calculation.refined()) {
+            QVERIFY(sameBits(o.value("Ui"), refined->Ui) && sameBits(o.value("Uo"), refined->Uo));
+            QVERIFY(sameBits(o.value("UA"), refined->UA) && sameBits(o.value("R"), refined->R));
+            notes = refined->notes;
+        } else {
+            const thermal::Road& road = *calculation.classic();
+            QVERIFY(sameBits(o.value("Ui"), road.Ui) && sameBits(o.value("Uo"), road.Uo));
+            QVERIFY(sameBits(o.value("UA"), thermal::hydraulics(road, in.configuration).UA));
+            QVERIFY(sameBits(o.value("R"), road.R));
+            notes = thermal::validityNotes(road, in.configuration, in.fluid);
+        }
+        QStringList noteTexts;
+        for (const thermal::Note& note : notes)
+            noteTexts << QString::fromStdString(note.text);
+        QCOMPARE(o.value("notes").toArray().toVariantList(), QVariant(noteTexts).toList());
+        for (const thermal::Stream s : {thermal::Stream::Inner, thermal::Stream::Annulus}) {
+            const QJsonObject stream = o.value(QString::fromUtf8(thermal::streamKey(s))).toObject();
+            QCOMPARE(keysInOrder(line.mid(line.indexOf("\"" + QByteArray(thermal::streamKey(s).data()) + "\": {")), stream), streamKeys);
+            const StreamExpected expected = expectedStream(in, calculation, s);
+            QCOMPARE(stream.value("fluid").toString(), expected.fluid);
+            QCOMPARE(stream.value("correlation").toString(), expected.correlation);
+            for (const auto& [key, value] : expected.numbers)
+                QVERIFY2(sameBits(stream.value(key), value),
+                         qPrintable(QStringLiteral("%1 %2: %3").arg(files[i], key,
+                                                                    QString::number(stream.value(key).toDouble(), 'g', 17))));
+        }
+        if (!reading.value->exchanger)
+            continue;
+        const QJsonObject exchanger = o.value("exchanger").toObject();
+        try {
+            const thermal::ExchangerResult x = thermal::exchange(in, *reading.value->exchanger);
+            QStringList shown;
+            for (const thermal::ExchangerQuantity& q : thermal::exchangerQuantities) {
+                if (!thermal::shows(q, x))
+                    continue;
+                const QString name = QString::fromUtf8(q.name);
+                shown << name;
+                if (q.name == "hot")
+                    QCOMPARE(exchanger.value(name).toString(), QString::fromUtf8(q.word(x)));
+                else
+                    QVERIFY2(sameBits(exchanger.value(name), q.value(x)), qPrintable(name));
+            }
+            QCOMPARE(keysInOrder(line.mid(line.indexOf("\"exchanger\"")), exchanger), shown);
+        } catch (const thermal::Failure& e) {
+            QCOMPARE(exchanger.keys(), QStringList{"failure"});
+            QCOMPARE(exchanger.value("failure").toString(), QString::fromUtf8(e.what()));
+            said << QStringLiteral("double-pipe-u: %1cannot calculate the exchanger: %2").arg(prefix, QString::fromUtf8(e.what()));
+        }
+    }
+    // The messages of the text output, on the standard error stream.
+    QCOMPARE(r.err, said.isEmpty() ? QString() : said.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
 void TestCalculate::helpAndVersion_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -194,6 +440,7 @@ void TestCalculate::helpAndVersion_data()
     QTest::addColumn<QString>("err");
     QTest::newRow("--help") << QStringList{"--help"} << 0 << "--calculate" << "";
     QTest::newRow("-h") << QStringList{"-h"} << 0 << "FILE" << "";
+    QTest::newRow("--help lists --json") << QStringList{"--help"} << 0 << "--json" << "";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "Double Pipe U " PROJECT_VERSION "\n" << "";
     QTest::newRow("no FILE") << QStringList{"--calculate"} << 2 << "" << "--calculate needs at least one FILE";
     QTest::newRow("unknown option") << QStringList{"--calculate", "--colour", "good.dpu"} << 2 << ""
@@ -272,6 +519,12 @@ void TestCalculate::usage_data()
     QTest::newRow("two FILEs") << QStringList{"--report", "out.pdf", "good.dpu", "failing.dpu"}
                                << "--report writes the sheet of one FILE, not of 2.";
     QTest::newRow("--calculate without FILE") << QStringList{"--calculate", "--"} << "--calculate needs at least one FILE.";
+    QTest::newRow("--json alone") << QStringList{"--json", "good.dpu"}
+                                  << "--json goes with --calculate: --calculate --json FILE...";
+    QTest::newRow("--json with --report") << QStringList{"--report", "out.pdf", "--json", "good.dpu"}
+                                          << "--json goes with --calculate: --calculate --json FILE...";
+    QTest::newRow("--calculate --json without FILE") << QStringList{"--calculate", "--json"}
+                                                     << "--calculate needs at least one FILE.";
 }
 
 void TestCalculate::usage()
@@ -291,6 +544,7 @@ void TestCalculate::fullStandardOutput_data()
     QTest::newRow("one case") << QStringList{"--calculate", "good.dpu"};
     QTest::newRow("a case with an exchanger") << QStringList{"--calculate", "exchanger.dpu"};
     QTest::newRow("several") << QStringList{"--calculate", "good.dpu", "exchanger.dpu", "good.dpu"};
+    QTest::newRow("JSON") << QStringList{"--calculate", "--json", "refined exchanger.dpu", "good.dpu"};
     QTest::newRow("--version") << QStringList{"--version"};
     QTest::newRow("--help") << QStringList{"--help"};
 }

@@ -35,6 +35,34 @@ const QByteArray example = R"({
                 "mode": "Length for an inner outlet", "target": "60"}
 })";
 
+// The example of a version-2 case: oil in the annulus, of the user's own, water in the tube by
+// its mass flow.
+const QByteArray example2 = R"case({
+  "format": "double-pipe-u case",
+  "version": 2,
+  "fluid": "Water",
+  "configuration": 2,
+  "model": "Refined",
+  "fields": {"L_i": "3", "L_o": "3", "e_i": "0.045", "e_o": "0.045", "T_bi": "25", "T_bo": "80",
+             "v_i": "1", "v_o": "0.8", "e1": "20.9", "e2": "40.9", "e3": "26.7", "e4": "48.3",
+             "e5": "2.9", "e6": "3.7"},
+  "streams": {
+      "inner":   {"fluid": "Water", "pressure": "2", "fraction": "30",
+                  "flow": "Mass flow", "mass_flow": "0.2"},
+      "annulus": {"fluid": "Fluid of your own", "pressure": "1.01325", "fraction": "30",
+                  "flow": "Velocity (main window)", "mass_flow": "",
+                  "density": "870", "viscosity": "0.03", "specific_heat": "2100",
+                  "conductivity": "0.14"}
+  }
+})case";
+
+// A version-2 case file of configuration 4 with `more` top-level members.
+QByteArray file2(const QByteArray& more)
+{
+    return R"({"format": "double-pipe-u case", "version": 2, "fluid": "Air", "configuration": 4, "fields": {})" + more
+           + "}";
+}
+
 // A case file with `fields` (a JSON object's inside) and `more` top-level members.
 QByteArray file(int configuration, const QByteArray& fields, const QByteArray& more = {})
 {
@@ -74,6 +102,15 @@ private slots:
     void refused_data();
     void refused();
     void refusedFiles();
+    void readsTheVersion2Example();
+    void streamsMissingKeys();
+    void version_data();
+    void version();
+    void streamsRoundTrip_data();
+    void streamsRoundTrip();
+    void writtenStreams();
+    void streamsRefused_data();
+    void streamsRefused();
     void sizeLimit_data();
     void sizeLimit();
     void typedUo();
@@ -233,8 +270,8 @@ void TestCases::refused_data()
                                     << "this is not a Double Pipe U case: its format is \"double-pipe-v case\"";
     QTest::newRow("no format") << QByteArray(R"({"version": 1, "fluid": "Air", "configuration": 1})")
                                << "it has no \"format\"";
-    QTest::newRow("newer version") << QByteArray(R"({"format": "double-pipe-u case", "version": 2, "fluid": "Air", "configuration": 1, "heat": 1})")
-                                   << "the case is of version 2, newer than this program reads (1)";
+    QTest::newRow("newer version") << QByteArray(R"({"format": "double-pipe-u case", "version": 3, "fluid": "Air", "configuration": 1, "heat": 1})")
+                                   << "the case is of version 3, newer than this program reads (2)";
     QTest::newRow("version 0") << QByteArray(R"({"format": "double-pipe-u case", "version": 0})") << "version 0 does not exist";
     QTest::newRow("no version") << QByteArray(R"({"format": "double-pipe-u case", "fluid": "Air"})") << "the case has no \"version\"";
     // Wrong types.
@@ -311,6 +348,260 @@ void TestCases::refusedFiles()
     good.write(example);
     good.close();
     QVERIFY(cases::readFile(good.fileName()).value);
+}
+
+void TestCases::readsTheVersion2Example()
+{
+    const cases::Reading reading = cases::read(example2);
+    QVERIFY2(reading.value, qPrintable(reading.message));
+    const cases::Case& c = *reading.value;
+    QCOMPARE(c.inputs.model, thermal::Model::Refined);
+    QCOMPARE(c.inputs.configuration, 2);
+    QCOMPARE(c.inputs[Field::e6], std::string("3.7"));
+    thermal::StreamsTexts expected = thermal::startingStreams("Water");
+    expected.inner.pressure = "2";
+    expected.inner.flow = "Mass flow";
+    expected.inner.mass_flow = "0.2";
+    expected.annulus.fluid = "Fluid of your own";
+    expected.annulus.density = "870";
+    expected.annulus.viscosity = "0.03";
+    expected.annulus.specific_heat = "2100";
+    expected.annulus.conductivity = "0.14";
+    QVERIFY(c.inputs.streams == expected);
+    QVERIFY(!c.exchanger);
+}
+
+void TestCases::streamsMissingKeys()
+{
+    // A stream input missing takes its starting value, a stream's fluid the case's fluid; a
+    // missing model is Classic and missing streams are the starting ones.
+    cases::Reading r = cases::read(file2(R"(, "streams": {"annulus": {"flow": "Mass flow", "mass_flow": "0.1"}})"));
+    QVERIFY2(r.value, qPrintable(r.message));
+    QCOMPARE(r.value->inputs.model, thermal::Model::Classic);
+    thermal::StreamsTexts expected = thermal::startingStreams("Air");
+    expected.annulus.flow = "Mass flow";
+    expected.annulus.mass_flow = "0.1";
+    QVERIFY(r.value->inputs.streams == expected);
+    QCOMPARE(r.value->inputs.streams.annulus.fluid, std::string("Air"));
+
+    r = cases::read(file2(R"(, "model": "Refined with entrance effects")"));
+    QVERIFY2(r.value, qPrintable(r.message));
+    QCOMPARE(r.value->inputs.model, thermal::Model::RefinedWithEntrance);
+    QVERIFY(r.value->inputs.streams == thermal::startingStreams("Air"));
+
+    // A version-1 case has the starting streams of its own fluid.
+    r = cases::read(file(1, {}));
+    QVERIFY2(r.value, qPrintable(r.message));
+    QCOMPARE(r.value->inputs.model, thermal::Model::Classic);
+    QVERIFY(r.value->inputs.streams == thermal::startingStreams("Air"));
+}
+
+void TestCases::version_data()
+{
+    QTest::addColumn<QByteArray>("fluid");
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("input"); // a StreamInput changed in the annulus, or -1
+    QTest::addColumn<int>("written");
+    for (const QByteArray fluid : {"Air", "Water"}) {
+        QTest::addRow("%s, Classic, starting streams", fluid.constData()) << fluid << 0 << -1 << 1;
+        QTest::addRow("%s, Refined, starting streams", fluid.constData()) << fluid << 1 << -1 << 2;
+        QTest::addRow("%s, with entrance effects", fluid.constData()) << fluid << 2 << -1 << 2;
+        for (int i = 0; i < thermal::streamInputCount; ++i)
+            QTest::addRow("%s, Classic, %s changed", fluid.constData(),
+                          thermal::streamInputKey(thermal::StreamInput(i)).data())
+                << fluid << 0 << i << 2;
+    }
+}
+
+void TestCases::version()
+{
+    QFETCH(QByteArray, fluid);
+    QFETCH(int, model);
+    QFETCH(int, input);
+    QFETCH(int, written);
+    cases::Case c = awkwardCase(1, true, fluid == "Air" ? 0 : 1);
+    QCOMPARE(c.inputs.fluid, fluid.toStdString());
+    c.inputs.model = thermal::Model(model);
+    c.inputs.streams = thermal::startingStreams(c.inputs.fluid);
+    if (input >= 0) {
+        std::string& text = c.inputs.streams.annulus[thermal::StreamInput(input)];
+        // Another text the reader takes for that input.
+        if (input == int(thermal::StreamInput::Fluid))
+            text = fluid == "Air" ? "Water" : "Air";
+        else if (input == int(thermal::StreamInput::Flow))
+            text = "Mass flow";
+        else
+            text += "0";
+    }
+    const QByteArray bytes = cases::write(c);
+    const QJsonObject root = QJsonDocument::fromJson(bytes).object();
+    QCOMPARE(root.value("version").toInt(), written);
+    // Version 1 is the file as before there were streams, with none of their keys.
+    QCOMPARE(root.contains("model"), written == 2);
+    QCOMPARE(root.contains("streams"), written == 2);
+    QCOMPARE(cases::needsStreams(c), written == 2);
+    const cases::Reading back = cases::read(bytes);
+    QVERIFY2(back.value && *back.value == c, qPrintable(back.message + QLatin1Char('\n') + bytes));
+}
+
+void TestCases::streamsRoundTrip_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QByteArray>("innerFluid");
+    QTest::addColumn<QByteArray>("annulusFluid");
+    QTest::addColumn<bool>("exchanger");
+    QTest::newRow("Refined, water and engine oil") << 1 << QByteArray("Water") << QByteArray("Engine oil") << true;
+    QTest::newRow("entrance effects, glycol and own") << 2 << QByteArray("Ethylene glycol–water")
+                                                      << QByteArray("Fluid of your own") << false;
+    QTest::newRow("Classic, own and air") << 0 << QByteArray("Fluid of your own") << QByteArray("Air") << true;
+    QTest::newRow("Refined, glycerin and propylene glycol") << 1 << QByteArray("Glycerin")
+                                                            << QByteArray("Propylene glycol–water") << false;
+}
+
+void TestCases::streamsRoundTrip()
+{
+    QFETCH(int, model);
+    QFETCH(QByteArray, innerFluid);
+    QFETCH(QByteArray, annulusFluid);
+    QFETCH(bool, exchanger);
+    // Every awkward text in every input that holds a text, in turn, and both flows.
+    for (int shift = 0; shift < int(std::size(awkward)); ++shift) {
+        cases::Case c = awkwardCase(2, true, shift);
+        c.inputs.model = thermal::Model(model);
+        if (exchanger)
+            c.exchanger = thermal::ExchangerTexts{};
+        for (const thermal::Stream s : {thermal::Stream::Inner, thermal::Stream::Annulus}) {
+            thermal::StreamTexts& texts = c.inputs.streams[s];
+            texts.fluid = (s == thermal::Stream::Inner ? innerFluid : annulusFluid).toStdString();
+            texts.flow = std::string(thermal::flowTexts[std::size_t(shift + int(s)) % 2]);
+            for (int i = 0; i < thermal::streamInputCount; ++i) {
+                const auto input = thermal::StreamInput(i);
+                if (input != thermal::StreamInput::Fluid && input != thermal::StreamInput::Flow)
+                    texts[input] = awkward[std::size_t(i + shift + 3 * int(s)) % std::size(awkward)];
+            }
+        }
+        const QByteArray bytes = cases::write(c);
+        QVERIFY2(bytes.contains("\n    \"version\": 2,\n"), bytes.constData());
+        const cases::Reading back = cases::read(bytes);
+        QVERIFY2(back.value, qPrintable(back.message));
+        QVERIFY2(*back.value == c, bytes.constData());
+        QCOMPARE(cases::write(*back.value), bytes);
+    }
+}
+
+void TestCases::writtenStreams()
+{
+    // The example read and written: the shape of a version-2 file, byte for byte. The own
+    // properties stand where a fluid of the user's own reads them, and are left out where they
+    // are empty and not read.
+    const cases::Reading r = cases::read(example2);
+    QVERIFY2(r.value, qPrintable(r.message));
+    const QByteArray written = cases::write(*r.value);
+    const QByteArray expected = "{\n"
+                                "    \"format\": \"double-pipe-u case\",\n"
+                                "    \"version\": 2,\n"
+                                "    \"configuration\": 2,\n"
+                                "    \"fields\": {\n"
+                                "        \"L_i\": \"3\",\n"
+                                "        \"L_o\": \"3\",\n"
+                                "        \"T_bi\": \"25\",\n"
+                                "        \"T_bo\": \"80\",\n"
+                                "        \"e1\": \"20.9\",\n"
+                                "        \"e2\": \"40.9\",\n"
+                                "        \"e3\": \"26.7\",\n"
+                                "        \"e4\": \"48.3\",\n"
+                                "        \"e5\": \"2.9\",\n"
+                                "        \"e6\": \"3.7\",\n"
+                                "        \"e_i\": \"0.045\",\n"
+                                "        \"e_o\": \"0.045\",\n"
+                                "        \"v_i\": \"1\",\n"
+                                "        \"v_o\": \"0.8\"\n"
+                                "    },\n"
+                                "    \"fluid\": \"Water\",\n"
+                                "    \"model\": \"Refined\",\n"
+                                "    \"streams\": {\n"
+                                "        \"annulus\": {\n"
+                                "            \"conductivity\": \"0.14\",\n"
+                                "            \"density\": \"870\",\n"
+                                "            \"flow\": \"Velocity (main window)\",\n"
+                                "            \"fluid\": \"Fluid of your own\",\n"
+                                "            \"fraction\": \"30\",\n"
+                                "            \"mass_flow\": \"\",\n"
+                                "            \"pressure\": \"1.01325\",\n"
+                                "            \"specific_heat\": \"2100\",\n"
+                                "            \"viscosity\": \"0.03\"\n"
+                                "        },\n"
+                                "        \"inner\": {\n"
+                                "            \"flow\": \"Mass flow\",\n"
+                                "            \"fluid\": \"Water\",\n"
+                                "            \"fraction\": \"30\",\n"
+                                "            \"mass_flow\": \"0.2\",\n"
+                                "            \"pressure\": \"2\"\n"
+                                "        }\n"
+                                "    }\n"
+                                "}\n";
+    QCOMPARE(written, expected);
+    // A property typed for a fluid that does not read it is kept all the same.
+    cases::Case c = *r.value;
+    c.inputs.streams.inner.viscosity = "0.001";
+    const QJsonObject inner =
+        QJsonDocument::fromJson(cases::write(c)).object().value("streams").toObject().value("inner").toObject();
+    QCOMPARE(inner.keys(), (QStringList{"flow", "fluid", "fraction", "mass_flow", "pressure", "viscosity"}));
+    QVERIFY(*cases::read(cases::write(c)).value == c);
+}
+
+void TestCases::streamsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    const auto streams = [](const QByteArray& inside) { return file2(R"(, "streams": {)" + inside + "}"); };
+    const auto inner = [&](const QByteArray& inside) { return streams(R"("inner": {)" + inside + "}"); };
+    // Keys that do not exist.
+    QTest::newRow("model in version 1") << file(1, {}, R"(, "model": "Refined")")
+                                        << "a case of version 1 has no key \"model\": it came with version 2";
+    QTest::newRow("streams in version 1") << file(1, {}, R"(, "streams": {})")
+                                          << "a case of version 1 has no key \"streams\": it came with version 2";
+    QTest::newRow("unknown key in version 2") << file2(R"(, "units": "SI")") << "a case has no key \"units\"";
+    QTest::newRow("unknown stream") << streams(R"("outer": {})")
+                                    << "there is no stream \"outer\": the streams are \"inner\" and \"annulus\"";
+    QTest::newRow("stream by its name") << streams(R"("inner tube": {})") << "there is no stream \"inner tube\"";
+    QTest::newRow("unknown input") << inner(R"("temperature": "20")") << "stream \"inner\" has no input \"temperature\"";
+    QTest::newRow("input by its label") << streams(R"("annulus": {"mass flow": "0.1"})")
+                                        << "stream \"annulus\" has no input \"mass flow\"";
+    // A model, fluid or flow that does not exist.
+    QTest::newRow("unknown model") << file2(R"(, "model": "refined")")
+                                   << "the model \"refined\" does not exist: it is one of \"Classic\", \"Refined\", "
+                                      "\"Refined with entrance effects\"";
+    QTest::newRow("unknown fluid") << inner(R"("fluid": "Oil")")
+                                   << "the fluid \"Oil\" of stream \"inner\" does not exist: it is one of \"Water\", "
+                                      "\"Air\", \"Ethylene glycol–water\", \"Propylene glycol–water\", \"Ethylene glycol\", "
+                                      "\"Glycerin\", \"Engine oil\", \"Fluid of your own\"";
+    QTest::newRow("glycol with a hyphen") << streams(R"("annulus": {"fluid": "Ethylene glycol-water"})")
+                                          << "the fluid \"Ethylene glycol-water\" of stream \"annulus\" does not exist";
+    QTest::newRow("unknown flow") << inner(R"("flow": "Velocity")")
+                                  << "the flow \"Velocity\" of stream \"inner\" does not exist: it is one of "
+                                     "\"Velocity (main window)\", \"Mass flow\"";
+    QTest::newRow("empty flow") << streams(R"("annulus": {"flow": ""})") << "the flow \"\" of stream \"annulus\" does not exist";
+    // Values of the wrong type.
+    QTest::newRow("model as number") << file2(R"(, "model": 1)") << "\"model\" must be a text, not a number";
+    QTest::newRow("model as null") << file2(R"(, "model": null)") << "\"model\" must be a text, not null";
+    QTest::newRow("streams as array") << file2(R"(, "streams": [])") << "\"streams\" must be an object, not an array";
+    QTest::newRow("stream as text") << streams(R"("inner": "Water")") << "stream \"inner\" must be an object, not a text";
+    QTest::newRow("mass flow as number") << inner(R"("mass_flow": 0.2)")
+                                         << "\"mass_flow\" of stream \"inner\" must be a text, not a number";
+    QTest::newRow("pressure as bool") << streams(R"("annulus": {"pressure": false})")
+                                      << "\"pressure\" of stream \"annulus\" must be a text, not true or false";
+    QTest::newRow("fluid as object") << inner(R"("fluid": {})") << "\"fluid\" of stream \"inner\" must be a text, not an object";
+    QTest::newRow("density as null") << inner(R"("density": null)") << "\"density\" of stream \"inner\" must be a text, not null";
+}
+
+void TestCases::streamsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const cases::Reading reading = cases::read(bytes);
+    QVERIFY(!reading.value);
+    QVERIFY2(reading.message.contains(message), qPrintable(reading.message));
 }
 
 void TestCases::sizeLimit_data()

@@ -7,6 +7,8 @@
 #include "app/mainwindow.h"
 #include "cases/case.h"
 #include "exchanger/exchangerwindow.h"
+#include "streams/streamswindow.h"
+#include "thermal/refined.h"
 #include "tests/specialfiles.h"
 #include "tests/windowtexts.h"
 
@@ -27,6 +29,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <bit>
 #include <functional>
 
 using thermal::Field;
@@ -161,9 +164,79 @@ cases::Case waterCase(int configuration)
     return c;
 }
 
+// A stream's input and its text, as typed into the Streams window.
+struct StreamEntry {
+    thermal::Stream stream;
+    thermal::StreamInput input;
+    QString text;
+};
+using StreamEntries = std::vector<StreamEntry>;
+
+// Types `entries` into the controls of `window`, as a user picks and types them.
+void typeStreams(streams::StreamsWindow& window, const StreamEntries& entries)
+{
+    for (const StreamEntry& e : entries) {
+        QWidget* control = window.control(e.stream, e.input);
+        if (auto* menu = qobject_cast<QComboBox*>(control)) {
+            const int index = menu->findText(e.text);
+            QVERIFY2(index >= 0, qPrintable(e.text));
+            menu->setCurrentIndex(index);
+        } else {
+            auto* field = qobject_cast<QLineEdit*>(control);
+            QVERIFY(field);
+            field->setText(e.text);
+        }
+    }
+}
+
+// What the controls of `window` hold.
+thermal::StreamsTexts controlTexts(const streams::StreamsWindow& window)
+{
+    thermal::StreamsTexts texts;
+    for (const thermal::Stream s : {thermal::Stream::Inner, thermal::Stream::Annulus})
+        for (int i = 0; i < thermal::streamInputCount; ++i) {
+            QWidget* control = window.control(s, thermal::StreamInput(i));
+            const auto* menu = qobject_cast<QComboBox*>(control);
+            const auto* field = qobject_cast<QLineEdit*>(control);
+            texts[s][thermal::StreamInput(i)] = (menu ? menu->currentText() : field->text()).toStdString();
+        }
+    return texts;
+}
+
+// The bits of Ui and Uo of what the last press of `window` read, calculated again; or its
+// failure's message.
+QString pressBits(const app::MainWindow& window)
+{
+    const form::SecondStageForm* form = window.currentForm();
+    if (!form || !form->lastPress())
+        return QStringLiteral("no press");
+    try {
+        const thermal::Calculation c = thermal::calculateWhole(form->lastPress()->inputs);
+        const auto [Ui, Uo] = c.refined() ? std::pair{c.refined()->Ui, c.refined()->Uo}
+                                          : std::pair{c.classic()->Ui, c.classic()->Uo};
+        return QStringLiteral("%1 %2").arg(std::bit_cast<quint64>(Ui)).arg(std::bit_cast<quint64>(Uo));
+    } catch (const thermal::Failure& failure) {
+        return QString::fromUtf8(failure.what());
+    }
+}
+
+// Water in the tube by its mass flow, engine oil in the annulus: a refined case of
+// configuration 2.
+cases::Case refinedCase()
+{
+    cases::Case c = waterCase(2);
+    c.inputs.model = thermal::Model::Refined;
+    c.inputs.streams = thermal::startingStreams("Water");
+    c.inputs.streams.inner.flow = "Mass flow";
+    c.inputs.streams.inner.mass_flow = "0.2";
+    c.inputs.streams.annulus.fluid = "Engine oil";
+    return c;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Texts)
+Q_DECLARE_METATYPE(StreamEntries)
 
 class TestCaseWindow : public QObject {
     Q_OBJECT
@@ -179,6 +252,11 @@ private slots:
     void openingWithoutAForm();
     void refusedLeavesTheWindow_data();
     void refusedLeavesTheWindow();
+    void streamsRoundTrip_data();
+    void streamsRoundTrip();
+    void refusedStreamsLeaveTheWindows_data();
+    void refusedStreamsLeaveTheWindows();
+    void classicCaseOverStreamsOfTheirOwn();
     void failedSave();
     void titleAndMark();
     void closeQuestion();
@@ -442,6 +520,180 @@ void TestCaseWindow::refusedLeavesTheWindow()
     QVERIFY(!s.cases()->open(dir_.filePath(QStringLiteral("nowhere.dpu"))));
     QVERIFY(ok.texts.value(0).contains(QLatin1String("No such file")));
     QVERIFY(s.state() == before);
+}
+
+void TestCaseWindow::streamsRoundTrip_data()
+{
+    using thermal::Stream;
+    using thermal::StreamInput;
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<int>("model"); // the "Model" menu's index
+    QTest::addColumn<StreamEntries>("entries");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("water by mass flow, engine oil")
+        << 2 << 1
+        << StreamEntries{{Stream::Inner, StreamInput::Pressure, "2_0"},
+                         {Stream::Inner, StreamInput::Flow, "Mass flow"},
+                         {Stream::Inner, StreamInput::MassFlow, " 0.2 "},
+                         {Stream::Annulus, StreamInput::Fluid, "Engine oil"}}
+        << "results";
+    QTest::newRow("glycol, fluid of one's own, entrance effects")
+        << 1 << 2
+        << StreamEntries{{Stream::Annulus, StreamInput::Fluid, "Ethylene glycol–water"},
+                         {Stream::Annulus, StreamInput::Fraction, "4e1"},
+                         {Stream::Inner, StreamInput::Fluid, "Fluid of your own"},
+                         {Stream::Inner, StreamInput::Flow, "Mass flow"},
+                         {Stream::Inner, StreamInput::MassFlow, "0.1"},
+                         {Stream::Inner, StreamInput::Density, "870"},
+                         {Stream::Inner, StreamInput::Viscosity, "3e-2"},
+                         {Stream::Inner, StreamInput::SpecificHeat, "2_100"},
+                         {Stream::Inner, StreamInput::Conductivity, ".14"}}
+        << "results";
+    QTest::newRow("Classic, streams of their own kept unread")
+        << 3 << 0
+        << StreamEntries{{Stream::Annulus, StreamInput::Fluid, "Glycerin"},
+                         {Stream::Inner, StreamInput::Pressure, "日本"}}
+        << "results";
+    QTest::newRow("a mass flow that fails")
+        << 4 << 1
+        << StreamEntries{{Stream::Annulus, StreamInput::Flow, "Mass flow"},
+                         {Stream::Annulus, StreamInput::MassFlow, "0"}}
+        << "failure";
+}
+
+void TestCaseWindow::streamsRoundTrip()
+{
+    QFETCH(int, configuration);
+    QFETCH(int, model);
+    QFETCH(StreamEntries, entries);
+    QFETCH(QString, outcome);
+    const QString path = dir_.filePath(QStringLiteral("streams %1.dpu").arg(QTest::currentDataTag()));
+    Session::State saved;
+    QString savedBits;
+    thermal::StreamsTexts typed;
+    QByteArray bytes;
+    {
+        Session s;
+        s.enter(configuration, "Water");
+        s.type(fixture::waterInputs);
+        s.type({{"e1", "20"}, {"e2", "50"}, {"e3", "25"}, {"e4", "60"}, {"e5", "2.5"}, {"e6", "3"},
+                {"e7", "0.0001"}, {"e8", "0.0002"}});
+        s.find<QComboBox>(QStringLiteral("model"))->setCurrentIndex(model);
+        s.root.openStreams();
+        typeStreams(*s.root.streamsWindow(), entries);
+        typed = s.root.streams();
+        QVERIFY(typed != thermal::startingStreams("Water"));
+        s.calculate();
+        QCOMPARE(s.label("error_line").isEmpty(), outcome == QLatin1String("results"));
+        QVERIFY(s.cases()->saveTo(path));
+        saved = s.state();
+        savedBits = pressBits(s.root);
+        bytes = readAll(path);
+    }
+    // Version 2, every text as typed, written again to the same bytes.
+    QVERIFY2(bytes.contains("\n    \"version\": 2,\n"), bytes.constData());
+    const cases::Reading read = cases::read(bytes);
+    QVERIFY2(read.value, qPrintable(read.message));
+    QVERIFY(read.value->inputs.streams == typed);
+    QCOMPARE(read.value->inputs.model, thermal::Model(model));
+    QCOMPARE(cases::write(*read.value), bytes);
+
+    Session again;
+    again.enter(configuration % 4 + 1, "Air"); // another form and fluid, Classic, to be replaced
+    again.type(fixture::airInputs);
+    again.root.openStreams();
+    QVERIFY(again.cases()->open(path));
+    const Session::State opened = again.state();
+    QVERIFY(opened.shown == saved.shown);
+    QCOMPARE(again.root.model(), thermal::Model(model));
+    QCOMPARE(again.find<QComboBox>(QStringLiteral("model"))->currentIndex(), model);
+    QVERIFY(again.root.streams() == typed);
+    QVERIFY(controlTexts(*again.root.streamsWindow()) == typed);
+    // The same results to the bit.
+    QCOMPARE(opened.ui, saved.ui);
+    QCOMPARE(opened.uo, saved.uo);
+    QCOMPARE(opened.error, saved.error);
+    QCOMPARE(opened.copied, saved.copied);
+    QCOMPARE(pressBits(again.root), savedBits);
+    QVERIFY(!again.root.isWindowModified());
+    // Saved again, the same bytes.
+    const QString second = dir_.filePath(QStringLiteral("streams again %1.dpu").arg(QTest::currentDataTag()));
+    QVERIFY(again.cases()->saveTo(second));
+    QCOMPARE(readAll(second), bytes);
+    // A stream's edit in the Streams window is a change to the case.
+    typeStreams(*again.root.streamsWindow(), {{thermal::Stream::Inner, thermal::StreamInput::Pressure, "3"}});
+    QVERIFY(again.root.isWindowModified());
+}
+
+void TestCaseWindow::refusedStreamsLeaveTheWindows_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    const QByteArray good = cases::write(refinedCase());
+    QVERIFY(good.contains("\"version\": 2"));
+    QTest::newRow("unknown model") << QByteArray(good).replace("\"Refined\"", "\"Exact\"") << "the model \"Exact\" does not exist";
+    QTest::newRow("unknown fluid") << QByteArray(good).replace("\"Engine oil\"", "\"Olive oil\"")
+                                   << "the fluid \"Olive oil\" of stream \"annulus\" does not exist";
+    QTest::newRow("unknown flow") << QByteArray(good).replace("\"Mass flow\"", "\"Volume flow\"")
+                                  << "the flow \"Volume flow\" of stream \"inner\" does not exist";
+    QTest::newRow("unknown stream") << QByteArray(good).replace("\"annulus\": {", "\"shell\": {") << "there is no stream \"shell\"";
+    QTest::newRow("unknown input") << QByteArray(good).replace("\"mass_flow\": \"0.2\"", "\"mass_flux\": \"0.2\"")
+                                   << "stream \"inner\" has no input \"mass_flux\"";
+    QTest::newRow("wrong type") << QByteArray(good).replace("\"0.2\"", "0.2") << "\"mass_flow\" of stream \"inner\" must be a text, not a number";
+    QTest::newRow("streams in version 1") << QByteArray(good).replace("\"version\": 2", "\"version\": 1")
+                                          << "a case of version 1 has no key \"model\"";
+}
+
+void TestCaseWindow::refusedStreamsLeaveTheWindows()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const QString shownPath = dir_.filePath(QStringLiteral("shown refined.dpu"));
+    QCOMPARE(cases::writeFile(shownPath, refinedCase()), QString());
+    const QString path = dir_.filePath(QStringLiteral("refused refined.dpu"));
+    writeFile(path, bytes);
+
+    Session s;
+    s.root.openStreams();
+    QVERIFY(s.cases()->open(shownPath));
+    typeStreams(*s.root.streamsWindow(), {{thermal::Stream::Annulus, thermal::StreamInput::Fluid, "Glycerin"}});
+    const Session::State before = s.state();
+    const thermal::StreamsTexts streams = s.root.streams();
+    QVERIFY(before.modified);
+    {
+        Answerer ok;
+        QVERIFY(!s.cases()->open(path));
+        QCOMPARE(ok.texts.size(), 1);
+        QVERIFY2(ok.texts[0].contains(message), qPrintable(ok.texts[0]));
+    }
+    QVERIFY(s.state() == before);
+    QCOMPARE(s.root.model(), thermal::Model::Refined);
+    QVERIFY(s.root.streams() == streams);
+    QVERIFY(controlTexts(*s.root.streamsWindow()) == streams);
+    QCOMPARE(s.cases()->filePath(), shownPath);
+}
+
+void TestCaseWindow::classicCaseOverStreamsOfTheirOwn()
+{
+    // A case of version 1 has Classic and the starting streams: opened over a refined case, it
+    // calculates as it always did.
+    const QString refinedPath = dir_.filePath(QStringLiteral("over refined.dpu"));
+    QCOMPARE(cases::writeFile(refinedPath, refinedCase()), QString());
+    const QString classicPath = dir_.filePath(QStringLiteral("classic.dpu"));
+    QCOMPARE(cases::writeFile(classicPath, waterCase(1)), QString());
+    QVERIFY(readAll(classicPath).contains("\n    \"version\": 1,\n"));
+    Session fresh;
+    QVERIFY(fresh.cases()->open(classicPath));
+    Session s;
+    s.root.openStreams();
+    QVERIFY(s.cases()->open(refinedPath));
+    QCOMPARE(s.root.model(), thermal::Model::Refined);
+    QVERIFY(s.cases()->open(classicPath));
+    QCOMPARE(s.root.model(), thermal::Model::Classic);
+    QVERIFY(s.root.streams() == thermal::startingStreams("Water"));
+    QVERIFY(controlTexts(*s.root.streamsWindow()) == thermal::startingStreams("Water"));
+    QVERIFY(s.state() == fresh.state());
+    QCOMPARE(pressBits(s.root), pressBits(fresh.root));
 }
 
 void TestCaseWindow::failedSave()

@@ -309,6 +309,9 @@ class TestSheet : public QObject {
     void longTextsWrapAndContinue();
     void tableHeaderOnEveryPage();
     void detailsColumnsHaveTheirHeads();
+    void refinedSheet_data();
+    void refinedSheet();
+    void refinedReport();
     void exploreOnPageTwo();
     void exchangerOnPageTwo_data();
     void exchangerOnPageTwo();
@@ -709,6 +712,115 @@ void TestSheet::detailsColumnsHaveTheirHeads() {
         }
     }
     QVERIFY(withRows >= 4);
+}
+
+void TestSheet::refinedSheet_data() {
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<int>("model"); // the "Model" menu's index
+    QTest::addColumn<Texts>("texts");
+    QTest::addColumn<thermal::StreamsTexts>("streams");
+    thermal::StreamsTexts oil = thermal::startingStreams("Water");
+    oil.inner.pressure = "2_0";
+    oil.inner.flow = "Mass flow";
+    oil.inner.mass_flow = " 0.2";
+    oil.inner.fraction = "12"; // not read for water
+    oil.annulus.fluid = "Engine oil";
+    oil.annulus.pressure = "7"; // not read for a liquid of the tables
+    QTest::newRow("2, water by mass flow, engine oil")
+        << 2 << 1 << merged(fixture::waterInputs, thickForm) << oil;
+    thermal::StreamsTexts own = thermal::startingStreams("Water");
+    own.inner = {"Fluid of your own", "1", "30", "Mass flow", "0.1", "870", "3e-2", "2_100", ".14"};
+    own.annulus.fluid = "Propylene glycol–water";
+    own.annulus.fraction = "40";
+    QTest::newRow("1, own fluid and glycol, entrance effects")
+        << 1 << 2 << merged(fixture::waterInputs, airForm) << own;
+    QTest::newRow("1, Classic, streams of their own not read")
+        << 1 << 0 << merged(fixture::waterInputs, airForm) << oil;
+}
+
+void TestSheet::refinedSheet() {
+    QFETCH(int, configuration);
+    QFETCH(int, model);
+    QFETCH(Texts, texts);
+    QFETCH(thermal::StreamsTexts, streams);
+    Session s;
+    s.choose("popupMenu", QStringLiteral("Water"));
+    s.enter(configuration);
+    s.type(texts);
+    s.find<QComboBox>(QStringLiteral("model"))->setCurrentIndex(model);
+    s.root.setStreams(streams);
+    s.calculate();
+    QVERIFY(s.find<QLabel>(QStringLiteral("Ui_value")));
+    const bool refined = model != 0;
+
+    const Document doc(s.pdf());
+    const QString text = doc.text();
+    // The model in place of the fluid menu's fluid, which it does not read; Classic as ever.
+    QCOMPARE(text.contains(QStringLiteral("Model: ") + QString::fromUtf8(thermal::modelTexts[model].data())),
+             refined);
+    QCOMPARE(text.contains(QStringLiteral("Fluid: Water")), !refined);
+    QCOMPARE(text.contains(QStringLiteral("Streams:")), refined);
+    // Each stream's inputs the model reads, as typed, and none it does not.
+    for (const thermal::Stream stream : {thermal::Stream::Inner, thermal::Stream::Annulus})
+        for (int i = 0; i < thermal::streamInputCount; ++i) {
+            const auto input = thermal::StreamInput(i);
+            const QString caption = (stream == thermal::Stream::Inner ? QStringLiteral("Inner ") : QStringLiteral("Annulus "))
+                                    + QString::fromUtf8(thermal::streamInputLabel(input).data());
+            const bool read = refined && thermal::reads(streams[stream], input);
+            QVERIFY2(doc.hasRow({caption, QString::fromStdString(streams[stream][input])}) == read, qPrintable(caption));
+        }
+    // A velocity a mass flow replaces is not read.
+    for (const Field f : {Field::v_i, Field::v_o}) {
+        const QString name = QString::fromUtf8(thermal::fieldName(f).data());
+        const QString typed = texts.at(name);
+        const bool unread = refined && (thermal::unreadFields(streams) & thermal::bit(f));
+        QVERIFY(doc.hasRow({app::firstStageCaption(f), unread ? typed + QStringLiteral(" (not read)") : typed}));
+    }
+    // Ui and Uo, every row of the details panel, in its two columns, and the notes.
+    for (const char* name : {"Ui", "Uo"})
+        QVERIFY(doc.hasRow({s.find<QLabel>(QLatin1String(name) + QStringLiteral("_caption"))->text(),
+                            s.find<QLabel>(QLatin1String(name) + QStringLiteral("_value"))->text()}));
+    const auto* panel = s.find<form::DetailsPanel>(QStringLiteral("details"));
+    QVERIFY(panel && panel->rows().size() > 25);
+    // A heading across the panel may wrap in its column of the page.
+    for (const QString& line : panel->text().split(QLatin1Char('\n')))
+        QVERIFY2(line.contains(QLatin1Char('\t')) ? doc.hasRow(line.split(QLatin1Char('\t'))) : text.contains(line),
+                 qPrintable(line));
+    const form::Presentation& shown = s.root.currentForm()->lastPress()->shown;
+    QCOMPARE(shown.failed, false);
+    for (const QString& note : shown.notes)
+        QVERIFY2(text.contains(note), qPrintable(note));
+}
+
+void TestSheet::refinedReport() {
+    // --report of a refined case file: the sheet the window makes of it once opened.
+    cases::Case c = caseOf(2, "Water", merged(fixture::waterInputs, thickForm));
+    c.inputs.model = thermal::Model::Refined;
+    c.inputs.streams = thermal::startingStreams("Water");
+    c.inputs.streams.annulus.fluid = "Engine oil";
+    c.inputs.streams.annulus.flow = "Mass flow";
+    c.inputs.streams.annulus.mass_flow = "0.5";
+    QTemporaryDir folder;
+    const QString casePath = folder.filePath(QStringLiteral("oil.dpu"));
+    QCOMPARE(cases::writeFile(casePath, c), QString());
+    const QString out = folder.filePath(QStringLiteral("sheet.pdf"));
+    const Run run = program({QStringLiteral("--report"), out, casePath});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QFile pdf(out);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const Document doc(pdf.readAll());
+    const QString text = doc.text();
+    QVERIFY(text.contains(QStringLiteral("Model: Refined")));
+    QVERIFY(doc.hasRow({QStringLiteral("Annulus fluid"), QStringLiteral("Engine oil")}));
+    QVERIFY(doc.hasRow({QStringLiteral("Annulus mass flow (kg/s)"), QStringLiteral("0.5")}));
+    const form::Presentation shown = form::present(c.inputs);
+    QVERIFY2(!shown.failed, qPrintable(shown.report));
+    for (const form::DetailRow& row : shown.details)
+        QVERIFY2(row.kind == form::DetailRow::Plain ? doc.hasRow({row.cells[0], row.cells[1], row.cells[2]})
+                                                    : text.contains(row.cells[0]),
+                 qPrintable(row.cells[0]));
+    QVERIFY(doc.hasRow({shown.results[0].text, shown.results[1].text}));
+    QVERIFY(doc.hasRow({shown.results[2].text, shown.results[3].text}));
 }
 
 void TestSheet::exploreOnPageTwo() {

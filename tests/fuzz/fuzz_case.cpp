@@ -33,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (c.inputs.configuration < 1 || c.inputs.configuration > 4
         || (c.inputs.fluid != "Air" && c.inputs.fluid != "Water"))
         fault("a case read with a configuration or fluid that does not exist", bytes);
+    if (!thermal::modelOf(thermal::text(c.inputs.model)))
+        fault("a case read with a model that does not exist", bytes);
+    for (const thermal::Stream s : {thermal::Stream::Inner, thermal::Stream::Annulus})
+        if (!thermal::fluids::kindOf(c.inputs.streams[s].fluid) || !thermal::flowOf(c.inputs.streams[s].flow))
+            fault("a case read with a stream's fluid or flow that does not exist", bytes);
     for (int i = 0; i < thermal::fieldCount; ++i)
         if (!cases::formHas(c.inputs.configuration, thermal::Field(i)) && !c.inputs.text[i].empty())
             fault("a case read with a text in a field its form does not have", bytes);
@@ -45,5 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fault("a case written reads back as another case", written);
     if (cases::write(*again.value) != written)
         fault("a case written twice gives other bytes", written);
+    // Version 1 exactly for the cases that older programs calculate the same.
+    if (written.contains("\n    \"version\": 1,\n") == cases::needsStreams(c))
+        fault("a case written in the wrong version", written);
     return 0;
 }

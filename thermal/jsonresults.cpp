@@ -1,0 +1,230 @@
+#include "thermal/jsonresults.h"
+
+#include "thermal/hydraulics.h"
+#include "thermal/sweep.h"
+#include "thermal/validity.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace thermal {
+namespace {
+
+// An object written key after key, in the order the keys are given.
+class Object {
+public:
+    Object& key(std::string_view name)
+    {
+        out_ += out_.empty() ? "{" : ", ";
+        out_ += jsonString(name);
+        out_ += ": ";
+        return *this;
+    }
+    Object& raw(std::string_view name, std::string_view json)
+    {
+        key(name);
+        out_ += json;
+        return *this;
+    }
+    Object& number(std::string_view name, double value) { return raw(name, jsonNumber(value)); }
+    Object& number(std::string_view name, const Maybe& value)
+    {
+        return raw(name, value ? jsonNumber(*value) : std::string("null"));
+    }
+    Object& null(std::string_view name) { return raw(name, "null"); }
+    Object& text(std::string_view name, std::string_view value) { return raw(name, jsonString(value)); }
+    std::string done() const { return out_.empty() ? std::string("{}") : out_ + "}"; }
+
+private:
+    std::string out_;
+};
+
+// One stream's quantities, in the order of the keys; `wall` is none for the classic model.
+struct StreamValues {
+    std::string_view fluid;
+    double T_b, density, viscosity, specific_heat, conductivity, Pr;
+    struct Wall {
+        double T_w, Pr_w, K;
+    };
+    std::optional<Wall> wall;
+    double velocity;
+    Maybe mass_flow;
+    double Re, f, Nu, h;
+    std::string correlation;
+    Maybe dP, pumping_power;
+};
+
+std::string streamJson(const StreamValues& s)
+{
+    Object o;
+    o.text("fluid", s.fluid).number("T_b", s.T_b);
+    if (s.wall)
+        o.number("T_w", s.wall->T_w);
+    else
+        o.null("T_w");
+    o.number("density", s.density)
+        .number("viscosity", s.viscosity)
+        .number("specific_heat", s.specific_heat)
+        .number("conductivity", s.conductivity)
+        .number("Pr", s.Pr);
+    if (s.wall)
+        o.number("Pr_w", s.wall->Pr_w).number("K", s.wall->K);
+    else
+        o.null("Pr_w").null("K");
+    return o.number("velocity", s.velocity)
+        .number("mass_flow", s.mass_flow)
+        .number("Re", s.Re)
+        .number("f", s.f)
+        .number("Nu", s.Nu)
+        .number("h", s.h)
+        .text("correlation", s.correlation)
+        .number("dP", s.dP)
+        .number("pumping_power", s.pumping_power)
+        .done();
+}
+
+// The correlation of a classic stream, named as the refined road names its own: "inner tube:
+// turbulent (Dittus–Boelter)".
+std::string classicCorrelation(Stream s, Regime regime)
+{
+    std::string text = std::string(streamName(s)) + ": " + std::string(regimeName(regime));
+    if (const std::string_view name = correlationName(regime); !name.empty())
+        text += " (" + std::string(name) + ")";
+    return text;
+}
+
+std::string notesJson(const std::vector<Note>& notes)
+{
+    std::string out = "[";
+    for (const Note& note : notes) {
+        if (out.size() > 1)
+            out += ", ";
+        out += jsonString(note.text);
+    }
+    return out + "]";
+}
+
+void classicJson(Object& o, const InputTexts& in, const Road& road)
+{
+    const Hydraulics h = hydraulics(road, in.configuration);
+    o.number("Ui", road.Ui).number("Uo", road.Uo).number("UA", h.UA).number("R", road.R);
+    o.raw("notes", notesJson(validityNotes(road, in.configuration, in.fluid)));
+    const Properties& p = road.props;
+    for (const Stream s : {Stream::Inner, Stream::Annulus}) {
+        const bool inner = s == Stream::Inner;
+        const StreamHydraulics& flow = inner ? h.inner : h.annulus;
+        const StreamValues values{
+            in.fluid,
+            road.number[static_cast<std::size_t>(inner ? Field::T_bi : Field::T_bo)],
+            p.density, p.dynamic_vis, p.Sp_heat, p.th_cond, p.prno,
+            std::nullopt,
+            road.number[static_cast<std::size_t>(inner ? Field::v_i : Field::v_o)],
+            flow.m_dot,
+            inner ? road.rex : road.rex1,
+            inner ? road.f : road.f1,
+            inner ? road.Nu : road.Nu1,
+            inner ? road.hi : road.ho,
+            classicCorrelation(s, inner ? road.regime : road.regime1),
+            flow.dP, flow.power,
+        };
+        o.raw(streamWord(s), streamJson(values));
+    }
+}
+
+void refinedJson(Object& o, const InputTexts& in, const RefinedRoad& road)
+{
+    o.number("Ui", road.Ui).number("Uo", road.Uo).number("UA", road.UA).number("R", road.R);
+    o.raw("notes", notesJson(road.notes));
+    for (const Stream s : {Stream::Inner, Stream::Annulus}) {
+        const StreamResult& r = road[s];
+        const StreamValues values{
+            in.streams[s].fluid,
+            r.bulk.T, r.bulk.density, r.bulk.viscosity, r.bulk.specific_heat, r.bulk.conductivity, r.bulk.Pr,
+            StreamValues::Wall{r.T_w, r.wall.Pr, r.K},
+            r.velocity, r.mass_flow, r.Re, r.f, r.Nu, r.h,
+            std::string(r.correlation),
+            r.hydraulics.dP, r.hydraulics.power,
+        };
+        o.raw(streamWord(s), streamJson(values));
+    }
+}
+
+std::string exchangerJson(const ExchangerOutcome& outcome)
+{
+    Object o;
+    if (const auto* failure = std::get_if<std::string>(&outcome))
+        return o.text("failure", *failure).done();
+    const ExchangerResult& r = std::get<ExchangerResult>(outcome);
+    for (const ExchangerQuantity& q : exchangerQuantities) {
+        if (!shows(q, r))
+            continue;
+        if (const Maybe value = q.value(r))
+            o.number(q.name, *value);
+        else if (const std::string_view word = q.word(r); !word.empty())
+            o.text(q.name, word);
+        else
+            o.null(q.name);
+    }
+    return o.done();
+}
+
+} // namespace
+
+std::string jsonString(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    const auto escape = [&out](unsigned code) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
+        out += escaped;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            escape(byte);
+        } else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {
+            // A C1 control (U+0080 to U+009F), which a terminal would act on.
+            escape(next);
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string jsonNumber(double value)
+{
+    // JSON has no infinity nor nan; a result called a success never holds one, but a line that a
+    // script cannot parse would be worse than a null.
+    return std::isfinite(value) ? roundTripText(value) : std::string("null");
+}
+
+std::string resultsJson(std::string_view file, const InputTexts& in, const Calculation& calculation,
+                        const ExchangerOutcome* exchanger)
+{
+    Object o;
+    o.text("file", file).text("model", text(calculation.model));
+    if (const Road* road = calculation.classic())
+        classicJson(o, in, *road);
+    else if (const RefinedRoad* refined = calculation.refined())
+        refinedJson(o, in, *refined);
+    if (exchanger)
+        o.raw("exchanger", exchangerJson(*exchanger));
+    return o.done();
+}
+
+std::string failureJson(std::string_view file, std::string_view message)
+{
+    return Object().text("file", file).text("failure", message).done();
+}
+
+} // namespace thermal
