@@ -50,11 +50,11 @@ thermal::fluids::State gasState(double T)
     return {T, density, viscosity, specific_heat, conductivity, viscosity * specific_heat / conductivity};
 }
 
-thermal::Medium testMedium(const std::string& spec)
+thermal::Medium testMedium(const std::string& fluidText)
 {
     thermal::Medium m;
     m.range = {-HUGE_VAL, HUGE_VAL};
-    if (spec == "liquid") {
+    if (fluidText == "liquid") {
         m.name = "\"Test liquid\"";
         m.correction = thermal::WallCorrection::Liquid;
         m.properties = liquidState;
@@ -68,9 +68,9 @@ thermal::Medium testMedium(const std::string& spec)
 
 // A stream's texts for "Fluid of your own" from "own ρ μ c_p k", flowing as `flow` says: by the
 // velocity field, or by the mass flow it holds.
-thermal::StreamTexts ownTexts(const std::string& spec, const std::string& flow)
+thermal::StreamTexts ownTexts(const std::string& fluidText, const std::string& flow)
 {
-    std::istringstream in(spec.substr(4));
+    std::istringstream in(fluidText.substr(4));
     thermal::StreamTexts t;
     t.fluid = "Fluid of your own";
     in >> t.density >> t.viscosity >> t.specific_heat >> t.conductivity;
@@ -81,11 +81,11 @@ thermal::StreamTexts ownTexts(const std::string& spec, const std::string& flow)
     return t;
 }
 
-thermal::RefinedStream stream(Stream s, const std::string& spec, const std::string& flow)
+thermal::RefinedStream stream(Stream s, const std::string& fluidText, const std::string& flow)
 {
-    if (spec.starts_with("own"))
-        return thermal::refinedStream(s, thermal::readStream(s, ownTexts(spec, flow)));
-    thermal::RefinedStream r{testMedium(spec)};
+    if (fluidText.starts_with("own"))
+        return thermal::refinedStream(s, thermal::readStream(s, ownTexts(fluidText, flow)));
+    thermal::RefinedStream r{testMedium(fluidText)};
     if (flow != "velocity") {
         r.flow = thermal::Flow::MassFlow;
         r.mass_flow = thermal::readNumber(flow);

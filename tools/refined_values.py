@@ -56,7 +56,7 @@ def power(x, y):
 
 def own(rho, mu, cp, k):
     rho, mu, cp, k = D(rho), D(mu), D(cp), D(k)
-    return {"kind": "own", "spec": f"own {rho} {mu} {cp} {k}",
+    return {"kind": "own", "text": f"own {rho} {mu} {cp} {k}",
             "props": lambda T: (rho, mu, cp, k)}
 
 
@@ -79,8 +79,8 @@ def gas_props(T):
     return rho, mu, cp, k
 
 
-LIQUID = {"kind": "liquid", "spec": "liquid", "props": liquid_props}
-GAS = {"kind": "gas", "spec": "gas", "props": gas_props}
+LIQUID = {"kind": "liquid", "text": "liquid", "props": liquid_props}
+GAS = {"kind": "gas", "text": "gas", "props": gas_props}
 WATERLIKE = own(1000, "0.001", 4180, "0.6")
 OIL = own(870, "0.03", 2100, "0.14")
 SYRUP = own(1300, "0.9", 2400, "0.28")  # Pr far above 1000
@@ -339,8 +339,8 @@ def main():
         regimes = f"{regime(values['Re_i'])}/{regime(values['Re_o'])}"
         fields = ", ".join(f'{{"{k}", "{v}"}}' for k, v in c["fields"].items())
         print(f'    {{"{c["name"]}", // {regimes}')
-        print(f'     {c["configuration"]}, "{c["model"]}", "{c["inner"]["spec"]}", "{c["inner_flow"]}", '
-              f'"{c["annulus"]["spec"]}", "{c["annulus_flow"]}",')
+        print(f'     {c["configuration"]}, "{c["model"]}", "{c["inner"]["text"]}", "{c["inner_flow"]}", '
+              f'"{c["annulus"]["text"]}", "{c["annulus_flow"]}",')
         print(f"     {{{fields}}},")
         print("     {" + ", ".join(cxx(values[k]) for k in VALUES) + f"}}, {values['steps']}}},")
     print("};")
