@@ -137,6 +137,25 @@ void enterInputs(benchmark::State& state)
 }
 BENCHMARK(enterInputs)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
+// Presses "Calculate Properties" once untimed (the first results replace nothing; every later
+// press replaces results), then times the presses until painted.
+void timePresses(benchmark::State& state, ShownWindow& window, form::SecondStageForm* form)
+{
+    form->solve3();
+    settle();
+    if (!window.root.findChild<QLabel*>(QStringLiteral("Ui_value"))) {
+        state.SkipWithError("the inputs gave no results");
+        return;
+    }
+
+    const long long paintsBefore = paintCounter->paints;
+    for (auto _ : state) {
+        form->solve3();
+        settle();
+    }
+    reportPaints(state, paintsBefore);
+}
+
 // "Calculate Properties" with valid inputs: Air, thick walls with fouling.
 void calculateProperties(benchmark::State& state)
 {
@@ -157,19 +176,7 @@ void calculateProperties(benchmark::State& state)
     form->field(Field::e3)->setText(QStringLiteral("25"));
     form->field(Field::e7)->setText(QStringLiteral("0.0001"));
     form->field(Field::e8)->setText(QStringLiteral("0.0002"));
-    form->solve3(); // the first results replace nothing; every later press replaces results
-    settle();
-    if (!window.root.findChild<QLabel*>(QStringLiteral("Ui_value"))) {
-        state.SkipWithError("the inputs gave no results");
-        return;
-    }
-
-    const long long paintsBefore = paintCounter->paints;
-    for (auto _ : state) {
-        form->solve3();
-        settle();
-    }
-    reportPaints(state, paintsBefore);
+    timePresses(state, window, form);
 }
 BENCHMARK(calculateProperties)->Unit(benchmark::kMillisecond);
 
@@ -199,19 +206,7 @@ void calculateRefined(benchmark::State& state)
     form->field(Field::e3)->setText(QStringLiteral("26.67"));
     form->field(Field::e7)->setText(QStringLiteral("0.0001"));
     form->field(Field::e8)->setText(QStringLiteral("0.0002"));
-    form->solve3();
-    settle();
-    if (!window.root.findChild<QLabel*>(QStringLiteral("Ui_value"))) {
-        state.SkipWithError("the inputs gave no results");
-        return;
-    }
-
-    const long long paintsBefore = paintCounter->paints;
-    for (auto _ : state) {
-        form->solve3();
-        settle();
-    }
-    reportPaints(state, paintsBefore);
+    timePresses(state, window, form);
 }
 BENCHMARK(calculateRefined)->Unit(benchmark::kMillisecond);
 
