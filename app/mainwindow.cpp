@@ -384,6 +384,17 @@ void MainWindow::setExchangerTexts(const std::optional<thermal::ExchangerTexts>&
     emit exchangerTextsChanged();
 }
 
+std::optional<thermal::DesignTexts> MainWindow::designTexts() const
+{
+    return designTexts_;
+}
+
+void MainWindow::setDesignTexts(const std::optional<thermal::DesignTexts>& texts)
+{
+    designTexts_ = texts;
+    emit designTextsChanged();
+}
+
 void MainWindow::paintEvent(QPaintEvent* event)
 {
     // White painted here rather than set in the palette: a palette of the window's own would

@@ -5,6 +5,7 @@
 #include "exchanger/exchangerwindow.h"
 #include "form/secondstage.h"
 #include "streams/streamswindow.h"
+#include "thermal/design.h"
 #include "thermal/exchangertexts.h"
 
 #include <QPointer>
@@ -85,6 +86,13 @@ public:
     std::optional<thermal::ExchangerTexts> exchangerTexts() const;
     void setExchangerTexts(const std::optional<thermal::ExchangerTexts>& texts);
 
+    // The design's inputs: those the "Design" window shows while it is open, otherwise the last
+    // ones set (by a case opened, or the window's last); nothing when there are none.
+    std::optional<thermal::DesignTexts> designTexts() const;
+    void setDesignTexts(const std::optional<thermal::DesignTexts>& texts);
+    // The "Design" window while it is open; nullptr otherwise.
+    QWidget* designWindow() const { return design_; }
+
     // "Report…": the calculation sheet saved as PDF or printed.
     ReportControl* report() const { return report_; }
 
@@ -94,6 +102,8 @@ signals:
     void inputsChanged();
     // What exchangerTexts() returns may differ.
     void exchangerTextsChanged();
+    // What designTexts() returns may differ.
+    void designTextsChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -114,6 +124,9 @@ private:
     // The exchanger's inputs while its window is closed: set by a case, or the window's last.
     QPointer<QWidget> help_;    // the help window while it is open
     std::optional<thermal::ExchangerTexts> exchangerTexts_;
+    // The same for the "Design" window and its inputs.
+    QPointer<QWidget> design_;
+    std::optional<thermal::DesignTexts> designTexts_;
     QComboBox* modelMenu_;
     QLabel* streamsSummary_;
     thermal::Model model_ = thermal::Model::Classic;
