@@ -865,8 +865,8 @@ const std::array<ExchangerQuantity, 31> exchangerQuantities{{
     {"UA", "UA = 1/R", "W/K", "Overall conductance of the exchanger's length.",
      number<&ExchangerResult::UA>, noWord, false, false, "UA = Uo·A_o"},
     {"A_o", "A_o", "m²",
-     "Outer area of the inner tube at the typed L_o, as the calculation takes it: UA = Uo·A_o "
-     "with the typed Uo.",
+     "Outer area of the inner tube as the calculation takes it, at the typed L_o (the refined "
+     "models: at the heated length, min(L_i, L_o)): UA = Uo·A_o with the typed Uo.",
      number<&ExchangerResult::A_o>, noWord, false, true},
     {"Ui", "Ui", uUnit,
      "Ui at the exchange's bulk means; beside it, the main window's Ui at the typed T_bi and "
