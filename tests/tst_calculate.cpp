@@ -2,6 +2,7 @@
 // several, with what it prints and its exit codes, run as the program itself with no display;
 // --help and --version; and a FILE given to the window.
 #include "cases/case.h"
+#include "tests/designcase.h"
 #include "form/presenter.h"
 #include "thermal/design.h"
 #include "thermal/exchanger.h"
@@ -98,19 +99,8 @@ cases::Case refinedCase()
     return c;
 }
 
-// The refined case sized as a design: water in the tube at 0.5 kg/s heating engine oil at 0.8 kg/s
-// from 100 °C down to 60 °C, in sections of 6 m, with at most 50 kPa in the annulus.
-cases::Case designCase()
-{
-    cases::Case c = refinedCase();
-    c.exchanger = thermal::ExchangerTexts{"Counterflow", "20", "100", "Length for an annulus outlet", "60"};
-    thermal::DesignTexts design;
-    design.m_i = "0.5";
-    design.m_o = "0.8";
-    design.dp_max_o = "50";
-    c.design = design;
-    return c;
-}
+// The refined case sized as a design (tests/designcase.h).
+cases::Case designCase() { return fixture::withDesign(refinedCase()); }
 
 // What --design must print for `c`: the design searched here, its table.
 thermal::DesignResult designed(const cases::Case& c)
