@@ -264,6 +264,7 @@ private slots:
     void dropOpens();
     void shortcuts();
     void exchangerWindow();
+    void designTexts();
 
 private:
     QTemporaryDir dir_;
@@ -1009,6 +1010,46 @@ void TestCaseWindow::exchangerWindow()
     QTRY_VERIFY(!s.root.exchangerWindow());
     QVERIFY(s.cases()->saveTo(path));
     QCOMPARE(cases::readFile(path).value->exchanger->T_i_in, std::string("90"));
+}
+
+void TestCaseWindow::designTexts()
+{
+    // The design's inputs are part of the case: saved as the window holds them, a change of them
+    // marks the title, and opening a case gives the window the case's design, or none.
+    const QString path = dir_.filePath(QStringLiteral("design.dpu"));
+    thermal::DesignTexts design;
+    design.m_i = " 0.5";
+    design.m_o = "8e-1";
+    design.dp_max_o = "5_0";
+    design.outer_dn_max = "日本";
+    Session s;
+    s.enter(2, "Water");
+    s.type(fixture::waterInputs);
+    s.root.setExchangerTexts(thermal::ExchangerTexts{"Counterflow", "20", "100", "Length for an annulus outlet", "60"});
+    s.root.setDesignTexts(design);
+    QVERIFY(s.cases()->saveTo(path));
+    const cases::Reading saved = cases::readFile(path);
+    QVERIFY2(saved.value && saved.value->design, qPrintable(saved.message));
+    QVERIFY(*saved.value->design == design);
+    QVERIFY(!s.root.isWindowModified());
+    thermal::DesignTexts changed = design;
+    changed.section_length = "4.5";
+    s.root.setDesignTexts(changed);
+    QVERIFY(s.root.isWindowModified());
+    s.root.setDesignTexts(design);
+    QVERIFY(!s.root.isWindowModified());
+    s.root.setDesignTexts(std::nullopt);
+    QVERIFY(s.root.isWindowModified());
+
+    Session again;
+    again.root.setDesignTexts(changed);
+    QVERIFY(again.cases()->open(path));
+    QVERIFY(again.root.designTexts() && *again.root.designTexts() == design);
+    QVERIFY(!again.root.isWindowModified());
+    const QString without = dir_.filePath(QStringLiteral("without design.dpu"));
+    QCOMPARE(cases::writeFile(without, waterCase(2)), QString());
+    QVERIFY(again.cases()->open(without));
+    QVERIFY(!again.root.designTexts());
 }
 
 QTEST_MAIN(TestCaseWindow)
