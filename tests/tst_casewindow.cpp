@@ -486,6 +486,14 @@ void TestCaseWindow::refusedLeavesTheWindow_data()
     QTest::newRow("not UTF-8") << QByteArray(good).replace("\"0.5\"", "\"0\xe9" "5\"") << "not UTF-8";
     QTest::newRow("over 1 MiB") << QByteArray(good).append(QByteArray(1 << 20, ' ')) << "larger than 1 MiB";
     QTest::newRow("another format") << QByteArray(good).replace("double-pipe-u case", "double-pipe-u report") << "not a Double Pipe U case";
+    cases::Case designed = waterCase(2);
+    designed.design = thermal::DesignTexts{};
+    designed.design->m_i = "0.5";
+    const QByteArray design = cases::write(designed);
+    QTest::newRow("unknown design input") << QByteArray(design).replace("\"m_o\"", "\"m_dot_o\"")
+                                          << "the design has no input \"m_dot_o\"";
+    QTest::newRow("design input not a text") << QByteArray(design).replace("\"m_i\": \"0.5\"", "\"m_i\": 0.5")
+                                             << "design input \"m_i\" must be a text, not a number";
 }
 
 void TestCaseWindow::refusedLeavesTheWindow()
@@ -501,6 +509,9 @@ void TestCaseWindow::refusedLeavesTheWindow()
     s.root.show();
     QVERIFY(s.cases()->open(shownPath));
     s.root.setExchangerTexts(thermal::ExchangerTexts{"Counterflow", "80", "15", "Length for an inner outlet", "60"});
+    thermal::DesignTexts design;
+    design.m_o = "0.8";
+    s.root.setDesignTexts(design);
     s.type({{"v_i", "1.5"}}); // a change not saved
     const Session::State before = s.state();
     const QStringList recent = s.cases()->recentFiles();
@@ -516,6 +527,7 @@ void TestCaseWindow::refusedLeavesTheWindow()
     QCOMPARE(s.cases()->filePath(), shownPath);
     QCOMPARE(s.cases()->recentFiles(), recent);
     QCOMPARE(s.root.exchangerTexts()->target, std::string("60"));
+    QVERIFY(s.root.designTexts() == design);
     // A file that is not there at all, likewise.
     Answerer ok;
     QVERIFY(!s.cases()->open(dir_.filePath(QStringLiteral("nowhere.dpu"))));
