@@ -93,7 +93,8 @@ sheet::Part explorePart(const explore::ExploreWindow& window, int configuration)
 
 // What the exchanger is asked, and its target where it is sized.
 std::vector<sheet::Entry> questionEntries(const thermal::ExchangerTexts& texts) {
-    std::vector<sheet::Entry> entries{{QStringLiteral("Asked for"), QString::fromStdString(texts.mode)}};
+    std::vector<sheet::Entry> entries{
+        {QStringLiteral("Asked for"), QString::fromStdString(texts.mode)}};
     const std::optional<thermal::Asked> asked = thermal::askedOf(texts.mode);
     if (asked && thermal::isSizing(*asked))
         entries.push_back(
@@ -176,20 +177,26 @@ QString designUnit(thermal::DesignInput d) {
     using thermal::DesignInput;
     switch (d) {
     case DesignInput::m_i:
-    case DesignInput::m_o: return QStringLiteral("kg/s");
-    case DesignInput::SectionLength: return QStringLiteral("m");
+    case DesignInput::m_o:
+        return QStringLiteral("kg/s");
+    case DesignInput::SectionLength:
+        return QStringLiteral("m");
     case DesignInput::dPMax_i:
-    case DesignInput::dPMax_o: return QStringLiteral("kPa");
+    case DesignInput::dPMax_o:
+        return QStringLiteral("kPa");
     case DesignInput::R_fi:
-    case DesignInput::R_fo: return QStringLiteral("m²K/W");
-    default: return {};
+    case DesignInput::R_fo:
+        return QStringLiteral("m²K/W");
+    default:
+        return {};
     }
 }
 
 // A row of the pipe table as the design's tables name it, DN × t: "20 × 2.87".
 QString pipeName(int row) {
     const thermal::PipeRow& pipe = thermal::pipeRows()[std::size_t(row)];
-    return QStringLiteral("%1 × %2").arg(pipe.dn).arg(QString::fromStdString(thermal::formatHundredths(pipe.tHundredths)));
+    return QStringLiteral("%1 × %2").arg(pipe.dn).arg(
+        QString::fromStdString(thermal::formatHundredths(pipe.tHundredths)));
 }
 
 // A value of a pairing to be read: six digits, "—" where it has none.
@@ -199,7 +206,8 @@ QString six(const thermal::Maybe& x) {
 
 } // namespace
 
-sheet::Part designPart(const thermal::InputTexts& inputs, const std::optional<thermal::ExchangerTexts>& exchanger,
+sheet::Part designPart(const thermal::InputTexts& inputs,
+                       const std::optional<thermal::ExchangerTexts>& exchanger,
                        const thermal::DesignTexts& design) {
     sheet::Part part;
     part.heading = QStringLiteral("Design");
@@ -230,40 +238,57 @@ sheet::Part designPart(const thermal::InputTexts& inputs, const std::optional<th
     }
     const int total = int(r.pairings.size());
     const int listed = std::min(total, r.front + sheetDesignRows);
-    part.note = QStringLiteral("%1 pairings of the pipe table sized: %2 on the front of steel against pumping power, "
-                               "%3 feasible in all, %4 out. Listed here: the front, then the next %5; "
-                               "“Copy table” in the Design window copies them all.")
-                    .arg(total)
-                    .arg(r.front)
-                    .arg(r.feasible)
-                    .arg(total - r.feasible)
-                    .arg(listed - r.front);
-    if (listed == 0)
-        return part;
+    part.note =
+        QStringLiteral(
+            "%1 pairings of the pipe table sized: %2 on the front of steel against pumping power, "
+            "%3 feasible in all, %4 out. Listed here: the front, then the next %5; "
+            "“Copy table” in the Design window copies them all.")
+            .arg(total)
+            .arg(r.front)
+            .arg(r.feasible)
+            .arg(total - r.feasible)
+            .arg(listed - r.front);
+    if (listed == 0) return part;
     // Two tables of the same pairings, numbered as the result lists them: all the columns of
     // one would not fit across a portrait page.
     sheet::Table sizing;
     sizing.title = QStringLiteral("Sizing");
-    sizing.header = {QStringLiteral("#"),          QStringLiteral("inner pipe (DN × t)"), QStringLiteral("outer pipe (DN × t)"),
-                     QStringLiteral("v_i (m/s)"),  QStringLiteral("v_o (m/s)"),    QStringLiteral("Ui (W/(m²·K))"),
-                     QStringLiteral("Uo (W/(m²·K))"), QStringLiteral("L needed (m)"), QStringLiteral("sections"),
+    sizing.header = {QStringLiteral("#"),
+                     QStringLiteral("inner pipe (DN × t)"),
+                     QStringLiteral("outer pipe (DN × t)"),
+                     QStringLiteral("v_i (m/s)"),
+                     QStringLiteral("v_o (m/s)"),
+                     QStringLiteral("Ui (W/(m²·K))"),
+                     QStringLiteral("Uo (W/(m²·K))"),
+                     QStringLiteral("L needed (m)"),
+                     QStringLiteral("sections"),
                      QStringLiteral("over-design (%)")};
     sheet::Table cost;
     cost.title = QStringLiteral("Pressure drops, pumping power and steel");
-    cost.header = {QStringLiteral("#"),         QStringLiteral("inner pipe (DN × t)"), QStringLiteral("outer pipe (DN × t)"),
-                   QStringLiteral("ΔP_i (Pa)"), QStringLiteral("ΔP_o (Pa)"),  QStringLiteral("pumping power (W)"),
-                   QStringLiteral("steel (kg)"), QStringLiteral("front"),     QStringLiteral("out because")};
+    cost.header = {QStringLiteral("#"),
+                   QStringLiteral("inner pipe (DN × t)"),
+                   QStringLiteral("outer pipe (DN × t)"),
+                   QStringLiteral("ΔP_i (Pa)"),
+                   QStringLiteral("ΔP_o (Pa)"),
+                   QStringLiteral("pumping power (W)"),
+                   QStringLiteral("steel (kg)"),
+                   QStringLiteral("front"),
+                   QStringLiteral("out because")};
     for (int k = 0; k < listed; ++k) {
         const thermal::DesignPairing& p = r.pairings[std::size_t(k)];
         const QStringList pairing{QString::number(k + 1), pipeName(p.inner), pipeName(p.outer)};
-        const thermal::Maybe percent = p.overDesign ? thermal::Maybe(*p.overDesign * 100) : thermal::Maybe();
-        sizing.rows.push_back(pairing + QStringList{six(p.v_i), six(p.v_o), six(p.Ui), six(p.Uo), six(p.L),
-                                                    p.sections ? QString::fromStdString(thermal::roundTripText(*p.sections))
-                                                               : QStringLiteral("—"),
-                                                    six(percent)});
-        cost.rows.push_back(pairing + QStringList{six(p.dP_i), six(p.dP_o), six(p.power), six(p.steel),
-                                                  p.front ? QStringLiteral("yes") : QString(),
-                                                  QString::fromStdString(thermal::visibleText(p.why))});
+        const thermal::Maybe percent =
+            p.overDesign ? thermal::Maybe(*p.overDesign * 100) : thermal::Maybe();
+        sizing.rows.push_back(
+            pairing + QStringList{six(p.v_i), six(p.v_o), six(p.Ui), six(p.Uo), six(p.L),
+                                  p.sections
+                                      ? QString::fromStdString(thermal::roundTripText(*p.sections))
+                                      : QStringLiteral("—"),
+                                  six(percent)});
+        cost.rows.push_back(pairing +
+                            QStringList{six(p.dP_i), six(p.dP_o), six(p.power), six(p.steel),
+                                        p.front ? QStringLiteral("yes") : QString(),
+                                        QString::fromStdString(thermal::visibleText(p.why))});
     }
     sizing.points = cost.points = 8;
     part.tables = {sizing, cost};
