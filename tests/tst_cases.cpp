@@ -704,6 +704,8 @@ void TestCases::designRoundTrip()
         // A design is kept in version 2 alone: a Classic case with the starting streams gains no
         // model or streams for it.
         QVERIFY2(bytes.contains("\n    \"version\": 2,\n"), bytes.constData());
+        QVERIFY(cases::needsVersion2(c));
+        QCOMPARE(cases::needsStreams(c), streams);
         const QJsonObject root = QJsonDocument::fromJson(bytes).object();
         QCOMPARE(root.contains("model"), streams);
         QCOMPARE(root.contains("streams"), streams);
@@ -715,6 +717,7 @@ void TestCases::designRoundTrip()
         QCOMPARE(cases::write(*back.value), bytes);
         // Without its design, the case is written as it was before it had one.
         c.design.reset();
+        QCOMPARE(cases::needsVersion2(c), streams);
         QCOMPARE(cases::write(c), without);
         QVERIFY2(without.contains(streams ? "\n    \"version\": 2,\n" : "\n    \"version\": 1,\n"),
                  without.constData());
