@@ -218,8 +218,8 @@ void describe(QCommandLineParser& parser)
         designOption,
         QStringLiteral("Searches the design of FILE without a window and prints its table as the Design "
                        "window's \"Copy table\" copies it: every pairing of the pipe table once, tab-separated, "
-                       "the front first. The case's design inputs, or the Design window's starting ones, and its "
-                       "exchanger's question as the target. Exit code 0, 1 when the design cannot be "
+                       "the front first. It takes the case's design inputs (or the Design window's starting ones) "
+                       "and sizes for its exchanger's question. Exit code 0, 1 when the design cannot be "
                        "calculated, 2 when FILE cannot be read.")));
     parser.addOption(QCommandLineOption(
         jsonOption,
