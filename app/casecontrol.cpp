@@ -108,6 +108,7 @@ CaseControl::CaseControl(MainWindow* window)
 
     connect(window_, &MainWindow::inputsChanged, this, &CaseControl::refresh);
     connect(window_, &MainWindow::exchangerTextsChanged, this, &CaseControl::refresh);
+    connect(window_, &MainWindow::designTextsChanged, this, &CaseControl::refresh);
     // Before the first form the configuration menu is part of the case.
     connect(window_->configurationMenu(), &QComboBox::currentIndexChanged, this, &CaseControl::refresh);
 
@@ -127,6 +128,7 @@ cases::Case CaseControl::shown() const
         c.inputs = window_->firstStage().inputs();
     }
     c.exchanger = window_->exchangerTexts();
+    c.design = window_->designTexts();
     return c;
 }
 
@@ -151,6 +153,8 @@ void CaseControl::show(const cases::Case& c)
         window_->removeForm();
     }
     window_->setExchangerTexts(c.exchanger);
+    // After the exchanger's inputs: the design's target is theirs.
+    window_->setDesignTexts(c.design);
 }
 
 bool CaseControl::open(const QString& path)

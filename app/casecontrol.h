@@ -23,13 +23,14 @@ public:
     explicit CaseControl(MainWindow* window);
 
     // What the window shows now, as a case: the fluid shown, the texts as they stand, the model
-    // and the streams, the form shown (else the configuration menu's) and the exchanger's inputs.
+    // and the streams, the form shown (else the configuration menu's), the exchanger's inputs and
+    // the design's.
     cases::Case shown() const;
 
     // Shows `c` as a user would enter it: the fluid, the first-stage texts and the configuration
     // menu, the model and the streams, then a new form as "Enter inputs" makes it, its texts, and
-    // a press of "Calculate Properties"; the exchanger's inputs last. A case without a form takes
-    // the form away.
+    // a press of "Calculate Properties"; the exchanger's inputs, then the design's, last. A case
+    // without a form takes the form away.
     void show(const cases::Case& c);
 
     // Reads `path` and shows it once it is read whole; otherwise says why and changes nothing.

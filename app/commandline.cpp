@@ -2,6 +2,7 @@
 
 #include "cases/case.h"
 #include "form/presenter.h"
+#include "thermal/design.h"
 #include "thermal/exchanger.h"
 #include "thermal/jsonresults.h"
 #include "thermal/number.h"
@@ -21,6 +22,7 @@ namespace {
 const QString calculateOption = QStringLiteral("calculate");
 const QString reportOption = QStringLiteral("report");
 const QString jsonOption = QStringLiteral("json");
+const QString designOption = QStringLiteral("design");
 
 // The exit codes of --calculate, worst last.
 constexpr int calculated = 0;
@@ -113,12 +115,13 @@ int calculateOneAsJson(const QString& file, bool several, std::FILE* out, std::F
 }
 
 // Whether everything printed on `out` has reached it; otherwise says so on `err`. A full disk or
-// a closed pipe shows only once the buffer is flushed.
-bool delivered(std::FILE* out, std::FILE* err)
+// a closed pipe shows only once the buffer is flushed, or where a write was larger than the buffer
+// (`writeError`, the errno of that write).
+bool delivered(std::FILE* out, std::FILE* err, int writeError = 0)
 {
     errno = 0;
     const bool flushed = std::fflush(out) == 0;
-    const int why = errno;
+    const int why = writeError ? writeError : errno;
     if (flushed && !std::ferror(out))
         return true;
     say(err, QStringLiteral("cannot write the standard output: %1")
@@ -152,6 +155,20 @@ QString reportUsage(const Command& command, bool calculateToo)
         return QStringLiteral("--report OUT needs a FILE, the case whose sheet it writes.");
     if (command.files.size() > 1)
         return QStringLiteral("--report writes the sheet of one FILE, not of %1.").arg(command.files.size());
+    return {};
+}
+
+// The usage message of --design as `command` reads it, with --calculate or --report given too or
+// not; empty where it makes sense.
+QString designUsage(const Command& command, bool calculateToo, bool reportToo)
+{
+    if (calculateToo || reportToo)
+        return QStringLiteral("--design and --%1 are two commands: give one of them.")
+            .arg(calculateToo ? calculateOption : reportOption);
+    if (command.files.isEmpty())
+        return QStringLiteral("--design needs a FILE, the case whose design it prints.");
+    if (command.files.size() > 1)
+        return QStringLiteral("--design prints the design of one FILE, not of %1.").arg(command.files.size());
     return {};
 }
 
@@ -198,6 +215,13 @@ void describe(QCommandLineParser& parser)
                        "when FILE cannot be read or OUT cannot be written."),
         QStringLiteral("OUT")));
     parser.addOption(QCommandLineOption(
+        designOption,
+        QStringLiteral("Searches the design of FILE without a window and prints its table as the Design "
+                       "window's \"Copy table\" copies it: every pairing of the pipe table once, tab-separated, "
+                       "the front first. It takes the case's design inputs (or the Design window's starting ones) "
+                       "and sizes for its exchanger's question. Exit code 0, 1 when the design cannot be "
+                       "calculated, 2 when FILE cannot be read.")));
+    parser.addOption(QCommandLineOption(
         jsonOption,
         QStringLiteral("With --calculate: prints each FILE's results as one line of JSON (JSON Lines), every "
                        "number in its shortest round-trip form, null where a quantity has no value, and "
@@ -239,6 +263,13 @@ Command interpret(const QStringList& arguments)
     } else if (parser.isSet(jsonOption) && !parser.isSet(calculateOption)) {
         command.action = Command::Action::Usage;
         command.text = QStringLiteral("--json goes with --calculate: --calculate --json FILE...");
+    } else if (parser.isSet(designOption)) {
+        command.action = Command::Action::Design;
+        if (const QString wrong = designUsage(command, parser.isSet(calculateOption), parser.isSet(reportOption));
+            !wrong.isEmpty()) {
+            command.action = Command::Action::Usage;
+            command.text = wrong;
+        }
     } else if (parser.isSet(reportOption)) {
         command.action = Command::Action::Report;
         command.output = parser.value(reportOption);
@@ -265,6 +296,8 @@ int runWithoutWindow(const Command& command, std::FILE* out, std::FILE* err)
     switch (command.action) {
     case Command::Action::Calculate:
         return calculate(command.files, out, err, command.json);
+    case Command::Action::Design:
+        return design(command.files.first(), out, err);
     case Command::Action::Help:
     case Command::Action::Version:
         print(out, command.text);
@@ -297,6 +330,35 @@ int calculate(const QStringList& files, std::FILE* out, std::FILE* err, bool jso
             return cannotRead;
     }
     return worst;
+}
+
+int design(const QString& file, std::FILE* out, std::FILE* err)
+{
+    const cases::Reading reading = cases::readFile(file);
+    if (!reading.value) {
+        say(err, QStringLiteral("%1: %2").arg(file, reading.message));
+        return cannotRead;
+    }
+    const cases::Case& c = *reading.value;
+    if (!c.exchanger) {
+        say(err, QStringLiteral("cannot calculate the design: the case has no exchanger inputs, whose length for "
+                                "an outlet or for a duty is the design's target"));
+        return cannotCalculate;
+    }
+    thermal::DesignResult result;
+    try {
+        const thermal::Design d = thermal::readDesign(c.inputs, *c.exchanger,
+                                                      c.design ? *c.design : thermal::startingDesign(c.inputs));
+        result = thermal::searchDesign(d);
+    } catch (const thermal::Failure& failure) {
+        say(err, QStringLiteral("cannot calculate the design: %1").arg(QString::fromUtf8(failure.what())));
+        return cannotCalculate;
+    }
+    // A table of every pairing is larger than the stream's buffer: it may fail as it is written.
+    errno = 0;
+    print(out, QString::fromStdString(thermal::designTable(result)));
+    const int why = std::ferror(out) ? errno : 0;
+    return delivered(out, err, why) ? calculated : cannotRead;
 }
 
 QString visible(const QString& text)

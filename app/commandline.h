@@ -21,6 +21,7 @@ struct Command {
     enum class Action {
         Window,    // the main window, with files[0] open when there is one
         Calculate, // --calculate [--json] FILE...: each case calculated in turn, printed
+        Design,    // --design FILE: the table of the case's design search, printed
         Report,    // --report OUT FILE: the calculation sheet of a case written to OUT as PDF
         Help,      // --help: `text` is the help
         Version,   // --version: `text` is the name and version
@@ -34,8 +35,8 @@ struct Command {
 };
 
 // The options that never open the main window.
-inline constexpr const char* windowlessOptions[] = {"--calculate", "--json", "--help", "--help-all", "-h", "-?",
-                                                    "--version", "-v"};
+inline constexpr const char* windowlessOptions[] = {"--calculate", "--design", "--json", "--help", "--help-all",
+                                                    "-h", "-?", "--version", "-v"};
 
 // Whether `argv` asks for something done without the main window (looked for before "--").
 bool needsNoWindow(int argc, char** argv);
@@ -49,8 +50,8 @@ void describe(QCommandLineParser& parser);
 
 // What `arguments` (the program's name first) ask for. Every argument after the first "--" is a
 // FILE; an OUT that is empty or starts with "-" (a forgotten OUT takes the next option's name) is
-// a usage message, as are --report with --calculate, --report without exactly one FILE and --json
-// without --calculate.
+// a usage message, as are --report with --calculate, --report without exactly one FILE, --design
+// with --calculate or --report, --design without exactly one FILE and --json without --calculate.
 Command interpret(const QStringList& arguments);
 
 // Carries out a command other than Action::Window, writing to `out` and `err`; the exit code, 2
@@ -67,6 +68,14 @@ int runWithoutWindow(const Command& command, std::FILE* out = stdout, std::FILE*
 // too ({"file": …, "failure": …}), with no heading lines; the exit codes and the messages on `err`
 // are the same.
 int calculate(const QStringList& files, std::FILE* out, std::FILE* err, bool json = false);
+
+// --design: the design search of the case in `file` (thermal/design.h), its table printed as the
+// Design window's "Copy table" copies it: a header line, then every pairing of the pipe table
+// once, the front first, then the other feasible pairings, then those that are out. The design's
+// inputs are the case's, or thermal::startingDesign's where it has none; its target is the
+// case's exchanger. Exit codes as calculate's: 0 when the design was calculated, 1 when it cannot
+// be (its failure goes to `err`), 2 when the file cannot be read or `out` cannot be written.
+int design(const QString& file, std::FILE* out, std::FILE* err);
 
 // `text` as thermal::visibleText shows it: a file's name or a text read from a case cannot write
 // raw control characters to a terminal or a log.

@@ -15,7 +15,7 @@ int run(int argc, char** argv, StartupWatch* watch)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Double Pipe U"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
-    // --calculate, --help and --version run without a display and load no fonts.
+    // --calculate, --design, --help and --version run without a display and load no fonts.
     if (needsNoWindow(argc, argv)) {
         QCoreApplication core(argc, argv);
         return runWithoutWindow(interpret(QCoreApplication::arguments()));

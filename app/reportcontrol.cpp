@@ -10,7 +10,10 @@
 #include "exchanger/profilechart.h"
 #include "explore/explorewindow.h"
 #include "form/details.h"
+#include "thermal/number.h"
+#include "thermal/pipes.h"
 #include "thermal/streams.h"
+#include "thermal/sweep.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,6 +91,19 @@ sheet::Part explorePart(const explore::ExploreWindow& window, int configuration)
     return part;
 }
 
+// What the exchanger is asked, and its target where it is sized.
+std::vector<sheet::Entry> questionEntries(const thermal::ExchangerTexts& texts) {
+    std::vector<sheet::Entry> entries{
+        {QStringLiteral("Asked for"), QString::fromStdString(texts.mode)}};
+    const std::optional<thermal::Asked> asked = thermal::askedOf(texts.mode);
+    if (asked && thermal::isSizing(*asked))
+        entries.push_back(
+            {QStringLiteral("Target (%1)")
+                 .arg(*asked == thermal::Asked::Duty ? QStringLiteral("W") : QStringLiteral("°C")),
+             QString::fromStdString(texts.target)});
+    return entries;
+}
+
 // An exchange as the sheet prints it: as its window shows it, or as the calculation gives it for
 // a case opened without a window.
 struct ExchangeShown {
@@ -119,16 +135,11 @@ sheet::Part exchangerPart(const ExchangeShown& shown) {
     part.heading = QStringLiteral("Exchanger");
     const thermal::ExchangerTexts& texts = shown.texts;
     const auto utf = [](const std::string& text) { return QString::fromStdString(text); };
-    const std::optional<thermal::Asked> asked = thermal::askedOf(texts.mode);
     part.inputs = {{QStringLiteral("Arrangement"), utf(texts.arrangement)},
                    {QStringLiteral("T_i,in (°C)"), utf(texts.T_i_in)},
-                   {QStringLiteral("T_o,in (°C)"), utf(texts.T_o_in)},
-                   {QStringLiteral("Asked for"), utf(texts.mode)}};
-    if (asked && thermal::isSizing(*asked))
-        part.inputs.push_back(
-            {QStringLiteral("Target (%1)")
-                 .arg(*asked == thermal::Asked::Duty ? QStringLiteral("W") : QStringLiteral("°C")),
-             utf(texts.target)});
+                   {QStringLiteral("T_o,in (°C)"), utf(texts.T_o_in)}};
+    const std::vector<sheet::Entry> question = questionEntries(texts);
+    part.inputs.insert(part.inputs.end(), question.begin(), question.end());
     // Uo as typed, where it is not calculated.
     if (!texts.typed_Uo.empty())
         part.inputs.push_back({QStringLiteral("Typed Uo (W/(m²·K))"), utf(texts.typed_Uo)});
@@ -161,7 +172,128 @@ sheet::Part exchangerPart(const ExchangeShown& shown) {
     return part;
 }
 
+// The unit a design input is typed in, as its caption on the page gives it; none for a DN.
+QString designUnit(thermal::DesignInput d) {
+    using thermal::DesignInput;
+    switch (d) {
+    case DesignInput::m_i:
+    case DesignInput::m_o:
+        return QStringLiteral("kg/s");
+    case DesignInput::SectionLength:
+        return QStringLiteral("m");
+    case DesignInput::dPMax_i:
+    case DesignInput::dPMax_o:
+        return QStringLiteral("kPa");
+    case DesignInput::R_fi:
+    case DesignInput::R_fo:
+        return QStringLiteral("m²K/W");
+    default:
+        return {};
+    }
+}
+
+// A row of the pipe table as the design's tables name it, DN × t: "20 × 2.87".
+QString pipeName(int row) {
+    const thermal::PipeRow& pipe = thermal::pipeRows()[std::size_t(row)];
+    return QStringLiteral("%1 × %2").arg(pipe.dn).arg(
+        QString::fromStdString(thermal::formatHundredths(pipe.tHundredths)));
+}
+
+// A value of a pairing to be read: six digits, "—" where it has none.
+QString six(const thermal::Maybe& x) {
+    return x ? QString::fromStdString(thermal::sixDigits(*x)) : QStringLiteral("—");
+}
+
 } // namespace
+
+sheet::Part designPart(const thermal::InputTexts& inputs,
+                       const std::optional<thermal::ExchangerTexts>& exchanger,
+                       const thermal::DesignTexts& design) {
+    sheet::Part part;
+    part.heading = QStringLiteral("Design");
+    for (int i = 0; i < thermal::designInputCount; ++i) {
+        const auto input = thermal::DesignInput(i);
+        QString caption = QString::fromUtf8(thermal::designInputName(input));
+        if (const QString unit = designUnit(input); !unit.isEmpty())
+            caption += QStringLiteral(" (%1)").arg(unit);
+        part.inputs.push_back({caption, QString::fromStdString(design[input])});
+    }
+    // As the exchanger window starts where it has no inputs yet: a rating, which no design sizes.
+    thermal::ExchangerTexts target;
+    if (exchanger) {
+        target = *exchanger;
+    } else {
+        target.T_i_in = inputs[Field::T_bi];
+        target.T_o_in = inputs[Field::T_bo];
+    }
+    // The design sizes for the exchanger's question.
+    const std::vector<sheet::Entry> question = questionEntries(target);
+    part.inputs.insert(part.inputs.end(), question.begin(), question.end());
+    thermal::DesignResult r;
+    try {
+        r = thermal::searchDesign(thermal::readDesign(inputs, target, design));
+    } catch (const thermal::Failure& failure) {
+        part.message = QString::fromUtf8(failure.what());
+        return part;
+    }
+    const int total = int(r.pairings.size());
+    const int listed = std::min(total, r.front + sheetDesignRows);
+    part.note =
+        QStringLiteral(
+            "%1 pairings of the pipe table sized: %2 on the front of steel against pumping power, "
+            "%3 feasible in all, %4 out. Listed here: the front, then the next %5; "
+            "“Copy table” in the Design window copies them all.")
+            .arg(total)
+            .arg(r.front)
+            .arg(r.feasible)
+            .arg(total - r.feasible)
+            .arg(listed - r.front);
+    if (listed == 0) return part;
+    // Two tables of the same pairings, numbered as the result lists them: all the columns of
+    // one would not fit across a portrait page.
+    sheet::Table sizing;
+    sizing.title = QStringLiteral("Sizing");
+    sizing.header = {QStringLiteral("#"),
+                     QStringLiteral("inner pipe (DN × t)"),
+                     QStringLiteral("outer pipe (DN × t)"),
+                     QStringLiteral("v_i (m/s)"),
+                     QStringLiteral("v_o (m/s)"),
+                     QStringLiteral("Ui (W/(m²·K))"),
+                     QStringLiteral("Uo (W/(m²·K))"),
+                     QStringLiteral("L needed (m)"),
+                     QStringLiteral("sections"),
+                     QStringLiteral("over-design (%)")};
+    sheet::Table cost;
+    cost.title = QStringLiteral("Pressure drops, pumping power and steel");
+    cost.header = {QStringLiteral("#"),
+                   QStringLiteral("inner pipe (DN × t)"),
+                   QStringLiteral("outer pipe (DN × t)"),
+                   QStringLiteral("ΔP_i (Pa)"),
+                   QStringLiteral("ΔP_o (Pa)"),
+                   QStringLiteral("pumping power (W)"),
+                   QStringLiteral("steel (kg)"),
+                   QStringLiteral("front"),
+                   QStringLiteral("out because")};
+    for (int k = 0; k < listed; ++k) {
+        const thermal::DesignPairing& p = r.pairings[std::size_t(k)];
+        const QStringList pairing{QString::number(k + 1), pipeName(p.inner), pipeName(p.outer)};
+        const thermal::Maybe percent =
+            p.overDesign ? thermal::Maybe(*p.overDesign * 100) : thermal::Maybe();
+        sizing.rows.push_back(
+            pairing + QStringList{six(p.v_i), six(p.v_o), six(p.Ui), six(p.Uo), six(p.L),
+                                  p.sections
+                                      ? QString::fromStdString(thermal::roundTripText(*p.sections))
+                                      : QStringLiteral("—"),
+                                  six(percent)});
+        cost.rows.push_back(pairing +
+                            QStringList{six(p.dP_i), six(p.dP_o), six(p.power), six(p.steel),
+                                        p.front ? QStringLiteral("yes") : QString(),
+                                        QString::fromStdString(thermal::visibleText(p.why))});
+    }
+    sizing.points = cost.points = 8;
+    part.tables = {sizing, cost};
+    return part;
+}
 
 sheet::Sheet sheetOf(const thermal::InputTexts& inputs,
                      const std::optional<form::Presentation>& shown, bool hasForm) {
@@ -233,6 +365,11 @@ sheet::Sheet windowSheet(const MainWindow& window, const QString& caseName) {
     if (const auto* explore = qobject_cast<const explore::ExploreWindow*>(window.exploreWindow());
         explore && explore->isVisible())
         s.parts.push_back(explorePart(*explore, form ? form->configuration() : 1));
+    // The design of what the main window holds now, as the Design window follows it.
+    if (const QWidget* design = window.designWindow(); design && design->isVisible())
+        if (const std::optional<thermal::DesignTexts> texts = window.designTexts())
+            s.parts.push_back(designPart(window.inputs().value_or(window.firstStage().inputs()),
+                                         window.exchangerTexts(), *texts));
     return s;
 }
 
@@ -277,6 +414,11 @@ int report(const QString& output, const QString& file, std::FILE* err) {
         }
         s.parts.push_back(exchangerPart(part));
     }
+    QString designFailure;
+    if (c.design) {
+        s.parts.push_back(designPart(c.inputs, c.exchanger, *c.design));
+        designFailure = s.parts.back().message;
+    }
     if (const std::optional<QString> why = sheet::savePdf(s, output, {file}))
         return cannotWrite(*why);
     if (!shown) {
@@ -289,6 +431,10 @@ int report(const QString& output, const QString& file, std::FILE* err) {
     }
     if (c.exchanger && !exchange) {
         say(err, QStringLiteral("cannot calculate the exchanger: ") + exchangeFailure);
+        return 1;
+    }
+    if (!designFailure.isEmpty()) {
+        say(err, QStringLiteral("cannot calculate the design: ") + designFailure);
         return 1;
     }
     return 0;

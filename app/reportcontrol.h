@@ -3,6 +3,8 @@
 // Ctrl+P, and the sheet of what the window shows.
 
 #include "sheet/sheet.h"
+#include "thermal/design.h"
+#include "thermal/exchangertexts.h"
 #include "thermal/overall.h"
 
 #include <QObject>
@@ -23,14 +25,26 @@ class MainWindow;
 sheet::Sheet sheetOf(const thermal::InputTexts& inputs,
                      const std::optional<form::Presentation>& shown, bool hasForm);
 
+// The design's page: its inputs as typed, the exchanger's question it sizes for, and a table of
+// the search's pairings in its order (the front, then the sheetDesignRows pairings after it); or,
+// where the design cannot be calculated, its failure in red. The search runs here, whole: a few
+// hundred milliseconds at most. `exchanger` is the exchanger's inputs, or nothing where there are
+// none (the exchanger window's starting ones then: inlets at the bulk temperatures, a rating).
+sheet::Part designPart(const thermal::InputTexts& inputs, const std::optional<thermal::ExchangerTexts>& exchanger,
+                       const thermal::DesignTexts& design);
+// How many pairings the design's page lists after the front.
+inline constexpr int sheetDesignRows = 20;
+
 // The sheet of what `window` shows: the last press and its inputs, or the fields as they stand
-// when there is none, and a page for each of the exchanger and Explore U windows that is open.
+// when there is none, and a page for each of the exchanger, Explore U and Design windows that is
+// open.
 sheet::Sheet windowSheet(const MainWindow& window, const QString& caseName = {});
 
 // --report OUT FILE: writes the sheet of the case in FILE to OUT, as if it were opened and
-// calculated. Returns the exit code: 0; 1 when the case cannot be calculated (the sheet is
-// written and says so; the failure report goes to `err`); 2 when FILE cannot be read or OUT
-// cannot be written (the message goes to `err`). Needs a QApplication.
+// calculated, with the design's page where the case has a design. Returns the exit code: 0; 1
+// when the case, its exchange or its design cannot be calculated (the sheet is written and says
+// so; the failure report goes to `err`); 2 when FILE cannot be read or OUT cannot be written (the
+// message goes to `err`). Needs a QApplication.
 int report(const QString& output, const QString& file, std::FILE* err = stderr);
 
 class ReportControl : public QObject {

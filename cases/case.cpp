@@ -132,6 +132,7 @@ private:
     bool model(const QJsonObject& root, Case& c);
     bool streams(const QJsonObject& root, Case& c);
     bool stream(thermal::Stream s, const QJsonValue& value, Case& c);
+    bool design(const QJsonObject& root, Case& c);
 
     int version_ = 0;
 };
@@ -308,6 +309,30 @@ bool Reader::stream(thermal::Stream s, const QJsonValue& value, Case& c)
     return true;
 }
 
+bool Reader::design(const QJsonObject& root, Case& c)
+{
+    const QJsonValue value = root.value(QLatin1String("design"));
+    if (value.isUndefined())
+        return true; // no design
+    if (!value.isObject())
+        return refuse(QStringLiteral("\"design\" must be an object, not %1").arg(kind(value)));
+    const QJsonObject object = value.toObject();
+    thermal::DesignTexts texts;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        int index = -1;
+        for (int i = 0; i < thermal::designInputCount; ++i)
+            if (it.key() == QString::fromUtf8(thermal::designInputKey(thermal::DesignInput(i))))
+                index = i;
+        if (index < 0)
+            return refuse(QStringLiteral("the design has no input %1").arg(quoted(it.key())));
+        if (!text(object, it.key(), QStringLiteral("design input %1").arg(quoted(it.key())),
+                  texts[thermal::DesignInput(index)]))
+            return false;
+    }
+    c.design = texts;
+    return true;
+}
+
 std::optional<Case> Reader::run(const QJsonObject& root)
 {
     // The format and version first: a file of another kind, or of a newer version with keys of
@@ -315,7 +340,7 @@ std::optional<Case> Reader::run(const QJsonObject& root)
     if (!header(root))
         return std::nullopt;
     static const QStringList known{"format", "version", "fluid", "configuration", "fields", "exchanger"};
-    static const QStringList knownSince2{"model", "streams"};
+    static const QStringList knownSince2{"model", "streams", "design"};
     for (const QString& key : root.keys()) {
         if (knownSince2.contains(key) && version_ < 2)
             return refuse(QStringLiteral("a case of version %1 has no key %2: it came with version 2")
@@ -354,7 +379,7 @@ std::optional<Case> Reader::run(const QJsonObject& root)
     c.inputs.configuration = static_cast<int>(number);
     c.inputs.streams = thermal::startingStreams(c.inputs.fluid);
 
-    if (!fields(root, c) || !exchanger(root, c) || !model(root, c) || !streams(root, c))
+    if (!fields(root, c) || !exchanger(root, c) || !model(root, c) || !streams(root, c) || !design(root, c))
         return std::nullopt;
     return c;
 }
@@ -366,13 +391,15 @@ bool Case::operator==(const Case& other) const
     return inputs.configuration == other.inputs.configuration && inputs.fluid == other.inputs.fluid
            && inputs.text == other.inputs.text && inputs.model == other.inputs.model
            && inputs.streams == other.inputs.streams && formShown == other.formShown
-           && exchanger == other.exchanger;
+           && exchanger == other.exchanger && design == other.design;
 }
 
 bool needsStreams(const Case& c)
 {
     return c.inputs.model != thermal::Model::Classic || c.inputs.streams != thermal::startingStreams(c.inputs.fluid);
 }
+
+bool needsVersion2(const Case& c) { return needsStreams(c) || c.design; }
 
 bool formHas(int configuration, Field f)
 {
@@ -459,12 +486,20 @@ QByteArray write(const Case& c)
         }
         rest.insert(QStringLiteral("streams"), both);
     }
+    if (c.design) {
+        QJsonObject design;
+        for (int i = 0; i < thermal::designInputCount; ++i) {
+            const auto input = thermal::DesignInput(i);
+            design.insert(QString::fromUtf8(thermal::designInputKey(input)), QString::fromStdString((*c.design)[input]));
+        }
+        rest.insert(QStringLiteral("design"), design);
+    }
     // QJsonObject keeps its keys sorted; the format tag and version are written ahead of the
     // rest so that they open the file, where a file manager's magic match looks for the tag.
     const QByteArray body = QJsonDocument(rest).toJson(QJsonDocument::Indented);
     QByteArray bytes = QByteArrayLiteral("{\n    \"format\": \"") + formatTag
                        + QByteArrayLiteral("\",\n    \"version\": ")
-                       + QByteArray::number(streams ? formatVersion : classicVersion)
+                       + QByteArray::number(needsVersion2(c) ? formatVersion : classicVersion)
                        + QByteArrayLiteral(",\n");
     bytes += body.mid(body.indexOf('\n') + 1); // the rest without its opening brace
     return bytes;

@@ -21,11 +21,18 @@
 //                           "flow": "Mass flow", "mass_flow": "0.2"},
 //                 "annulus": {"fluid": "Fluid of your own", ..., "density": "870", ...}}
 // A key missing takes its starting value (thermal::startingStreams of the case's fluid; the model
-// Classic). A case whose model is Classic and whose streams are the starting ones is written as
-// version 1, byte for byte as before there were streams, so that older programs still open it.
+// Classic). Version 2 also keeps the Design window's inputs, keyed as thermal::designInputKey
+// names them, each text as typed; the design's target is the "exchanger" part:
+//     "design": {"m_i": "0.5", "m_o": "0.8", "section_length": "6", "dp_max_i": "", "dp_max_o": "50",
+//                "R_fi": "0", "R_fo": "0", "inner_dn_min": "15", "inner_dn_max": "50",
+//                "outer_dn_min": "", "outer_dn_max": ""}
+// A design input missing takes its starting value (thermal::DesignTexts'). A case whose model is
+// Classic, whose streams are the starting ones and which has no design is written as version 1,
+// byte for byte as before there were streams, so that older programs still open it.
 //
 // Reading and writing use QtCore only, so that the command line calculates without windows.
 
+#include "thermal/design.h"
 #include "thermal/exchangertexts.h"
 #include "thermal/field.h"
 #include "thermal/overall.h"
@@ -38,7 +45,7 @@
 namespace cases {
 
 // What the "format" key holds, and the newest version this program reads (which it writes for a
-// case with a model or streams of its own; every other case is written as version 1).
+// case with a model or streams of its own or a design; every other case is written as version 1).
 inline constexpr char formatTag[] = "double-pipe-u case";
 inline constexpr int formatVersion = 2;
 inline constexpr int classicVersion = 1;
@@ -56,6 +63,8 @@ struct Case {
     thermal::InputTexts inputs;
     bool formShown = false;
     std::optional<thermal::ExchangerTexts> exchanger;
+    // The Design window's inputs, where the case has them.
+    std::optional<thermal::DesignTexts> design;
 
     bool operator==(const Case& other) const;
 };
@@ -73,7 +82,7 @@ struct Reading {
 
 // Reads a case from the bytes of a file. Nothing partial is ever returned: any key that the
 // case's form does not have, another format or a newer version, a wrong type, an unknown fluid,
-// configuration, arrangement, question, model, stream, stream input or flow, more than
+// configuration, arrangement, question, model, stream, stream input, flow or design input, more than
 // maxFileSize bytes, no bytes at all, and bytes that are not UTF-8 or not JSON are each refused
 // with a message.
 Reading read(const QByteArray& bytes);
@@ -84,6 +93,8 @@ Reading readFile(const QString& path);
 // Whether `c` needs version 2: a model other than Classic, or streams other than the starting
 // ones of its fluid.
 bool needsStreams(const Case& c);
+// Whether `c` is written as version 2: it needs its streams, or it has a design.
+bool needsVersion2(const Case& c);
 
 // The bytes of the file of `c`: the format tag first (file managers recognise a case by it), then
 // the rest, indented.

@@ -553,7 +553,7 @@ void part(Flow& flow, const Part& p) {
         flow.gap(flow.mm(4));
     }
     for (const Table& t : p.tables) {
-        table(flow, t, {times(9.5), ink}, {times(9.5, true), ink});
+        table(flow, t, {times(t.points), ink}, {times(t.points, true), ink});
         flow.gap(flow.mm(4));
     }
 }

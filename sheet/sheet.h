@@ -32,6 +32,9 @@ struct Table {
     QString title;
     QStringList header;
     std::vector<QStringList> rows;
+    // The size of its text, points: a table of many columns is set smaller, so that each number
+    // keeps to one line.
+    double points = 9.5;
 };
 
 // A chart, drawn as vectors by `draw` into the box it is given on the page.

@@ -2,7 +2,9 @@
 // several, with what it prints and its exit codes, run as the program itself with no display;
 // --help and --version; and a FILE given to the window.
 #include "cases/case.h"
+#include "tests/designcase.h"
 #include "form/presenter.h"
+#include "thermal/design.h"
 #include "thermal/exchanger.h"
 #include "thermal/hydraulics.h"
 #include "thermal/refined.h"
@@ -12,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -94,6 +97,16 @@ cases::Case refinedCase()
     c.inputs.streams.inner.mass_flow = "0.2";
     c.inputs.streams.annulus.fluid = "Engine oil";
     return c;
+}
+
+// The refined case sized as a design (tests/designcase.h).
+cases::Case designCase() { return fixture::withDesign(refinedCase()); }
+
+// What --design must print for `c`: the design searched here, its table.
+thermal::DesignResult designed(const cases::Case& c)
+{
+    return thermal::searchDesign(
+        thermal::readDesign(c.inputs, *c.exchanger, c.design ? *c.design : thermal::startingDesign(c.inputs)));
 }
 
 // Whether `value`, read from JSON, is `expected` to the bit, or null where there is no value.
@@ -179,6 +192,9 @@ private slots:
     void fullStandardOutput();
     void controlCharactersAreShown_data();
     void controlCharactersAreShown();
+    void design();
+    void designFails_data();
+    void designFails();
 
 private:
     QTemporaryDir dir_;
@@ -223,6 +239,7 @@ void TestCalculate::initTestCase()
     cases::Case refinedFailing = refinedCase();
     refinedFailing.inputs.streams.inner.mass_flow = "0";
     QCOMPARE(cases::writeFile(dir_.filePath("refined failing.dpu"), refinedFailing), QString());
+    QCOMPARE(cases::writeFile(dir_.filePath("design.dpu"), designCase()), QString());
     QFile bad(dir_.filePath("bad.dpu"));
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write("{\"format\": \"double-pipe-u case\", \"version\": 1, \"fluid\": \"Air\", \"configuration\": 1, \"colour\": 1}");
@@ -441,6 +458,7 @@ void TestCalculate::helpAndVersion_data()
     QTest::newRow("--help") << QStringList{"--help"} << 0 << "--calculate" << "";
     QTest::newRow("-h") << QStringList{"-h"} << 0 << "FILE" << "";
     QTest::newRow("--help lists --json") << QStringList{"--help"} << 0 << "--json" << "";
+    QTest::newRow("--help lists --design") << QStringList{"--help"} << 0 << "--design" << "";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "Double Pipe U " PROJECT_VERSION "\n" << "";
     QTest::newRow("no FILE") << QStringList{"--calculate"} << 2 << "" << "--calculate needs at least one FILE";
     QTest::newRow("unknown option") << QStringList{"--calculate", "--colour", "good.dpu"} << 2 << ""
@@ -525,6 +543,16 @@ void TestCalculate::usage_data()
                                           << "--json goes with --calculate: --calculate --json FILE...";
     QTest::newRow("--calculate --json without FILE") << QStringList{"--calculate", "--json"}
                                                      << "--calculate needs at least one FILE.";
+    QTest::newRow("--design with --calculate") << QStringList{"--design", "--calculate", "design.dpu"}
+                                               << "--design and --calculate are two commands: give one of them.";
+    QTest::newRow("--design with --report") << QStringList{"--report", "out.pdf", "--design", "design.dpu"}
+                                            << "--design and --report are two commands: give one of them.";
+    QTest::newRow("--design with --json") << QStringList{"--design", "--json", "design.dpu"}
+                                          << "--json goes with --calculate: --calculate --json FILE...";
+    QTest::newRow("--design without FILE") << QStringList{"--design"}
+                                           << "--design needs a FILE, the case whose design it prints.";
+    QTest::newRow("--design with two FILEs") << QStringList{"--design", "design.dpu", "good.dpu"}
+                                             << "--design prints the design of one FILE, not of 2.";
 }
 
 void TestCalculate::usage()
@@ -545,6 +573,7 @@ void TestCalculate::fullStandardOutput_data()
     QTest::newRow("a case with an exchanger") << QStringList{"--calculate", "exchanger.dpu"};
     QTest::newRow("several") << QStringList{"--calculate", "good.dpu", "exchanger.dpu", "good.dpu"};
     QTest::newRow("JSON") << QStringList{"--calculate", "--json", "refined exchanger.dpu", "good.dpu"};
+    QTest::newRow("--design") << QStringList{"--design", "design.dpu"};
     QTest::newRow("--version") << QStringList{"--version"};
     QTest::newRow("--help") << QStringList{"--help"};
 }
@@ -583,6 +612,107 @@ void TestCalculate::controlCharactersAreShown()
     // A file's name likewise.
     const Run missing = run({"--calculate", QStringLiteral("new\nline.dpu")}, dir_.path());
     QCOMPARE(missing.err, QStringLiteral("double-pipe-u: new\\u000aline.dpu: the file cannot be opened: No such file or directory\n"));
+}
+
+void TestCalculate::design()
+{
+    // --design prints the table of the case's design, every pairing of the pipe table once: the
+    // front first, then the other feasible pairings, then those that are out.
+    const cases::Case c = designCase();
+    const thermal::Design d = thermal::readDesign(c.inputs, *c.exchanger, *c.design);
+    const thermal::DesignResult expected = designed(c);
+    QVERIFY(expected.front > 0 && expected.feasible > expected.front);
+    QVERIFY(int(expected.pairings.size()) > expected.feasible); // the annulus's limit puts some out
+    const Run r = run({"--design", "design.dpu"}, dir_.path());
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QString::fromStdString(thermal::designTable(expected)));
+
+    QStringList lines = r.out.split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeLast(), QString());
+    QCOMPARE(lines.takeFirst(), QStringLiteral("inner DN\tinner t (mm)\touter DN\touter t (mm)\tv_i (m/s)\tv_o (m/s)\t"
+                                               "Ui (W/(m²·K))\tUo (W/(m²·K))\tL needed (m)\tsections\t"
+                                               "over-design (%)\tdP_i (Pa)\tdP_o (Pa)\tpumping power (W)\t"
+                                               "steel (kg)\tfront\tout because"));
+    // Each pairing of the table that fits once, by its two rows; each line in its place.
+    QSet<QString> listed;
+    for (const thermal::DesignPairing& p : thermal::designPairings(d)) {
+        const auto row = [](int k) {
+            const thermal::PipeRow& pipe = thermal::pipeRows()[std::size_t(k)];
+            return QStringLiteral("%1\t%2").arg(pipe.dn).arg(QString::fromStdString(thermal::roundTripText(pipe.tHundredths / 100.0)));
+        };
+        listed.insert(row(p.inner) + QLatin1Char('\t') + row(p.outer));
+    }
+    QCOMPARE(lines.size(), listed.size());
+    for (int k = 0; k < lines.size(); ++k) {
+        const QStringList cells = lines[k].split(QLatin1Char('\t'));
+        QCOMPARE(cells.size(), 17);
+        QVERIFY2(listed.remove(cells.mid(0, 4).join(QLatin1Char('\t'))), qPrintable(lines[k]));
+        QCOMPARE(cells[15], QString(k < expected.front ? "yes" : ""));
+        QCOMPARE(cells[16].isEmpty(), k < expected.feasible);
+    }
+    QVERIFY(listed.isEmpty());
+
+    // A case without a design part starts from the mass flows its main window gives.
+    cases::Case starting = c;
+    starting.design.reset();
+    QCOMPARE(cases::writeFile(dir_.filePath("starting design.dpu"), starting), QString());
+    const thermal::DesignTexts start = thermal::startingDesign(starting.inputs);
+    QCOMPARE(start.m_i, std::string("0.2")); // the inner stream's own
+    QVERIFY(!start.m_o.empty());              // ρ·v·A_c of the annulus
+    const Run fromStart = run({"--design", "starting design.dpu"}, dir_.path());
+    QCOMPARE(fromStart.err, QString());
+    QCOMPARE(fromStart.exitCode, 0);
+    QCOMPARE(fromStart.out, QString::fromStdString(thermal::designTable(designed(starting))));
+    QVERIFY(fromStart.out != r.out);
+}
+
+void TestCalculate::designFails_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    // The case, then its design's failure as readDesign throws it.
+    QTest::newRow("a mass flow that is no number") << "design, m_i" << 1 << "DESIGN";
+    QTest::newRow("a rating, not a sizing") << "design, rating" << 1 << "DESIGN";
+    QTest::newRow("a DN range without a pipe") << "design, DN" << 1 << "DESIGN";
+    QTest::newRow("no exchanger") << "good.dpu" << 1
+                                  << "double-pipe-u: cannot calculate the design: the case has no exchanger inputs, "
+                                     "whose length for an outlet or for a duty is the design's target\n";
+    QTest::newRow("refused") << "bad.dpu" << 2 << "double-pipe-u: bad.dpu: a case has no key \"colour\"\n";
+    QTest::newRow("missing") << "missing.dpu" << 2
+                             << "double-pipe-u: missing.dpu: the file cannot be opened: No such file or directory\n";
+}
+
+void TestCalculate::designFails()
+{
+    QFETCH(QString, file);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    cases::Case c = designCase();
+    if (file == QLatin1String("design, m_i"))
+        c.design->m_i = "fast";
+    if (file == QLatin1String("design, rating"))
+        c.exchanger->mode = "Outlets of the typed lengths";
+    if (file == QLatin1String("design, DN")) {
+        c.design->outer_dn_min = "12";
+        c.design->outer_dn_max = "14";
+    }
+    if (file.startsWith(QLatin1String("design, "))) {
+        file += QLatin1String(".dpu");
+        QCOMPARE(cases::writeFile(dir_.filePath(file), c), QString());
+        try {
+            designed(c);
+            QFAIL("the design calculates");
+        } catch (const thermal::Failure& failure) {
+            err.replace(QLatin1String("DESIGN"), QStringLiteral("double-pipe-u: cannot calculate the design: %1\n")
+                                                     .arg(QString::fromUtf8(failure.what())));
+        }
+    }
+    const Run r = run({"--design", file}, dir_.path());
+    QCOMPARE(r.exitCode, exitCode);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err, err);
 }
 
 QTEST_GUILESS_MAIN(TestCalculate)

@@ -56,6 +56,28 @@ const QByteArray example2 = R"case({
   }
 })case";
 
+// The example of a case with a design: water in the tube, engine oil in the annulus, both by
+// their mass flows, to be cooled to 60 °C in sections of 6 m with at most 50 kPa in the annulus.
+const QByteArray example3 = R"case({
+  "format": "double-pipe-u case",
+  "version": 2,
+  "fluid": "Water",
+  "configuration": 2,
+  "model": "Refined",
+  "fields": {"L_i": "6", "L_o": "6", "e_i": "0.045", "e_o": "0.045", "T_bi": "25", "T_bo": "80",
+             "v_i": "1", "v_o": "0.5", "e1": "20.93", "e2": "52.5", "e3": "26.67", "e4": "60.33",
+             "e5": "2.87", "e6": "3.91"},
+  "streams": {
+      "inner":   {"fluid": "Water", "flow": "Mass flow", "mass_flow": "0.3"},
+      "annulus": {"fluid": "Engine oil", "flow": "Mass flow", "mass_flow": "0.5"}
+  },
+  "exchanger": {"arrangement": "Counterflow", "T_i_in": "20", "T_o_in": "100",
+                "mode": "Length for an annulus outlet", "target": "60"},
+  "design": {"m_i": "0.3", "m_o": "0.5", "section_length": "6", "dp_max_i": "", "dp_max_o": "50",
+             "R_fi": "0", "R_fo": "0", "inner_dn_min": "15", "inner_dn_max": "50",
+             "outer_dn_min": "", "outer_dn_max": "100"}
+})case";
+
 // A version-2 case file of configuration 4 with `more` top-level members.
 QByteArray file2(const QByteArray& more)
 {
@@ -111,6 +133,12 @@ private slots:
     void writtenStreams();
     void streamsRefused_data();
     void streamsRefused();
+    void readsTheDesignExample();
+    void designMissingKeys();
+    void designRoundTrip_data();
+    void designRoundTrip();
+    void designRefused_data();
+    void designRefused();
     void sizeLimit_data();
     void sizeLimit();
     void typedUo();
@@ -596,6 +624,132 @@ void TestCases::streamsRefused_data()
 }
 
 void TestCases::streamsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const cases::Reading reading = cases::read(bytes);
+    QVERIFY(!reading.value);
+    QVERIFY2(reading.message.contains(message), qPrintable(reading.message));
+}
+
+void TestCases::readsTheDesignExample()
+{
+    const cases::Reading reading = cases::read(example3);
+    QVERIFY2(reading.value, qPrintable(reading.message));
+    const cases::Case& c = *reading.value;
+    QVERIFY(c.design);
+    thermal::DesignTexts expected;
+    expected.m_i = "0.3";
+    expected.m_o = "0.5";
+    expected.dp_max_o = "50";
+    expected.inner_dn_min = "15";
+    expected.inner_dn_max = "50";
+    expected.outer_dn_max = "100";
+    QVERIFY(*c.design == expected);
+    QCOMPARE(c.exchanger->mode, std::string("Length for an annulus outlet"));
+    QCOMPARE(c.inputs.streams.annulus.mass_flow, std::string("0.5"));
+}
+
+void TestCases::designMissingKeys()
+{
+    // A design input missing takes its starting value; an empty design part is a design all the
+    // same, of the starting inputs, and a case without one has none.
+    cases::Reading r = cases::read(file2(R"(, "design": {"m_o": " 1e-1", "outer_dn_max": ""})"));
+    QVERIFY2(r.value && r.value->design, qPrintable(r.message));
+    thermal::DesignTexts expected;
+    expected.m_o = " 1e-1";
+    QVERIFY(*r.value->design == expected);
+    QCOMPARE(r.value->design->section_length, std::string("6"));
+    QCOMPARE(r.value->design->R_fo, std::string("0"));
+
+    r = cases::read(file2(R"(, "design": {})"));
+    QVERIFY2(r.value && r.value->design, qPrintable(r.message));
+    QVERIFY(*r.value->design == thermal::DesignTexts{});
+
+    r = cases::read(example2);
+    QVERIFY2(r.value, qPrintable(r.message));
+    QVERIFY(!r.value->design);
+}
+
+void TestCases::designRoundTrip_data()
+{
+    QTest::addColumn<bool>("streams");
+    QTest::addColumn<bool>("exchanger");
+    QTest::newRow("Classic, starting streams, no exchanger") << false << false;
+    QTest::newRow("Classic, starting streams, an exchanger") << false << true;
+    QTest::newRow("Refined with streams of its own") << true << true;
+}
+
+void TestCases::designRoundTrip()
+{
+    QFETCH(bool, streams);
+    QFETCH(bool, exchanger);
+    // Every awkward text in every design input in turn.
+    for (int shift = 0; shift < int(std::size(awkward)); ++shift) {
+        cases::Case c = awkwardCase(1, true, shift);
+        c.inputs.streams = thermal::startingStreams(c.inputs.fluid);
+        if (streams) {
+            c.inputs.model = thermal::Model::Refined;
+            c.inputs.streams.annulus.fluid = "Engine oil";
+        }
+        if (exchanger)
+            c.exchanger = thermal::ExchangerTexts{std::string(thermal::arrangementTexts[0]), "20", "100",
+                                                  std::string(thermal::askedTexts[2]), "60"};
+        const QByteArray without = cases::write(c);
+        thermal::DesignTexts design;
+        for (int i = 0; i < thermal::designInputCount; ++i)
+            design[thermal::DesignInput(i)] = awkward[std::size_t(i + shift) % std::size(awkward)];
+        c.design = design;
+        const QByteArray bytes = cases::write(c);
+        // A design is kept in version 2 alone: a Classic case with the starting streams gains no
+        // model or streams for it.
+        QVERIFY2(bytes.contains("\n    \"version\": 2,\n"), bytes.constData());
+        QVERIFY(cases::needsVersion2(c));
+        QCOMPARE(cases::needsStreams(c), streams);
+        const QJsonObject root = QJsonDocument::fromJson(bytes).object();
+        QCOMPARE(root.contains("model"), streams);
+        QCOMPARE(root.contains("streams"), streams);
+        QCOMPARE(root.value("design").toObject().size(), thermal::designInputCount);
+        const cases::Reading back = cases::read(bytes);
+        QVERIFY2(back.value, qPrintable(back.message));
+        QVERIFY2(*back.value == c, bytes.constData());
+        QVERIFY(*back.value->design == design);
+        QCOMPARE(cases::write(*back.value), bytes);
+        // Without its design, the case is written as it was before it had one.
+        c.design.reset();
+        QCOMPARE(cases::needsVersion2(c), streams);
+        QCOMPARE(cases::write(c), without);
+        QVERIFY2(without.contains(streams ? "\n    \"version\": 2,\n" : "\n    \"version\": 1,\n"),
+                 without.constData());
+        QVERIFY(!without.contains("design"));
+    }
+}
+
+void TestCases::designRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    const auto design = [](const QByteArray& inside) { return file2(R"(, "design": {)" + inside + "}"); };
+    QTest::newRow("design in version 1") << file(1, {}, R"(, "design": {})")
+                                         << "a case of version 1 has no key \"design\": it came with version 2";
+    QTest::newRow("unknown input") << design(R"("m_i": "0.3", "duty": "40")") << "the design has no input \"duty\"";
+    QTest::newRow("input by its caption") << design(R"("Section length": "6")")
+                                          << "the design has no input \"Section length\"";
+    QTest::newRow("input in another case") << design(R"("M_i": "0.3")") << "the design has no input \"M_i\"";
+    QTest::newRow("design as array") << file2(R"(, "design": [])") << "\"design\" must be an object, not an array";
+    QTest::newRow("design as text") << file2(R"(, "design": "")") << "\"design\" must be an object, not a text";
+    QTest::newRow("design as null") << file2(R"(, "design": null)") << "\"design\" must be an object, not null";
+    QTest::newRow("mass flow as number") << design(R"("m_i": 0.3)")
+                                         << "design input \"m_i\" must be a text, not a number";
+    QTest::newRow("limit as null") << design(R"("dp_max_o": null)")
+                                   << "design input \"dp_max_o\" must be a text, not null";
+    QTest::newRow("DN as array") << design(R"("outer_dn_max": [100])")
+                                 << "design input \"outer_dn_max\" must be a text, not an array";
+    QTest::newRow("fouling as bool") << design(R"("R_fi": true)")
+                                     << "design input \"R_fi\" must be a text, not true or false";
+}
+
+void TestCases::designRefused()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);

@@ -264,6 +264,7 @@ private slots:
     void dropOpens();
     void shortcuts();
     void exchangerWindow();
+    void designTexts();
 
 private:
     QTemporaryDir dir_;
@@ -485,6 +486,14 @@ void TestCaseWindow::refusedLeavesTheWindow_data()
     QTest::newRow("not UTF-8") << QByteArray(good).replace("\"0.5\"", "\"0\xe9" "5\"") << "not UTF-8";
     QTest::newRow("over 1 MiB") << QByteArray(good).append(QByteArray(1 << 20, ' ')) << "larger than 1 MiB";
     QTest::newRow("another format") << QByteArray(good).replace("double-pipe-u case", "double-pipe-u report") << "not a Double Pipe U case";
+    cases::Case designed = waterCase(2);
+    designed.design = thermal::DesignTexts{};
+    designed.design->m_i = "0.5";
+    const QByteArray design = cases::write(designed);
+    QTest::newRow("unknown design input") << QByteArray(design).replace("\"m_o\"", "\"m_dot_o\"")
+                                          << "the design has no input \"m_dot_o\"";
+    QTest::newRow("design input not a text") << QByteArray(design).replace("\"m_i\": \"0.5\"", "\"m_i\": 0.5")
+                                             << "design input \"m_i\" must be a text, not a number";
 }
 
 void TestCaseWindow::refusedLeavesTheWindow()
@@ -500,6 +509,9 @@ void TestCaseWindow::refusedLeavesTheWindow()
     s.root.show();
     QVERIFY(s.cases()->open(shownPath));
     s.root.setExchangerTexts(thermal::ExchangerTexts{"Counterflow", "80", "15", "Length for an inner outlet", "60"});
+    thermal::DesignTexts design;
+    design.m_o = "0.8";
+    s.root.setDesignTexts(design);
     s.type({{"v_i", "1.5"}}); // a change not saved
     const Session::State before = s.state();
     const QStringList recent = s.cases()->recentFiles();
@@ -515,6 +527,7 @@ void TestCaseWindow::refusedLeavesTheWindow()
     QCOMPARE(s.cases()->filePath(), shownPath);
     QCOMPARE(s.cases()->recentFiles(), recent);
     QCOMPARE(s.root.exchangerTexts()->target, std::string("60"));
+    QVERIFY(s.root.designTexts() == design);
     // A file that is not there at all, likewise.
     Answerer ok;
     QVERIFY(!s.cases()->open(dir_.filePath(QStringLiteral("nowhere.dpu"))));
@@ -1009,6 +1022,46 @@ void TestCaseWindow::exchangerWindow()
     QTRY_VERIFY(!s.root.exchangerWindow());
     QVERIFY(s.cases()->saveTo(path));
     QCOMPARE(cases::readFile(path).value->exchanger->T_i_in, std::string("90"));
+}
+
+void TestCaseWindow::designTexts()
+{
+    // The design's inputs are part of the case: saved as the window holds them, a change of them
+    // marks the title, and opening a case gives the window the case's design, or none.
+    const QString path = dir_.filePath(QStringLiteral("design.dpu"));
+    thermal::DesignTexts design;
+    design.m_i = " 0.5";
+    design.m_o = "8e-1";
+    design.dp_max_o = "5_0";
+    design.outer_dn_max = "日本";
+    Session s;
+    s.enter(2, "Water");
+    s.type(fixture::waterInputs);
+    s.root.setExchangerTexts(thermal::ExchangerTexts{"Counterflow", "20", "100", "Length for an annulus outlet", "60"});
+    s.root.setDesignTexts(design);
+    QVERIFY(s.cases()->saveTo(path));
+    const cases::Reading saved = cases::readFile(path);
+    QVERIFY2(saved.value && saved.value->design, qPrintable(saved.message));
+    QVERIFY(*saved.value->design == design);
+    QVERIFY(!s.root.isWindowModified());
+    thermal::DesignTexts changed = design;
+    changed.section_length = "4.5";
+    s.root.setDesignTexts(changed);
+    QVERIFY(s.root.isWindowModified());
+    s.root.setDesignTexts(design);
+    QVERIFY(!s.root.isWindowModified());
+    s.root.setDesignTexts(std::nullopt);
+    QVERIFY(s.root.isWindowModified());
+
+    Session again;
+    again.root.setDesignTexts(changed);
+    QVERIFY(again.cases()->open(path));
+    QVERIFY(again.root.designTexts() && *again.root.designTexts() == design);
+    QVERIFY(!again.root.isWindowModified());
+    const QString without = dir_.filePath(QStringLiteral("without design.dpu"));
+    QCOMPARE(cases::writeFile(without, waterCase(2)), QString());
+    QVERIFY(again.cases()->open(without));
+    QVERIFY(!again.root.designTexts());
 }
 
 QTEST_MAIN(TestCaseWindow)

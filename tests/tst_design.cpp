@@ -28,6 +28,7 @@ Q_DECLARE_METATYPE(thermal::ExchangerTexts)
 Q_DECLARE_METATYPE(thermal::DesignInput)
 Q_DECLARE_METATYPE(thermal::Model)
 Q_DECLARE_METATYPE(thermal::Out)
+Q_DECLARE_METATYPE(thermal::InputTexts)
 
 namespace {
 
@@ -186,6 +187,24 @@ std::vector<std::string> split(const std::string& text, char separator)
     }
 }
 
+// The main window with a whole pipe and flow typed: DN 20 in DN 50 (configuration 2's diameters,
+// or a thin tube's in the thin-wall forms).
+thermal::InputTexts piped(int configuration, thermal::Model model = thermal::Model::Classic)
+{
+    thermal::InputTexts in = mainWindow("Water", model);
+    in.configuration = configuration;
+    in[Field::L_i] = in[Field::L_o] = "3";
+    in[Field::e1] = "20.93";
+    in[Field::e2] = "52.5";
+    in[Field::e3] = configuration <= 2 ? "26.67" : "";
+    in[Field::e4] = in[Field::e5] = in[Field::e6] = "3";
+    in[Field::e7] = "0.0002";
+    in[Field::e8] = " 1e-4 ";
+    in[Field::v_i] = "1.2";
+    in[Field::v_o] = "0.4";
+    return in;
+}
+
 } // namespace
 
 class TestDesign : public QObject {
@@ -204,6 +223,8 @@ private slots:
     void table();
     void designedInputs_data();
     void designedInputs();
+    void startingDesign_data();
+    void startingDesign();
 };
 
 void TestDesign::againstPlainLoop_data()
@@ -654,6 +675,90 @@ void TestDesign::designedInputs()
         QVERIFY2(near(again.L_i, *p.L), qPrintable(named(p)));
         QCOMPARE(again.sections, 1.0); // the N sections typed as one length
     }
+}
+
+void TestDesign::startingDesign_data()
+{
+    QTest::addColumn<thermal::InputTexts>("in");
+    QTest::addColumn<bool>("innerFound");
+    QTest::addColumn<bool>("annulusFound");
+    QTest::addColumn<QString>("R_fi");
+    QTest::addColumn<QString>("R_fo");
+
+    for (const int configuration : {1, 2, 3, 4}) {
+        const bool fouled = thermal::hasFouling(configuration);
+        const QString R_fi = fouled ? "0.0002" : "0", R_fo = fouled ? " 1e-4 " : "0";
+        QTest::addRow("classic, configuration %d", configuration) << piped(configuration) << true << true << R_fi << R_fo;
+        QTest::addRow("refined, configuration %d", configuration)
+            << piped(configuration, thermal::Model::Refined) << true << true << R_fi << R_fo;
+    }
+    thermal::InputTexts air = piped(2);
+    air.fluid = "Air";
+    air[Field::v_i] = "-12"; // Classic's hydraulics take its amount
+    QTest::newRow("classic air, a velocity backwards") << air << true << true << "0" << "0";
+    thermal::InputTexts massFlow = piped(1, thermal::Model::RefinedWithEntrance);
+    massFlow.streams.inner.flow = thermal::flowTexts[1];
+    massFlow.streams.inner.mass_flow = " 7.5e-1";
+    QTest::newRow("refined, the inner stream by mass flow") << massFlow << true << true << "0.0002" << " 1e-4 ";
+    thermal::InputTexts badText = piped(2);
+    badText[Field::v_i] = "fast";
+    QTest::newRow("a velocity that is no number") << badText << false << true << "0" << "0";
+    thermal::InputTexts badMassFlow = massFlow;
+    badMassFlow.streams.inner.mass_flow = "-1";
+    badMassFlow.streams.annulus.fluid = "Water";
+    badMassFlow.streams.annulus.pressure = "zero";
+    QTest::newRow("a negative mass flow, a pressure that is no number")
+        << badMassFlow << false << false << "0.0002" << " 1e-4 ";
+    thermal::InputTexts refinedBackwards = piped(2, thermal::Model::Refined);
+    refinedBackwards[Field::v_o] = "-0.4";
+    QTest::newRow("refined, a velocity backwards") << refinedBackwards << true << false << "0" << "0";
+    thermal::InputTexts noGeometry = piped(2);
+    noGeometry[Field::e2] = "";
+    QTest::newRow("no outer pipe") << noGeometry << true << false << "0" << "0";
+}
+
+void TestDesign::startingDesign()
+{
+    // The Design window's starting mass flows are those the main window's own calculation shows,
+    // to the bit: Classic's hydraulics' ṁ, the refined road's.
+    QFETCH(thermal::InputTexts, in);
+    QFETCH(bool, innerFound);
+    QFETCH(bool, annulusFound);
+    QFETCH(QString, R_fi);
+    QFETCH(QString, R_fo);
+    const DesignTexts t = thermal::startingDesign(in);
+    thermal::InputTexts whole = in;
+    // What the road shows for a stream the design cannot start from is of no interest: a whole
+    // road for the other one.
+    if (!innerFound && in.model == thermal::Model::Classic)
+        whole[Field::v_i] = "1.2";
+    if (whole[Field::v_i].starts_with('-')) // Classic's road goes forwards; its ṁ is the same
+        whole[Field::v_i].erase(0, 1);
+    if (!innerFound && in.model != thermal::Model::Classic) {
+        whole.streams.inner.mass_flow = "0.75";
+        whole.streams.annulus.pressure = "1";
+    }
+    if (!annulusFound && in[Field::e2].empty())
+        whole[Field::e2] = "52.5";
+    if (!annulusFound && in.model != thermal::Model::Classic)
+        whole[Field::v_o] = "0.4";
+    const thermal::Calculation c = thermal::calculateWhole(whole);
+    const auto shown = [&](thermal::Stream s) {
+        if (const thermal::Road* road = c.classic()) {
+            const thermal::Hydraulics h = thermal::hydraulics(*road, in.configuration);
+            return *(s == thermal::Stream::Inner ? h.inner : h.annulus).m_dot;
+        }
+        return (*c.refined())[s].mass_flow;
+    };
+    QCOMPARE(t.m_i, innerFound ? thermal::roundTripText(shown(thermal::Stream::Inner)) : std::string());
+    QCOMPARE(t.m_o, annulusFound ? thermal::roundTripText(shown(thermal::Stream::Annulus)) : std::string());
+    QCOMPARE(t.R_fi, R_fi.toStdString());
+    QCOMPARE(t.R_fo, R_fo.toStdString());
+    // The rest as the window starts it.
+    DesignTexts rest = t;
+    rest.m_i = rest.m_o = "";
+    rest.R_fi = rest.R_fo = "0";
+    QCOMPARE(rest, DesignTexts{});
 }
 
 QTEST_APPLESS_MAIN(TestDesign)

@@ -10,10 +10,13 @@
 #include "form/detailspanel.h"
 #include "pictures/stored.h"
 #include "sheet/sheet.h"
+#include "tests/designcase.h"
 #include "tests/specialfiles.h"
 #include "tests/stderrcapture.h"
 #include "tests/windowtexts.h"
+#include "thermal/design.h"
 #include "thermal/number.h"
+#include "thermal/sweep.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -316,6 +319,9 @@ class TestSheet : public QObject {
     void exchangerOnPageTwo_data();
     void exchangerOnPageTwo();
     void exchangerOfACaseFile();
+    void designOfACaseFile();
+    void designRows_data();
+    void designRows();
     void reportButton();
     void savingAndFailedSave();
     void printingPaintsTheSamePages();
@@ -1066,6 +1072,144 @@ void TestSheet::exchangerOfACaseFile() {
     const Reported noForm = reported();
     QCOMPARE(noForm.run.exitCode, 1);
     QVERIFY(noForm.sheet->text(2).contains(QLatin1String(cases::savedBeforeForm)));
+}
+
+namespace {
+
+// Water in the tube and engine oil in the annulus, sized as a design (tests/designcase.h).
+cases::Case designCase() {
+    cases::Case c = caseOf(2, "Water", merged(fixture::waterInputs, thickForm));
+    c.inputs.model = thermal::Model::Refined;
+    c.inputs.streams = thermal::startingStreams("Water");
+    c.inputs.streams.annulus.fluid = "Engine oil";
+    return fixture::withDesign(c);
+}
+
+// A row of the design's tables as the sheet must show pairing `k` of `r`: its number and pipes,
+// then the sizing's cells (`sizing`) or the pressure drops', power's and steel's.
+QStringList designRow(const thermal::DesignResult& r, int k, bool sizing) {
+    const thermal::DesignPairing& p = r.pairings[std::size_t(k)];
+    const auto pipe = [](int row) {
+        const thermal::PipeRow& pipe = thermal::pipeRows()[std::size_t(row)];
+        return QStringLiteral("%1 × %2").arg(pipe.dn).arg(QString::fromStdString(thermal::formatHundredths(pipe.tHundredths)));
+    };
+    const auto six = [](const thermal::Maybe& x) {
+        return x ? QString::fromStdString(thermal::sixDigits(*x)) : QStringLiteral("—");
+    };
+    QStringList cells{QString::number(k + 1), pipe(p.inner), pipe(p.outer)};
+    if (sizing)
+        cells << six(p.v_i) << six(p.v_o) << six(p.Ui) << six(p.Uo) << six(p.L)
+              << (p.sections ? QString::fromStdString(thermal::roundTripText(*p.sections)) : QStringLiteral("—"))
+              << six(p.overDesign ? thermal::Maybe(*p.overDesign * 100) : thermal::Maybe());
+    else
+        cells << six(p.dP_i) << six(p.dP_o) << six(p.power) << six(p.steel) << QString(p.front ? "yes" : "");
+    return cells;
+}
+
+} // namespace
+
+void TestSheet::designOfACaseFile() {
+    // --report of a case with a design: a page "Design" with its inputs as typed, the front and
+    // the twenty pairings after it, numbered in the search's order, and no more.
+    QTemporaryDir folder;
+    const QString casePath = folder.filePath(QStringLiteral("design.dpu"));
+    cases::Case c = designCase();
+    QCOMPARE(cases::writeFile(casePath, c), QString());
+    const QString out = folder.filePath(QStringLiteral("design.pdf"));
+    Run run = program({QStringLiteral("--report"), out, casePath});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Document doc(file.readAll());
+    file.close();
+    QVERIFY(doc.lines().contains(QStringLiteral("Design")));
+    for (const QStringList& row : {QStringList{QStringLiteral("ṁ_i (kg/s)"), QStringLiteral("0.5")},
+                                   QStringList{QStringLiteral("ṁ_o (kg/s)"), QStringLiteral("0.8")},
+                                   QStringList{QStringLiteral("Section length (m)"), QStringLiteral("6")},
+                                   QStringList{QStringLiteral("Largest ΔP_o (kPa)"), QStringLiteral("50")},
+                                   QStringList{QStringLiteral("R_fi (m²K/W)"), QStringLiteral("0")},
+                                   QStringList{QStringLiteral("Outer DN to")},
+                                   QStringList{QStringLiteral("Asked for"), QStringLiteral("Length for an annulus outlet")}})
+        QVERIFY2(doc.hasRow(row), qPrintable(row.join(QLatin1Char(' '))));
+    const thermal::DesignResult r =
+        thermal::searchDesign(thermal::readDesign(c.inputs, *c.exchanger, *c.design));
+    QVERIFY(r.front > 0 && r.feasible > r.front + app::sheetDesignRows);
+    const int listed = r.front + app::sheetDesignRows;
+    for (int k = 0; k < listed; ++k)
+        for (const bool sizing : {true, false})
+            QVERIFY2(doc.hasRow(designRow(r, k, sizing)), qPrintable(designRow(r, k, sizing).join(QLatin1Char(' '))));
+    QVERIFY(!doc.hasRow(designRow(r, listed, true)));
+    QVERIFY(doc.text().contains(QStringLiteral("%1 pairings of the pipe table sized: %2 on the front")
+                                    .arg(r.pairings.size())
+                                    .arg(r.front)));
+
+    // A design that cannot be calculated: the page says why in place of the tables, exit code 1.
+    c.design->m_i = "fast";
+    QCOMPARE(cases::writeFile(casePath, c), QString());
+    run = program({QStringLiteral("--report"), out, casePath});
+    QCOMPARE(run.exitCode, 1);
+    QString message;
+    try {
+        thermal::readDesign(c.inputs, *c.exchanger, *c.design);
+    } catch (const thermal::Failure& failure) {
+        message = QString::fromUtf8(failure.what());
+    }
+    QVERIFY(message.startsWith(QStringLiteral("ṁ_i: ")));
+    QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("double-pipe-u: cannot calculate the design: %1\n").arg(message));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Document failed(file.readAll());
+    file.close();
+    QVERIFY(failed.text(failed.pages()).contains(message.simplified()));
+    QVERIFY(!failed.text().contains(QStringLiteral("Sizing")));
+
+    // Without a design, no page of it.
+    c.design.reset();
+    QCOMPARE(cases::writeFile(casePath, c), QString());
+    run = program({QStringLiteral("--report"), out, casePath});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Document without(file.readAll());
+    QVERIFY(!without.lines().contains(QStringLiteral("Design")));
+    QCOMPARE(without.pages(), doc.pages() - 2);
+}
+
+void TestSheet::designRows_data() {
+    QTest::addColumn<QString>("inner_dn");
+    QTest::addColumn<QString>("outer_dn_max");
+    // A few pairings: all of them; many: the front and twenty more.
+    QTest::newRow("fewer than twenty") << "15" << "40";
+    QTest::newRow("the whole table") << "" << "";
+    QTest::newRow("none fits") << "100" << "50";
+}
+
+void TestSheet::designRows() {
+    QFETCH(QString, inner_dn);
+    QFETCH(QString, outer_dn_max);
+    cases::Case c = designCase();
+    c.design->dp_max_o.clear();
+    c.design->inner_dn_min = c.design->inner_dn_max = inner_dn.toStdString();
+    c.design->outer_dn_max = outer_dn_max.toStdString();
+    const sheet::Part part = app::designPart(c.inputs, c.exchanger, *c.design);
+    QCOMPARE(part.heading, QStringLiteral("Design"));
+    QCOMPARE(part.message, QString());
+    const thermal::DesignResult r =
+        thermal::searchDesign(thermal::readDesign(c.inputs, *c.exchanger, *c.design));
+    const int listed = std::min(int(r.pairings.size()), r.front + app::sheetDesignRows);
+    if (listed == 0) {
+        QVERIFY(part.tables.empty());
+        QVERIFY(part.note.startsWith(QStringLiteral("0 pairings")));
+        return;
+    }
+    QCOMPARE(part.tables.size(), std::size_t(2));
+    for (const bool sizing : {true, false}) {
+        const sheet::Table& t = part.tables[sizing ? 0 : 1];
+        QCOMPARE(int(t.rows.size()), listed);
+        for (int k = 0; k < listed; ++k)
+            QCOMPARE(t.rows[std::size_t(k)].mid(0, sizing ? 10 : 8), designRow(r, k, sizing));
+        if (!sizing)
+            for (int k = 0; k < listed; ++k)
+                QCOMPARE(t.rows[std::size_t(k)].last(), QString::fromStdString(r.pairings[std::size_t(k)].why));
+    }
 }
 
 void TestSheet::reportButton() {

@@ -202,7 +202,56 @@ std::string above(std::string_view stream, double dP, double limit)
            + sixDigits(limit / 1000) + " kPa";
 }
 
+// The mass flow the main window's inputs give stream `s`, ρ·v·A_c for a stream given by its
+// velocity, as the roads take them: the flow areas with the exact π, the tube's bore e1 and the
+// annulus between the tube's outer diameter (D_o₁, or D₁ in the thin-wall forms) and e2. Throws
+// Failure where the texts give none.
+double startingMassFlow(const InputTexts& in, Stream s)
+{
+    const StreamTexts& stream = in.streams[s];
+    const bool classic = in.model == Model::Classic;
+    if (!classic && flowOf(stream.flow) == Flow::MassFlow)
+        return readNumber(stream.mass_flow);
+    const int configuration = in.configuration;
+    if (configuration < 1 || configuration > 4)
+        fail("unknown configuration " + std::to_string(configuration), 0);
+    const double D = readNumber(in[Field::e1]) / 1000;
+    double A_c = pi / 4 * (D * D);
+    if (s == Stream::Annulus) {
+        const double D_out = readNumber(in[Field::e2]) / 1000;
+        const double D_in = hasWall(configuration) ? readNumber(in[Field::e3]) / 1000 : D;
+        A_c = pi / 4 * (D_out * D_out - D_in * D_in);
+    }
+    const double T_bi = readNumber(in[Field::T_bi]), T_bo = readNumber(in[Field::T_bo]);
+    const double v = readNumber(in[s == Stream::Inner ? Field::v_i : Field::v_o]);
+    // Each in the order of the ṁ its road shows, to the bit: Classic's hydraulics take ρ·Q, the
+    // refined road ρ·v, then the area (and takes no velocity that is not positive).
+    if (classic)
+        return properties(in.fluid, T_bi, T_bo).density * (std::abs(v) * A_c);
+    const Medium medium = refinedStream(s, readStream(s, stream)).medium;
+    return medium.properties(s == Stream::Inner ? T_bi : T_bo).density * v * A_c;
+}
+
 } // namespace
+
+DesignTexts startingDesign(const InputTexts& in)
+{
+    DesignTexts t;
+    for (const auto& [s, text] : {std::pair{Stream::Inner, &t.m_i}, std::pair{Stream::Annulus, &t.m_o}}) {
+        try {
+            const double m = startingMassFlow(in, s);
+            if (m > 0 && std::isfinite(m))
+                *text = roundTripText(m);
+        } catch (const Failure&) {
+            // No mass flow to start from: the user types one.
+        }
+    }
+    if (hasFouling(in.configuration)) {
+        t.R_fi = in[Field::e7];
+        t.R_fo = in[Field::e8];
+    }
+    return t;
+}
 
 std::string& DesignTexts::operator[](DesignInput d)
 {

@@ -68,6 +68,14 @@ struct DesignTexts {
     bool operator==(const DesignTexts&) const = default;
 };
 
+// The design's inputs as the Design window starts them for the main window's inputs `in`: each
+// mass flow the stream's own where the refined models give it by mass flow, else ρ·v·A_c of the
+// form's geometry (Classic: the one fluid's density at the mean of T_bi and T_bo; the refined
+// models: the stream's at its bulk temperature), in its shortest round-trip form, and empty where
+// the texts give no positive finite mass flow; the fouling resistances the form's as typed where
+// its configuration has them, else "0"; the rest DesignTexts' own. Never throws.
+DesignTexts startingDesign(const InputTexts& in);
+
 // The nominal bores a pipe may have, both ends included.
 struct DnRange {
     double min = -HUGE_VAL, max = HUGE_VAL;

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (cases::write(*again.value) != written)
         fault("a case written twice gives other bytes", written);
     // Version 1 exactly for the cases that older programs calculate the same.
-    if (written.contains("\n    \"version\": 1,\n") == cases::needsStreams(c))
+    if (written.contains("\n    \"version\": 1,\n") == cases::needsVersion2(c))
         fault("a case written in the wrong version", written);
     return 0;
 }
