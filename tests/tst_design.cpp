@@ -204,6 +204,8 @@ private slots:
     void table();
     void designedInputs_data();
     void designedInputs();
+    void startingTexts_data();
+    void startingTexts();
 };
 
 void TestDesign::againstPlainLoop_data()
@@ -654,6 +656,79 @@ void TestDesign::designedInputs()
         QVERIFY2(near(again.L_i, *p.L), qPrintable(named(p)));
         QCOMPARE(again.sections, 1.0); // the N sections typed as one length
     }
+}
+
+void TestDesign::startingTexts_data()
+{
+    QTest::addColumn<thermal::Model>("model");
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<QString>("annulusFlow");
+    QTest::addColumn<QString>("v_o"); // the annulus's velocity as typed
+
+    const QString byVelocity = QString::fromUtf8(thermal::flowTexts[0]);
+    const QString byMassFlow = QString::fromUtf8(thermal::flowTexts[1]);
+    QTest::newRow("classic, thick walls with fouling") << thermal::Model::Classic << 1 << byVelocity << "0.5";
+    QTest::newRow("classic, thin walls") << thermal::Model::Classic << 4 << byVelocity << "0.5";
+    QTest::newRow("refined, the annulus by mass flow") << thermal::Model::Refined << 2 << byMassFlow << "0.5";
+    QTest::newRow("entrance effects, both by velocity") << thermal::Model::RefinedWithEntrance << 3 << byVelocity << "0.5";
+    QTest::newRow("a velocity that is no number") << thermal::Model::Classic << 2 << byVelocity << "fast";
+    QTest::newRow("a velocity of 0") << thermal::Model::Refined << 2 << byVelocity << "0";
+}
+
+void TestDesign::startingTexts()
+{
+    // The design starts from the mass flows the main window's own calculation finds: its ṁ = ρ·Q
+    // of each stream, or the mass flow the Streams window gives; the form's fouling, else none.
+    QFETCH(thermal::Model, model);
+    QFETCH(int, configuration);
+    QFETCH(QString, annulusFlow);
+    QFETCH(QString, v_o);
+    thermal::InputTexts in = mainWindow("Water", model, "Water");
+    in.configuration = configuration;
+    in[Field::L_i] = in[Field::L_o] = "3";
+    in[Field::v_i] = "1.2";
+    in[Field::v_o] = v_o.toStdString();
+    in.streams.annulus.flow = annulusFlow.toStdString();
+    in.streams.annulus.mass_flow = " 0.75 "; // kept as typed
+    const bool wall = thermal::hasWall(configuration);
+    in[Field::e1] = "20.5";
+    in[Field::e2] = "52.5";
+    if (wall)
+        in[Field::e3] = "26.7";
+    if (thermal::hasFouling(configuration)) {
+        in[Field::e7] = "0.0002";
+        in[Field::e8] = ""; // not typed: none
+    }
+    const DesignTexts t = thermal::startingDesignTexts(in);
+
+    const bool annulusByMass = model != thermal::Model::Classic && annulusFlow.toStdString() == thermal::flowTexts[1];
+    const bool annulusFails = !annulusByMass && (v_o == "fast" || v_o == "0");
+    QVERIFY(!t.m_i.empty());
+    const auto calculated = [&](thermal::Stream s) {
+        thermal::InputTexts full = in; // the press needs every field, R_fo too
+        if (thermal::hasFouling(configuration))
+            full[Field::e8] = "0";
+        const thermal::Calculation c = thermal::calculateWhole(full);
+        if (const thermal::Road* road = c.classic()) {
+            const thermal::Hydraulics h = thermal::hydraulics(*road, configuration);
+            return *(s == thermal::Stream::Inner ? h.inner : h.annulus).m_dot;
+        }
+        return (*c.refined())[s].mass_flow;
+    };
+    if (!annulusFails) {
+        QCOMPARE(thermal::readNumber(t.m_i), calculated(thermal::Stream::Inner));
+        if (annulusByMass)
+            QCOMPARE(t.m_o, std::string(" 0.75 "));
+        else
+            QCOMPARE(thermal::readNumber(t.m_o), calculated(thermal::Stream::Annulus));
+    } else {
+        QCOMPARE(t.m_o, std::string());
+    }
+    QCOMPARE(t.R_fi, std::string(thermal::hasFouling(configuration) ? "0.0002" : "0"));
+    QCOMPARE(t.R_fo, std::string("0"));
+    const DesignTexts plain;
+    QCOMPARE(t.section_length, plain.section_length);
+    QCOMPARE(t.dp_max_i + t.dp_max_o + t.inner_dn_min + t.outer_dn_max, std::string());
 }
 
 QTEST_APPLESS_MAIN(TestDesign)

@@ -202,6 +202,33 @@ std::string above(std::string_view stream, double dP, double limit)
            + sixDigits(limit / 1000) + " kPa";
 }
 
+// A stream's mass flow ρ·v·A_c as the main window's fields give it, in the order the hydraulics
+// take it (ρ·Q, Q = v·A_c); empty where they give no positive finite one.
+std::string startingMassFlow(const InputTexts& in, Stream s)
+{
+    if (in.model != Model::Classic && flowOf(in.streams[s].flow) == Flow::MassFlow)
+        return in.streams[s].mass_flow;
+    const bool inner = s == Stream::Inner;
+    try {
+        const auto number = [&](Field f) { return readNumber(in[f]); };
+        const double D = number(Field::e1) / 1000;
+        const double D_in = number(hasWall(in.configuration) ? Field::e3 : Field::e1) / 1000;
+        const double D_out = number(Field::e2) / 1000;
+        const double area = inner ? pi / 4 * (D * D) : pi / 4 * (D_out * D_out - D_in * D_in);
+        const double T = number(inner ? Field::T_bi : Field::T_bo);
+        const double density =
+            in.model == Model::Classic
+                ? properties(in.fluid, number(Field::T_bi), number(Field::T_bo)).density
+                : refinedStream(s, readStream(s, in.streams[s])).medium.properties(T).density;
+        const double m = density * (number(inner ? Field::v_i : Field::v_o) * area);
+        if (m > 0 && std::isfinite(m))
+            return roundTripText(m);
+    } catch (const Failure&) {
+        // A field that is not a number, or a temperature where the fluid does not hold: no start.
+    }
+    return {};
+}
+
 } // namespace
 
 std::string& DesignTexts::operator[](DesignInput d)
@@ -243,6 +270,19 @@ DesignInputs readDesignInputs(const DesignTexts& texts)
     in.inner = range(texts, DesignInput::InnerDnMin, DesignInput::InnerDnMax);
     in.outer = range(texts, DesignInput::OuterDnMin, DesignInput::OuterDnMax);
     return in;
+}
+
+DesignTexts startingDesignTexts(const InputTexts& in)
+{
+    DesignTexts t;
+    t.m_i = startingMassFlow(in, Stream::Inner);
+    t.m_o = startingMassFlow(in, Stream::Annulus);
+    if (hasFouling(in.configuration)) {
+        for (const auto& [d, f] : {std::pair{DesignInput::R_fi, Field::e7}, std::pair{DesignInput::R_fo, Field::e8}})
+            if (!trimmed(in[f]).empty())
+                t[d] = in[f];
+    }
+    return t;
 }
 
 Design readDesign(const InputTexts& in, const ExchangerTexts& exchanger, const DesignTexts& design)

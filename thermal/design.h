@@ -68,6 +68,15 @@ struct DesignTexts {
     bool operator==(const DesignTexts&) const = default;
 };
 
+// What the design's inputs start as beside the main window's inputs `in`: each stream's mass
+// flow as the Streams window gives it, or, for a stream given by its velocity (every stream in
+// Classic), ρ·v·A_c of the form's geometry (Classic: the one fluid's density at the mean of T_bi and
+// T_bo; the refined models: the stream's own at its bulk temperature, T_bi or T_bo), in its
+// shortest round-trip form, empty where the fields give no positive finite one; the fouling
+// resistances as the form has them where it has them and they are typed, else 0; the rest as
+// DesignTexts starts.
+DesignTexts startingDesignTexts(const InputTexts& in);
+
 // The nominal bores a pipe may have, both ends included.
 struct DnRange {
     double min = -HUGE_VAL, max = HUGE_VAL;
