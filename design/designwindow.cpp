@@ -84,7 +84,7 @@ DesignWindow::DesignWindow(QWidget* root, Sources sources, const thermal::Design
     setWindowTitle(QStringLiteral("Design"));
     setAttribute(Qt::WA_DeleteOnClose);
     // Beside the main window's fields on a 1366 × 768 screen, as the Exchanger window stands.
-    resize(660, 740);
+    resize(640, 740);
     windowfit::fit(this, root);
 
     auto* layout = new QVBoxLayout(this);
