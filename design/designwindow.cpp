@@ -362,6 +362,9 @@ void DesignWindow::start(thermal::Design design)
             this, [this, generation, shared, result] { finished(generation, shared, result); },
             Qt::QueuedConnection);
     });
+    // A red message would name a failure already mended; a summary still speaks of the result shown.
+    if (greyed_ || !result_)
+        charts::showMessage(message_, QStringLiteral("Searching the pairings…"), false);
     searching_ = true;
     started_->start();
     progressTimer_->start();

@@ -439,6 +439,12 @@ void TestDesignWindow::tableSortsByNumbers()
     for (int row = 0; row < m->rowCount(); ++row)
         QCOMPARE(m->pairingAt(row), row);
     QCOMPARE(m->data(m->index(0, design::DesignModel::frontColumn), Qt::DisplayRole).toString(), QStringLiteral("yes"));
+    // A pairing that is out cannot be used; its last column says why it is out.
+    s.window()->selectPairing(r.feasible);
+    QVERIFY(!s.in<QPushButton>("use_design")->isEnabled());
+    QVERIFY(!m->data(m->index(r.feasible, design::DesignModel::columns().size() - 1), Qt::DisplayRole).toString().isEmpty());
+    s.window()->selectPairing(0);
+    QVERIFY(s.in<QPushButton>("use_design")->isEnabled());
 
     QHeaderView* header = s.table()->horizontalHeader();
     const QStringList& columns = design::DesignModel::columns();
