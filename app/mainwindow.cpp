@@ -422,7 +422,8 @@ void MainWindow::design()
         sources.exchanger = [this] { return exchangerTexts().value_or(startingExchangerTexts()); };
         sources.use = [this](const thermal::InputTexts& in) { useDesign(in); };
         sources.openExchanger = [this] { exchanger(); };
-        auto* window = new design::DesignWindow(this, std::move(sources), texts);
+        // Texts of its own keep their mass flows; else they follow the main window's until typed.
+        auto* window = new design::DesignWindow(this, std::move(sources), texts, !designTexts_);
         connect(this, &MainWindow::inputsChanged, window, &design::DesignWindow::follow);
         connect(this, &MainWindow::exchangerTextsChanged, window, &design::DesignWindow::follow);
         // Held as they change, so that they outlast the window.

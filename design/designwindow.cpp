@@ -21,6 +21,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <utility>
+
 namespace design {
 namespace {
 
@@ -77,8 +79,9 @@ QString shownText(const std::string& t)
 
 } // namespace
 
-DesignWindow::DesignWindow(QWidget* root, Sources sources, const thermal::DesignTexts& texts)
-    : QWidget(root, Qt::Window), sources_(std::move(sources)), started_(std::make_unique<QElapsedTimer>())
+DesignWindow::DesignWindow(QWidget* root, Sources sources, const thermal::DesignTexts& texts, bool followFlows)
+    : QWidget(root, Qt::Window), sources_(std::move(sources)), flowsFollow_(followFlows),
+      started_(std::make_unique<QElapsedTimer>())
 {
     setObjectName(QStringLiteral("design"));
     setWindowTitle(QStringLiteral("Design"));
@@ -234,9 +237,11 @@ DesignWindow::DesignWindow(QWidget* root, Sources sources, const thermal::Design
     setTexts(texts);
     settingUp_ = false;
     for (QLineEdit* field : fields_)
-        connect(field, &QLineEdit::textChanged, this, [this] {
+        connect(field, &QLineEdit::textChanged, this, [this, field] {
             if (settingUp_)
                 return;
+            if (field == fields_[std::size_t(DesignInput::m_i)] || field == fields_[std::size_t(DesignInput::m_o)])
+                flowsFollow_ = false;
             emit textsChanged();
             follow();
         });
@@ -272,6 +277,7 @@ void DesignWindow::setTexts(const thermal::DesignTexts& texts)
     settingUp_ = quiet;
     if (quiet)
         return;
+    flowsFollow_ = false; // a case's mass flows are its own
     emit textsChanged();
     follow();
 }
@@ -307,6 +313,25 @@ void DesignWindow::follow()
     const std::optional<thermal::InputTexts> in = sources_.inputs();
     const thermal::ExchangerTexts exchanger = sources_.exchanger();
     showExchanger(exchanger);
+    // Until one is typed, the mass flows follow the main window's as they start: a window opened
+    // before the form takes them as the form is typed. Where the fields give none yet (a diameter
+    // half typed), the last stays.
+    if (in && flowsFollow_) {
+        const thermal::DesignTexts start = thermal::startingDesignTexts(*in);
+        bool filled = false;
+        for (const DesignInput d : {DesignInput::m_i, DesignInput::m_o}) {
+            QLineEdit* field = fields_[std::size_t(d)];
+            if (!start[d].empty() && field->text().toStdString() != start[d]) {
+                const bool quiet = std::exchange(settingUp_, true);
+                field->setText(QString::fromStdString(start[d]));
+                field->setCursorPosition(0);
+                settingUp_ = quiet;
+                filled = true;
+            }
+        }
+        if (filled)
+            emit textsChanged();
+    }
     // The main window's geometry, lengths and velocities are not the design's: typing them, or
     // "Use this design" typing them, searches nothing anew.
     Key key = keyOf(in, exchanger);
@@ -490,6 +515,8 @@ void DesignWindow::useDesign()
     const std::optional<thermal::InputTexts> in = sources_.inputs();
     if (!in)
         return;
+    // The velocities typed now are the design's: its mass flows no longer follow them.
+    flowsFollow_ = false;
     sources_.use(thermal::designedInputs(*in, *design_, result_->pairings[std::size_t(*p)]));
 }
 

@@ -47,8 +47,10 @@ class DesignWindow : public QWidget {
     Q_OBJECT
 
   public:
-    // A top-level window of `root`, closed with it, that starts from `texts`.
-    DesignWindow(QWidget* root, Sources sources, const thermal::DesignTexts& texts);
+    // A top-level window of `root`, closed with it, that starts from `texts`. With `followFlows` its
+    // mass flows follow thermal::startingDesignTexts of the main window's inputs until one is
+    // typed, texts are set, or "Use this design" types the main window.
+    DesignWindow(QWidget* root, Sources sources, const thermal::DesignTexts& texts, bool followFlows = false);
     ~DesignWindow() override;
 
     // Reads what the window follows and starts a search where anything the design reads has
@@ -113,6 +115,7 @@ class DesignWindow : public QWidget {
 
     Sources sources_;
     bool settingUp_ = false;
+    bool flowsFollow_; // the mass flows follow the main window's starting ones
     std::optional<Key> key_; // of the last search started, or the last failure shown
     std::shared_ptr<const thermal::DesignResult> result_;
     std::shared_ptr<const thermal::Design> design_; // the result's

@@ -226,12 +226,14 @@ void TestDesignWindow::startingTexts_data()
     QTest::addColumn<thermal::Model>("model");
     QTest::addColumn<int>("configuration");
     QTest::addColumn<bool>("annulusByMass");
-    QTest::addColumn<bool>("held"); // a case gave the design's texts
+    QTest::addColumn<bool>("held");  // a case gave the design's texts
+    QTest::addColumn<bool>("early"); // opened before the first form
 
-    QTest::newRow("classic, both by velocity") << thermal::Model::Classic << 2 << false << false;
-    QTest::newRow("classic with the form's fouling") << thermal::Model::Classic << 1 << false << false;
-    QTest::newRow("refined, the annulus by its mass flow") << thermal::Model::Refined << 2 << true << false;
-    QTest::newRow("a case's texts") << thermal::Model::Classic << 2 << false << true;
+    QTest::newRow("classic, both by velocity") << thermal::Model::Classic << 2 << false << false << false;
+    QTest::newRow("classic with the form's fouling") << thermal::Model::Classic << 1 << false << false << false;
+    QTest::newRow("refined, the annulus by its mass flow") << thermal::Model::Refined << 2 << true << false << false;
+    QTest::newRow("a case's texts") << thermal::Model::Classic << 2 << false << true << false;
+    QTest::newRow("opened before the form") << thermal::Model::Classic << 2 << false << false << true;
 }
 
 void TestDesignWindow::startingTexts()
@@ -240,7 +242,12 @@ void TestDesignWindow::startingTexts()
     QFETCH(int, configuration);
     QFETCH(bool, annulusByMass);
     QFETCH(bool, held);
+    QFETCH(bool, early);
     Session s;
+    if (early) {
+        s.open();
+        QCOMPARE(s.window()->texts().m_i, std::string()); // no pipes yet
+    }
     s.root.setModel(model);
     if (annulusByMass) {
         thermal::StreamsTexts streams = s.root.streams();
@@ -260,7 +267,8 @@ void TestDesignWindow::startingTexts()
     texts.inner_dn_max = "50";
     if (held)
         s.root.setDesignTexts(texts);
-    s.open();
+    if (!early)
+        s.open();
 
     if (held) {
         QCOMPARE(s.window()->texts(), texts);
@@ -310,8 +318,10 @@ void TestDesignWindow::followsLive()
     QCOMPARE(s.in<QLabel>("design_target")->text(),
              QStringLiteral("Counterflow · T_i,in 80 °C · T_o,in 20 °C · Length for an inner outlet: 50 °C"));
 
-    // The main window's roughness, the Exchanger's target, the window's own limit: each searches anew.
+    // The main window's roughness, the Exchanger's target, the window's own mass flow and limit:
+    // each searches anew.
     const auto edits = std::vector<std::function<void()>>{
+        [&] { s.type(s.input(DesignInput::m_i), QStringLiteral("0.2")); },
         [&] { s.type(s.field(QStringLiteral("e_o")), QStringLiteral("0.2")); },
         [&] {
             thermal::ExchangerTexts t = innerOutlet;
@@ -327,11 +337,13 @@ void TestDesignWindow::followsLive()
         QCOMPARE(s.shownTable(), s.expectedTable());
         QVERIFY(s.shownTable() != before);
     }
-    // What the design does not read searches nothing: the form's pipes, the lengths, the velocities.
+    // With mass flows of its own, what the design does not read searches nothing: the form's
+    // pipes, the lengths, the velocities.
     const auto shown = s.window()->result();
     const thermal::InputTexts typed = *s.root.inputs();
     s.type(s.field(QStringLiteral("e1")), QStringLiteral("16"));
     s.type(s.field(QStringLiteral("L_i")), QStringLiteral("3"));
+    s.type(s.field(QStringLiteral("v_o")), QStringLiteral("0.7"));
     QVERIFY(!s.window()->searching());
     QCOMPARE(s.window()->result(), shown);
     // And it wrote into none of what it follows.
