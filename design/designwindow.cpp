@@ -10,6 +10,7 @@
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -21,6 +22,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace design {
@@ -202,6 +204,13 @@ DesignWindow::DesignWindow(QWidget* root, Sources sources, const thermal::Design
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setSortingEnabled(true);
     table_->setMinimumHeight(140);
+    // Each column as wide as its title or a number of four digits and a few decimals, set once:
+    // measuring thousands of rows would hold up the first result.
+    const QFontMetrics header(table_->horizontalHeader()->font()), cells(table_->font());
+    const QStringList& titles = DesignModel::columns();
+    for (int c = 0; c + 1 < int(titles.size()); ++c)
+        table_->setColumnWidth(c, std::max(header.horizontalAdvance(titles[c]) + 24,
+                                           cells.horizontalAdvance(QStringLiteral("00000.000")) + 12));
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         chart_->mark(selectedPairing());
         updateUse();
@@ -437,7 +446,6 @@ void DesignWindow::finished(int generation, std::shared_ptr<const thermal::Desig
     std::optional<std::pair<int, int>> selected;
     if (const std::optional<int> p = selectedPairing())
         selected = std::pair(result_->pairings[std::size_t(*p)].inner, result_->pairings[std::size_t(*p)].outer);
-    const bool first = !result_;
     result_ = std::move(result);
     design_ = std::move(design);
     greyed_ = false;
@@ -445,8 +453,6 @@ void DesignWindow::finished(int generation, std::shared_ptr<const thermal::Desig
     model_->setGreyed(false);
     chart_->draw(result_);
     chart_->setGreyed(false);
-    if (first)
-        table_->resizeColumnsToContents();
 
     const int total = int(result_->pairings.size());
     QString text;
