@@ -522,7 +522,7 @@ void TestDesignWindow::chartPointsPickRows()
         QCOMPARE(chart->marked(), std::optional<int>(pairing));
         QVERIFY(s.table()->selectionModel()->isRowSelected(s.model()->rowOf(pairing), {}));
     }
-    // A row selected in the table marks its point; an out pairing has none.
+    // A row selected in the table marks its point.
     s.table()->selectRow(1);
     QCOMPARE(chart->marked(), std::optional<int>(s.model()->pairingAt(1)));
     QCOMPARE(design::pairingName(r.pairings[0]).count(QStringLiteral(" × ")), 2);
