@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace app {
 namespace {
 
@@ -174,6 +176,24 @@ MainWindow::MainWindow()
     banner->setObjectName(QStringLiteral("C7"));
 
     report_ = new ReportControl(this);
+
+    // Under "Explore", beside "Exchanger", which the results place right of the banner in a
+    // column as wide as the wider of "Copy results" and "Explore": the room under "Explore" is
+    // free with or without results.
+    auto* designButton = new QPushButton(QStringLiteral("Design"), this);
+    designButton->setObjectName(QStringLiteral("design_button"));
+    designButton->setAccessibleName(QStringLiteral("Design"));
+    designButton->setAccessibleDescription(
+        QStringLiteral("Opens the Design window: every pairing of standard pipes sized for the exchanger's target"));
+    designButton->setToolTip(QStringLiteral("Opens the Design window: which pipes? Every pairing of the standard "
+                                            "pipe table sized in whole sections for the Exchanger window's target, "
+                                            "with its steel and pumping power, and the pairings no other beats "
+                                            "in both."));
+    int resultsColumn = 0;
+    for (const QString& text : {QStringLiteral("Copy results"), QStringLiteral("Explore")})
+        resultsColumn = std::max(resultsColumn, QPushButton(text).sizeHint().width());
+    designButton->setGeometry(1290 + resultsColumn + 6, 672, resultsColumn, designButton->sizeHint().height());
+    connect(designButton, &QPushButton::clicked, this, [this] { design(); });
 
     auto* helpButton = new QPushButton(QStringLiteral("Help"), this);
     helpButton->setObjectName(QStringLiteral("help_button"));
@@ -338,13 +358,7 @@ void MainWindow::exchanger()
 {
     if (!exchanger_) {
         // The held texts of a case; else the main window's bulk temperatures as the inlets.
-        thermal::ExchangerTexts texts;
-        if (exchangerTexts_) {
-            texts = *exchangerTexts_;
-        } else {
-            texts.T_i_in = firstStage_.fields[static_cast<int>(Field::T_bi)]->text().toStdString();
-            texts.T_o_in = firstStage_.fields[static_cast<int>(Field::T_bo)]->text().toStdString();
-        }
+        const thermal::ExchangerTexts texts = exchangerTexts_.value_or(startingExchangerTexts());
         auto* window = new ::exchanger::ExchangerWindow(this, [this] { return inputs(); }, texts);
         connect(this, &MainWindow::inputsChanged, window, &::exchanger::ExchangerWindow::follow);
         // Held as they change, so that they outlast the window.
@@ -358,6 +372,14 @@ void MainWindow::exchanger()
     exchanger_->show();
     exchanger_->raise();
     exchanger_->activateWindow();
+}
+
+thermal::ExchangerTexts MainWindow::startingExchangerTexts() const
+{
+    thermal::ExchangerTexts texts;
+    texts.T_i_in = firstStage_.fields[static_cast<int>(Field::T_bi)]->text().toStdString();
+    texts.T_o_in = firstStage_.fields[static_cast<int>(Field::T_bo)]->text().toStdString();
+    return texts;
 }
 
 std::optional<thermal::ExchangerTexts> MainWindow::exchangerTexts() const
@@ -384,15 +406,71 @@ void MainWindow::setExchangerTexts(const std::optional<thermal::ExchangerTexts>&
     emit exchangerTextsChanged();
 }
 
+thermal::InputTexts MainWindow::designInputs() const
+{
+    return form_ ? form_->inputs() : firstStage_.inputs();
+}
+
+void MainWindow::design()
+{
+    if (!design_) {
+        // The held texts of a case or of the window's last opening; else what the main window
+        // gives.
+        const thermal::DesignTexts texts = designTexts_.value_or(thermal::startingDesign(designInputs()));
+        design::Sources sources;
+        sources.inputs = [this] { return std::optional(designInputs()); };
+        sources.exchanger = [this] { return exchangerTexts().value_or(startingExchangerTexts()); };
+        sources.use = [this](const thermal::InputTexts& in) { useDesign(in); };
+        sources.openExchanger = [this] { exchanger(); };
+        // Texts of its own keep their mass flows; else they follow the main window's until typed.
+        auto* window = new design::DesignWindow(this, std::move(sources), texts, !designTexts_);
+        connect(this, &MainWindow::inputsChanged, window, &design::DesignWindow::follow);
+        connect(this, &MainWindow::exchangerTextsChanged, window, &design::DesignWindow::follow);
+        // Held as they change, so that they outlast the window.
+        designTexts_ = window->texts();
+        connect(window, &design::DesignWindow::textsChanged, this, [this, window] {
+            designTexts_ = window->texts();
+            emit designTextsChanged();
+        });
+        design_ = window;
+    }
+    design_->show();
+    design_->raise();
+    design_->activateWindow();
+}
+
 std::optional<thermal::DesignTexts> MainWindow::designTexts() const
 {
+    if (design_)
+        return design_->texts();
     return designTexts_;
 }
 
 void MainWindow::setDesignTexts(const std::optional<thermal::DesignTexts>& texts)
 {
     designTexts_ = texts;
+    if (design_ && texts)
+        design_->setTexts(*texts);
     emit designTextsChanged();
+}
+
+void MainWindow::useDesign(const thermal::InputTexts& in)
+{
+    popupMenu1_->setCurrentIndex(in.configuration - 1);
+    // A velocity in full shows its first digits.
+    const auto type = [&](QLineEdit* field, Field f) {
+        field->setText(QString::fromStdString(in[f]));
+        field->setCursorPosition(0);
+    };
+    for (int i = 0; i < 8; ++i)
+        type(firstStage_.fields[i], Field(i));
+    setStreams(in.streams);
+    if (!form_ || form_->configuration() != in.configuration)
+        solve();
+    for (int i = int(Field::e1); i < thermal::fieldCount; ++i)
+        if (QLineEdit* field = form_->field(Field(i)))
+            type(field, Field(i));
+    form_->solve3();
 }
 
 void MainWindow::paintEvent(QPaintEvent* event)

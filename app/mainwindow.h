@@ -2,6 +2,7 @@
 // The main window: the fluid, the eight first-stage numbers, the configuration, and below them
 // the second-stage form that "Enter inputs" builds.
 
+#include "design/designwindow.h"
 #include "exchanger/exchangerwindow.h"
 #include "form/secondstage.h"
 #include "streams/streamswindow.h"
@@ -86,12 +87,18 @@ public:
     std::optional<thermal::ExchangerTexts> exchangerTexts() const;
     void setExchangerTexts(const std::optional<thermal::ExchangerTexts>& texts);
 
+    // Opens the "Design" window, or raises it when it is open already.
+    void design();
     // The design's inputs: those the "Design" window shows while it is open, otherwise the last
     // ones set (by a case opened, or the window's last); nothing when there are none.
     std::optional<thermal::DesignTexts> designTexts() const;
     void setDesignTexts(const std::optional<thermal::DesignTexts>& texts);
     // The "Design" window while it is open; nullptr otherwise.
     QWidget* designWindow() const { return design_; }
+    // "Use this design": types `in` into the window as a user would (the configuration menu,
+    // "Enter inputs" where the form shown is of another configuration, the fields, the streams)
+    // and presses "Calculate Properties".
+    void useDesign(const thermal::InputTexts& in);
 
     // "Report…": the calculation sheet saved as PDF or printed.
     ReportControl* report() const { return report_; }
@@ -114,6 +121,11 @@ private:
     // Shows the model and the streams: the summary, what the fluid menu and the velocity
     // fields read, the Streams window.
     void showStreams();
+    // What the Exchanger window starts with when no case gave it texts: the main window's bulk
+    // temperatures as the inlets.
+    thermal::ExchangerTexts startingExchangerTexts() const;
+    // What the design reads: the form's inputs, or before the first form the first stage's.
+    thermal::InputTexts designInputs() const;
 
     QComboBox* popupMenu_;
     QComboBox* popupMenu1_;
@@ -125,7 +137,7 @@ private:
     QPointer<QWidget> help_;    // the help window while it is open
     std::optional<thermal::ExchangerTexts> exchangerTexts_;
     // The same for the "Design" window and its inputs.
-    QPointer<QWidget> design_;
+    QPointer<design::DesignWindow> design_;
     std::optional<thermal::DesignTexts> designTexts_;
     QComboBox* modelMenu_;
     QLabel* streamsSummary_;

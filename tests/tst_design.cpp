@@ -712,6 +712,9 @@ void TestDesign::startingDesign_data()
     thermal::InputTexts refinedBackwards = piped(2, thermal::Model::Refined);
     refinedBackwards[Field::v_o] = "-0.4";
     QTest::newRow("refined, a velocity backwards") << refinedBackwards << true << false << "0" << "0";
+    thermal::InputTexts unfouled = piped(1);
+    unfouled[Field::e8] = " ";
+    QTest::newRow("a fouling field left empty") << unfouled << true << true << "0.0002" << "0";
     thermal::InputTexts noGeometry = piped(2);
     noGeometry[Field::e2] = "";
     QTest::newRow("no outer pipe") << noGeometry << true << false << "0" << "0";
@@ -742,6 +745,8 @@ void TestDesign::startingDesign()
         whole[Field::e2] = "52.5";
     if (!annulusFound && in.model != thermal::Model::Classic)
         whole[Field::v_o] = "0.4";
+    if (thermal::hasFouling(in.configuration) && thermal::trimmed(whole[Field::e8]).empty())
+        whole[Field::e8] = "0"; // the press needs every field
     const thermal::Calculation c = thermal::calculateWhole(whole);
     const auto shown = [&](thermal::Stream s) {
         if (const thermal::Road* road = c.classic()) {

@@ -166,6 +166,7 @@ void TestWindowFit::windows_data()
         {"b3", "newwin1", {1100, 900}, true},
         {"explore_button", "explore", {1150, 820}, false},
         {"exchanger_button", "exchanger", {560, 760}, false},
+        {"design_button", "design", {640, 740}, false},
         {"help_button", "help", {760, 860}, false},
     };
     for (const char* screen : {"laptop", "small", "desk"})
@@ -222,7 +223,8 @@ void TestWindowFit::opensBesideWhereThereIsRoom()
     Session s(QStringLiteral("wide"));
     const QRect main = s.host.frameGeometry();
     for (const auto& [button, name] : {std::pair{"b1", "newwin"}, std::pair{"explore_button", "explore"},
-                                       std::pair{"exchanger_button", "exchanger"}, std::pair{"help_button", "help"}}) {
+                                       std::pair{"exchanger_button", "exchanger"}, std::pair{"design_button", "design"},
+                                       std::pair{"help_button", "help"}}) {
         QWidget* w = s.open(button, name);
         QVERIFY2(w, name);
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -240,6 +242,7 @@ void TestWindowFit::besideTheFields_data()
     QTest::newRow("Explore U on the desk") << "desk" << "explore_button" << "explore";
     QTest::newRow("the Exchanger on the desk") << "desk" << "exchanger_button" << "exchanger";
     QTest::newRow("the Exchanger on the laptop") << "laptop" << "exchanger_button" << "exchanger";
+    QTest::newRow("the Design window on the laptop") << "laptop" << "design_button" << "design";
 }
 
 void TestWindowFit::besideTheFields()

@@ -246,10 +246,11 @@ DesignTexts startingDesign(const InputTexts& in)
             // No mass flow to start from: the user types one.
         }
     }
-    if (hasFouling(in.configuration)) {
-        t.R_fi = in[Field::e7];
-        t.R_fo = in[Field::e8];
-    }
+    // A fouling field left empty starts the design clean rather than failing it.
+    if (hasFouling(in.configuration))
+        for (const auto& [d, f] : {std::pair{DesignInput::R_fi, Field::e7}, std::pair{DesignInput::R_fo, Field::e8}})
+            if (!trimmed(in[f]).empty())
+                t[d] = in[f];
     return t;
 }
 

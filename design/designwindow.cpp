@@ -1,0 +1,540 @@
+#include "design/designwindow.h"
+
+#include "charts/greying.h"
+#include "charts/view.h"
+#include "design/designchart.h"
+#include "design/designmodel.h"
+#include "windowfit/windowfit.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+
+namespace design {
+namespace {
+
+using thermal::DesignInput;
+
+QString utf(std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); }
+
+// Each input where the window places it: three columns of caption, field and unit.
+struct Place {
+    DesignInput input;
+    int line, column;
+    const char* unit;
+    const char* tip;
+};
+const Place places[] = {
+    {DesignInput::m_i, 0, 0, "kg/s",
+     "The inner-tube stream's mass flow, kg/s; each pairing's velocity follows from it. It starts as "
+     "the Streams window's mass flow, or as ρ·v·A_c of the form's pipes where the main window gives a "
+     "velocity."},
+    {DesignInput::m_o, 1, 0, "kg/s",
+     "The annulus stream's mass flow, kg/s; each pairing's velocity follows from it. It starts as the "
+     "Streams window's mass flow, or as ρ·v·A_c of the form's pipes where the main window gives a "
+     "velocity."},
+    {DesignInput::SectionLength, 2, 0, "m",
+     "The length of one section, m (a hairpin leg): each pairing takes as many whole sections as the "
+     "length it needs."},
+    {DesignInput::dPMax_i, 0, 4, "kPa",
+     "The largest pressure drop the inner-tube stream may have over all the sections, kPa; empty "
+     "for no limit."},
+    {DesignInput::dPMax_o, 1, 4, "kPa",
+     "The largest pressure drop the annulus stream may have over all the sections, kPa; empty for "
+     "no limit."},
+    {DesignInput::R_fi, 2, 4, "m²K/W",
+     "The fouling resistance on the inner tube's inside, m²K/W. With fouling the pairings take "
+     "configuration 1, else 2. It starts as the form's."},
+    {DesignInput::R_fo, 3, 4, "m²K/W",
+     "The fouling resistance on the inner tube's outside, m²K/W. With fouling the pairings take "
+     "configuration 1, else 2. It starts as the form's."},
+    {DesignInput::InnerDnMin, 0, 8, "",
+     "The smallest nominal bore (DN) the inner pipe may have; empty for the table's smallest."},
+    {DesignInput::InnerDnMax, 1, 8, "",
+     "The largest nominal bore (DN) the inner pipe may have; empty for the table's largest."},
+    {DesignInput::OuterDnMin, 2, 8, "",
+     "The smallest nominal bore (DN) the outer pipe may have; empty for the table's smallest."},
+    {DesignInput::OuterDnMax, 3, 8, "",
+     "The largest nominal bore (DN) the outer pipe may have; empty for the table's largest."},
+};
+
+// What the exchanger's texts say, for the line that shows them.
+QString shownText(const std::string& t)
+{
+    return t.empty() ? QStringLiteral("(empty)") : utf(t);
+}
+
+} // namespace
+
+DesignWindow::DesignWindow(QWidget* root, Sources sources, const thermal::DesignTexts& texts, bool followFlows)
+    : QWidget(root, Qt::Window), sources_(std::move(sources)), flowsFollow_(followFlows),
+      started_(std::make_unique<QElapsedTimer>())
+{
+    setObjectName(QStringLiteral("design"));
+    setWindowTitle(QStringLiteral("Design"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Beside the main window's fields on a 1366 × 768 screen, as the Exchanger window stands.
+    resize(640, 740);
+    windowfit::fit(this, root);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(4);
+
+    auto* inputs = new QGridLayout;
+    for (const int gap : {3, 7})
+        inputs->setColumnMinimumWidth(gap, 14);
+    inputs->setColumnStretch(11, 1);
+    layout->addLayout(inputs);
+    for (const Place& place : places) {
+        auto* field = new QLineEdit(this);
+        const QString name = utf(thermal::designInputName(place.input));
+        field->setObjectName(utf(thermal::designInputKey(place.input)));
+        field->setAccessibleName(name);
+        field->setToolTip(QString::fromUtf8(place.tip));
+        field->setMaximumWidth(110);
+        auto* caption = new QLabel(name, this);
+        caption->setBuddy(field);
+        caption->setToolTip(field->toolTip());
+        inputs->addWidget(caption, place.line, place.column);
+        inputs->addWidget(field, place.line, place.column + 1);
+        if (*place.unit)
+            inputs->addWidget(new QLabel(QString::fromUtf8(place.unit), this), place.line, place.column + 2);
+        fields_[std::size_t(place.input)] = field;
+    }
+    // The mass flows' widgets are named apart from the Streams window's "mass_flow".
+    fields_[std::size_t(DesignInput::m_i)]->setObjectName(QStringLiteral("design_m_i"));
+    fields_[std::size_t(DesignInput::m_o)]->setObjectName(QStringLiteral("design_m_o"));
+
+    // The question is the Exchanger window's: shown here, asked there.
+    auto* target = new QHBoxLayout;
+    layout->addLayout(target);
+    auto* targetCaption = new QLabel(QStringLiteral("Target:"), this);
+    target->addWidget(targetCaption);
+    exchanger_ = new QLabel(this);
+    exchanger_->setObjectName(QStringLiteral("design_target"));
+    exchanger_->setAccessibleName(QStringLiteral("Target"));
+    exchanger_->setWordWrap(true);
+    exchanger_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    exchanger_->setToolTip(QStringLiteral("The arrangement, the inlets and the length asked for, as the Exchanger "
+                                          "window has them: each pairing is sized for this target. Change them "
+                                          "in the Exchanger window."));
+    target->addWidget(exchanger_, 1);
+    auto* openExchanger = new QPushButton(QStringLiteral("E&xchanger…"), this);
+    openExchanger->setObjectName(QStringLiteral("design_open_exchanger"));
+    openExchanger->setAccessibleName(QStringLiteral("Exchanger"));
+    openExchanger->setToolTip(QStringLiteral("Opens the Exchanger window, where the arrangement, the inlets and "
+                                             "the length asked for are set."));
+    connect(openExchanger, &QPushButton::clicked, this, [this] {
+        if (sources_.openExchanger)
+            sources_.openExchanger();
+    });
+    target->addWidget(openExchanger);
+
+    auto* status = new QHBoxLayout;
+    layout->addLayout(status);
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("design_message"));
+    message_->setAccessibleName(QStringLiteral("Message"));
+    message_->setWordWrap(true);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    status->addWidget(message_, 1);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("design_progress"));
+    progress_->setAccessibleName(QStringLiteral("Search progress"));
+    progress_->setToolTip(QStringLiteral("The pairings sized so far."));
+    progress_->setMaximumWidth(160);
+    progress_->hide();
+    status->addWidget(progress_);
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(50);
+    connect(progressTimer_, &QTimer::timeout, this, [this] { showProgress(); });
+
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setChildrenCollapsible(false);
+    layout->addWidget(splitter, 1);
+    auto* chartPane = new QWidget(splitter);
+    auto* chartLayout = new QVBoxLayout(chartPane);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chartLayout->setSpacing(2);
+    chart_ = new DesignChart(chartPane);
+    // No tooltip of its own: pointing at a point shows the point's.
+    chart_->setAccessibleDescription(QStringLiteral("Each feasible pairing's steel against the power that pumps "
+                                                    "both streams; the Pareto front (no pairing both lighter and "
+                                                    "cheaper to pump) is the line."));
+    chart_->setMinimumHeight(200);
+    chartLayout->addWidget(chart_, 1);
+    readout_ = new QLabel(chartPane);
+    readout_->setObjectName(QStringLiteral("design_readout"));
+    readout_->setAccessibleName(QStringLiteral("Pairing pointed at"));
+    chartLayout->addWidget(readout_);
+    const QString hint = QStringLiteral("Point at a pairing to name it; click it to select its row.");
+    readout_->setText(hint);
+    connect(chart_, &DesignChart::pointed, this, [this, hint](int pairing) {
+        readout_->setText(pairing >= 0 ? chart_->pointText(pairing) : hint);
+    });
+    connect(chart_, &DesignChart::pointClicked, this, [this](int pairing) { selectPairing(pairing); });
+
+    model_ = new DesignModel(this);
+    table_ = new QTableView(splitter);
+    table_->setObjectName(QStringLiteral("design_table"));
+    table_->setAccessibleName(QStringLiteral("Pairings"));
+    table_->setToolTip(QStringLiteral("Every pairing: the front first (in bold), then the other feasible "
+                                      "pairings, then those that are out and why. Click a header to sort."));
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
+    table_->horizontalHeader()->setSortIndicator(DesignModel::frontColumn, Qt::AscendingOrder);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setSortingEnabled(true);
+    table_->setMinimumHeight(140);
+    // Each column as wide as its title or a number of four digits and a few decimals, set once:
+    // measuring thousands of rows would hold up the first result.
+    const QFontMetrics header(table_->horizontalHeader()->font()), cells(table_->font());
+    const QStringList& titles = DesignModel::columns();
+    for (int c = 0; c + 1 < int(titles.size()); ++c)
+        table_->setColumnWidth(c, std::max(header.horizontalAdvance(titles[c]) + 24,
+                                           cells.horizontalAdvance(QStringLiteral("00000.000")) + 12));
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        chart_->mark(selectedPairing());
+        updateUse();
+    });
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    const auto button = [&](const char* name, const QString& text, const QString& tip, auto action) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+        b->setToolTip(tip);
+        connect(b, &QPushButton::clicked, this, action);
+        buttons->addWidget(b);
+        return b;
+    };
+    use_ = button("use_design", QStringLiteral("&Use this design"),
+                  QStringLiteral("Types the selected pairing into the main window (the form of configuration 1 "
+                                 "or 2, its diameters, both lengths as its sections, the velocities or mass "
+                                 "flows) and presses \"Calculate Properties\"."),
+                  [this] { useDesign(); });
+    button("copy_table", QStringLiteral("Copy &table"),
+           QStringLiteral("Copies the whole table as tab-separated text, a header line first, every number "
+                          "in full."),
+           [this] { copyTable(); });
+    button("copy_image", QStringLiteral("Copy &image"), QStringLiteral("Copies the chart as an image."),
+           [this] { copyImage(); });
+    buttons->addStretch();
+
+    settingUp_ = true;
+    setTexts(texts);
+    settingUp_ = false;
+    for (QLineEdit* field : fields_)
+        connect(field, &QLineEdit::textChanged, this, [this, field] {
+            if (settingUp_)
+                return;
+            if (field == fields_[std::size_t(DesignInput::m_i)] || field == fields_[std::size_t(DesignInput::m_o)])
+                flowsFollow_ = false;
+            emit textsChanged();
+            follow();
+        });
+    updateUse();
+    follow();
+}
+
+DesignWindow::~DesignWindow()
+{
+    // Every search stops within a pairing and is joined before the window it reports to goes.
+    for (Search& s : searches_)
+        s.thread.request_stop();
+    searches_.clear();
+}
+
+thermal::DesignTexts DesignWindow::texts() const
+{
+    thermal::DesignTexts t;
+    for (int i = 0; i < thermal::designInputCount; ++i)
+        t[DesignInput(i)] = fields_[std::size_t(i)]->text().toStdString();
+    return t;
+}
+
+void DesignWindow::setTexts(const thermal::DesignTexts& texts)
+{
+    const bool quiet = settingUp_;
+    settingUp_ = true;
+    for (int i = 0; i < thermal::designInputCount; ++i) {
+        QLineEdit* field = fields_[std::size_t(i)];
+        field->setText(QString::fromStdString(texts[DesignInput(i)]));
+        field->setCursorPosition(0); // a mass flow in full shows its first digits
+    }
+    settingUp_ = quiet;
+    if (quiet)
+        return;
+    flowsFollow_ = false; // a case's mass flows are its own
+    emit textsChanged();
+    follow();
+}
+
+QString DesignWindow::message() const
+{
+    return message_->text();
+}
+
+DesignWindow::Key DesignWindow::keyOf(const std::optional<thermal::InputTexts>& in,
+                                      const thermal::ExchangerTexts& exchanger) const
+{
+    Key k;
+    k.exchanger = exchanger;
+    k.design = texts();
+    if (in) {
+        k.inputs = true;
+        k.model = in->model;
+        k.fluid = in->fluid;
+        k.fields = {(*in)[thermal::Field::T_bi], (*in)[thermal::Field::T_bo], (*in)[thermal::Field::e_i],
+                    (*in)[thermal::Field::e_o]};
+        k.streams = in->streams;
+        for (thermal::StreamTexts* s : {&k.streams.inner, &k.streams.annulus}) {
+            s->flow.clear();
+            s->mass_flow.clear();
+        }
+    }
+    return k;
+}
+
+void DesignWindow::follow()
+{
+    const std::optional<thermal::InputTexts> in = sources_.inputs();
+    const thermal::ExchangerTexts exchanger = sources_.exchanger();
+    showExchanger(exchanger);
+    // Until one is typed, the mass flows follow the main window's as they start: a window opened
+    // before the form takes them as the form is typed. Where the fields give none yet (a diameter
+    // half typed), the last stays.
+    if (in && flowsFollow_) {
+        const thermal::DesignTexts start = thermal::startingDesign(*in);
+        bool filled = false;
+        for (const DesignInput d : {DesignInput::m_i, DesignInput::m_o}) {
+            QLineEdit* field = fields_[std::size_t(d)];
+            if (!start[d].empty() && field->text().toStdString() != start[d]) {
+                const bool quiet = std::exchange(settingUp_, true);
+                field->setText(QString::fromStdString(start[d]));
+                field->setCursorPosition(0);
+                settingUp_ = quiet;
+                filled = true;
+            }
+        }
+        if (filled)
+            emit textsChanged();
+    }
+    // The main window's geometry, lengths and velocities are not the design's: typing them, or
+    // "Use this design" typing them, searches nothing anew.
+    Key key = keyOf(in, exchanger);
+    if (key_ && *key_ == key)
+        return;
+    key_ = std::move(key);
+    if (!in) {
+        stopSearches();
+        showFailure(QStringLiteral("No inputs yet: type the main window's fields."));
+        return;
+    }
+    try {
+        start(thermal::readDesign(*in, exchanger, texts()));
+    } catch (const thermal::Failure& failure) {
+        stopSearches();
+        showFailure(QString::fromUtf8(failure.what()));
+    }
+}
+
+void DesignWindow::showExchanger(const thermal::ExchangerTexts& t)
+{
+    QString text = shownText(t.arrangement) + QStringLiteral(" · T_i,in ") + shownText(t.T_i_in)
+                   + QStringLiteral(" °C · T_o,in ") + shownText(t.T_o_in) + QStringLiteral(" °C · ")
+                   + shownText(t.mode);
+    if (const std::optional<thermal::Asked> asked = thermal::askedOf(t.mode); asked && thermal::isSizing(*asked))
+        text += QStringLiteral(": ") + shownText(t.target)
+                + (*asked == thermal::Asked::Duty ? QStringLiteral(" W") : QStringLiteral(" °C"));
+    if (!t.typed_Uo.empty())
+        text += QStringLiteral(" · Typed Uo ") + utf(t.typed_Uo) + QStringLiteral(" W/(m²·K)");
+    if (exchanger_->text() != text)
+        exchanger_->setText(text);
+}
+
+void DesignWindow::start(thermal::Design design)
+{
+    for (Search& s : searches_)
+        s.thread.request_stop();
+    const int generation = ++generation_;
+    auto progress = std::make_shared<Progress>();
+    auto shared = std::make_shared<const thermal::Design>(std::move(design));
+    Search& search = searches_.emplace_back(Search{generation, progress, {}});
+    search.thread = std::jthread([this, generation, progress, shared](std::stop_token stop) {
+        thermal::DesignRun run;
+        run.stop = std::move(stop);
+        run.threads = 0; // every core
+        run.progress = [progress](int done, int total) {
+            progress->done = done;
+            progress->total = total;
+        };
+        auto result = std::make_shared<const thermal::DesignResult>(thermal::searchDesign(*shared, run));
+        // Back on the window's thread, where the window may have started a newer search since.
+        QMetaObject::invokeMethod(
+            this, [this, generation, shared, result] { finished(generation, shared, result); },
+            Qt::QueuedConnection);
+    });
+    // A red message would name a failure already mended; a summary still speaks of the result shown.
+    if (greyed_ || !result_)
+        charts::showMessage(message_, QStringLiteral("Searching the pairings…"), false);
+    searching_ = true;
+    started_->start();
+    progressTimer_->start();
+    updateUse();
+}
+
+void DesignWindow::stopSearches()
+{
+    for (Search& s : searches_)
+        s.thread.request_stop();
+    ++generation_; // whatever they still report is not shown
+    searching_ = false;
+    progressTimer_->stop();
+    progress_->hide();
+}
+
+void DesignWindow::showProgress()
+{
+    if (!searching_ || searches_.empty()) {
+        progressTimer_->stop();
+        progress_->hide();
+        return;
+    }
+    // Only a search that takes a while shows a bar: a quick one would only flicker.
+    if (started_->elapsed() < 100)
+        return;
+    const Progress& p = *searches_.back().progress;
+    progress_->setRange(0, std::max(1, p.total.load()));
+    progress_->setValue(p.done);
+    progress_->show();
+}
+
+void DesignWindow::finished(int generation, std::shared_ptr<const thermal::Design> design,
+                            std::shared_ptr<const thermal::DesignResult> result)
+{
+    // Its thread has only to return: joined here.
+    searches_.remove_if([generation](const Search& s) { return s.generation == generation; });
+    if (generation != generation_ || result->cancelled)
+        return;
+    searching_ = false;
+    progressTimer_->stop();
+    progress_->hide();
+
+    // The pairing selected stays selected where the new search has it.
+    std::optional<std::pair<int, int>> selected;
+    if (const std::optional<int> p = selectedPairing())
+        selected = std::pair(result_->pairings[std::size_t(*p)].inner, result_->pairings[std::size_t(*p)].outer);
+    result_ = std::move(result);
+    design_ = std::move(design);
+    greyed_ = false;
+    model_->setResult(result_);
+    model_->setGreyed(false);
+    chart_->draw(result_);
+    chart_->setGreyed(false);
+
+    const int total = int(result_->pairings.size());
+    QString text;
+    if (total == 0)
+        text = QStringLiteral("No pairing in these DN ranges fits one pipe inside the other.");
+    else if (result_->feasible == 0)
+        text = QStringLiteral("None of the %1 pairings reaches the target within the limits: the last column says "
+                              "why each is out.")
+                   .arg(total);
+    else
+        text = QStringLiteral("%1 pairings: %2 reach the target within the limits, %3 on the front.")
+                   .arg(total)
+                   .arg(result_->feasible)
+                   .arg(result_->front);
+    charts::showMessage(message_, text, false);
+
+    if (selected)
+        for (int i = 0; i < total; ++i)
+            if (const thermal::DesignPairing& p = result_->pairings[std::size_t(i)];
+                std::pair(p.inner, p.outer) == *selected) {
+                selectPairing(i);
+                break;
+            }
+    updateUse();
+}
+
+void DesignWindow::showFailure(const QString& message)
+{
+    // The last result, its table and its chart stay, whole and greyed, while the message says why.
+    greyed_ = true;
+    model_->setGreyed(true);
+    chart_->setGreyed(true);
+    charts::showMessage(message_, message, true);
+    updateUse();
+}
+
+std::optional<int> DesignWindow::selectedPairing() const
+{
+    const QModelIndexList rows = table_->selectionModel()->selectedRows();
+    if (rows.isEmpty() || !result_)
+        return std::nullopt;
+    return model_->pairingAt(rows.front().row());
+}
+
+void DesignWindow::selectPairing(int pairing)
+{
+    const int row = model_->rowOf(pairing);
+    if (row < 0)
+        return;
+    table_->selectRow(row);
+    table_->scrollTo(model_->index(row, 0));
+}
+
+void DesignWindow::updateUse()
+{
+    // Only a feasible pairing of a search of the inputs as they are now.
+    const std::optional<int> p = selectedPairing();
+    use_->setEnabled(p && !greyed_ && !searching_ && result_->pairings[std::size_t(*p)].feasible());
+}
+
+void DesignWindow::useDesign()
+{
+    const std::optional<int> p = selectedPairing();
+    if (!p || !use_->isEnabled() || !sources_.use)
+        return;
+    const std::optional<thermal::InputTexts> in = sources_.inputs();
+    if (!in)
+        return;
+    // The velocities typed now are the design's: its mass flows no longer follow them.
+    flowsFollow_ = false;
+    sources_.use(thermal::designedInputs(*in, *design_, result_->pairings[std::size_t(*p)]));
+}
+
+void DesignWindow::copyTable() const
+{
+    QApplication::clipboard()->setText(
+        QString::fromStdString(thermal::designTable(result_ ? *result_ : thermal::DesignResult{})));
+}
+
+void DesignWindow::copyImage() const
+{
+    charts::copyImage(chart_);
+}
+
+} // namespace design

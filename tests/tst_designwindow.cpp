@@ -1,0 +1,629 @@
+// The "Design" window as a user meets it beside the main window: opened from its button once,
+// starting from the main window's streams or a case's inputs, following the main window and the
+// Exchanger live, a newer search replacing an older one, a failure shown greyed, the chart's
+// points picking rows, "Use this design" typing the main window, and the copied table. Expected
+// values come from the design search of the same texts (thermal/design.h), itself checked against
+// a plain loop over the pairings in tst_design.
+#include "app/mainwindow.h"
+#include "design/designchart.h"
+#include "design/designmodel.h"
+#include "design/designwindow.h"
+#include "tests/windowtexts.h"
+#include "thermal/number.h"
+#include "thermal/sweep.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+using thermal::DesignInput;
+using thermal::Field;
+
+Q_DECLARE_METATYPE(thermal::Model)
+Q_DECLARE_METATYPE(thermal::DesignTexts)
+
+namespace {
+
+using Texts = fixture::WindowTexts;
+
+// The thick-wall form without fouling: DN 15 × 2.77 (D_i 15.8, D_o 21.3) in DN 40 × 3.68 (D_i 40.9).
+const Texts thickForm{{"e1", "15.8"}, {"e2", "40.9"}, {"e3", "21.3"}};
+// The exchanger's question: the inner stream from 80 to 50 °C against the annulus entering at 20.
+const thermal::ExchangerTexts innerOutlet{"Counterflow", "80", "20", "Length for an inner outlet", "50"};
+
+QString widgetName(DesignInput d)
+{
+    if (d == DesignInput::m_i)
+        return QStringLiteral("design_m_i");
+    if (d == DesignInput::m_o)
+        return QStringLiteral("design_m_o");
+    return QString::fromUtf8(thermal::designInputKey(d).data());
+}
+
+class Session {
+  public:
+    Session()
+    {
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+    }
+
+    QLineEdit* field(const QString& name) const { return root.findChild<QLineEdit*>(name); }
+    QPushButton* button(const char* name) const
+    {
+        return root.findChild<QPushButton*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    }
+    void type(QLineEdit* f, const QString& text)
+    {
+        f->clear();
+        QTest::keyClicks(f, text);
+    }
+    void type(const Texts& texts)
+    {
+        for (const auto& [name, text] : texts)
+            type(field(name), text);
+    }
+    // The water example (v_i 1 m/s, v_o 0.5 m/s) in the form of `configuration`, calculated once.
+    void calculateWater(int configuration = 2, const Texts& form = thickForm)
+    {
+        type(fixture::waterInputs);
+        root.findChild<QComboBox*>(QStringLiteral("popupMenu"))->setCurrentIndex(1);
+        root.findChild<QComboBox*>(QStringLiteral("popupMenu1"))->setCurrentIndex(configuration - 1);
+        QTest::mouseClick(button("b"), Qt::LeftButton);
+        type(form);
+        QTest::mouseClick(button("b2"), Qt::LeftButton);
+    }
+    void open()
+    {
+        QTest::mouseClick(button("design_button"), Qt::LeftButton);
+        QVERIFY(window());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+    }
+    // Until the search running now has shown its result.
+    void idle() const { QTRY_VERIFY_WITH_TIMEOUT(!window()->searching(), 30000); }
+
+    design::DesignWindow* window() const { return qobject_cast<design::DesignWindow*>(root.designWindow()); }
+    template <class T> T* in(const char* name) const { return window()->findChild<T*>(QLatin1String(name)); }
+    QLineEdit* input(DesignInput d) const { return window()->findChild<QLineEdit*>(widgetName(d)); }
+    QTableView* table() const { return in<QTableView>("design_table"); }
+    design::DesignChart* chart() const { return in<design::DesignChart>("design_chart"); }
+    const design::DesignModel* model() const { return static_cast<const design::DesignModel*>(table()->model()); }
+
+    // What the window's own inputs and what it follows give, searched without the window.
+    thermal::Design design() const
+    {
+        return thermal::readDesign(*root.inputs(), root.exchangerTexts().value_or(thermal::ExchangerTexts{}),
+                                   window()->texts());
+    }
+    std::string expectedTable() const { return thermal::designTable(thermal::searchDesign(design())); }
+    std::string shownTable() const { return thermal::designTable(*window()->result()); }
+
+    app::MainWindow root;
+};
+
+} // namespace
+
+class TestDesignWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void openedOnceFromItsButton();
+    void everyControlNamedAndExplained();
+    void startingTexts_data();
+    void startingTexts();
+    void followsLive();
+    void newerSearchReplacesOlder();
+    void failureShownGreyed_data();
+    void failureShownGreyed();
+    void tableSortsByNumbers();
+    void chartPointsPickRows();
+    void useThisDesign_data();
+    void useThisDesign();
+    void copies();
+};
+
+void TestDesignWindow::init()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!w->isVisible());
+}
+
+void TestDesignWindow::openedOnceFromItsButton()
+{
+    Session s;
+    s.calculateWater();
+    QPushButton* button = s.button("design_button");
+    QVERIFY(button && button->isVisible());
+    QCOMPARE(button->text(), QStringLiteral("Design"));
+    // Beside "Exchanger", under "Explore", as wide, and clear of everything else in the window.
+    QPushButton* exchanger = s.button("exchanger_button");
+    QPushButton* explore = s.button("explore_button");
+    QCOMPARE(button->y(), exchanger->y());
+    QCOMPARE(button->x(), explore->x());
+    QCOMPARE(button->width(), explore->width());
+    for (QWidget* other : s.root.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != button && other->isVisible() && !other->isWindow())
+            QVERIFY2(!other->geometry().intersects(button->geometry()), qPrintable(other->objectName()));
+    QVERIFY(button->geometry().right() < s.root.width());
+
+    s.open();
+    QWidget* first = s.window();
+    QVERIFY(first->isWindow() && !first->isModal());
+    QCOMPARE(first->windowTitle(), QStringLiteral("Design"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(s.root.findChildren<design::DesignWindow*>().size(), 1);
+    QCOMPARE(s.window(), first);
+
+    // Edits reach the main window's texts at once, and outlast the window.
+    QSignalSpy changed(&s.root, &app::MainWindow::designTextsChanged);
+    s.type(s.input(DesignInput::SectionLength), QStringLiteral("4.5"));
+    QCOMPARE(changed.size(), 4); // cleared, then three characters
+    QCOMPARE(s.root.designTexts()->section_length, std::string("4.5"));
+    first->close();
+    QTRY_VERIFY(!s.window());
+    QCOMPARE(s.root.designTexts()->section_length, std::string("4.5"));
+    s.open();
+    QCOMPARE(s.input(DesignInput::SectionLength)->text(), QStringLiteral("4.5"));
+    // A case's texts replace the open window's.
+    thermal::DesignTexts held = *s.root.designTexts();
+    held.dp_max_o = "20";
+    s.root.setDesignTexts(held);
+    QCOMPARE(s.window()->texts(), held);
+    QCOMPARE(s.input(DesignInput::dPMax_o)->text(), QStringLiteral("20"));
+}
+
+void TestDesignWindow::everyControlNamedAndExplained()
+{
+    Session s;
+    s.calculateWater();
+    s.open();
+    for (int i = 0; i < thermal::designInputCount; ++i) {
+        const DesignInput d = DesignInput(i);
+        QLineEdit* f = s.input(d);
+        QVERIFY2(f, qPrintable(widgetName(d)));
+        QCOMPARE(f->accessibleName(), QString::fromUtf8(thermal::designInputName(d).data()));
+        QVERIFY2(!f->toolTip().isEmpty(), qPrintable(widgetName(d)));
+    }
+    const std::pair<const char*, const char*> controls[] = {
+        {"use_design", "Use this design"}, {"copy_table", "Copy table"}, {"copy_image", "Copy image"},
+        {"design_open_exchanger", "Exchanger"}, {"design_table", "Pairings"}, {"design_target", "Target"},
+        {"design_progress", "Search progress"},
+    };
+    for (const auto& [name, accessible] : controls) {
+        QWidget* w = s.in<QWidget>(name);
+        QVERIFY2(w, name);
+        QCOMPARE(w->accessibleName(), QString::fromUtf8(accessible));
+        QVERIFY2(!w->toolTip().isEmpty(), name);
+    }
+    QVERIFY(!s.chart()->accessibleName().isEmpty());
+    QVERIFY(!s.chart()->accessibleDescription().isEmpty());
+    QCOMPARE(s.button("design_button")->accessibleName(), QStringLiteral("Design"));
+    QVERIFY(s.button("design_button")->toolTip().contains(QStringLiteral("Design window")));
+    // The table's columns are the copied table's, in its order.
+    const std::string header = thermal::designTable(thermal::DesignResult{});
+    QStringList columns;
+    for (int c = 0; c < s.model()->columnCount(); ++c)
+        columns << s.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    QCOMPARE(columns.join(QLatin1Char('\t')) + QLatin1Char('\n'),
+             QString::fromStdString(header.substr(0, header.find('\n') + 1)));
+    // The Exchanger window opens from here, where the target is asked.
+    QTest::mouseClick(s.in<QPushButton>("design_open_exchanger"), Qt::LeftButton);
+    QVERIFY(s.root.exchangerWindow() && s.root.exchangerWindow()->isVisible());
+}
+
+void TestDesignWindow::startingTexts_data()
+{
+    QTest::addColumn<thermal::Model>("model");
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<bool>("annulusByMass");
+    QTest::addColumn<bool>("held");  // a case gave the design's texts
+    QTest::addColumn<bool>("early"); // opened before the first form
+
+    QTest::newRow("classic, both by velocity") << thermal::Model::Classic << 2 << false << false << false;
+    QTest::newRow("classic with the form's fouling") << thermal::Model::Classic << 1 << false << false << false;
+    QTest::newRow("refined, the annulus by its mass flow") << thermal::Model::Refined << 2 << true << false << false;
+    QTest::newRow("a case's texts") << thermal::Model::Classic << 2 << false << true << false;
+    QTest::newRow("opened before the form") << thermal::Model::Classic << 2 << false << false << true;
+}
+
+void TestDesignWindow::startingTexts()
+{
+    QFETCH(thermal::Model, model);
+    QFETCH(int, configuration);
+    QFETCH(bool, annulusByMass);
+    QFETCH(bool, held);
+    QFETCH(bool, early);
+    Session s;
+    if (early) {
+        s.open();
+        QCOMPARE(s.window()->texts().m_i, std::string()); // no pipes yet
+    }
+    s.root.setModel(model);
+    if (annulusByMass) {
+        thermal::StreamsTexts streams = s.root.streams();
+        streams.annulus.flow = thermal::flowTexts[1];
+        streams.annulus.mass_flow = "0.80";
+        s.root.setStreams(streams);
+    }
+    Texts form = thickForm;
+    if (thermal::hasFouling(configuration)) {
+        form[QStringLiteral("e7")] = QStringLiteral("0.0001");
+        form[QStringLiteral("e8")] = QStringLiteral("0.0002");
+    }
+    s.calculateWater(configuration, form);
+    thermal::DesignTexts texts;
+    texts.m_i = "0.3";
+    texts.m_o = "1.1";
+    texts.inner_dn_max = "50";
+    if (held)
+        s.root.setDesignTexts(texts);
+    if (!early)
+        s.open();
+
+    if (held) {
+        QCOMPARE(s.window()->texts(), texts);
+        return;
+    }
+    // The mass flows the main window's own press finds, ρ·Q of each stream, or the Streams
+    // window's in its shortest round-trip form.
+    const thermal::Calculation c = thermal::calculateWhole(*s.root.inputs());
+    const auto massFlow = [&](thermal::Stream stream) {
+        if (const thermal::Road* road = c.classic()) {
+            const thermal::Hydraulics h = thermal::hydraulics(*road, configuration);
+            return *(stream == thermal::Stream::Inner ? h.inner : h.annulus).m_dot;
+        }
+        return (*c.refined())[stream].mass_flow;
+    };
+    const thermal::DesignTexts t = s.window()->texts();
+    QCOMPARE(thermal::readNumber(t.m_i), massFlow(thermal::Stream::Inner));
+    if (annulusByMass)
+        QCOMPARE(t.m_o, std::string("0.8"));
+    else
+        QCOMPARE(thermal::readNumber(t.m_o), massFlow(thermal::Stream::Annulus));
+    QCOMPARE(s.input(DesignInput::SectionLength)->text(), QStringLiteral("6"));
+    QCOMPARE(t.R_fi, std::string(thermal::hasFouling(configuration) ? "0.0001" : "0"));
+    QCOMPARE(t.R_fo, std::string(thermal::hasFouling(configuration) ? "0.0002" : "0"));
+    for (const DesignInput d : {DesignInput::dPMax_i, DesignInput::dPMax_o, DesignInput::InnerDnMin,
+                                DesignInput::InnerDnMax, DesignInput::OuterDnMin, DesignInput::OuterDnMax})
+        QVERIFY2(s.input(d)->text().isEmpty(), qPrintable(widgetName(d)));
+    // The target as the Exchanger window would start: the main window's bulk temperatures as the
+    // inlets, rating the typed lengths, which no design can size for.
+    QCOMPARE(s.in<QLabel>("design_target")->text(),
+             QStringLiteral("Counterflow · T_i,in 60 °C · T_o,in 20 °C · Outlets of the typed lengths"));
+    QVERIFY(s.window()->greyed());
+    QVERIFY(s.window()->message().startsWith(QStringLiteral("Asked for: ")));
+}
+
+void TestDesignWindow::followsLive()
+{
+    Session s;
+    s.calculateWater();
+    s.root.setExchangerTexts(innerOutlet);
+    s.open();
+    s.idle();
+    QVERIFY(!s.window()->greyed());
+    QCOMPARE(s.shownTable(), s.expectedTable());
+    QCOMPARE(s.model()->rowCount(), int(s.window()->result()->pairings.size()));
+    QVERIFY(s.window()->message().contains(QStringLiteral("on the front")));
+    QCOMPARE(s.in<QLabel>("design_target")->text(),
+             QStringLiteral("Counterflow · T_i,in 80 °C · T_o,in 20 °C · Length for an inner outlet: 50 °C"));
+
+    // The main window's roughness, the Exchanger's target, the window's own mass flow and limit:
+    // each searches anew.
+    const auto edits = std::vector<std::function<void()>>{
+        [&] { s.type(s.input(DesignInput::m_i), QStringLiteral("0.2")); },
+        [&] { s.type(s.field(QStringLiteral("e_o")), QStringLiteral("0.2")); },
+        [&] {
+            thermal::ExchangerTexts t = innerOutlet;
+            t.target = "40";
+            s.root.setExchangerTexts(t);
+        },
+        [&] { s.type(s.input(DesignInput::dPMax_i), QStringLiteral("5")); },
+    };
+    for (const auto& edit : edits) {
+        const std::string before = s.shownTable();
+        edit();
+        s.idle();
+        QCOMPARE(s.shownTable(), s.expectedTable());
+        QVERIFY(s.shownTable() != before);
+    }
+    // With mass flows of its own, what the design does not read searches nothing: the form's
+    // pipes, the lengths, the velocities.
+    const auto shown = s.window()->result();
+    const thermal::InputTexts typed = *s.root.inputs();
+    s.type(s.field(QStringLiteral("e1")), QStringLiteral("16"));
+    s.type(s.field(QStringLiteral("L_i")), QStringLiteral("3"));
+    s.type(s.field(QStringLiteral("v_o")), QStringLiteral("0.7"));
+    QVERIFY(!s.window()->searching());
+    QCOMPARE(s.window()->result(), shown);
+    // And it wrote into none of what it follows.
+    QCOMPARE((*s.root.inputs())[Field::T_bi], typed[Field::T_bi]);
+    QCOMPARE(s.root.exchangerTexts()->target, std::string("40"));
+}
+
+void TestDesignWindow::newerSearchReplacesOlder()
+{
+    // The refined models' search takes a while: an edit made while it runs stops it, and only
+    // the newer search's result is ever shown.
+    Session s;
+    s.root.setModel(thermal::Model::Refined);
+    thermal::StreamsTexts streams = s.root.streams();
+    streams.annulus.fluid = "Engine oil";
+    s.root.setStreams(streams);
+    s.calculateWater();
+    s.root.setExchangerTexts(innerOutlet);
+    s.open();
+    s.idle();
+    QSignalSpy shown(s.table()->model(), &QAbstractItemModel::modelReset);
+    s.type(s.input(DesignInput::m_i), QStringLiteral("0.25"));
+    QVERIFY(s.window()->searching());
+    s.type(s.input(DesignInput::m_o), QStringLiteral("0.9")); // at once: the first searches still run
+    s.idle();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(s.window()->texts().m_i, std::string("0.25"));
+    QCOMPARE(s.shownTable(), s.expectedTable());
+    QVERIFY(!s.in<QProgressBar>("design_progress")->isVisible());
+}
+
+void TestDesignWindow::failureShownGreyed_data()
+{
+    QTest::addColumn<QString>("input");  // a design input's widget, or "" for the Exchanger's question
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // how the message starts
+
+    QTest::newRow("a mass flow that is no number") << "design_m_i" << "fast" << QString::fromUtf8("ṁ_i: ");
+    QTest::newRow("a section of no length") << "section_length" << "0" << "Section length: ";
+    QTest::newRow("a DN range the wrong way round") << "inner_dn_min" << "100" << "Inner DN to: ";
+    QTest::newRow("a question that is not a length") << "" << "" << "Asked for: ";
+}
+
+void TestDesignWindow::failureShownGreyed()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Session s;
+    s.calculateWater();
+    s.root.setExchangerTexts(innerOutlet);
+    s.open();
+    s.type(s.input(DesignInput::InnerDnMax), QStringLiteral("50"));
+    s.idle();
+    const auto last = s.window()->result();
+    const int rows = s.model()->rowCount();
+    s.window()->selectPairing(0);
+    QVERIFY(s.in<QPushButton>("use_design")->isEnabled());
+
+    if (input.isEmpty()) {
+        thermal::ExchangerTexts rating = innerOutlet;
+        rating.mode = thermal::askedTexts[0];
+        s.root.setExchangerTexts(rating);
+    } else {
+        s.type(s.window()->findChild<QLineEdit*>(input), text);
+    }
+    QVERIFY(!s.window()->searching());
+    QVERIFY(s.window()->greyed());
+    QVERIFY2(s.window()->message().startsWith(message), qPrintable(s.window()->message()));
+    QVERIFY(s.in<QLabel>("design_message")->styleSheet().contains(QStringLiteral("#b00000")));
+    // The last result stays whole, greyed, and cannot be used.
+    QCOMPARE(s.window()->result(), last);
+    QCOMPARE(s.model()->rowCount(), rows);
+    QCOMPARE(s.model()->data(s.model()->index(0, 0), Qt::ForegroundRole).value<QColor>(),
+             QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    QVERIFY(s.chart()->greyed());
+    QCOMPARE(s.window()->selectedPairing(), std::optional<int>(0));
+    QVERIFY(!s.in<QPushButton>("use_design")->isEnabled());
+
+    // Mended, it searches again and shows the new result in full colour.
+    if (input.isEmpty())
+        s.root.setExchangerTexts(innerOutlet);
+    else
+        s.type(s.window()->findChild<QLineEdit*>(input), input == "design_m_i" ? "0.2" : input == "section_length" ? "3" : "");
+    s.idle();
+    QVERIFY(!s.window()->greyed());
+    QVERIFY(!s.chart()->greyed());
+    QVERIFY(!s.model()->data(s.model()->index(0, 0), Qt::ForegroundRole).isValid());
+    QCOMPARE(s.shownTable(), s.expectedTable());
+    QVERIFY(!s.in<QLabel>("design_message")->styleSheet().contains(QStringLiteral("#b00000")));
+}
+
+void TestDesignWindow::tableSortsByNumbers()
+{
+    Session s;
+    s.calculateWater();
+    s.root.setExchangerTexts(innerOutlet);
+    s.open();
+    s.type(s.input(DesignInput::dPMax_i), QStringLiteral("2")); // some pairings out, their cells empty
+    s.idle();
+    const design::DesignModel* m = s.model();
+    const thermal::DesignResult& r = *s.window()->result();
+    QVERIFY(r.feasible < int(r.pairings.size()));
+    // The front first, in the search's order.
+    for (int row = 0; row < m->rowCount(); ++row)
+        QCOMPARE(m->pairingAt(row), row);
+    QCOMPARE(m->data(m->index(0, design::DesignModel::frontColumn), Qt::DisplayRole).toString(), QStringLiteral("yes"));
+    // A pairing that is out cannot be used; its last column says why it is out.
+    s.window()->selectPairing(r.feasible);
+    QVERIFY(!s.in<QPushButton>("use_design")->isEnabled());
+    QVERIFY(!m->data(m->index(r.feasible, design::DesignModel::columns().size() - 1), Qt::DisplayRole).toString().isEmpty());
+    s.window()->selectPairing(0);
+    QVERIFY(s.in<QPushButton>("use_design")->isEnabled());
+
+    QHeaderView* header = s.table()->horizontalHeader();
+    const QStringList& columns = design::DesignModel::columns();
+    const int power = int(columns.indexOf(QStringLiteral("pumping power (W)")));
+    const int outerDn = int(columns.indexOf(QStringLiteral("outer DN")));
+    for (const int column : {power, outerDn}) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+            if (header->sortIndicatorOrder() != order)
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                                  QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+            QCOMPARE(header->sortIndicatorSection(), column);
+            // By the numbers, not their text ("10" after "9"), the empty cells last either way, and
+            // rows of one number in the search's order.
+            const auto value = [&](int row) {
+                const thermal::DesignPairing& p = r.pairings[std::size_t(m->pairingAt(row))];
+                return column == power ? p.power
+                                       : thermal::Maybe(thermal::pipeRows()[std::size_t(p.outer)].dn);
+            };
+            for (int row = 1; row < m->rowCount(); ++row) {
+                const thermal::Maybe a = value(row - 1), b = value(row);
+                if (!a) {
+                    QVERIFY(!b);
+                } else if (b) {
+                    QVERIFY(order == Qt::AscendingOrder ? *a <= *b : *a >= *b);
+                    if (*a == *b)
+                        QVERIFY(m->pairingAt(row - 1) < m->pairingAt(row));
+                }
+            }
+            QCOMPARE(m->data(m->index(0, column), Qt::DisplayRole).toString(),
+                     column == power ? design::shownNumber(*value(0)) : QString::number(int(*value(0))));
+        }
+    }
+    // The front column ascending is the search's order again.
+    s.table()->sortByColumn(design::DesignModel::frontColumn, Qt::AscendingOrder);
+    for (int row = 0; row < m->rowCount(); ++row)
+        QCOMPARE(m->pairingAt(row), row);
+}
+
+void TestDesignWindow::chartPointsPickRows()
+{
+    Session s;
+    s.calculateWater();
+    s.root.setExchangerTexts(innerOutlet);
+    s.open();
+    s.idle();
+    design::DesignChart* chart = s.chart();
+    const thermal::DesignResult& r = *s.window()->result();
+    QCOMPARE(int(chart->drawn().size()), r.feasible);
+    // A front point and the heaviest feasible pairing, each clear of every other point.
+    for (const int pairing : {0, r.feasible - 1}) {
+        const QPoint at = chart->positionOf(pairing);
+        QVERIFY(chart->viewport()->rect().contains(at));
+        QCOMPARE(chart->pairingAt(at), std::optional<int>(pairing));
+        QMouseEvent move(QEvent::MouseMove, at, chart->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(chart->viewport(), &move);
+        QTRY_COMPARE(s.in<QLabel>("design_readout")->text(), chart->pointText(pairing));
+        QVERIFY(chart->pointText(pairing).startsWith(design::pairingName(r.pairings[std::size_t(pairing)])));
+        QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(s.window()->selectedPairing(), std::optional<int>(pairing));
+        QCOMPARE(chart->marked(), std::optional<int>(pairing));
+        QVERIFY(s.table()->selectionModel()->isRowSelected(s.model()->rowOf(pairing), {}));
+    }
+    // A row selected in the table marks its point.
+    s.table()->selectRow(1);
+    QCOMPARE(chart->marked(), std::optional<int>(s.model()->pairingAt(1)));
+    QCOMPARE(design::pairingName(r.pairings[0]).count(QStringLiteral(" × ")), 2);
+    QVERIFY(design::pairingName(r.pairings[0]).contains(QStringLiteral(" in DN ")));
+}
+
+void TestDesignWindow::useThisDesign_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<int>("configuration"); // the form shown before
+    QTest::addColumn<QString>("fouling");   // R_fi typed in the window
+
+    QTest::addColumn<bool>("oneSection"); // the pairing picked needs one section
+
+    QTest::newRow("sections of 6 m, the same form") << "6" << 2 << "0" << false;
+    QTest::newRow("one section of 6 m") << "6" << 2 << "0" << true;
+    QTest::newRow("one long section, another form") << "1000" << 4 << "0" << true;
+    QTest::newRow("with fouling: configuration 1") << "6" << 2 << "0.0002" << false;
+}
+
+void TestDesignWindow::useThisDesign()
+{
+    QFETCH(QString, section);
+    QFETCH(int, configuration);
+    QFETCH(QString, fouling);
+    QFETCH(bool, oneSection);
+    Session s;
+    s.calculateWater(configuration, configuration == 4 ? Texts{{"e1", "25"}, {"e2", "50"}} : thickForm);
+    s.root.setExchangerTexts(innerOutlet);
+    s.open();
+    QVERIFY(!s.in<QPushButton>("use_design")->isEnabled()); // nothing selected
+    s.type(s.input(DesignInput::SectionLength), section);
+    s.type(s.input(DesignInput::R_fi), fouling);
+    s.idle();
+    const thermal::InputTexts before = *s.root.inputs();
+    const thermal::Design d = s.design();
+    const auto shown = s.window()->result();
+    int pick = 0;
+    while (pick < shown->feasible && (*shown->pairings[std::size_t(pick)].sections == 1) != oneSection)
+        ++pick;
+    QVERIFY(pick < shown->feasible);
+    const thermal::DesignPairing p = shown->pairings[std::size_t(pick)];
+    s.window()->selectPairing(pick);
+    QTest::mouseClick(s.in<QPushButton>("use_design"), Qt::LeftButton);
+
+    // The main window holds the pairing's inputs, as a user typing them would have left it, and
+    // shows the result of a press of them.
+    const thermal::InputTexts typed = thermal::designedInputs(before, d, p);
+    const thermal::InputTexts now = *s.root.inputs();
+    QCOMPARE(now.configuration, typed.configuration);
+    QCOMPARE(now.configuration, fouling == "0" ? 2 : 1);
+    for (int i = 0; i < thermal::fieldCount; ++i)
+        if (thermal::reads(now.configuration, Field(i)))
+            QCOMPARE(now.text[std::size_t(i)], typed.text[std::size_t(i)]);
+    QVERIFY(now.streams == typed.streams);
+    const thermal::Calculation press = thermal::calculateWhole(typed);
+    QCOMPARE(s.root.findChild<QLabel*>(QStringLiteral("Ui_value"))->text(),
+             QString::fromStdString(thermal::shownText(press.classic()->Ui)));
+    // The design and its table stay: nothing the design reads has changed.
+    QCOMPARE(s.window()->result(), shown);
+    QCOMPARE(s.window()->selectedPairing(), std::optional<int>(pick));
+
+    // The Exchanger window sizes the typed exchanger: N sections typed as one length need one
+    // section, as long as the pairing's L. Its exchange runs at other lengths than the design's
+    // (N·section, not one section), so Ui and L agree to the last digits the fixed point settles;
+    // where N is 1 the lengths are the design's own, and every number agrees to the bit.
+    s.root.exchanger();
+    const thermal::ExchangerResult& again = *s.root.exchangerWindow()->result();
+    QVERIFY(!s.root.exchangerWindow()->greyed());
+    QCOMPARE(again.sections, 1.0);
+    if (oneSection) {
+        QCOMPARE(again.L_i, *p.L);
+        QCOMPARE(again.Ui, *p.Ui);
+        QCOMPARE(again.Uo, *p.Uo);
+    } else {
+        const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::abs(b); };
+        QVERIFY2(near(again.L_i, *p.L), qPrintable(QString::number(again.L_i, 'g', 17)));
+        QVERIFY2(near(again.Ui, *p.Ui), qPrintable(QString::number(again.Ui, 'g', 17)));
+    }
+}
+
+void TestDesignWindow::copies()
+{
+    Session s;
+    s.calculateWater();
+    s.root.setExchangerTexts(innerOutlet);
+    s.open();
+    s.idle();
+    // Sorted by a column, the copy is still the search's table, the front first.
+    s.table()->sortByColumn(3, Qt::DescendingOrder);
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(s.in<QPushButton>("copy_table"), Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text().toStdString(), thermal::designTable(*s.window()->result()));
+    QCOMPARE(QApplication::clipboard()->text().toStdString(), s.expectedTable());
+
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(s.in<QPushButton>("copy_image"), Qt::LeftButton);
+    const QImage image = QApplication::clipboard()->image();
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size() / image.devicePixelRatio(), s.chart()->size());
+}
+
+QTEST_MAIN(TestDesignWindow)
+#include "tst_designwindow.moc"
