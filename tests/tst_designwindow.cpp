@@ -5,6 +5,7 @@
 // values come from the design search of the same texts (thermal/design.h), itself checked against
 // a plain loop over the pairings in tst_design.
 #include "app/mainwindow.h"
+#include "app/reportcontrol.h"
 #include "design/designchart.h"
 #include "design/designmodel.h"
 #include "design/designwindow.h"
@@ -130,6 +131,7 @@ class TestDesignWindow : public QObject {
     void useThisDesign_data();
     void useThisDesign();
     void copies();
+    void sheetHasThePageWhileOpen();
 };
 
 void TestDesignWindow::init()
@@ -623,6 +625,36 @@ void TestDesignWindow::copies()
     const QImage image = QApplication::clipboard()->image();
     QVERIFY(!image.isNull());
     QCOMPARE(image.size() / image.devicePixelRatio(), s.chart()->size());
+}
+
+void TestDesignWindow::sheetHasThePageWhileOpen()
+{
+    // The calculation sheet lists the design the window shows, and only while it is open.
+    Session s;
+    s.calculateWater();
+    s.root.setExchangerTexts(innerOutlet);
+    const auto designPages = [&] {
+        int n = 0;
+        for (const sheet::Part& part : app::windowSheet(s.root).parts)
+            n += part.heading == QStringLiteral("Design");
+        return n;
+    };
+    QCOMPARE(designPages(), 0);
+    s.open();
+    s.idle();
+    s.type(s.input(DesignInput::SectionLength), QStringLiteral("4.5"));
+    s.idle();
+    QCOMPARE(designPages(), 1);
+    const sheet::Part page =
+        app::designPart(*s.root.inputs(), s.root.exchangerTexts(), s.window()->texts());
+    QVERIFY(page.message.isEmpty());
+    QVERIFY(!page.tables.empty());
+    // The front, then the twenty pairings after it, of the result the window shows.
+    const thermal::DesignResult& shown = *s.window()->result();
+    const std::size_t listed = std::min(shown.pairings.size(), std::size_t(shown.front + app::sheetDesignRows));
+    QCOMPARE(page.tables.front().rows.size(), listed);
+    s.window()->close();
+    QCOMPARE(designPages(), 0);
 }
 
 QTEST_MAIN(TestDesignWindow)
