@@ -6,42 +6,54 @@
 // Each index is done once, by whichever thread takes its block, with that thread's own state: what
 // it computes must depend on nothing but the index and the state as `make` gave it, so that the
 // results are those of one thread to the bit, whatever the number of cores.
+//
+// The other threads are a few kept for the whole run of the program, one fewer than the cores
+// (at most 15), waiting for work while there is none. The calling thread takes blocks too and
+// waits at the end only for the blocks other threads have begun: where the machine is busy and no
+// other thread gets a core in time, it does every block itself, as fast as without them.
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <mutex>
-#include <system_error>
-#include <thread>
-#include <vector>
+#include <optional>
 
 namespace thermal {
 
+namespace detail {
+
+// Runs `help` on the calling thread and on each waiting thread that takes it before the calling
+// thread's call returns, then waits until every thread that took it has returned from it. `help`
+// must return once nothing is left to do, on whichever thread it runs.
+void shareWork(const std::function<void()>& help);
+
+} // namespace detail
+
 // Calls work(state, first, last) for blocks [first, last) of at most `block` indices that cover
-// [0, count) once, on the calling thread and on as many others as there are further cores and
-// further blocks; each thread makes its `state` once, as make() returns it. Where no further thread
-// can be started, the threads there are do every block. The first exception that make or work
-// throws is rethrown here once every thread has ended; the blocks no thread had started by then
-// are left undone.
+// [0, count) once, on the calling thread and on the waiting threads that join in; each thread
+// makes its `state` as make() returns it, before its first block. The first exception that make
+// or work throws is rethrown here once every thread has left the work; the blocks no thread had
+// begun by then are left undone.
 template <class Make, class Work>
 void forBlocks(int count, int block, const Make& make, const Work& work)
 {
     if (count <= 0)
         return;
-    const int blocks = (count + block - 1) / block;
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, blocks);
     std::atomic<int> next{0};
     std::atomic<bool> failed{false};
     std::mutex errorLock;
     std::exception_ptr error;
-    const auto run = [&] {
+    const std::function<void()> help = [&] {
         try {
-            auto state = make();
+            std::optional<decltype(make())> state;
             while (!failed) {
                 const int first = next.fetch_add(block);
                 if (first >= count)
                     return;
-                work(state, first, std::min(count, first + block));
+                if (!state)
+                    state.emplace(make());
+                work(*state, first, std::min(count, first + block));
             }
         } catch (...) {
             const std::lock_guard lock(errorLock);
@@ -50,17 +62,10 @@ void forBlocks(int count, int block, const Make& make, const Work& work)
             failed = true;
         }
     };
-    {
-        std::vector<std::jthread> others;
-        others.reserve(std::size_t(threads - 1));
-        try {
-            for (int t = 1; t < threads; ++t)
-                others.emplace_back(run);
-        } catch (const std::system_error&) {
-            // No more threads to be had: those started and this one share the blocks.
-        }
-        run();
-    }
+    if (count <= block)
+        help();
+    else
+        detail::shareWork(help);
     if (error)
         std::rethrow_exception(error);
 }
