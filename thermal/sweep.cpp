@@ -5,8 +5,10 @@
 #include "thermal/refined.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -108,6 +110,7 @@ class Moving {
             if (remade_ && s == *moved.stream) continue;
             try {
                 streams_[s] = refinedStream(s, readStream(s, texts[s]));
+                keepFirst(streams_[s].medium);
             } catch (const Failure& e) {
                 // The inner stream is read first: its failure is every value's, and so is the
                 // annulus's unless the inner stream is the one made anew and fails first.
@@ -144,6 +147,22 @@ class Moving {
     }
 
   private:
+    // The road asks a fluid first for its properties at the stream's bulk temperature, which
+    // stays where no temperature moves: the properties at the first temperature asked are kept
+    // and given again when the same temperature, to the bit, is asked again, as the fluid would
+    // give them. Each copy of a Moving keeps its own.
+    static void keepFirst(Medium& m) {
+        m.properties = [fluid = std::move(m.properties),
+                        kept = std::optional<std::pair<std::uint64_t, fluids::State>>()](
+                           double T) mutable {
+            const auto bits = std::bit_cast<std::uint64_t>(T);
+            if (kept && kept->first == bits) return kept->second;
+            const fluids::State state = fluid(T);
+            if (!kept) kept.emplace(bits, state);
+            return state;
+        };
+    }
+
     // Both streams, indexed by Stream for writing.
     struct Streams {
         RefinedStreams both;
