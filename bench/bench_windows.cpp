@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <utility>
 #include <unistd.h>
 
@@ -138,8 +139,11 @@ void enterInputs(benchmark::State& state)
 BENCHMARK(enterInputs)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 // Presses "Calculate Properties" once untimed (the first results replace nothing; every later
-// press replaces results), then times the presses until painted.
-void timePresses(benchmark::State& state, ShownWindow& window, form::SecondStageForm* form)
+// press replaces results), then times the presses until painted. With `typed`, each press comes
+// after typed(press) has typed a field anew, untimed, so that no value of the press before is
+// shown again.
+void timePresses(benchmark::State& state, ShownWindow& window, form::SecondStageForm* form,
+                 const std::function<void(int)>& typed = {})
 {
     form->solve3();
     settle();
@@ -148,8 +152,18 @@ void timePresses(benchmark::State& state, ShownWindow& window, form::SecondStage
         return;
     }
 
-    const long long paintsBefore = paintCounter->paints;
+    long long paintsBefore = paintCounter->paints;
+    int press = 0;
     for (auto _ : state) {
+        if (typed) {
+            state.PauseTiming();
+            // The typing's paints are not the press's.
+            const long long typing = paintCounter->paints;
+            typed(++press);
+            settle();
+            paintsBefore += paintCounter->paints - typing;
+            state.ResumeTiming();
+        }
         form->solve3();
         settle();
     }
@@ -180,12 +194,10 @@ void calculateProperties(benchmark::State& state)
 }
 BENCHMARK(calculateProperties)->Unit(benchmark::kMillisecond);
 
-// "Calculate Properties" with the refined model: water in the tube and engine oil in the annulus,
-// both by mass flow, thick walls with fouling; the wall temperatures iterated, the two-column
-// details painted.
-void calculateRefined(benchmark::State& state)
+// The main window with the refined model: water in the tube and engine oil in the annulus, both
+// by mass flow, thick walls with fouling; its form, ready to press.
+form::SecondStageForm* refinedForm(ShownWindow& window)
 {
-    ShownWindow window;
     window.chooseConfiguration(1);
     const std::pair<const char*, const char*> first[] = {{"L_i", "3"},   {"L_o", "2.5"}, {"e_i", "0.045"},
                                                          {"e_o", "0.045"}, {"T_bi", "30"}, {"T_bo", "80"},
@@ -206,9 +218,27 @@ void calculateRefined(benchmark::State& state)
     form->field(Field::e3)->setText(QStringLiteral("26.67"));
     form->field(Field::e7)->setText(QStringLiteral("0.0001"));
     form->field(Field::e8)->setText(QStringLiteral("0.0002"));
-    timePresses(state, window, form);
+    return form;
+}
+
+// "Calculate Properties" with the refined model, pressed again and again on the same inputs: the
+// wall temperatures iterated, the two-column details painted.
+void calculateRefined(benchmark::State& state)
+{
+    ShownWindow window;
+    timePresses(state, window, refinedForm(window));
 }
 BENCHMARK(calculateRefined)->Unit(benchmark::kMillisecond);
+
+// The same with T_bi 0.001 K higher before each press, typed untimed: every value shown is new.
+void calculateRefinedAnew(benchmark::State& state)
+{
+    ShownWindow window;
+    timePresses(state, window, refinedForm(window), [&window](int press) {
+        window.fill("T_bi", QByteArray::number(30 + press * 0.001, 'f', 3).constData());
+    });
+}
+BENCHMARK(calculateRefinedAnew)->Unit(benchmark::kMillisecond);
 
 // The pipe-size window from the press to its first paint; closing it is left out of the time.
 void openPipeSizes(benchmark::State& state)

@@ -249,15 +249,16 @@ void SweepChart::draw(const thermal::Sweep& sweep, int configuration,
         }
     }
 
-    // The swept input as it is typed in the main window, where it lies within the range.
-    currentLine_->clear();
-    currentPoints_->clear();
+    // The swept input as it is typed in the main window, where it lies within the range; each
+    // series replaced once, so that its two markers are moved rather than made anew.
+    QList<QPointF> line, markers;
     if (current && current->x >= lo && current->x <= hi) {
-        currentLine_->replace({QPointF(current->x, yLo), QPointF(current->x, yHi)});
+        line = {QPointF(current->x, yLo), QPointF(current->x, yHi)};
         if (current->Ui && current->Uo)
-            currentPoints_->replace(
-                {QPointF(current->x, *current->Ui), QPointF(current->x, *current->Uo)});
+            markers = {QPointF(current->x, *current->Ui), QPointF(current->x, *current->Uo)};
     }
+    currentLine_->replace(line);
+    currentPoints_->replace(markers);
     placeLineLabels();
     charts::describe(this, sweepDescription(sweep, configuration));
 }

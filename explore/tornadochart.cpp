@@ -4,6 +4,7 @@
 #include "charts/view.h"
 #include "explore/names.h"
 
+#include <QGraphicsLayout>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QHorizontalBarSeries>
@@ -80,8 +81,7 @@ void TornadoChart::draw(const thermal::Sensitivities& s, const thermal::InputTex
     const int configuration = in.configuration;
     if (const QString t = title + modelWords(s.model); chart()->title() != t) chart()->setTitle(t);
     // The largest on top: a horizontal bar chart lists its first category at the bottom.
-    QStringList categories;
-    QList<qreal> low, high;
+    Bars bars;
     double largest = 0;
     for (auto row = s.rows.rbegin(); row != s.rows.rend(); ++row) {
         QString name = label(configuration, row->field) + QStringLiteral(" = ") +
@@ -97,21 +97,37 @@ void TornadoChart::draw(const thermal::Sensitivities& s, const thermal::InputTex
             name += QStringLiteral(": fails lower");
         else if (!row->high.ok)
             name += QStringLiteral(": fails higher");
-        categories << name;
+        bars.categories << name;
         const double l = row->atZero || !row->low.ok ? 0 : row->low.change;
         const double h = row->atZero || !row->high.ok ? 0 : row->high.change;
-        low << l;
-        high << h;
+        bars.low << l;
+        bars.high << h;
         largest = std::max({largest, std::fabs(l), std::fabs(h)});
     }
+    bars.edge = largest > 0 && std::isfinite(largest) ? largest * 1.1 : 1;
+    bars.pending = true;
+    shown_ = std::move(bars);
+    if (isVisible()) putBars();
+    charts::describe(this, sensitivityDescription(s, configuration));
+}
+
+void TornadoChart::putBars() {
     lowBars_->remove(0, lowBars_->count());
     highBars_->remove(0, highBars_->count());
-    lowBars_->append(low);
-    highBars_->append(high);
-    inputsAxis_->setCategories(categories);
-    const double edge = largest > 0 && std::isfinite(largest) ? largest * 1.1 : 1;
-    charts::setNiceRange(changeAxis_, -edge, edge);
-    charts::describe(this, sensitivityDescription(s, configuration));
+    lowBars_->append(shown_.low);
+    highBars_->append(shown_.high);
+    inputsAxis_->setCategories(shown_.categories);
+    charts::setNiceRange(changeAxis_, -shown_.edge, shown_.edge);
+    shown_.pending = false;
+}
+
+void TornadoChart::showEvent(QShowEvent* event) {
+    if (shown_.pending) {
+        putBars();
+        // Laid out now, before the chart is first drawn or grabbed as shown.
+        if (QGraphicsLayout* layout = chart()->layout()) layout->activate();
+    }
+    QChartView::showEvent(event);
 }
 
 } // namespace explore

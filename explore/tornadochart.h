@@ -24,12 +24,27 @@ class TornadoChart : public QChartView {
   public:
     explicit TornadoChart(QWidget* parent);
 
-    // Draws `s`, calculated from `in`, whose texts name each bar.
+    // Draws `s`, calculated from `in`, whose texts name each bar. The title and the description
+    // follow at once; the bars and their axes, while the chart is hidden behind the other tab,
+    // only when it is shown: laying out their names anew at every key press would be for nothing.
     void draw(const thermal::Sensitivities& s, const thermal::InputTexts& in);
     bool greyed() const { return greying_.greyed(); }
     void setGreyed(bool greyed) { greying_.setGreyed(greyed); }
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
+    // The bars drawn last, and whether they are on the chart yet.
+    struct Bars {
+        QStringList categories;
+        QList<qreal> low, high;
+        double edge = 1; // of the change axis, either way
+        bool pending = false;
+    };
+    void putBars();
+
+    Bars shown_;
     QHorizontalBarSeries* bars_;
     QBarSet* lowBars_;
     QBarSet* highBars_;

@@ -2,6 +2,7 @@
 
 #include "form/style.h"
 
+#include <QHash>
 #include <QPainter>
 
 namespace form {
@@ -21,24 +22,64 @@ QFont rowFont(QFont font, DetailRow::Kind kind)
     return font;
 }
 
+// Widths of texts in the fonts of the rows, kept from press to press: the names, units and
+// headings come again at every press, and each measure shapes its text anew. At most `kept` texts
+// a kind of row, so that values of many presses do not pile up.
+class Widths {
+public:
+    Widths(const QFont& font, DetailRow::Kind kind) : metrics_(rowFont(font, kind)), known_(known(kind))
+    {
+        const QString key = rowFont(font, kind).key();
+        if (known_.font != key || known_.widths.size() > kept) {
+            known_.font = key;
+            known_.widths.clear();
+        }
+    }
+
+    int of(const QString& text)
+    {
+        const auto at = known_.widths.constFind(text);
+        if (at != known_.widths.constEnd())
+            return *at;
+        const int width = metrics_.horizontalAdvance(text);
+        known_.widths.insert(text, width);
+        return width;
+    }
+
+private:
+    static constexpr qsizetype kept = 2000;
+    struct Known {
+        QString font; // QFont::key() of the font the widths are of
+        QHash<QString, int> widths;
+    };
+    static Known& known(DetailRow::Kind kind)
+    {
+        static Known kinds[3]; // Plain, Title, Heading
+        return kinds[kind];
+    }
+
+    QFontMetrics metrics_;
+    Known& known_;
+};
+
 // `rows` with each heading wider than `width` broken between words, its lines after the first
 // indented.
 std::vector<DetailRow> wrapped(const std::vector<DetailRow>& rows, const QFont& font, int width)
 {
     if (width <= 0)
         return rows;
-    const QFontMetrics metrics(rowFont(font, DetailRow::Heading));
+    Widths metrics(font, DetailRow::Heading);
     const QString indent = QStringLiteral("    ");
     std::vector<DetailRow> lines;
     for (const DetailRow& row : rows) {
-        if (row.kind != DetailRow::Heading || metrics.horizontalAdvance(row.cells[0]) <= width) {
+        if (row.kind != DetailRow::Heading || metrics.of(row.cells[0]) <= width) {
             lines.push_back(row);
             continue;
         }
         QString line;
         for (const QString& word : row.cells[0].split(QLatin1Char(' '))) {
             const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            if (!line.isEmpty() && metrics.of(longer) > width) {
                 lines.push_back({{line}, DetailRow::Heading});
                 line = indent + word;
             } else {
@@ -65,17 +106,18 @@ DetailsPanel::DetailsPanel(QWidget* parent, std::vector<DetailRow> rows, int wra
     lines_ = wrapped(rows_, font(), wrapWidth);
     // Each column starts after the widest cell of the column before it; titles and headings
     // run across and do not count.
-    const QFontMetrics metrics(font());
+    Widths plain(font(), DetailRow::Plain), title(font(), DetailRow::Title), heading(font(), DetailRow::Heading);
     int widths[3] = {};
     int widest = 0;
     for (const DetailRow& row : lines_) {
         if (row.kind != DetailRow::Plain) {
-            widest = std::max(widest, QFontMetrics(rowFont(font(), row.kind)).horizontalAdvance(row.cells[0]));
+            widest = std::max(widest, (row.kind == DetailRow::Title ? title : heading).of(row.cells[0]));
             continue;
         }
         for (int c = 0; c < 3; ++c)
-            widths[c] = std::max(widths[c], metrics.horizontalAdvance(row.cells[c]));
+            widths[c] = std::max(widths[c], plain.of(row.cells[c]));
     }
+    const QFontMetrics metrics(font());
     columnX_[0] = margin;
     columnX_[1] = columnX_[0] + widths[0] + columnGap;
     columnX_[2] = columnX_[1] + widths[1] + columnGap;

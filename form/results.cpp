@@ -31,11 +31,14 @@ const QRect detailsColumn(1200, 6, 1500 - 1200, 620 - 6 - 6);
 
 } // namespace
 
-void Results::clear()
+void Results::clear() { clearBut(nullptr); }
+
+void Results::clearBut(const QWidget* kept)
 {
     delete staleLine_.data();
     for (const QPointer<QWidget>& widget : shown_)
-        delete widget.data();
+        if (widget != kept)
+            delete widget.data();
     shown_.clear();
     copyText_.clear();
     details_ = nullptr;
@@ -82,14 +85,17 @@ void Results::setStale(bool stale)
 
 void Results::show(const Presentation& shown)
 {
-    clear();
+    // New values keep the details area of the values before and put only their details in it:
+    // an area made anew would draw its scroll bar anew at every press.
+    QScrollArea* area = shown.failed ? nullptr : details_;
+    clearBut(area);
     if (shown.failed)
         showFailure(shown);
     else
-        showValues(shown);
+        showValues(shown, area);
 }
 
-void Results::showValues(const Presentation& shown)
+void Results::showValues(const Presentation& shown, QScrollArea* area)
 {
     const QFont captionFont = timesFont(15, true, true);
     const QFont valueFont = timesFont(15);
@@ -109,18 +115,22 @@ void Results::showValues(const Presentation& shown)
 
     // The right-hand column, clear of the schematic, the formulas and the banner: the details
     // scroll within it where they are longer than the column is high.
-    auto* area = new QScrollArea(root_);
-    area->setObjectName(QStringLiteral("details_area"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    area->setAccessibleName(QStringLiteral("Calculation details"));
+    if (!area) {
+        area = new QScrollArea(root_);
+        area->setObjectName(QStringLiteral("details_area"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        area->setAccessibleName(QStringLiteral("Calculation details"));
+        area->viewport()->setAutoFillBackground(false);
+    }
     // Wrapped clear of the scroll bar, which a column this long shows.
     const int wrapWidth = shown.wrapHeadings ? detailsColumn.width() - area->verticalScrollBar()->sizeHint().width() - 4 : 0;
     auto* details = new DetailsPanel(area, shown.details, wrapWidth);
     details->setObjectName(QStringLiteral("details"));
-    area->setWidget(details);
-    area->viewport()->setAutoFillBackground(false);
+    area->setWidget(details); // in place of the details before, which it deletes
+    // New details start at their top, as in a new area.
+    area->verticalScrollBar()->setValue(0);
     const QRect& column = detailsColumn;
     area->setGeometry(column.x(), column.y(), column.width(), std::min(column.height(), details->height()));
     area->show();

@@ -44,7 +44,10 @@ public:
     static QString staleText();
 
 private:
-    void showValues(const Presentation& shown);
+    // Everything shown taken off the window but `kept`.
+    void clearBut(const QWidget* kept);
+    // Into the details area `area` of the values before, or a new one where there is none.
+    void showValues(const Presentation& shown, QScrollArea* area);
     void showFailure(const Presentation& shown);
 
     QWidget* root_;

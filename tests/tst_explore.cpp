@@ -21,8 +21,11 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QHorizontalBarSeries>
 #include <QtCharts/QLineSeries>
 
 #include <map>
@@ -149,6 +152,7 @@ class TestExplore : public QObject {
     void copiedSweepRoundTrips();
     void copiedSensitivities();
     void copiedImage();
+    void sensitivityBarsWhenShown();
     void hoverShowsTheNearestPoint();
     void pointTexts();
     void regimeLabelsApart();
@@ -675,6 +679,49 @@ void TestExplore::copiedImage() {
         QVERIFY(image.pixelColor(5, 5) != image.pixelColor(image.width() / 2, image.height() / 2) ||
                 image.pixelColor(image.width() / 3, image.height() / 3) != image.pixelColor(5, 5));
     }
+}
+
+void TestExplore::sensitivityBarsWhenShown() {
+    // Typed while the sweep's tab is in front: the sensitivity chart shows the bars of the inputs
+    // as typed the moment its tab comes to the front, laid out as they stay, and follows while
+    // it is in front.
+    Session s;
+    s.openOnAir(1);
+    auto* tabs = s.in<QTabWidget>("tabs");
+    auto* view = s.in<QChartView>("sensitivityChart");
+    QCOMPARE(tabs->currentIndex(), 0);
+    // Each bar's pair of changes after the text its name shows, from the bottom up.
+    const auto bars = [&] {
+        QStringList shown;
+        const auto* series = static_cast<QHorizontalBarSeries*>(view->chart()->series().front());
+        const auto* axis = static_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Vertical).front());
+        for (int i = 0; i < axis->count(); ++i)
+            shown << axis->at(i).section(QLatin1Char(' '), 2, 2) + QLatin1Char(' ') +
+                         roundTrip(series->barSets()[0]->at(i)) + QLatin1Char(' ') +
+                         roundTrip(series->barSets()[1]->at(i));
+        return shown;
+    };
+    // The same from the sensitivities the window holds and the fields' texts.
+    const auto expected = [&] {
+        QStringList rows;
+        const thermal::Sensitivities& sens = s.explorer()->currentSensitivities();
+        for (auto row = sens.rows.rbegin(); row != sens.rows.rend(); ++row)
+            rows << s.field(QString::fromUtf8(thermal::fieldName(row->field)))->text() +
+                        QLatin1Char(' ') + roundTrip(row->atZero ? 0 : row->low.change) +
+                        QLatin1Char(' ') + roundTrip(row->atZero ? 0 : row->high.change);
+        return rows;
+    };
+    s.type({{"v_o", "6"}});
+    const QStringList typed = expected();
+    tabs->setCurrentIndex(1);
+    QCOMPARE(bars(), typed);
+    const QImage atOnce = view->grab().toImage();
+    QCoreApplication::processEvents();
+    QCOMPARE(view->grab().toImage(), atOnce);
+
+    s.type({{"v_o", "7"}});
+    QCOMPARE(bars(), expected());
+    QVERIFY(bars() != typed);
 }
 
 void TestExplore::hoverShowsTheNearestPoint() {

@@ -119,6 +119,7 @@ Q_DECLARE_METATYPE(Texts)
 Q_DECLARE_METATYPE(thermal::StreamsTexts)
 Q_DECLARE_METATYPE(std::vector<std::string>)
 Q_DECLARE_METATYPE(std::vector<bool>)
+Q_DECLARE_METATYPE(thermal::InputTexts)
 
 class TestSweep : public QObject {
     Q_OBJECT
@@ -152,6 +153,8 @@ class TestSweep : public QObject {
     void refinedRegimeLines();
     void refinedSensitivities_data();
     void refinedSensitivities();
+    void sweepsOnEveryCore_data();
+    void sweepsOnEveryCore();
 };
 
 void TestSweep::pointsEqualWholeCalculations_data() {
@@ -1036,3 +1039,108 @@ void TestSweep::refinedSensitivities() {
 
 QTEST_APPLESS_MAIN(TestSweep)
 #include "tst_sweep.moc"
+
+void TestSweep::sweepsOnEveryCore_data() {
+    // Enough points for every core to take blocks of them: each point, each failure and each
+    // regime line must still be what presses give, to the bit, whichever thread made it.
+    QTest::addColumn<thermal::InputTexts>("in");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("failures");
+    const thermal::StreamsTexts bothWater{stream("Water"), stream("Water")};
+    const thermal::StreamsTexts byMass{stream("Water", "0.2"), stream("Engine oil", "0.1")};
+    QTest::newRow("refined, water, v_i from laminar to turbulent")
+        << refined(Model::Refined, 1, water, bothWater) << "v_i" << 0.01 << 1.0 << 200 << true
+        << 2 << 0;
+    QTest::newRow("entrance effects, m_dot_o through 0: the points below 0 fail")
+        << refined(Model::RefinedWithEntrance, 4, water, byMass) << "m_dot_o" << -0.1 << 0.1
+        << 101 << false << 0 << 51;
+    QTest::newRow("classic, air, v_i from laminar to turbulent")
+        << inputs(1, "Air", air) << "v_i" << 0.1 << 100.0 << 300 << true << 2 << 0;
+}
+
+void TestSweep::sweepsOnEveryCore() {
+    QFETCH(thermal::InputTexts, in);
+    QFETCH(QString, input);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, count);
+    QFETCH(bool, logarithmic);
+    QFETCH(int, lines);
+    QFETCH(int, failures);
+    const thermal::Input swept = inputNamed(input.toStdString());
+    const Spacing spacing = logarithmic ? Spacing::Logarithmic : Spacing::Linear;
+    const thermal::Sweep s = thermal::sweep(in, swept, from, to, count, spacing);
+
+    // A whole press with `text` typed into the swept input: its values, or its failure.
+    struct Press {
+        std::vector<thermal::Maybe> values;
+        std::string failure;
+    };
+    const auto press = [&](const std::string& text) {
+        thermal::InputTexts typed = in;
+        typed[swept] = text;
+        try {
+            const thermal::Calculation c = thermal::calculateWhole(typed);
+            if (const thermal::RefinedRoad* r = c.refined()) return Press{roadValues(*r), {}};
+            const thermal::Road& r = *c.classic();
+            const thermal::Hydraulics h = thermal::hydraulics(r, in.configuration);
+            return Press{{r.Ui, r.Uo, r.hi, r.ho, r.rex, r.rex1, h.inner.dP, h.annulus.dP}, {}};
+        } catch (const thermal::Failure& e) {
+            return Press{{}, e.what()};
+        }
+    };
+    QCOMPARE(int(s.points.size()), count);
+    QCOMPARE(s.failures, failures);
+    for (const thermal::SweepPoint& p : s.points) {
+        const Press expected = press(std::string(p.inputText()));
+        QCOMPARE(p.failure, expected.failure);
+        QCOMPARE(p.ok, expected.failure.empty());
+        if (!p.ok) continue;
+        const std::vector<thermal::Maybe> got = pointValues(p);
+        for (std::size_t i = 0; i < got.size(); ++i)
+            QVERIFY2(same(got[i], expected.values[i]), p.text);
+    }
+
+    // Each line where the bisection finds it with presses alone, in the order the sweep meets
+    // them.
+    std::vector<thermal::RegimeLine> expected;
+    const auto& p = s.points;
+    for (std::size_t k = 0; k + 1 < p.size(); ++k) {
+        if (!p[k].ok || !p[k + 1].ok) continue;
+        for (const Stream stream : {Stream::Inner, Stream::Annulus}) {
+            const double re0 = stream == Stream::Inner ? p[k].rex : p[k].rex1;
+            const double re1 = stream == Stream::Inner ? p[k + 1].rex : p[k + 1].rex1;
+            std::vector<double> limits;
+            for (const double limit : {thermal::laminarLimit, thermal::turbulentLimit})
+                if ((re0 >= limit) != (re1 >= limit)) limits.push_back(limit);
+            if (re1 < re0) std::reverse(limits.begin(), limits.end());
+            for (const double limit : limits) {
+                const auto side = [&](double x) -> std::optional<bool> {
+                    const Press at = press(thermal::roundTripText(x));
+                    if (!at.failure.empty()) return std::nullopt;
+                    return *at.values[stream == Stream::Inner ? 4 : 5] >= limit;
+                };
+                if (const std::optional<double> x =
+                        thermal::crossing(p[k].x, p[k + 1].x, re0 >= limit, side))
+                    expected.push_back({*x, stream, limit, {}});
+            }
+        }
+    }
+    QCOMPARE(int(s.lines.size()), lines);
+    QCOMPARE(s.lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        QVERIFY(same(s.lines[i].x, expected[i].x));
+        QCOMPARE(s.lines[i].stream, expected[i].stream);
+        QCOMPARE(s.lines[i].limit, expected[i].limit);
+    }
+
+    // Again into the same storage, the threads taking other blocks: the same table.
+    thermal::Sweep again = thermal::sweep(in, swept, to, from, count, spacing);
+    thermal::sweep(in, swept, from, to, count, spacing, again);
+    QCOMPARE(thermal::sweepTable(again), thermal::sweepTable(s));
+}

@@ -116,6 +116,7 @@ private slots:
     void resultCaptions();
     void failedPress();
     void detailsPanel();
+    void newDetailsInTheirArea();
     void notesUnderTheResults();
     void returnCalculates();
     void tabWalksTheFields();
@@ -617,6 +618,38 @@ void TestWindows::detailsPanel()
     QVERIFY(s.find<QWidget>(QStringLiteral("details_area")));
     s.enter(2);
     QVERIFY(!s.find<QWidget>(QStringLiteral("details_area")) && !s.button("copy_results") && !s.button("explore_button"));
+}
+
+void TestWindows::newDetailsInTheirArea()
+{
+    // A second press puts its own details in the column, from their top, whatever the first
+    // press's were scrolled to, and leaves no details of the first behind.
+    Session s;
+    s.enter(1);
+    s.type(airInputs);
+    s.type(airForm);
+    s.calculate();
+    auto* area = s.find<QScrollArea>(QStringLiteral("details_area"));
+    QVERIFY(area);
+    const QRect column = area->geometry();
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QVERIFY(area->verticalScrollBar()->value() > 0);
+    s.type({{"v_i", "20"}});
+    s.calculate();
+    area = s.find<QScrollArea>(QStringLiteral("details_area"));
+    QVERIFY(area && area->isVisible());
+    QCOMPARE(area->geometry(), column);
+    QCOMPARE(area->verticalScrollBar()->value(), 0);
+    const QList<QWidget*> panels = s.root.findChildren<QWidget*>(QStringLiteral("details"));
+    QCOMPARE(panels.size(), 1);
+    QCOMPARE(area->widget(), panels.front());
+    QCOMPARE(panels.front()->mapTo(area->viewport(), QPoint(0, 0)), QPoint(0, 0));
+    QVERIFY(panels.front()->isVisible());
+    // The details of the second press: Re of the inner tube doubles with its velocity (1.16233·10⁴
+    // before).
+    const auto* details = dynamic_cast<form::DetailsPanel*>(panels.front());
+    QVERIFY(details);
+    QVERIFY2(details->text().contains(QStringLiteral("Re\t2.325·10⁴\t7265")), qPrintable(details->text()));
 }
 
 void TestWindows::notesUnderTheResults()

@@ -96,9 +96,19 @@ std::uint64_t fluidMarks(const Side& side)
     return marks;
 }
 
+// Whether T lies above the range `m` holds: at or above its boiling point, or above the end of its
+// data or formulation.
+bool above(const Medium& m, double T)
+{
+    return m.range.highEnd == fluids::Range::End::Boiling ? !(T < m.range.high) : T > m.range.high;
+}
+
 // A wall temperature outside the range the stream's fluid holds in is a failure that says where.
 void checkWall(const Side& side, double T_w)
 {
+    // Asked at every step of the iteration: the message is written only for a failure.
+    if (!above(side.in.medium, T_w) && !(T_w < side.in.medium.range.low))
+        return;
     checkRange(side.stream, side.in.medium, T_w,
                "the " + std::string(streamKey(side.stream)) + " side of the wall is at",
                bit(Field::T_bi) | bit(Field::T_bo));
@@ -289,15 +299,15 @@ void checkRange(Stream s, const Medium& m, double T, const std::string& where, s
 {
     const fluids::Range& range = m.range;
     using End = fluids::Range::End;
-    const bool above = range.highEnd == End::Boiling ? !(T < range.high) : T > range.high;
+    const bool high = above(m, T);
     const bool below = T < range.low;
-    if (!above && !below)
+    if (!high && !below)
         return;
-    const End end = above ? range.highEnd : range.lowEnd;
-    const double limit = above ? range.high : range.low;
+    const End end = high ? range.highEnd : range.lowEnd;
+    const double limit = high ? range.high : range.low;
     const auto [at, bound] = celsiusApart(T, limit);
     const std::string word(streamKey(s));
-    std::string message = where + " " + at + " °C, " + (above ? "above " : "below ");
+    std::string message = where + " " + at + " °C, " + (high ? "above " : "below ");
     switch (end) {
     case End::Boiling:
         message += "the boiling point of " + m.name + " (" + bound + " °C): a single-phase model does not hold there";
@@ -310,7 +320,7 @@ void checkRange(Stream s, const Medium& m, double T, const std::string& where, s
         message += "the freezing point of " + m.name + " (" + bound + " °C): a single-phase model does not hold there";
         break;
     case End::Data:
-        message += std::string(above ? "the highest" : "the lowest") + " temperature of the data of " + m.name
+        message += std::string(high ? "the highest" : "the lowest") + " temperature of the data of " + m.name
                    + " (" + bound + " °C): its properties are not known there";
         break;
     }

@@ -1,17 +1,24 @@
 #include "thermal/sweep.h"
 
 #include "thermal/number.h"
+#include "thermal/parallel.h"
 #include "thermal/refined.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <optional>
 
 namespace thermal {
 namespace {
+
+// The points go to the cores 16 at a time: blocks small enough for the cores to finish together,
+// and few enough that the counter they come from is seldom contended.
+constexpr int pointBlock = 16;
 
 // Writes the shortest round-trip text of `x` into `out` (32 bytes: the longest such text of a
 // double, "-2.2250738585072014e-308", has 24) and ends it with a NUL.
@@ -103,6 +110,7 @@ class Moving {
             if (remade_ && s == *moved.stream) continue;
             try {
                 streams_[s] = refinedStream(s, readStream(s, texts[s]));
+                keepFirst(streams_[s].medium);
             } catch (const Failure& e) {
                 // The inner stream is read first: its failure is every value's, and so is the
                 // annulus's unless the inner stream is the one made anew and fails first.
@@ -139,6 +147,22 @@ class Moving {
     }
 
   private:
+    // The road asks a fluid first for its properties at the stream's bulk temperature, which
+    // stays where no temperature moves: the properties at the first temperature asked are kept
+    // and given again when the same temperature, to the bit, is asked again, as the fluid would
+    // give them. Each copy of a Moving keeps its own.
+    static void keepFirst(Medium& m) {
+        m.properties = [fluid = std::move(m.properties),
+                        kept = std::optional<std::pair<std::uint64_t, fluids::State>>()](
+                           double T) mutable {
+            const auto bits = std::bit_cast<std::uint64_t>(T);
+            if (kept && kept->first == bits) return kept->second;
+            const fluids::State state = fluid(T);
+            if (!kept) kept.emplace(bits, state);
+            return state;
+        };
+    }
+
     // Both streams, indexed by Stream for writing.
     struct Streams {
         RefinedStreams both;
@@ -174,10 +198,22 @@ Regime enteredRegime(double limit, bool above) {
     return above ? Regime::Turbulent : Regime::Transitional;
 }
 
-void addLines(Moving& moving, Sweep& s) {
+// A limit that a stream's Re crosses between points k and k + 1, and where (none where no value
+// between them could be placed).
+struct Crossing {
+    std::size_t k;
+    Stream stream;
+    double limit;
+    bool above; // Re at point k is at or above the limit
+    Regime entered;
+    std::optional<double> x;
+};
+
+void addLines(const Moving& moving, Sweep& s) {
     s.lines.clear();
     s.unlocated = 0;
     const auto& p = s.points;
+    std::vector<Crossing> crossings;
     for (std::size_t k = 0; k + 1 < p.size(); ++k) {
         if (!p[k].ok || !p[k + 1].ok) continue;
         for (const Stream stream : {Stream::Inner, Stream::Annulus}) {
@@ -186,25 +222,32 @@ void addLines(Moving& moving, Sweep& s) {
             if (std::isnan(re0) || std::isnan(re1)) continue;
             // Both limits may lie between two points; they are listed in the order the sweep
             // meets them.
-            std::array<RegimeLine, 2> found{};
             int n = 0;
             for (const double limit : {laminarLimit, turbulentLimit}) {
                 const bool above0 = re0 >= limit, above1 = re1 >= limit;
                 if (above0 == above1) continue;
-                const std::optional<double> x =
-                    crossing(p[k].x, p[k + 1].x, above0,
-                             [&](double at) { return sideAt(moving, stream, limit, at); });
-                if (!x) {
-                    ++s.unlocated;
-                    continue;
-                }
-                found[n++] = {*x, stream, limit, enteredRegime(limit, above1)};
+                crossings.push_back({k, stream, limit, above0, enteredRegime(limit, above1), {}});
+                ++n;
             }
             // Re rising meets 2300 first, Re falling meets 10000 first.
-            if (n == 2 && re1 < re0) std::swap(found[0], found[1]);
-            for (int i = 0; i < n; ++i)
-                s.lines.push_back(found[i]);
+            if (n == 2 && re1 < re0) std::swap(crossings.end()[-2], crossings.end()[-1]);
         }
+    }
+    // Each bisection alone, on whichever core takes it.
+    forBlocks(
+        static_cast<int>(crossings.size()), 1, [&] { return moving; },
+        [&](Moving& own, int first, int last) {
+            for (int i = first; i < last; ++i) {
+                Crossing& c = crossings[static_cast<std::size_t>(i)];
+                c.x = crossing(p[c.k].x, p[c.k + 1].x, c.above,
+                               [&](double at) { return sideAt(own, c.stream, c.limit, at); });
+            }
+        });
+    for (const Crossing& c : crossings) {
+        if (c.x)
+            s.lines.push_back({*c.x, c.stream, c.limit, c.entered});
+        else
+            ++s.unlocated;
     }
 }
 
@@ -226,6 +269,33 @@ void failed(SweepPoint& point, const std::string& failure) {
     point.Ui = point.Uo = point.hi = point.ho = point.rex = point.rex1 = 0;
     point.dP_i = point.dP_o = std::nullopt;
     point.failure = failure;
+}
+
+// `input` moved down and up from where it stands, with the other inputs of `in` as they stand;
+// the changes are of `baseUi`, Ui as the inputs stand.
+SensitivityRow sensitivityRow(const InputTexts& in, const Input& input, double baseUi) {
+    SensitivityRow row;
+    row.field = input;
+    // The input reads, since the inputs as they stand calculate.
+    const double x = readNumber(in[input]);
+    // Temperatures move by 5 K.
+    row.atZero = !isTemperature(input) && x == 0;
+    const double lows = isTemperature(input) ? x - 5 : x * 0.9;
+    const double highs = isTemperature(input) ? x + 5 : x * 1.1;
+    Moving moving(in, input);
+    for (auto [side, value] : {std::pair{&row.low, lows}, std::pair{&row.high, highs}}) {
+        side->text = roundTripText(value);
+        try {
+            const Values v = moving.at(value);
+            side->ok = true;
+            side->Ui = v.Ui;
+            side->Uo = v.Uo;
+            side->change = (v.Ui - baseUi) / baseUi * 100;
+        } catch (const Failure& e) {
+            side->failure = e.what();
+        }
+    }
+    return row;
 }
 
 std::string heading(const Input& f) {
@@ -296,20 +366,27 @@ void sweep(const InputTexts& in, const Input& field, double from, double to, int
     // The other inputs are read once. Reading is in the order of a press and stops at the first
     // input that is not what it must be, so that failure is the same whatever number the swept
     // input holds, and it is every point's.
-    Moving moving(in, field);
-    for (int k = 0; k < count; ++k) {
-        SweepPoint& point = s.points[static_cast<std::size_t>(k)];
-        point.x = valueAt(from, to, k, count, spacing);
-        writeText(point.x, point.text);
-        // The number that the text reads back as is point.x itself, since to_chars writes a text
-        // that reads back exactly.
-        try {
-            fill(point, moving.at(point.x));
-        } catch (const Failure& e) {
-            failed(point, e.what());
-            ++s.failures;
-        }
-    }
+    const Moving moving(in, field);
+    // The points on every core, each thread with its own copy of what was read: a point is what
+    // the road gives at its value alone.
+    forBlocks(
+        count, pointBlock, [&] { return moving; },
+        [&](Moving& own, int first, int last) {
+            for (int k = first; k < last; ++k) {
+                SweepPoint& point = s.points[static_cast<std::size_t>(k)];
+                point.x = valueAt(from, to, k, count, spacing);
+                writeText(point.x, point.text);
+                // The number that the text reads back as is point.x itself, since to_chars writes
+                // a text that reads back exactly.
+                try {
+                    fill(point, own.at(point.x));
+                } catch (const Failure& e) {
+                    failed(point, e.what());
+                }
+            }
+        });
+    s.failures = static_cast<int>(std::count_if(s.points.begin(), s.points.end(),
+                                                [](const SweepPoint& p) { return !p.ok; }));
     if (!moving.failure()) {
         addLines(moving, s);
     } else {
@@ -344,30 +421,14 @@ Sensitivities sensitivities(const InputTexts& in) {
     s.model = in.model;
     s.Ui = base.classic() ? base.classic()->Ui : base.refined()->Ui;
     s.Uo = base.classic() ? base.classic()->Uo : base.refined()->Uo;
-    for (const Input& input : sweptInputs(in)) {
-        SensitivityRow row;
-        row.field = input;
-        // The input reads, since the inputs as they stand calculate.
-        const double x = readNumber(in[input]);
-        // Temperatures move by 5 K.
-        row.atZero = !isTemperature(input) && x == 0;
-        const double lows = isTemperature(input) ? x - 5 : x * 0.9;
-        const double highs = isTemperature(input) ? x + 5 : x * 1.1;
-        Moving moving(in, input);
-        for (auto [side, value] : {std::pair{&row.low, lows}, std::pair{&row.high, highs}}) {
-            side->text = roundTripText(value);
-            try {
-                const Values v = moving.at(value);
-                side->ok = true;
-                side->Ui = v.Ui;
-                side->Uo = v.Uo;
-                side->change = (v.Ui - s.Ui) / s.Ui * 100;
-            } catch (const Failure& e) {
-                side->failure = e.what();
-            }
-        }
-        s.rows.push_back(std::move(row));
-    }
+    const std::vector<Input> inputs = sweptInputs(in);
+    s.rows.resize(inputs.size());
+    // Each input moved alone, on whichever core takes it.
+    forBlocks(static_cast<int>(inputs.size()), 1, [&](int first, int last) {
+        for (int i = first; i < last; ++i)
+            s.rows[static_cast<std::size_t>(i)] =
+                sensitivityRow(in, inputs[static_cast<std::size_t>(i)], s.Ui);
+    });
     // Largest first; inputs at 0 and inputs whose both sides fail go last; ties keep form order.
     std::stable_sort(s.rows.begin(), s.rows.end(),
                      [](const SensitivityRow& a, const SensitivityRow& b) {

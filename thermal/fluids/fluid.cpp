@@ -6,7 +6,9 @@
 #include "thermal/fluids/water.h"
 #include "thermal/sweep.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <string>
 
@@ -112,9 +114,18 @@ double edgePressure() {
     return p;
 }
 
-// The boiling point at the fluid's pressure, or none (as infinity) above edgePressure().
+// The boiling point at the fluid's pressure, or none (as infinity) above edgePressure(). Every
+// evaluation checks against it, and a road, a sweep most of all, asks at one pressure again and
+// again: the boiling point of the last pressure asked is kept, each thread its own.
 double waterBoiling(const Fluid& f) {
-    return f.pressure > edgePressure() ? HUGE_VAL : water::saturationTemperature(f.pressure) - kelvin;
+    if (f.pressure > edgePressure()) return HUGE_VAL;
+    thread_local std::uint64_t pressure = std::bit_cast<std::uint64_t>(double(NAN));
+    thread_local double boiling = NAN;
+    if (std::bit_cast<std::uint64_t>(f.pressure) != pressure) {
+        boiling = water::saturationTemperature(f.pressure) - kelvin;
+        pressure = std::bit_cast<std::uint64_t>(f.pressure);
+    }
+    return boiling;
 }
 
 State finished(State s) {
