@@ -24,6 +24,17 @@ QLineSeries* addLine(QChart* chart, QAbstractAxis* x, QAbstractAxis* y, const QP
     return s;
 }
 
+void setPoints(QXYSeries* series, const QList<QPointF>& points) {
+    const QList<QPointF> now = series->points();
+    // Exactly equal: QPointF's own == forgives small differences, which would leave a curve
+    // drawn where its values no longer are.
+    if (!std::equal(now.begin(), now.end(), points.begin(), points.end(),
+                    [](const QPointF& a, const QPointF& b) {
+                        return a.x() == b.x() && a.y() == b.y();
+                    }))
+        series->replace(points);
+}
+
 void Runs::clear() {
     runs_.clear();
     open_ = false;
@@ -66,7 +77,7 @@ void Curve::draw(const std::vector<QList<QPointF>>& runs) {
         pieces_.push_back(s);
     }
     for (std::size_t i = 0; i < pieces_.size(); ++i)
-        pieces_[i]->replace(i < runs.size() ? runs[i] : QList<QPointF>());
+        setPoints(pieces_[i], i < runs.size() ? runs[i] : QList<QPointF>());
 }
 
 void Curve::setXAxis(QAbstractAxis* x) {

@@ -23,6 +23,7 @@
 class QAbstractAxis;
 class QChart;
 class QLineSeries;
+class QXYSeries;
 
 namespace charts {
 
@@ -30,6 +31,11 @@ namespace charts {
 // legend only when it has a name.
 QLineSeries* addLine(QChart* chart, QAbstractAxis* x, QAbstractAxis* y, const QPen& pen,
                      const QString& name = {});
+
+// Gives `series` the points `points`, unless it has them already, every coordinate the same:
+// Qt Charts lays a series' whole path out again (and strokes it) at each replace, so a curve a
+// key press leaves as it was is left alone.
+void setPoints(QXYSeries* series, const QList<QPointF>& points);
 
 // Points gathered in order into unbroken runs. A point without a value, or with one that is not
 // finite, ends the run it falls in.

@@ -89,6 +89,11 @@ SweepChart::SweepChart(QWidget* parent) : QChartView(new QChart, parent), chart_
     chart_->setTitle(title);
     charts::prepare(this, "sweepChart", QStringLiteral("Sweep chart"));
     setMouseTracking(true);
+    // Drawn whole at every repaint. A key press changes curves across the whole plot, and
+    // Qt's default of repainting only the changed items' region cuts it into a dozen rectangles,
+    // each clipping every antialiased line drawn (most of the repaint's time); and a stroke
+    // clipped at the edge of such a region comes out a shade off the stroke drawn whole.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     viewport()->setMouseTracking(true);
 
     xLinear_ = new QValueAxis(chart_);
@@ -238,13 +243,13 @@ void SweepChart::draw(const thermal::Sweep& sweep, int configuration,
         if (i < sweep.lines.size()) {
             const thermal::RegimeLine& line = sweep.lines[i];
             lineX_.push_back(line.x);
-            regimeLines_[i]->replace({QPointF(line.x, yLo), QPointF(line.x, yHi)});
+            charts::setPoints(regimeLines_[i], {QPointF(line.x, yLo), QPointF(line.x, yHi)});
             regimeLabels_[i]->setText(QString::fromUtf8(thermal::streamName(line.stream)) +
                                       QStringLiteral(" → ") +
                                       QString::fromUtf8(thermal::regimeName(line.entered)));
             regimeLabels_[i]->setVisible(true);
         } else {
-            regimeLines_[i]->clear();
+            charts::setPoints(regimeLines_[i], {});
             regimeLabels_[i]->setVisible(false);
         }
     }
@@ -257,8 +262,8 @@ void SweepChart::draw(const thermal::Sweep& sweep, int configuration,
         if (current->Ui && current->Uo)
             markers = {QPointF(current->x, *current->Ui), QPointF(current->x, *current->Uo)};
     }
-    currentLine_->replace(line);
-    currentPoints_->replace(markers);
+    charts::setPoints(currentLine_, line);
+    charts::setPoints(currentPoints_, markers);
     placeLineLabels();
     charts::describe(this, sweepDescription(sweep, configuration));
 }
