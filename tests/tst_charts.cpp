@@ -25,6 +25,8 @@ class TestCharts : public QObject {
     void separate();
     void runsBreakAtMissingValues();
     void greying();
+    void setPoints_data();
+    void setPoints();
 };
 
 void TestCharts::separate_data() {
@@ -115,6 +117,40 @@ void TestCharts::greying() {
     for (QLegendMarker* m : chart.legend()->markers())
         if (m->isVisible()) entries << m->label();
     QCOMPARE(entries, QStringList{QStringLiteral("Ui")});
+}
+
+void TestCharts::setPoints_data() {
+    QTest::addColumn<QList<QPointF>>("given");
+    QTest::addColumn<bool>("replaced");
+    const double y = 0.5;
+    QTest::newRow("the same points") << QList<QPointF>{{0, 1}, {1, y}} << false;
+    // QPointF's == takes these for equal; drawn, they would stand a whole bit apart.
+    QTest::newRow("y one bit up")
+        << QList<QPointF>{{0, 1}, {1, std::nextafter(y, 1.0)}} << true;
+    QTest::newRow("x one bit down")
+        << QList<QPointF>{{std::nextafter(0.0, -1.0), 1}, {1, y}} << true;
+    QTest::newRow("a point fewer") << QList<QPointF>{{0, 1}} << true;
+    QTest::newRow("a point more") << QList<QPointF>{{0, 1}, {1, y}, {2, 2}} << true;
+    QTest::newRow("none") << QList<QPointF>{} << true;
+}
+
+void TestCharts::setPoints() {
+    // A series given the points it has keeps them without a replace (which would lay its path
+    // out again); any other points replace them, exactly as given.
+    QFETCH(QList<QPointF>, given);
+    QFETCH(bool, replaced);
+    QLineSeries series;
+    series.replace({{0, 1}, {1, 0.5}});
+    int replaces = 0;
+    connect(&series, &QXYSeries::pointsReplaced, &series, [&] { ++replaces; });
+    charts::setPoints(&series, given);
+    QCOMPARE(replaces, replaced ? 1 : 0);
+    const QList<QPointF> now = series.points();
+    QCOMPARE(now.size(), given.size());
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        QVERIFY(now[i].x() == given[i].x());
+        QVERIFY(now[i].y() == given[i].y());
+    }
 }
 
 QTEST_MAIN(TestCharts)
