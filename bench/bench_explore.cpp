@@ -107,8 +107,10 @@ void refinedSensitivities(benchmark::State& state) {
 BENCHMARK(refinedSensitivities)->Unit(benchmark::kMicrosecond);
 
 // The window opened beside a main window holding `in` (its model and streams with it), swept
-// over `state.range(0)` points, and a key press in the main window: v_o goes between `texts`.
-void typeBeside(benchmark::State& state, const thermal::InputTexts& in, const QString (&texts)[2]) {
+// over `state.range(0)` points, and a key press: the field `typed` (the main window's, else the
+// window's own) goes between `texts`.
+void typeBeside(benchmark::State& state, const thermal::InputTexts& in, const QString (&texts)[2],
+                const char* typed = "v_o") {
     app::MainWindow root;
     root.show();
     const auto fill = [&](const char* name, const std::string& text) {
@@ -129,7 +131,9 @@ void typeBeside(benchmark::State& state, const thermal::InputTexts& in, const QS
     window->findChild<QSpinBox*>(QStringLiteral("points"))
         ->setValue(static_cast<int>(state.range(0)));
     auto* view = window->findChild<QChartView*>(QStringLiteral("sweepChart"));
-    bench::typeInTurn(state, root.findChild<QLineEdit*>(QStringLiteral("v_o")), texts, view);
+    auto* field = root.findChild<QLineEdit*>(QLatin1String(typed));
+    if (!field) field = window->findChild<QLineEdit*>(QLatin1String(typed));
+    bench::typeInTurn(state, field, texts, view);
 }
 
 // Air, Classic: the outer velocity goes between 5 and 5.5 m/s.
@@ -148,6 +152,14 @@ void refinedSweepAndDraw(benchmark::State& state) {
     typeBeside(state, refinedInputs(), texts);
 }
 BENCHMARK(refinedSweepAndDraw)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same, the end of the sweep typed in the window itself, between 1 and 2 m/s: the x axis's
+// range changes at every key press, and every curve is laid out anew under it.
+void refinedRangeAndDraw(benchmark::State& state) {
+    const QString texts[] = {QStringLiteral("2"), QStringLiteral("1")};
+    typeBeside(state, refinedInputs(), texts, "to");
+}
+BENCHMARK(refinedRangeAndDraw)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

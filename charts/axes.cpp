@@ -8,7 +8,7 @@
 
 namespace charts {
 
-void setNiceRange(QValueAxis* axis, double lo, double hi) {
+NiceRange niceRange(double lo, double hi) {
     if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) {
         lo = std::isfinite(lo) ? lo - 1 : -1;
         hi = lo + 2;
@@ -24,8 +24,13 @@ void setNiceRange(QValueAxis* axis, double lo, double hi) {
     const double niceLo = std::floor(lo / step) * step;
     const double niceHi = std::ceil(hi / step) * step;
     const int ticks = static_cast<int>(std::lround((niceHi - niceLo) / step)) + 1;
-    if (niceLo != axis->min() || niceHi != axis->max()) axis->setRange(niceLo, niceHi);
-    if (ticks != axis->tickCount()) axis->setTickCount(ticks);
+    return {niceLo, niceHi, ticks};
+}
+
+void setNiceRange(QValueAxis* axis, double lo, double hi) {
+    const NiceRange r = niceRange(lo, hi);
+    setRange(axis, r.lo, r.hi);
+    if (r.ticks != axis->tickCount()) axis->setTickCount(r.ticks);
 }
 
 void setRange(QValueAxis* axis, double lo, double hi) {
@@ -36,8 +41,13 @@ void setRange(QLogValueAxis* axis, double lo, double hi) {
     if (lo != axis->min() || hi != axis->max()) axis->setRange(lo, hi);
 }
 
+std::pair<double, double> decades(double lo, double hi) {
+    return {std::pow(10, std::floor(std::log10(lo))), std::pow(10, std::ceil(std::log10(hi)))};
+}
+
 void setDecades(QLogValueAxis* axis, double lo, double hi) {
-    setRange(axis, std::pow(10, std::floor(std::log10(lo))), std::pow(10, std::ceil(std::log10(hi))));
+    const auto [from, to] = decades(lo, hi);
+    setRange(axis, from, to);
 }
 
 std::pair<double, double> spanOf(double a, double b) {

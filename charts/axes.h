@@ -19,6 +19,12 @@ namespace charts {
 // [lo, hi] widened to round steps (1, 2, 2.5 or 5 times a power of ten, 4 to 8 ticks). A range
 // that is empty, reversed or not finite becomes two units around lo.
 void setNiceRange(QValueAxis* axis, double lo, double hi);
+// The range and tick count setNiceRange gives an axis, without one.
+struct NiceRange {
+    double lo, hi;
+    int ticks;
+};
+NiceRange niceRange(double lo, double hi);
 
 // Exactly [lo, hi].
 void setRange(QValueAxis* axis, double lo, double hi);
@@ -27,6 +33,8 @@ void setRange(QLogValueAxis* axis, double lo, double hi);
 // The whole decades that hold [lo, hi] (both > 0), so that the axis stays put while the values
 // move within them.
 void setDecades(QLogValueAxis* axis, double lo, double hi);
+// The range setDecades gives an axis.
+std::pair<double, double> decades(double lo, double hi);
 
 // [lo, hi] in order, widened by a tenth of its value either way where it is a single value (by 1
 // at 0), so that an axis has a span to show.

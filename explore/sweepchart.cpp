@@ -175,10 +175,6 @@ void SweepChart::draw(const thermal::Sweep& sweep, int configuration,
     QAbstractAxis* x = xAxis();
     if (x->titleText() != xTitle) x->setTitleText(xTitle);
     const auto [lo, hi] = charts::spanOf(from, to);
-    if (xIsLog_)
-        charts::setRange(xLog_, lo, hi);
-    else
-        charts::setRange(xLinear_, lo, hi);
 
     // Each curve in runs of points that calculate; a point that fails, or a pressure drop that
     // has no value or none a logarithmic axis can show, breaks the run.
@@ -209,10 +205,6 @@ void SweepChart::draw(const thermal::Sweep& sweep, int configuration,
             }
             r.add(p.x, y);
         }
-        charts::Curve& curve = curves_[static_cast<std::size_t>(c)];
-        curve.draw(r);
-        // A pressure drop without a single value has no entry in the legend either.
-        if (c >= 2) curve.setInLegend(!r.empty());
     }
     double uMin = std::min(runs[0].lowest(), runs[1].lowest());
     double uMax = std::max(runs[0].highest(), runs[1].highest());
@@ -220,12 +212,35 @@ void SweepChart::draw(const thermal::Sweep& sweep, int configuration,
         uMin = 0;
         uMax = 1;
     }
-    charts::setNiceRange(yU_, std::min(0.0, uMin), uMax > 0 ? uMax * 1.05 : 1);
+    const charts::NiceRange u = charts::niceRange(std::min(0.0, uMin), uMax > 0 ? uMax * 1.05 : 1);
     const double pMin = std::min(runs[2].lowest(), runs[3].lowest());
     const double pMax = std::max(runs[2].highest(), runs[3].highest());
     const bool haveP = pMin <= pMax;
+    const auto p = haveP ? charts::decades(pMin, pMax) : std::pair(yP_->min(), yP_->max());
+
+    // An axis whose range changes lays every series attached to it out again, with the points it
+    // has: a curve of such an axis is emptied first, so that only its new points are laid out.
+    const bool xMoves = xIsLog_ ? lo != xLog_->min() || hi != xLog_->max()
+                                : lo != xLinear_->min() || hi != xLinear_->max();
+    const bool uMoves = u.lo != yU_->min() || u.hi != yU_->max();
+    const bool pMoves = p.first != yP_->min() || p.second != yP_->max();
+    for (int c = 0; c < 4; ++c)
+        if (xMoves || (c < 2 ? uMoves : pMoves))
+            curves_[static_cast<std::size_t>(c)].draw(std::vector<QList<QPointF>>{});
+    if (xIsLog_)
+        charts::setRange(xLog_, lo, hi);
+    else
+        charts::setRange(xLinear_, lo, hi);
+    charts::setNiceRange(yU_, std::min(0.0, uMin), uMax > 0 ? uMax * 1.05 : 1);
     yP_->setVisible(haveP);
-    if (haveP) charts::setDecades(yP_, pMin, pMax);
+    charts::setRange(yP_, p.first, p.second);
+    for (int c = 0; c < 4; ++c) {
+        const charts::Runs& r = runs[static_cast<std::size_t>(c)];
+        charts::Curve& curve = curves_[static_cast<std::size_t>(c)];
+        curve.draw(r);
+        // A pressure drop without a single value has no entry in the legend either.
+        if (c >= 2) curve.setInLegend(!r.empty());
+    }
 
     // The regime lines, each from the bottom to the top of the U axis.
     const double yLo = yU_->min(), yHi = yU_->max();
