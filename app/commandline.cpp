@@ -7,6 +7,7 @@
 #include "thermal/jsonresults.h"
 #include "thermal/number.h"
 #include "thermal/refined.h"
+#include "thermal/validity.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <variant>
 
 namespace app {
 namespace {
@@ -35,83 +38,90 @@ void print(std::FILE* stream, const QString& text)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
-// One case: its exit code. Where several files are calculated, messages name the file.
-int calculateOne(const QString& file, bool several, std::FILE* out, std::FILE* err)
-{
-    const QString prefix = several ? file + QStringLiteral(": ") : QString();
-    const cases::Reading reading = cases::readFile(file);
-    if (!reading.value) {
-        say(err, QStringLiteral("%1: %2").arg(file, reading.message));
-        return cannotRead;
-    }
-    const cases::Case& c = *reading.value;
-    if (!c.formShown) {
-        say(err, prefix + QLatin1String(cases::savedBeforeForm));
-        return cannotCalculate;
-    }
-    const form::Presentation shown = form::present(c.inputs);
-    if (shown.failed) {
-        // The report the window writes, with the file named where there are several.
-        say(err, prefix + withoutProgramName(shown.report));
-        return cannotCalculate;
-    }
-    print(out, shown.copyText);
-    if (!c.exchanger)
-        return calculated;
-    // What the exchanger window's "Copy results" copies: its table, or the line of its failure.
-    const QString exchanger = QString::fromStdString(thermal::exchangerCopyText(c.inputs, *c.exchanger));
-    print(out, QLatin1Char('\n') + exchanger);
-    const QString failure = QStringLiteral("failure\t");
-    if (exchanger.startsWith(failure)) {
-        say(err, prefix + QStringLiteral("cannot calculate the exchanger: ")
-                     + exchanger.mid(failure.size()).trimmed());
-        return cannotCalculate;
-    }
-    return calculated;
-}
+// What one file gives, from which both its text and its line of JSON are written: the case's
+// calculation or the failure that stops it, and its exchange where it has exchanger inputs.
+struct Answer {
+    int code = calculated;
+    std::optional<cases::Case> c; // none for a file that cannot be read
+    std::optional<thermal::Calculation> calculation;
+    QString failure; // why there is no calculation: the JSON's "failure"
+    std::optional<thermal::ExchangerOutcome> exchange;
+    QStringList said; // the messages for `err`, in turn
+};
 
-// One case as a line of JSON: its exit code, as calculateOne's. The messages on `err` are the
-// same; the line on `out` says it all for a script.
-int calculateOneAsJson(const QString& file, bool several, std::FILE* out, std::FILE* err)
+// The one road of --calculate, text or JSON. Where several files are calculated, messages name
+// the file.
+Answer answer(const QString& file, bool several)
 {
     const QString prefix = several ? file + QStringLiteral(": ") : QString();
-    const std::string name = file.toStdString();
-    const auto failed = [&](const QString& message, int code, const QString& said) {
-        print(out, QString::fromStdString(thermal::failureJson(name, message.toStdString())) + QLatin1Char('\n'));
-        say(err, said);
-        return code;
+    Answer a;
+    const auto fail = [&](const QString& failure, int code, const QString& said) {
+        a.failure = failure;
+        a.code = std::max(a.code, code);
+        a.said << said;
     };
-    const cases::Reading reading = cases::readFile(file);
-    if (!reading.value)
-        return failed(reading.message, cannotRead, QStringLiteral("%1: %2").arg(file, reading.message));
-    const cases::Case& c = *reading.value;
+    cases::Reading reading = cases::readFile(file);
+    if (!reading.value) {
+        fail(reading.message, cannotRead, QStringLiteral("%1: %2").arg(file, reading.message));
+        return a;
+    }
+    a.c = std::move(*reading.value);
+    const cases::Case& c = *a.c;
     if (!c.formShown) {
         const QString message = QLatin1String(cases::savedBeforeForm);
-        return failed(message, cannotCalculate, prefix + message);
+        fail(message, cannotCalculate, prefix + message);
+        return a;
     }
-    thermal::Calculation calculation;
     try {
-        calculation = thermal::calculateWhole(c.inputs);
+        thermal::Calculation calculation = thermal::calculateWhole(c.inputs);
+        // The window shows a Classic road through nan or an infinity with a note; a script
+        // would take it for a result.
+        if (const thermal::Road* road = calculation.classic())
+            if (const std::optional<thermal::NotFinite> why = thermal::notFinite(*road, c.inputs.configuration))
+                throw thermal::Failure(why->text, why->fields);
+        a.calculation = std::move(calculation);
     } catch (const thermal::Failure& failure) {
         const QString message = QStringLiteral("cannot calculate: %1").arg(QString::fromUtf8(failure.what()));
-        return failed(message, cannotCalculate, prefix + message);
+        fail(message, cannotCalculate, prefix + message);
     }
-    std::optional<thermal::ExchangerOutcome> exchange;
-    QString exchangeFailure;
+    // The Exchanger window calculates from the inputs, whatever the main press gives: the
+    // exchange finds its own bulk temperatures.
     if (c.exchanger) {
         try {
-            exchange = thermal::exchange(c.inputs, *c.exchanger);
+            a.exchange = thermal::exchange(c.inputs, *c.exchanger);
         } catch (const thermal::Failure& failure) {
-            exchange = std::string(failure.what());
-            exchangeFailure = QString::fromUtf8(failure.what());
+            a.exchange = std::string(failure.what());
+            a.code = std::max(a.code, cannotCalculate);
+            a.said << prefix + QStringLiteral("cannot calculate the exchanger: ") + QString::fromUtf8(failure.what());
         }
     }
-    print(out, QString::fromStdString(thermal::resultsJson(name, c.inputs, calculation, exchange ? &*exchange : nullptr))
-                   + QLatin1Char('\n'));
-    if (exchangeFailure.isEmpty())
-        return calculated;
-    say(err, prefix + QStringLiteral("cannot calculate the exchanger: ") + exchangeFailure);
-    return cannotCalculate;
+    return a;
+}
+
+// What "Copy results" copies for the case, then, after a blank line, what the exchanger's copies:
+// its table, or the line of its failure. A part that cannot be calculated is left out.
+QString answerText(const Answer& a)
+{
+    QString text;
+    if (a.calculation)
+        text = form::present(a.c->inputs, *a.calculation).copyText;
+    if (!a.exchange)
+        return text;
+    if (!text.isEmpty())
+        text += QLatin1Char('\n');
+    if (const auto* r = std::get_if<thermal::ExchangerResult>(&*a.exchange))
+        return text + QString::fromStdString(thermal::exchangerTable(*r));
+    return text + QString::fromStdString(thermal::failureLine(thermal::Failure(std::get<std::string>(*a.exchange))));
+}
+
+// The same as a line of JSON, with its line break.
+QString answerJson(const QString& file, const Answer& a)
+{
+    const std::string name = file.toStdString();
+    const thermal::ExchangerOutcome* exchange = a.exchange ? &*a.exchange : nullptr;
+    const std::string line = a.calculation ? thermal::resultsJson(name, a.c->inputs, *a.calculation, exchange)
+                                           : thermal::failureJson(name, a.failure.toStdString(), exchange);
+    return QString::fromStdString(line) + QLatin1Char('\n');
 }
 
 // Whether everything printed on `out` has reached it; otherwise says so on `err`. A full disk or
@@ -322,8 +332,11 @@ int calculate(const QStringList& files, std::FILE* out, std::FILE* err, bool jso
     for (qsizetype i = 0; i < files.size(); ++i) {
         if (several && !json)
             print(out, QStringLiteral("%1==> %2 <==\n").arg(i > 0 ? QStringLiteral("\n") : QString(), files[i]));
-        worst = std::max(worst, json ? calculateOneAsJson(files[i], several, out, err)
-                                     : calculateOne(files[i], several, out, err));
+        const Answer a = answer(files[i], several);
+        print(out, json ? answerJson(files[i], a) : answerText(a));
+        for (const QString& message : a.said)
+            say(err, message);
+        worst = std::max(worst, a.code);
         // Each case's lines are out before the next case's messages; once they cannot be, the
         // rest would be lost as well.
         if (!delivered(out, err))

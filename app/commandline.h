@@ -58,15 +58,20 @@ Command interpret(const QStringList& arguments);
 // for a usage message or when `out` cannot be written.
 int runWithoutWindow(const Command& command, std::FILE* out = stdout, std::FILE* err = stderr);
 
-// --calculate: each file in turn, printing what "Copy results" copies for it, then, when the case
-// has exchanger inputs, a blank line and what the exchanger's "Copy results" copies. Several files
-// are each headed by a line "==> FILE <==", and set apart by a blank line. Returns the worst of
-// the files: 0 when all were calculated, 1 when a case cannot be calculated (its failure report
-// goes to `err`), 2 when a file cannot be read or is refused (its message goes to `err`).
-// A failure to write `out` (a full disk, a closed pipe) is exit code 2 with its message on `err`.
+// --calculate: each file in turn, printing what "Copy results" copies for it, notes and all, then,
+// when the case has exchanger inputs, a blank line and what the exchanger's "Copy results" copies.
+// The exchange does not read T_bi and T_bo: as in the Exchanger window, it is printed (without the
+// blank line) where the case's own press fails. Several files are each headed by a line
+// "==> FILE <==", and set apart by a blank line. Returns the worst of the files: 0 when all were
+// calculated, 1 when a case or its exchanger cannot be calculated (the failure goes to `err`) or
+// a Classic result is not finite (a field typed "nan" or "inf": the window shows it with a note,
+// the command line names the field and prints no result), 2 when a file cannot be read or is
+// refused (its message goes to `err`). A failure to write `out` (a full disk, a closed pipe) is
+// exit code 2 with its message on `err`.
 // With `json`, each file is one line of JSON instead (thermal/jsonresults.h), a file that fails
-// too ({"file": …, "failure": …}), with no heading lines; the exit codes and the messages on `err`
-// are the same.
+// too ({"file": …, "failure": …}, with its "exchanger" where it has one), with no heading lines;
+// the exit codes and the messages on `err` are the same. Text and JSON are written from one
+// calculation of each file.
 int calculate(const QStringList& files, std::FILE* out, std::FILE* err, bool json = false);
 
 // --design: the design search of the case in `file` (thermal/design.h), its table printed as the

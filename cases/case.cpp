@@ -2,6 +2,7 @@
 
 #include "cases/save.h"
 #include "thermal/exchanger.h"
+#include "thermal/quoted.h"
 #include "thermal/properties.h"
 #include "thermal/streams.h"
 
@@ -40,8 +41,8 @@ constexpr std::uint32_t formEntries[4] = {
     formBits({Field::e1, Field::e2}),
 };
 
-QString quoted(const QString& text) { return QStringLiteral("\"%1\"").arg(text); }
-QString quotedText(std::string_view text) { return quoted(QString::fromUtf8(text.data(), qsizetype(text.size()))); }
+QString quotedText(std::string_view text) { return QString::fromStdString(thermal::quoted(text)); }
+QString quoted(const QString& text) { return quotedText(text.toStdString()); }
 
 // A menu's entries, quoted, as a message lists what a value may be.
 template <typename List>

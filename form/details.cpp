@@ -3,6 +3,7 @@
 #include "thermal/number.h"
 #include "thermal/stream.h"
 #include "thermal/sweep.h"
+#include "thermal/validity.h"
 
 #include <cmath>
 #include <numbers>
@@ -76,6 +77,13 @@ QString withUnit(const Quantity& q, bool copied = false)
     if (q.fraction && q.value)
         value += QStringLiteral(" (%1 %)").arg(significant(100 * *q.value));
     return q.unit.isEmpty() ? value : value + QLatin1Char(' ') + q.unit;
+}
+
+// The notes the window shows under Ui, a line "note = …" each at the end of the copied text.
+void noteLines(QStringList& lines, const std::vector<thermal::Note>& notes)
+{
+    for (const thermal::Note& note : notes)
+        lines << QStringLiteral("note = %1").arg(QString::fromStdString(note.text));
 }
 
 } // namespace
@@ -227,6 +235,7 @@ QString copyText(const RoadTable& table, const thermal::Road& road, int configur
         line(q.name, withUnit(q, true));
     for (const Quantity& q : table.constants)
         line(q.name, exact(*q.value));
+    noteLines(lines, thermal::validityNotes(road, configuration, fluid.toStdString()));
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -385,8 +394,7 @@ QString copyText(const RefinedTable& table, const thermal::RefinedRoad& road, co
     for (const Quantity& q : table.overall)
         line(q.name, withUnit(q, true));
     line(QStringLiteral("π"), exact(std::numbers::pi));
-    for (const thermal::Note& note : road.notes)
-        line(QStringLiteral("note"), QString::fromStdString(note.text));
+    noteLines(lines, road.notes);
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

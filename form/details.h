@@ -73,7 +73,8 @@ struct DetailRow {
 std::vector<DetailRow> detailsRows(const RoadTable& table, const thermal::Road& road);
 std::vector<DetailRow> detailsRows(const thermal::Road& road, int configuration);
 
-// Inputs and results as plain text, one "name = value unit" a line, for pasting into a report.
+// Inputs and results as plain text, one "name = value unit" a line, for pasting into a report,
+// then the notes the window shows under Ui (thermal::validityNotes), a line "note = …" each.
 // `table` is roadTable(road, configuration).
 QString copyText(const RoadTable& table, const thermal::Road& road, int configuration,
                  const QString& fluid);

@@ -27,8 +27,6 @@ Placement placement(int configuration, const std::string& fluid)
     return {u"Ui =", {20, 510}, {100, 510}, u"Uo =", {20, 530}, {100, 530}};
 }
 
-Presentation presentRefined(const thermal::InputTexts& inputs);
-
 } // namespace
 
 pictures::Picture formulaPicture(int configuration)
@@ -43,67 +41,57 @@ pictures::Picture formulaPicture(int configuration)
 
 Presentation present(const thermal::InputTexts& inputs)
 {
-    Presentation shown;
-    const int configuration = inputs.configuration;
-    const QString fluid = QString::fromStdString(inputs.fluid);
     try {
-        if (inputs.model != thermal::Model::Classic)
-            return presentRefined(inputs);
-        const thermal::Road road = thermal::calculate(inputs.view());
-        const Placement p = placement(configuration, inputs.fluid);
-        const auto value = [](double v) { return QString::fromStdString(thermal::shownText(v)); };
-        shown.results = {{
-            {QStringLiteral("Ui_caption"), QString::fromUtf16(p.uiCaption), p.uiCaptionAt},
-            {QStringLiteral("Ui_value"), value(road.Ui), p.uiValueAt},
-            {QStringLiteral("Uo_caption"), QString::fromUtf16(p.uoCaption), p.uoCaptionAt},
-            {QStringLiteral("Uo_value"), value(road.Uo), p.uoValueAt},
-        }};
-        shown.unitInCaptions = p.unitInCaptions;
-        shown.formula = formulaPicture(configuration);
-        // The table, and the hydraulics in it, once for both the panel and the copied text.
-        const RoadTable table = roadTable(road, configuration);
-        shown.details = detailsRows(table, road);
-        for (const thermal::Note& note : thermal::validityNotes(road, configuration, inputs.fluid))
-            shown.notes << QString::fromStdString(note.text);
-        shown.copyText = copyText(table, road, configuration, fluid);
+        return present(inputs, thermal::calculateWhole(inputs));
     } catch (const thermal::Failure& failure) {
-        const QString message = QString::fromUtf8(failure.what());
-        shown.failed = true;
-        shown.failureLine = QStringLiteral("Cannot calculate: %1").arg(message);
-        shown.report = QStringLiteral("double-pipe-u: cannot calculate: %1").arg(message);
-        shown.marked = failure.fields;
+        return failed(failure);
     }
-    return shown;
 }
 
-namespace {
-
-// The refined models' press: the results where Classic's stand, the refined road's details and
-// notes. Throws Failure as the road does.
-Presentation presentRefined(const thermal::InputTexts& inputs)
+Presentation present(const thermal::InputTexts& inputs, const thermal::Calculation& calculation)
 {
     Presentation shown;
-    const thermal::Calculation calculation = thermal::calculateWhole(inputs);
-    const thermal::RefinedRoad& road = *calculation.refined();
+    const thermal::Road* classic = calculation.classic();
+    const thermal::RefinedRoad* refined = calculation.refined();
+    const double Ui = classic ? classic->Ui : refined->Ui;
+    const double Uo = classic ? classic->Uo : refined->Uo;
+    // The refined models' results stand where Classic's do.
     const Placement p = placement(inputs.configuration, inputs.fluid);
     const auto value = [](double v) { return QString::fromStdString(thermal::shownText(v)); };
     shown.results = {{
         {QStringLiteral("Ui_caption"), QString::fromUtf16(p.uiCaption), p.uiCaptionAt},
-        {QStringLiteral("Ui_value"), value(road.Ui), p.uiValueAt},
+        {QStringLiteral("Ui_value"), value(Ui), p.uiValueAt},
         {QStringLiteral("Uo_caption"), QString::fromUtf16(p.uoCaption), p.uoCaptionAt},
-        {QStringLiteral("Uo_value"), value(road.Uo), p.uoValueAt},
+        {QStringLiteral("Uo_value"), value(Uo), p.uoValueAt},
     }};
     shown.unitInCaptions = p.unitInCaptions;
     shown.formula = formulaPicture(inputs.configuration);
-    const RefinedTable table = refinedTable(road);
-    shown.details = detailsRows(table, road, inputs.streams);
-    for (const thermal::Note& note : road.notes)
+    for (const thermal::Note& note : thermal::calculationNotes(calculation, inputs))
         shown.notes << QString::fromStdString(note.text);
-    shown.copyText = copyText(table, road, inputs);
-    shown.wrapHeadings = true;
+    if (classic) {
+        // The table, and the hydraulics in it, once for both the panel and the copied text.
+        const RoadTable table = roadTable(*classic, inputs.configuration);
+        shown.details = detailsRows(table, *classic);
+        shown.copyText = copyText(table, *classic, inputs.configuration, QString::fromStdString(inputs.fluid));
+    } else {
+        const RefinedTable table = refinedTable(*refined);
+        shown.details = detailsRows(table, *refined, inputs.streams);
+        shown.copyText = copyText(table, *refined, inputs);
+        // The refined models' details carry headings too long for the column.
+        shown.wrapHeadings = true;
+    }
     return shown;
 }
 
-} // namespace
+Presentation failed(const thermal::Failure& failure)
+{
+    const QString message = QString::fromUtf8(failure.what());
+    Presentation shown;
+    shown.failed = true;
+    shown.failureLine = QStringLiteral("Cannot calculate: %1").arg(message);
+    shown.report = QStringLiteral("double-pipe-u: cannot calculate: %1").arg(message);
+    shown.marked = failure.fields;
+    return shown;
+}
 
 } // namespace form

@@ -5,6 +5,7 @@
 #include "form/details.h"
 #include "pictures/stored.h"
 #include "thermal/overall.h"
+#include "thermal/refined.h"
 
 #include <QPoint>
 #include <QString>
@@ -45,8 +46,16 @@ struct Presentation {
     std::uint64_t marked = 0;
 };
 
-// Calculates `inputs` and decides what to show.
+// Calculates `inputs` and decides what to show: present(inputs, calculation) of the press's
+// calculation (thermal::calculateWhole), or failed() of its failure.
 Presentation present(const thermal::InputTexts& inputs);
+
+// What a press shows of `calculation`, the calculation of `inputs`, as present(inputs) shows it:
+// what the command line prints of a calculation it has made itself.
+Presentation present(const thermal::InputTexts& inputs, const thermal::Calculation& calculation);
+
+// What a press that fails with `failure` shows.
+Presentation failed(const thermal::Failure& failure);
 
 // The formula picture of `configuration` (1 to 4).
 pictures::Picture formulaPicture(int configuration);

@@ -4,9 +4,11 @@
 #include "cases/case.h"
 #include "tests/designcase.h"
 #include "form/presenter.h"
+#include "thermal/correlations.h"
 #include "thermal/design.h"
 #include "thermal/exchanger.h"
 #include "thermal/hydraulics.h"
+#include "thermal/jsonresults.h"
 #include "thermal/refined.h"
 #include "thermal/validity.h"
 
@@ -19,9 +21,12 @@
 #include <QTest>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 using thermal::Field;
+
+Q_DECLARE_METATYPE(thermal::InputTexts)
 
 namespace {
 
@@ -120,7 +125,7 @@ bool sameBits(const QJsonValue& value, const thermal::Maybe& expected)
 // The keys of a stream's object, in the order they are written.
 const QStringList streamKeys{"fluid", "T_b", "T_w", "density", "viscosity", "specific_heat", "conductivity",
                              "Pr", "Pr_w", "K", "velocity", "mass_flow", "Re", "f", "Nu", "h", "correlation",
-                             "dP", "pumping_power"};
+                             "f_dP", "dP", "pumping_power"};
 
 // The keys of `object` in the order they first stand in `line`, its text (QJsonObject keeps them
 // sorted).
@@ -145,11 +150,15 @@ StreamExpected expectedStream(const thermal::InputTexts& in, const thermal::Calc
     const bool inner = s == thermal::Stream::Inner;
     if (const thermal::RefinedRoad* road = calculation.refined()) {
         const thermal::StreamResult& r = (*road)[s];
+        // The factor the turbulent correlations take (frictionFactors checks it against its formulas).
+        thermal::Maybe f;
+        if (r.regime == thermal::Regime::Turbulent)
+            f = inner ? r.f : thermal::correlations::annulusFriction(road->a, r.Re);
         return {QString::fromStdString(in.streams[s].fluid), QString::fromUtf8(r.correlation),
                 {{"T_b", r.bulk.T}, {"T_w", r.T_w}, {"density", r.bulk.density}, {"viscosity", r.bulk.viscosity},
                  {"specific_heat", r.bulk.specific_heat}, {"conductivity", r.bulk.conductivity}, {"Pr", r.bulk.Pr},
                  {"Pr_w", r.wall.Pr}, {"K", r.K}, {"velocity", r.velocity}, {"mass_flow", r.mass_flow},
-                 {"Re", r.Re}, {"f", r.f}, {"Nu", r.Nu}, {"h", r.h}, {"dP", r.hydraulics.dP},
+                 {"Re", r.Re}, {"f", f}, {"Nu", r.Nu}, {"h", r.h}, {"f_dP", r.hydraulics.f}, {"dP", r.hydraulics.dP},
                  {"pumping_power", r.hydraulics.power}}};
     }
     const thermal::Road& road = *calculation.classic();
@@ -166,8 +175,9 @@ StreamExpected expectedStream(const thermal::InputTexts& in, const thermal::Calc
              {"density", road.props.density}, {"viscosity", road.props.dynamic_vis},
              {"specific_heat", road.props.Sp_heat}, {"conductivity", road.props.th_cond}, {"Pr", road.props.prno},
              {"Pr_w", std::nullopt}, {"K", std::nullopt}, {"velocity", number(inner ? Field::v_i : Field::v_o)},
-             {"mass_flow", flow.m_dot}, {"Re", inner ? road.rex : road.rex1}, {"f", inner ? road.f : road.f1},
-             {"Nu", inner ? road.Nu : road.Nu1}, {"h", inner ? road.hi : road.ho}, {"dP", flow.dP},
+             {"mass_flow", flow.m_dot}, {"Re", inner ? road.rex : road.rex1},
+             {"f", regime == thermal::Regime::Transitional ? thermal::Maybe(inner ? road.f : road.f1) : std::nullopt},
+             {"Nu", inner ? road.Nu : road.Nu1}, {"h", inner ? road.hi : road.ho}, {"f_dP", flow.f}, {"dP", flow.dP},
              {"pumping_power", flow.power}}};
 }
 
@@ -192,6 +202,14 @@ private slots:
     void fullStandardOutput();
     void controlCharactersAreShown_data();
     void controlCharactersAreShown();
+    void notesInEveryOutput_data();
+    void notesInEveryOutput();
+    void notFinite_data();
+    void notFinite();
+    void exchangerAfterAFailedPress();
+    void frictionFactors_data();
+    void frictionFactors();
+    void jsonEscapes();
     void design();
     void designFails_data();
     void designFails();
@@ -240,6 +258,15 @@ void TestCalculate::initTestCase()
     refinedFailing.inputs.streams.inner.mass_flow = "0";
     QCOMPARE(cases::writeFile(dir_.filePath("refined failing.dpu"), refinedFailing), QString());
     QCOMPARE(cases::writeFile(dir_.filePath("design.dpu"), designCase()), QString());
+    cases::Case notFinite = goodCase();
+    notFinite.inputs[Field::T_bi] = "nan";
+    QCOMPARE(cases::writeFile(dir_.filePath("not finite.dpu"), notFinite), QString());
+    // The inner stream, water at 2 bar, above its boiling point: the press fails, the exchange
+    // finds its own bulk temperatures.
+    cases::Case boiling = refinedCase();
+    boiling.inputs[Field::T_bi] = "150";
+    boiling.exchanger = thermal::ExchangerTexts{"Counterflow", "20", "90", "Outlets of the typed lengths", ""};
+    QCOMPARE(cases::writeFile(dir_.filePath("failed press.dpu"), boiling), QString());
     QFile bad(dir_.filePath("bad.dpu"));
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write("{\"format\": \"double-pipe-u case\", \"version\": 1, \"fluid\": \"Air\", \"configuration\": 1, \"colour\": 1}");
@@ -343,6 +370,8 @@ void TestCalculate::json_data()
     QTest::newRow("refined failing") << QStringList{"refined failing.dpu"} << 1;
     QTest::newRow("exchanger out of reach") << QStringList{"out of reach.dpu"} << 1;
     QTest::newRow("saved before the form") << QStringList{"no form.dpu"} << 1;
+    QTest::newRow("not finite") << QStringList{"not finite.dpu"} << 1;
+    QTest::newRow("exchanger after a failed press") << QStringList{"failed press.dpu"} << 1;
     QTest::newRow("refused") << QStringList{"bad.dpu"} << 2;
     QTest::newRow("several") << QStringList{"refined.dpu", "failing.dpu", "good.dpu", "missing.dpu", "refined.dpu"} << 2;
 }
@@ -382,45 +411,59 @@ void TestCalculate::json()
             continue;
         }
         thermal::Calculation calculation;
+        QString failed; // the line's failure, where the case cannot be calculated
         try {
             calculation = thermal::calculateWhole(in);
+            // A Classic road through nan or an infinity is no result to a script.
+            if (const thermal::Road* road = calculation.classic())
+                if (const std::optional<thermal::NotFinite> why = thermal::notFinite(*road, in.configuration))
+                    throw thermal::Failure(why->text, why->fields);
         } catch (const thermal::Failure& e) {
-            failure(QStringLiteral("cannot calculate: %1").arg(QString::fromUtf8(e.what())));
-            said << QStringLiteral("double-pipe-u: %1cannot calculate: %2").arg(prefix, QString::fromUtf8(e.what()));
-            continue;
+            failed = QStringLiteral("cannot calculate: %1").arg(QString::fromUtf8(e.what()));
         }
-        QStringList keys{"file", "model", "Ui", "Uo", "UA", "R", "notes", "inner", "annulus"};
-        if (reading.value->exchanger)
-            keys << "exchanger";
-        QCOMPARE(keysInOrder(line, o), keys);
-        QCOMPARE(o.value("model").toString(), QString::fromUtf8(thermal::text(in.model)));
-        QCOMPARE(calculation.model, in.model);
-        std::vector<thermal::Note> notes;
-        if (const thermal::RefinedRoad* refined = calculation.refined()) {
-            QVERIFY(sameBits(o.value("Ui"), refined->Ui) && sameBits(o.value("Uo"), refined->Uo));
-            QVERIFY(sameBits(o.value("UA"), refined->UA) && sameBits(o.value("R"), refined->R));
-            notes = refined->notes;
+        if (!failed.isEmpty()) {
+            // The exchange does not read T_bi and T_bo: it follows the failure, as the Exchanger
+            // window calculates it.
+            QStringList keys{"file", "failure"};
+            if (reading.value->exchanger)
+                keys << "exchanger";
+            QCOMPARE(keysInOrder(line, o), keys);
+            QCOMPARE(o.value("failure").toString(), failed);
+            said << QStringLiteral("double-pipe-u: ") + prefix + failed;
         } else {
-            const thermal::Road& road = *calculation.classic();
-            QVERIFY(sameBits(o.value("Ui"), road.Ui) && sameBits(o.value("Uo"), road.Uo));
-            QVERIFY(sameBits(o.value("UA"), thermal::hydraulics(road, in.configuration).UA));
-            QVERIFY(sameBits(o.value("R"), road.R));
-            notes = thermal::validityNotes(road, in.configuration, in.fluid);
-        }
-        QStringList noteTexts;
-        for (const thermal::Note& note : notes)
-            noteTexts << QString::fromStdString(note.text);
-        QCOMPARE(o.value("notes").toArray().toVariantList(), QVariant(noteTexts).toList());
-        for (const thermal::Stream s : {thermal::Stream::Inner, thermal::Stream::Annulus}) {
-            const QJsonObject stream = o.value(QString::fromUtf8(thermal::streamKey(s))).toObject();
-            QCOMPARE(keysInOrder(line.mid(line.indexOf("\"" + QByteArray(thermal::streamKey(s).data()) + "\": {")), stream), streamKeys);
-            const StreamExpected expected = expectedStream(in, calculation, s);
-            QCOMPARE(stream.value("fluid").toString(), expected.fluid);
-            QCOMPARE(stream.value("correlation").toString(), expected.correlation);
-            for (const auto& [key, value] : expected.numbers)
-                QVERIFY2(sameBits(stream.value(key), value),
-                         qPrintable(QStringLiteral("%1 %2: %3").arg(files[i], key,
-                                                                    QString::number(stream.value(key).toDouble(), 'g', 17))));
+            QStringList keys{"file", "model", "Ui", "Uo", "UA", "R", "notes", "inner", "annulus"};
+            if (reading.value->exchanger)
+                keys << "exchanger";
+            QCOMPARE(keysInOrder(line, o), keys);
+            QCOMPARE(o.value("model").toString(), QString::fromUtf8(thermal::text(in.model)));
+            QCOMPARE(calculation.model, in.model);
+            std::vector<thermal::Note> notes;
+            if (const thermal::RefinedRoad* refined = calculation.refined()) {
+                QVERIFY(sameBits(o.value("Ui"), refined->Ui) && sameBits(o.value("Uo"), refined->Uo));
+                QVERIFY(sameBits(o.value("UA"), refined->UA) && sameBits(o.value("R"), refined->R));
+                notes = refined->notes;
+            } else {
+                const thermal::Road& road = *calculation.classic();
+                QVERIFY(sameBits(o.value("Ui"), road.Ui) && sameBits(o.value("Uo"), road.Uo));
+                QVERIFY(sameBits(o.value("UA"), thermal::hydraulics(road, in.configuration).UA));
+                QVERIFY(sameBits(o.value("R"), road.R));
+                notes = thermal::validityNotes(road, in.configuration, in.fluid);
+            }
+            QStringList noteTexts;
+            for (const thermal::Note& note : notes)
+                noteTexts << QString::fromStdString(note.text);
+            QCOMPARE(o.value("notes").toArray().toVariantList(), QVariant(noteTexts).toList());
+            for (const thermal::Stream s : {thermal::Stream::Inner, thermal::Stream::Annulus}) {
+                const QJsonObject stream = o.value(QString::fromUtf8(thermal::streamKey(s))).toObject();
+                QCOMPARE(keysInOrder(line.mid(line.indexOf("\"" + QByteArray(thermal::streamKey(s).data()) + "\": {")), stream), streamKeys);
+                const StreamExpected expected = expectedStream(in, calculation, s);
+                QCOMPARE(stream.value("fluid").toString(), expected.fluid);
+                QCOMPARE(stream.value("correlation").toString(), expected.correlation);
+                for (const auto& [key, value] : expected.numbers)
+                    QVERIFY2(sameBits(stream.value(key), value),
+                             qPrintable(QStringLiteral("%1 %2: %3").arg(files[i], key,
+                                                                        QString::number(stream.value(key).toDouble(), 'g', 17))));
+            }
         }
         if (!reading.value->exchanger)
             continue;
@@ -612,6 +655,242 @@ void TestCalculate::controlCharactersAreShown()
     // A file's name likewise.
     const Run missing = run({"--calculate", QStringLiteral("new\nline.dpu")}, dir_.path());
     QCOMPARE(missing.err, QStringLiteral("double-pipe-u: new\\u000aline.dpu: the file cannot be opened: No such file or directory\n"));
+}
+
+void TestCalculate::notesInEveryOutput_data()
+{
+    QTest::addColumn<thermal::InputTexts>("inputs");
+    QTest::addColumn<int>("count"); // of the notes the window shows
+    cases::Case boiling = goodCase();
+    boiling.inputs[Field::T_bi] = "150";
+    boiling.inputs[Field::T_bo] = "180";
+    QTest::newRow("Classic, water above its boiling point") << boiling.inputs << 1;
+    cases::Case lengths = refinedCase();
+    lengths.inputs[Field::L_o] = "2.5";
+    QTest::newRow("refined, two lengths") << lengths.inputs << 1;
+    QTest::newRow("Classic, a field not finite") << [] {
+        thermal::InputTexts in = goodCase().inputs;
+        in[Field::v_o] = "inf";
+        return in;
+    }() << 1;
+}
+
+void TestCalculate::notesInEveryOutput()
+{
+    // What the window shows under Ui, "Copy results" copies and --calculate prints, text and JSON.
+    QFETCH(thermal::InputTexts, inputs);
+    QFETCH(int, count);
+    const form::Presentation shown = form::present(inputs);
+    QVERIFY2(!shown.failed, qPrintable(shown.report));
+    QVERIFY2(shown.notes.size() >= count, qPrintable(shown.notes.join('\n')));
+    QString lines;
+    for (const QString& note : shown.notes)
+        lines += QStringLiteral("note = %1\n").arg(note);
+    QVERIFY2(shown.copyText.endsWith(lines), qPrintable(shown.copyText));
+    if (inputs[Field::v_o] == "inf")
+        return; // the command line refuses it (notFinite)
+    cases::Case c = goodCase();
+    c.inputs = inputs;
+    QCOMPARE(cases::writeFile(dir_.filePath("notes.dpu"), c), QString());
+    const Run text = run({"--calculate", "notes.dpu"}, dir_.path());
+    QCOMPARE(text.exitCode, 0);
+    QCOMPARE(text.out, shown.copyText);
+    const Run json = run({"--calculate", "--json", "notes.dpu"}, dir_.path());
+    QCOMPARE(json.exitCode, 0);
+    const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(o.value("notes").toArray().toVariantList(), QVariant(shown.notes).toList());
+}
+
+void TestCalculate::notFinite_data()
+{
+    QTest::addColumn<QStringList>("typed"); // field, text, ...
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<std::uint64_t>("marked");
+    QTest::newRow("T_bi nan") << QStringList{"T_bi", "nan"} << "T_bi = nan °C is not a finite number"
+                              << thermal::bit(Field::T_bi);
+    QTest::newRow("two fields") << QStringList{"T_bo", "inf", "e7", "-Infinity"}
+                                << "T_bo = inf °C and R_fi = -inf m²K/W are not finite numbers"
+                                << (thermal::bit(Field::T_bo) | thermal::bit(Field::e7));
+    QTest::newRow("beyond the largest double") << QStringList{"v_i", "1e400"} << "v_i = inf m/s is not a finite number"
+                                               << thermal::bit(Field::v_i);
+    // Every field finite, the arithmetic not: ρ·v·D/μ overflows.
+    QTest::newRow("an overflow") << QStringList{"v_i", "1e306"} << "inner tube Re = inf is not a finite number"
+                                 << std::uint64_t{0};
+}
+
+void TestCalculate::notFinite()
+{
+    // The window shows what nan or an infinity makes of the results, with a note naming the field;
+    // the command line calls none of it a success.
+    QFETCH(QStringList, typed);
+    QFETCH(QString, failure);
+    QFETCH(std::uint64_t, marked);
+    cases::Case c = goodCase();
+    const std::vector<Field> fields = thermal::fieldsRead(1);
+    for (qsizetype i = 0; i + 1 < typed.size(); i += 2) {
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&](Field f) { return thermal::fieldName(f) == typed[i].toStdString(); });
+        QVERIFY(field != fields.end());
+        c.inputs[*field] = typed[i + 1].toStdString();
+    }
+    const thermal::Road road = thermal::calculate(c.inputs.view());
+    const std::optional<thermal::NotFinite> why = thermal::notFinite(road, 1);
+    QVERIFY(why);
+    QCOMPARE(QString::fromStdString(why->text), failure);
+    QCOMPARE(why->fields, marked);
+    const form::Presentation shown = form::present(c.inputs);
+    QVERIFY(!shown.failed);
+    QCOMPARE(shown.notes.value(0), failure + QStringLiteral(": the results carry it through the arithmetic."));
+    QCOMPARE(cases::writeFile(dir_.filePath("nan.dpu"), c), QString());
+    const Run text = run({"--calculate", "nan.dpu"}, dir_.path());
+    QCOMPARE(text.exitCode, 1);
+    QCOMPARE(text.out, QString());
+    QCOMPARE(text.err, QStringLiteral("double-pipe-u: cannot calculate: %1\n").arg(failure));
+    const Run json = run({"--calculate", "--json", "nan.dpu"}, dir_.path());
+    QCOMPARE(json.exitCode, 1);
+    QCOMPARE(QJsonDocument::fromJson(json.out.toUtf8()).object(),
+             (QJsonObject{{"file", "nan.dpu"}, {"failure", QStringLiteral("cannot calculate: %1").arg(failure)}}));
+    QCOMPARE(json.err, text.err);
+    // A finite case has no such note.
+    QVERIFY(!thermal::notFinite(thermal::calculate(goodCase().inputs.view()), 1));
+}
+
+void TestCalculate::exchangerAfterAFailedPress()
+{
+    // The Exchanger window calculates a case whose press fails: the command line prints its part
+    // as well, and says why the press fails.
+    const cases::Reading reading = cases::readFile(dir_.filePath("failed press.dpu"));
+    QVERIFY(reading.value && reading.value->exchanger);
+    const form::Presentation press = form::present(reading.value->inputs);
+    QVERIFY(press.failed);
+    const QString table = QString::fromStdString(thermal::exchangerCopyText(reading.value->inputs, *reading.value->exchanger));
+    QVERIFY2(table.startsWith(QStringLiteral("hot\tannulus\t\n")), qPrintable(table));
+    const Run r = run({"--calculate", "failed press.dpu"}, dir_.path());
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.out, table);
+    QCOMPARE(r.err, press.report + QLatin1Char('\n'));
+}
+
+namespace {
+
+// The friction factors worked out here, each from its source, to check the program's against.
+// Haaland (1983): 1/√f = −1.8·log₁₀[6.9/Re + (ε/D/3.7)^1.11].
+double haaland(double Re, double roughness, double D)
+{
+    const double x = -1.8 * std::log10(6.9 / Re + std::pow(roughness / D / 3.7, 1.11));
+    return 1 / (x * x);
+}
+
+// Laminar flow in a concentric annulus, κ = D_in/D_out (White, Viscous Fluid Flow, Eq. 3-52):
+// f·Re = 64·(1 − κ)²/(1 + κ² − (1 − κ²)/ln(1/κ)).
+double whiteAnnulus(double Re, double kappa)
+{
+    return 64 / Re * (1 - kappa) * (1 - kappa) / (1 + kappa * kappa - (1 - kappa * kappa) / std::log(1 / kappa));
+}
+
+// Gnielinski (2009), the annular gap's own factor: (1.8·log₁₀Re* − 1.5)⁻², with
+// Re* = Re·[(1 + a²)·ln a + (1 − a²)]/[(1 − a)²·ln a].
+double gnielinskiGap(double Re, double a)
+{
+    const double ReStar = Re * ((1 + a * a) * std::log(a) + (1 - a * a)) / ((1 - a) * (1 - a) * std::log(a));
+    const double x = 1.8 * std::log10(ReStar) - 1.5;
+    return 1 / (x * x);
+}
+
+} // namespace
+
+void TestCalculate::frictionFactors_data()
+{
+    QTest::addColumn<int>("model"); // thermal::Model
+    QTest::addColumn<QString>("v_i");
+    QTest::addColumn<QString>("v_o");
+    QTest::addColumn<int>("regime"); // thermal::Regime of both streams
+    // Water in configuration 1: D_i₁ = 20 mm, an annulus of 25 in 50 mm, roughness 0.05 mm.
+    const struct {
+        const char* name;
+        thermal::Model model;
+    } models[] = {{"Classic", thermal::Model::Classic}, {"refined", thermal::Model::Refined}};
+    for (const auto& m : models) {
+        QTest::addRow("%s, laminar", m.name) << int(m.model) << "0.03" << "0.02" << int(thermal::Regime::Laminar);
+        QTest::addRow("%s, transitional", m.name) << int(m.model) << "0.15" << "0.12" << int(thermal::Regime::Transitional);
+        QTest::addRow("%s, turbulent", m.name) << int(m.model) << "1" << "0.8" << int(thermal::Regime::Turbulent);
+    }
+}
+
+void TestCalculate::frictionFactors()
+{
+    // JSON's two friction factors of each stream: "f_dP", the pressure drop's (the exact laminar
+    // solution below Re = 2300, Haaland's above), and "f", the Nusselt correlation's, where it
+    // takes one: Gnielinski's in Classic's transitional flow (Haaland's at Re), and in the refined
+    // models' turbulent flow (Haaland's in the tube, the annular gap's own in the annulus).
+    QFETCH(int, model);
+    QFETCH(QString, v_i);
+    QFETCH(QString, v_o);
+    QFETCH(int, regime);
+    cases::Case c = goodCase();
+    c.inputs.model = thermal::Model(model);
+    c.inputs.streams = thermal::startingStreams("Water");
+    c.inputs[Field::v_i] = v_i.toStdString();
+    c.inputs[Field::v_o] = v_o.toStdString();
+    QCOMPARE(cases::writeFile(dir_.filePath("friction.dpu"), c), QString());
+    const Run r = run({"--calculate", "--json", "friction.dpu"}, dir_.path());
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.exitCode, 0);
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    const bool classic = c.inputs.model == thermal::Model::Classic;
+    const double roughness = 0.05e-3, D = 0.020, D_in = 0.025, D_out = 0.050;
+    for (const thermal::Stream s : {thermal::Stream::Inner, thermal::Stream::Annulus}) {
+        const bool inner = s == thermal::Stream::Inner;
+        const QJsonObject stream = o.value(QString::fromUtf8(thermal::streamKey(s))).toObject();
+        const double Re = stream.value("Re").toDouble();
+        const QString where = QStringLiteral("%1 at Re = %2").arg(QString::fromUtf8(thermal::streamName(s))).arg(Re);
+        QVERIFY2(int(thermal::regime(Re)) == regime, qPrintable(where));
+        const double D_h = inner ? D : D_out - D_in;
+        double f_dP = haaland(Re, roughness, D_h);
+        if (regime == int(thermal::Regime::Laminar))
+            f_dP = inner ? 64 / Re : whiteAnnulus(Re, D_in / D_out);
+        std::optional<double> f;
+        if (classic && regime == int(thermal::Regime::Transitional))
+            f = haaland(Re, roughness, D_h);
+        if (!classic && regime == int(thermal::Regime::Turbulent))
+            f = inner ? haaland(Re, roughness, D) : gnielinskiGap(Re, D_in / D_out);
+        const QJsonValue dP = stream.value("f_dP");
+        QVERIFY2(dP.isDouble() && std::abs(dP.toDouble() / f_dP - 1) < 1e-12,
+                 qPrintable(QStringLiteral("%1: f_dP = %2, not %3").arg(where).arg(dP.toDouble(), 0, 'g', 17).arg(f_dP, 0, 'g', 17)));
+        const QJsonValue correlation = stream.value("f");
+        if (!f)
+            QVERIFY2(correlation.isNull(), qPrintable(where + QStringLiteral(": f = %1").arg(correlation.toDouble())));
+        else
+            QVERIFY2(correlation.isDouble() && std::abs(correlation.toDouble() / *f - 1) < 1e-12,
+                     qPrintable(QStringLiteral("%1: f = %2, not %3").arg(where).arg(correlation.toDouble(), 0, 'g', 17).arg(*f, 0, 'g', 17)));
+        // ΔP comes from f_dP: Darcy–Weisbach over the stream's own length, 2 m.
+        const double rho = stream.value("density").toDouble(), v = stream.value("velocity").toDouble();
+        QVERIFY2(std::abs(stream.value("dP").toDouble() / (f_dP * 2 / D_h * rho * v * v / 2) - 1) < 1e-12, qPrintable(where));
+    }
+}
+
+void TestCalculate::jsonEscapes()
+{
+    // Every control character is escaped, C1 (U+0080 to U+009F) as much as C0 and DEL, so that a
+    // line of JSON printed on a terminal is only seen; the first printable code point after them,
+    // U+00A0, and the quote and the backslash as JSON has them.
+    for (char32_t code = 0; code <= 0xa0; ++code) {
+        const QString text = QString::fromUcs4(&code, 1);
+        const QString json = QString::fromStdString(thermal::jsonString(text.toStdString()));
+        QString expected = QStringLiteral("\\u%1").arg(uint(code), 4, 16, QLatin1Char('0'));
+        if (code >= 0x20 && code < 0x7f)
+            expected = text;
+        if (code == 0xa0)
+            expected = text;
+        if (code == '"' || code == '\\')
+            expected = QLatin1Char('\\') + text;
+        QVERIFY2(json == QLatin1Char('"') + expected + QLatin1Char('"'), qPrintable(QStringLiteral("U+%1: %2").arg(uint(code), 4, 16, QLatin1Char('0')).arg(json)));
+        // What a JSON reader makes of it is the text itself.
+        const QJsonDocument read = QJsonDocument::fromJson(("[" + json + "]").toUtf8());
+        QCOMPARE(read.array().at(0).toString(), text);
+    }
+    // Around other text, and a character of four UTF-8 bytes, unchanged.
+    QCOMPARE(thermal::jsonString("a\xc2\x9f" "b\xc2\xa0" "c\xf0\x9f\x8c\xa1"), std::string("\"a\\u009fb\xc2\xa0" "c\xf0\x9f\x8c\xa1\""));
 }
 
 void TestCalculate::design()

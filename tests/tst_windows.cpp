@@ -669,6 +669,12 @@ void TestWindows::notesUnderTheResults()
     QVERIFY(!s.value("Ui_value").isEmpty());
     QVERIFY(!notes->geometry().intersects(s.label("Uo_value")->geometry()));
     QVERIFY(!notes->geometry().intersects(s.find<QWidget>(QStringLiteral("C11"))->geometry()));
+    // "Copy results" carries them, a line each at its end.
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(s.button(QStringLiteral("copy_results")), Qt::LeftButton);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.endsWith(QStringLiteral("\nnote = %1\n").arg(notes->text().replace(QLatin1Char('\n'), QStringLiteral("\nnote = ")))),
+             qPrintable(copied));
     // No note where every correlation is used within its range.
     s.type({{"e7", "0"}, {"T_bi", "60"}, {"T_bo", "20"}});
     s.calculate();
@@ -682,6 +688,13 @@ void TestWindows::notesUnderTheResults()
                             "heated on its inner wall has a higher one, for example 5.74 at "
                             "D_in/D_out = 0.5 (Incropera, Table 8.2)."));
     QVERIFY(!s.label("notes")->geometry().intersects(s.find<QWidget>(QStringLiteral("C11"))->geometry()));
+    // A field typed "nan": what the arithmetic makes of it is shown, under a note that names it.
+    s.type({{"T_bi", "nan"}});
+    s.calculate();
+    QCOMPARE(s.value("Ui_value"), QStringLiteral("nan"));
+    QVERIFY2(s.label("notes")->text().startsWith(
+                 QStringLiteral("T_bi = nan °C is not a finite number: the results carry it through the arithmetic.\n")),
+             qPrintable(s.label("notes")->text()));
 }
 
 void TestWindows::returnCalculates()

@@ -1,11 +1,12 @@
 #include "thermal/jsonresults.h"
 
+#include "thermal/correlations.h"
 #include "thermal/hydraulics.h"
+#include "thermal/number.h"
 #include "thermal/sweep.h"
 #include "thermal/validity.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace thermal {
 namespace {
@@ -49,9 +50,11 @@ struct StreamValues {
     std::optional<Wall> wall;
     double velocity;
     Maybe mass_flow;
-    double Re, f, Nu, h;
+    double Re;
+    Maybe f; // the Darcy factor the Nusselt correlation takes at Re; none where it takes none
+    double Nu, h;
     std::string correlation;
-    Maybe dP, pumping_power;
+    Maybe f_dP, dP, pumping_power; // the pressure drop's
 };
 
 std::string streamJson(const StreamValues& s)
@@ -78,6 +81,7 @@ std::string streamJson(const StreamValues& s)
         .number("Nu", s.Nu)
         .number("h", s.h)
         .text("correlation", s.correlation)
+        .number("f_dP", s.f_dP)
         .number("dP", s.dP)
         .number("pumping_power", s.pumping_power)
         .done();
@@ -104,11 +108,30 @@ std::string notesJson(const std::vector<Note>& notes)
     return out + "]";
 }
 
-void classicJson(Object& o, const InputTexts& in, const Road& road)
+// Classic's Nu takes a friction factor only between Re = 2300 and 10⁴, where Gnielinski's form
+// takes Haaland's at Re; laminar flow has Nu = 3.66 and Dittus–Boelter none (convection.h).
+Maybe classicFriction(Regime regime, double f)
+{
+    return regime == Regime::Transitional ? Maybe(f) : std::nullopt;
+}
+
+// A refined stream's Nu takes a friction factor only in turbulent flow: Gnielinski's tube form
+// Haaland's at Re, the annular gap's form its own factor at Re (correlations.h). Laminar flow
+// takes none, and between Re = 2300 and 10⁴ Nu is interpolated between the laminar value and the
+// turbulent one at Re = 10⁴, at no friction factor of this Re.
+Maybe refinedFriction(const RefinedRoad& road, Stream s)
+{
+    const StreamResult& r = road[s];
+    if (r.regime != Regime::Turbulent)
+        return std::nullopt;
+    return s == Stream::Inner ? r.f : correlations::annulusFriction(road.a, r.Re);
+}
+
+void classicJson(Object& o, const InputTexts& in, const Calculation& calculation, const Road& road)
 {
     const Hydraulics h = hydraulics(road, in.configuration);
     o.number("Ui", road.Ui).number("Uo", road.Uo).number("UA", h.UA).number("R", road.R);
-    o.raw("notes", notesJson(validityNotes(road, in.configuration, in.fluid)));
+    o.raw("notes", notesJson(calculationNotes(calculation, in)));
     const Properties& p = road.props;
     for (const Stream s : {Stream::Inner, Stream::Annulus}) {
         const bool inner = s == Stream::Inner;
@@ -121,29 +144,29 @@ void classicJson(Object& o, const InputTexts& in, const Road& road)
             road.number[static_cast<std::size_t>(inner ? Field::v_i : Field::v_o)],
             flow.m_dot,
             inner ? road.rex : road.rex1,
-            inner ? road.f : road.f1,
+            classicFriction(inner ? road.regime : road.regime1, inner ? road.f : road.f1),
             inner ? road.Nu : road.Nu1,
             inner ? road.hi : road.ho,
             classicCorrelation(s, inner ? road.regime : road.regime1),
-            flow.dP, flow.power,
+            flow.f, flow.dP, flow.power,
         };
         o.raw(streamWord(s), streamJson(values));
     }
 }
 
-void refinedJson(Object& o, const InputTexts& in, const RefinedRoad& road)
+void refinedJson(Object& o, const InputTexts& in, const Calculation& calculation, const RefinedRoad& road)
 {
     o.number("Ui", road.Ui).number("Uo", road.Uo).number("UA", road.UA).number("R", road.R);
-    o.raw("notes", notesJson(road.notes));
+    o.raw("notes", notesJson(calculationNotes(calculation, in)));
     for (const Stream s : {Stream::Inner, Stream::Annulus}) {
         const StreamResult& r = road[s];
         const StreamValues values{
             in.streams[s].fluid,
             r.bulk.T, r.bulk.density, r.bulk.viscosity, r.bulk.specific_heat, r.bulk.conductivity, r.bulk.Pr,
             StreamValues::Wall{r.T_w, r.wall.Pr, r.K},
-            r.velocity, r.mass_flow, r.Re, r.f, r.Nu, r.h,
+            r.velocity, r.mass_flow, r.Re, refinedFriction(road, s), r.Nu, r.h,
             std::string(r.correlation),
-            r.hydraulics.dP, r.hydraulics.power,
+            r.hydraulics.f, r.hydraulics.dP, r.hydraulics.power,
         };
         o.raw(streamWord(s), streamJson(values));
     }
@@ -172,33 +195,16 @@ std::string exchangerJson(const ExchangerOutcome& outcome)
 
 std::string jsonString(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    const auto escape = [&out](unsigned code) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
-        out += escaped;
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const auto byte = static_cast<unsigned char>(c);
-        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte == 0x7f) {
-            escape(byte);
-        } else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {
-            // A C1 control (U+0080 to U+009F), which a terminal would act on.
-            escape(next);
-            ++i;
-        } else {
-            out += c;
-        }
+    // The quote and the backslash escaped first; then visibleText writes every control character
+    // as JSON's \u escape, adding backslashes of its own that must stay single.
+    std::string quotedText;
+    quotedText.reserve(text.size());
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            quotedText += '\\';
+        quotedText += c;
     }
-    out += '"';
-    return out;
+    return '"' + visibleText(quotedText) + '"';
 }
 
 std::string jsonNumber(double value)
@@ -214,17 +220,21 @@ std::string resultsJson(std::string_view file, const InputTexts& in, const Calcu
     Object o;
     o.text("file", file).text("model", text(calculation.model));
     if (const Road* road = calculation.classic())
-        classicJson(o, in, *road);
+        classicJson(o, in, calculation, *road);
     else if (const RefinedRoad* refined = calculation.refined())
-        refinedJson(o, in, *refined);
+        refinedJson(o, in, calculation, *refined);
     if (exchanger)
         o.raw("exchanger", exchangerJson(*exchanger));
     return o.done();
 }
 
-std::string failureJson(std::string_view file, std::string_view message)
+std::string failureJson(std::string_view file, std::string_view message, const ExchangerOutcome* exchanger)
 {
-    return Object().text("file", file).text("failure", message).done();
+    Object o;
+    o.text("file", file).text("failure", message);
+    if (exchanger)
+        o.raw("exchanger", exchangerJson(*exchanger));
+    return o.done();
 }
 
 } // namespace thermal

@@ -8,11 +8,19 @@
 // Every number is written in its shortest round-trip form (roundTripText), so that a script reads
 // the calculation's double to the bit; a quantity without a value is null. Each stream has
 // "fluid", "T_b", "T_w", "density", "viscosity", "specific_heat", "conductivity", "Pr", "Pr_w",
-// "K", "velocity", "mass_flow", "Re", "f", "Nu", "h", "correlation", "dP", "pumping_power", in SI
-// units and °C. The classic model has the same keys: the one fluid's properties, at the mean of
-// the bulk temperatures, on both sides, and T_w, Pr_w and K null. "exchanger" holds what the
-// exchanger's "Copy results" copies, under the same names (exchangerQuantities), or
-// {"failure": "message"}. A file that cannot be calculated is {"file": …, "failure": "message"}.
+// "K", "velocity", "mass_flow", "Re", "f", "Nu", "h", "correlation", "f_dP", "dP",
+// "pumping_power", in SI units and °C. Of the two Darcy friction factors, "f" is the one the
+// stream's Nusselt correlation takes at Re (Haaland's in Gnielinski's tube form, the annular
+// gap's own in Gnielinski's annulus form), null where it takes none (laminar flow, Dittus–Boelter,
+// the refined models' interpolation between Re = 2300 and 10⁴); "f_dP" is the pressure drop's
+// (64/Re or the annulus's laminar factor below Re = 2300, Haaland's above), which "dP" comes from.
+// The classic model has the same keys: the one fluid's properties, at the mean of the bulk
+// temperatures, on both sides, and T_w, Pr_w and K null. "notes" are the notes the window shows
+// under Ui. "exchanger" holds what the exchanger's "Copy results" copies, under the same names
+// (exchangerQuantities), or {"failure": "message"}. A file that cannot be calculated is
+// {"file": …, "failure": "message"}, followed by its "exchanger" where the case has exchanger
+// inputs: the exchange does not read T_bi and T_bo, and is calculated as the Exchanger window
+// calculates it.
 //
 // Plain C++: the text is made from the calculation's own results, with no window involved.
 
@@ -40,7 +48,9 @@ using ExchangerOutcome = std::variant<ExchangerResult, std::string>;
 std::string resultsJson(std::string_view file, const InputTexts& in, const Calculation& calculation,
                         const ExchangerOutcome* exchanger = nullptr);
 
-// The line of a file that cannot be read or calculated. No line break.
-std::string failureJson(std::string_view file, std::string_view message);
+// The line of a file that cannot be read or calculated, with the exchanger's part where there is
+// one. No line break.
+std::string failureJson(std::string_view file, std::string_view message,
+                        const ExchangerOutcome* exchanger = nullptr);
 
 } // namespace thermal

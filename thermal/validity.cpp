@@ -1,8 +1,9 @@
 #include "thermal/validity.h"
 
 #include "thermal/exchanger.h"
-
+#include "thermal/hydraulics.h"
 #include "thermal/number.h"
+#include "thermal/refined.h"
 
 #include <charconv>
 #include <cmath>
@@ -138,6 +139,9 @@ std::vector<Note> notesOf(const Road& road, int configuration, std::string_view 
                           const std::vector<Temperature>& temperatures)
 {
     std::vector<Note> notes;
+    // First, as it makes every other figure moot.
+    if (const std::optional<NotFinite> why = notFinite(road, configuration))
+        notes.push_back({NoteKind::NotFinite, why->text + ": the results carry it through the arithmetic."});
     fluidNote(notes, fluid, road.props.T_film, temperatures);
     streamNotes(notes, "Inner tube", road.regime, road.props.prno, road.rex);
     streamNotes(notes, "Annulus", road.regime1, road.props.prno, road.rex1);
@@ -177,6 +181,52 @@ std::vector<Note> validityNotes(const Road& road, int configuration, std::string
 {
     const auto number = [&](Field f) { return road.number[static_cast<std::size_t>(f)]; };
     return notesOf(road, configuration, fluid, {{"T_bi", number(Field::T_bi)}, {"T_bo", number(Field::T_bo)}});
+}
+
+std::vector<Note> calculationNotes(const Calculation& calculation, const InputTexts& in)
+{
+    if (const RefinedRoad* refined = calculation.refined())
+        return refined->notes;
+    return validityNotes(*calculation.classic(), in.configuration, in.fluid);
+}
+
+std::optional<NotFinite> notFinite(const Road& road, int configuration)
+{
+    std::vector<std::string> named;
+    std::uint64_t fields = 0;
+    for (const Field f : fieldsRead(configuration)) {
+        const double value = road.number[static_cast<std::size_t>(f)];
+        if (std::isfinite(value))
+            continue;
+        named.push_back(std::string(fieldLabel(configuration, f)) + " = " + sixDigits(value) + " "
+                        + std::string(fieldUnit(f)));
+        fields |= bit(f);
+    }
+    if (!named.empty())
+        return NotFinite{listed(named) + (named.size() == 1 ? " is not a finite number" : " are not finite numbers"),
+                         fields};
+    // Finite inputs whose arithmetic overflows (a velocity of 1e308 m/s): each result the copy
+    // and the JSON write, named as the copy names it, in the order of the road.
+    const Properties& p = road.props;
+    const Hydraulics h = hydraulics(road, configuration);
+    const std::string inner(streamName(Stream::Inner)), annulus(streamName(Stream::Annulus));
+    const std::pair<std::string, Maybe> results[] = {
+        {"T_film", p.T_film}, {"density ρ", p.density}, {"viscosity μ", p.dynamic_vis},
+        {"specific heat c_p", p.Sp_heat}, {"conductivity k", p.th_cond}, {"Prandtl number Pr", p.prno},
+        {inner + " Re", road.rex}, {annulus + " Re", road.rex1}, {inner + " f", road.f}, {annulus + " f", road.f1},
+        {inner + " Nu", road.Nu}, {annulus + " Nu", road.Nu1}, {inner + " h_i", road.hi}, {annulus + " h_o", road.ho},
+        {inner + " A_c", h.inner.A_c}, {inner + " Q", h.inner.Q}, {inner + " ṁ", h.inner.m_dot},
+        {inner + " f_ΔP", h.inner.f}, {inner + " ΔP", h.inner.dP}, {inner + " P_pump", h.inner.power},
+        {annulus + " A_c", h.annulus.A_c}, {annulus + " Q", h.annulus.Q}, {annulus + " ṁ", h.annulus.m_dot},
+        {annulus + " f_ΔP", h.annulus.f}, {annulus + " ΔP", h.annulus.dP}, {annulus + " P_pump", h.annulus.power},
+        {"1/(h_i·A_i)", road.R_hi}, {"1/(h_o·A_o)", road.R_ho}, {"the wall term", road.R_wall},
+        {"R_fi/A_i", road.R_fi}, {"R_fo/A_o", road.R_fo}, {"R", road.R}, {"Ui", road.Ui}, {"Uo", road.Uo},
+        {"UA", h.UA}, {"Ui clean", h.Ui_clean}, {"Uo clean", h.Uo_clean}, {"Ui/Ui clean", h.cleanliness},
+    };
+    for (const auto& [name, value] : results)
+        if (value && !std::isfinite(*value))
+            return NotFinite{name + " = " + sixDigits(*value) + " is not a finite number", 0};
+    return std::nullopt;
 }
 
 std::vector<Note> exchangerNotes(const ExchangerResult& r)

@@ -4,6 +4,8 @@
 
 #include "thermal/overall.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +14,7 @@
 namespace thermal {
 
 struct ExchangerResult; // exchanger.h
+struct Calculation;     // refined.h
 
 enum class NoteKind {
     // The fluid's fit used outside the range it was made for (classicFluids in properties.h): at
@@ -32,6 +35,7 @@ enum class NoteKind {
     WallFactorRange,        // K outside 0.1 ≤ Pr/Pr_w ≤ 10 (liquids), T/T_w ≥ 0.5 (heated gas)
     Interpolated,           // 2300 ≤ Re < 10⁴: Nu interpolated between laminar and turbulent
     HeatedLength,           // L_i ≠ L_o: heat passes over the shorter
+    NotFinite,              // a field read holds nan or an infinity, which the results carry
 };
 
 struct Note {
@@ -50,11 +54,27 @@ std::string reynoldsBelow(double Re, double bound);
 // smaller to read smaller ("20.93" and "20.935", not "20.93" twice).
 std::pair<std::string, std::string> writtenApart(double smaller, double larger);
 
-// The notes for a successful calculation of `configuration` with `fluid`, in the order of the
-// road: fluid, inner stream, annulus, velocities, wall, fouling. The fluid's note names T_film
+// The notes for a successful calculation of `configuration` with `fluid`: first what is not
+// finite (notFinite), then in the order of the road: fluid, inner stream, annulus, velocities,
+// wall, fouling. The fluid's note names T_film
 // and each bulk temperature outside the fit's range (for water above 100 °C: above its boiling
 // point at 1 atm).
 std::vector<Note> validityNotes(const Road& road, int configuration, std::string_view fluid);
+
+// The notes of a successful `calculation` of `in`: validityNotes for Classic, the refined road's
+// own for the others. What the window shows under Ui and every output of the calculation carries.
+std::vector<Note> calculationNotes(const Calculation& calculation, const InputTexts& in);
+
+// What keeps a Classic road from being a result to call a success: the fields read that hold no
+// finite number (typed "nan" or "inf", or beyond the largest double), or, where every field is
+// finite, the first result that overflows; none where every number of the road is finite. The
+// number grammar carries such values through the arithmetic (failure.h), so that the window shows
+// them with a note, while the command line refuses them.
+struct NotFinite {
+    std::string text; // "T_bi = nan °C is not a finite number"
+    std::uint64_t fields = 0; // the fields to mark
+};
+std::optional<NotFinite> notFinite(const Road& road, int configuration);
 
 // The notes of an exchange, as validityNotes gives them for its road at the bulk means, the
 // fluid's note naming every inlet, bulk mean and outlet outside the fit's range: T_i,in, T_bi,

@@ -4,6 +4,7 @@
 #include "thermal/fluids/air.h"
 #include "thermal/fluids/table.h"
 #include "thermal/fluids/water.h"
+#include "thermal/quoted.h"
 #include "thermal/sweep.h"
 
 #include <bit>
@@ -62,7 +63,7 @@ std::string limitText(double limit, double T = NAN) {
 }
 std::string barText(double p) { return given(p / 1e5); }
 
-std::string quoted(Kind k) { return "\"" + std::string(text(k)) + "\""; }
+std::string quoted(Kind k) { return thermal::quoted(text(k)); }
 std::string stateName(const Fluid& f) {
     return quoted(f.kind) + (hasFraction(f.kind) ? " at " + given(f.fraction) + " %" : "");
 }
