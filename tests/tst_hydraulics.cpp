@@ -512,8 +512,9 @@ void TestHydraulics::transitionalFrictionNote() {
     QFETCH(QStringList, texts);
     QStringList found;
     for (const thermal::Note& note : thermal::validityNotes(reynolds(rex, rex1), 4, "Air")) {
-        // A laminar annulus has its own note on Nu (tst_details); only the friction notes here.
-        if (note.kind == NoteKind::LaminarAnnulus)
+        // A laminar annulus has its own note on Nu (tst_details), a Re of nan its own on what is
+        // not finite (tst_calculate); only the friction notes here.
+        if (note.kind == NoteKind::LaminarAnnulus || note.kind == NoteKind::NotFinite)
             continue;
         QCOMPARE(int(note.kind), int(NoteKind::TransitionalFriction));
         found << QString::fromStdString(note.text);
