@@ -119,6 +119,7 @@ class TestHints : public QObject {
     void helpWindow();
     void helpWorkedExample_data();
     void helpWorkedExample();
+    void readmeFirstCalculation();
     void helpIsTheManual_data();
     void helpIsTheManual();
     void helpLinks_data();
@@ -415,6 +416,36 @@ void TestHints::helpWorkedExample()
     for (const std::string_view correlation : {road.inner.correlation, road.annulus.correlation})
         QVERIFY2(help.contains(QString::fromUtf8(correlation.data(), qsizetype(correlation.size()))),
                  correlation.data());
+}
+
+void TestHints::readmeFirstCalculation()
+{
+    // The README's first calculation, the air example of the main window's picture, states what
+    // the program calculates from the texts it tells a user to type.
+    thermal::InputTexts in;
+    in.configuration = 1;
+    in.fluid = "Air";
+    for (const auto& [field, text] : {std::pair{thermal::Field::L_i, "2"}, {thermal::Field::L_o, "2"},
+                                      {thermal::Field::e_i, "0.05"}, {thermal::Field::e_o, "0.05"},
+                                      {thermal::Field::T_bi, "60"}, {thermal::Field::T_bo, "20"},
+                                      {thermal::Field::v_i, "10"}, {thermal::Field::v_o, "5"},
+                                      {thermal::Field::e1, "20"}, {thermal::Field::e3, "25"},
+                                      {thermal::Field::e2, "50"}, {thermal::Field::e7, "0.0001"},
+                                      {thermal::Field::e8, "0.0002"}})
+        in[field] = text;
+    in.streams = thermal::startingStreams("Air");
+    const thermal::Road road = *thermal::calculateWhole(in).classic();
+    QFile file(QStringLiteral(DOCS_DIR "/../README.md"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString readme = QString::fromUtf8(file.readAll());
+    for (const char* step : {"L_i = 2, L_o = 2 (m), ε_i = 0.05, ε_o = 0.05 (mm), T_bi = 60, T_bo = 20 (°C),",
+                             "v_i = 10, v_o = 5 (m/s).", "D_i₁ = 20, D_o₁ = 25, D_i₂ = 50 (mm), R_fi = 0.0001, R_fo = 0.0002",
+                             "\"Consider wall thickness and fouling factor\""})
+        QVERIFY2(readme.contains(QString::fromUtf8(step)), step);
+    const QString results = QStringLiteral("Ui = %1 and Uo = %2 W/(m²·K)")
+                                .arg(QString::fromStdString(thermal::shownText(road.Ui)),
+                                     QString::fromStdString(thermal::shownText(road.Uo)));
+    QVERIFY2(readme.contains(results), qPrintable(results));
 }
 
 void TestHints::helpIsTheManual_data()
