@@ -1,6 +1,8 @@
 #pragma once
-// The help window: docs/help.md, compiled into the program, rendered as Markdown.
+// The help window: the manual's pages of docs/, compiled into the program, shown one after
+// the other as one Markdown text.
 
+#include <QStringList>
 #include <QTextBrowser>
 
 namespace app {
@@ -11,8 +13,19 @@ class HelpWindow : public QTextBrowser {
     // A top-level window of `root`, closed with it or by Escape, that opens beside it.
     explicit HelpWindow(QWidget* root);
 
-    // The Markdown text the window shows.
+    // The pages of docs/ that the help is made of, in their order (app/CMakeLists.txt lists
+    // them), as their file names.
+    static QStringList pages();
+    // The Markdown text the window shows: a heading, then every page in order, its headings one
+    // level down, its links to other pages made links within the help, its pictures and its
+    // links to files outside the help left out (a link keeps its text).
     static QString text();
+    // The anchor a heading's text has, as GitHub makes it, by which the pages link to each
+    // other's headings: lower case, spaces as "-", every other mark but "-" and "_" left out.
+    static QString anchorOf(const QString& heading);
+
+    // Scrolls to the heading whose anchor is `anchor`; false where there is none.
+    bool showHeading(const QString& anchor);
 };
 
 } // namespace app

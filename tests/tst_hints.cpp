@@ -12,14 +12,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 
 namespace {
@@ -114,6 +119,11 @@ class TestHints : public QObject {
     void helpWindow();
     void helpWorkedExample_data();
     void helpWorkedExample();
+    void readmeFirstCalculation();
+    void helpIsTheManual_data();
+    void helpIsTheManual();
+    void helpLinks_data();
+    void helpLinks();
     void returnPressesAButton();
     void startsInTheFirstField();
 };
@@ -406,6 +416,120 @@ void TestHints::helpWorkedExample()
     for (const std::string_view correlation : {road.inner.correlation, road.annulus.correlation})
         QVERIFY2(help.contains(QString::fromUtf8(correlation.data(), qsizetype(correlation.size()))),
                  correlation.data());
+}
+
+void TestHints::readmeFirstCalculation()
+{
+    // The README's first calculation, the air example of the main window's picture, states what
+    // the program calculates from the texts it tells a user to type.
+    thermal::InputTexts in;
+    in.configuration = 1;
+    in.fluid = "Air";
+    for (const auto& [field, text] : {std::pair{thermal::Field::L_i, "2"}, {thermal::Field::L_o, "2"},
+                                      {thermal::Field::e_i, "0.05"}, {thermal::Field::e_o, "0.05"},
+                                      {thermal::Field::T_bi, "60"}, {thermal::Field::T_bo, "20"},
+                                      {thermal::Field::v_i, "10"}, {thermal::Field::v_o, "5"},
+                                      {thermal::Field::e1, "20"}, {thermal::Field::e3, "25"},
+                                      {thermal::Field::e2, "50"}, {thermal::Field::e7, "0.0001"},
+                                      {thermal::Field::e8, "0.0002"}})
+        in[field] = text;
+    in.streams = thermal::startingStreams("Air");
+    const thermal::Road road = *thermal::calculateWhole(in).classic();
+    QFile file(QStringLiteral(DOCS_DIR "/../README.md"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString readme = QString::fromUtf8(file.readAll());
+    for (const char* step : {"L_i = 2, L_o = 2 (m), ε_i = 0.05, ε_o = 0.05 (mm), T_bi = 60, T_bo = 20 (°C),",
+                             "v_i = 10, v_o = 5 (m/s).", "D_i₁ = 20, D_o₁ = 25, D_i₂ = 50 (mm), R_fi = 0.0001, R_fo = 0.0002",
+                             "\"Consider wall thickness and fouling factor\""})
+        QVERIFY2(readme.contains(QString::fromUtf8(step)), step);
+    const QString results = QStringLiteral("Ui = %1 and Uo = %2 W/(m²·K)")
+                                .arg(QString::fromStdString(thermal::shownText(road.Ui)),
+                                     QString::fromStdString(thermal::shownText(road.Uo)));
+    QVERIFY2(readme.contains(results), qPrintable(results));
+}
+
+void TestHints::helpIsTheManual_data()
+{
+    QTest::addColumn<QString>("page");
+    // The pages of docs/ that are for those who build the program, not for its users.
+    const QStringList forDevelopers{QStringLiteral("building.md"), QStringLiteral("performance.md"),
+                                    QStringLiteral("pictures.md")};
+    const QStringList pages = app::HelpWindow::pages();
+    for (const QString& page : QDir(QStringLiteral(DOCS_DIR)).entryList({QStringLiteral("*.md")})) {
+        QVERIFY2(pages.contains(page) != forDevelopers.contains(page), qPrintable(page));
+        if (pages.contains(page))
+            QTest::newRow(qPrintable(page)) << page;
+    }
+    for (const QString& page : pages)
+        QVERIFY2(QFile::exists(QStringLiteral(DOCS_DIR "/") + page), qPrintable(page));
+}
+
+void TestHints::helpIsTheManual()
+{
+    // The help says what the manual says: every line of each page of docs/ stands in the help,
+    // its headings one level down, but for the lines that hold a link to a file or a picture.
+    QFETCH(QString, page);
+    QFile file(QStringLiteral(DOCS_DIR "/") + page);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString help = app::HelpWindow::text();
+    const QStringList helpLines = help.split(QLatin1Char('\n'));
+    int lines = 0;
+    static const QRegularExpression fileLink(QStringLiteral(R"(\]\((?!#)[^)]*\))"));
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.trimmed().isEmpty() || line.contains(fileLink))
+            continue;
+        const QString shown = line.startsWith(QLatin1Char('#')) ? QLatin1Char('#') + line : line;
+        QVERIFY2(helpLines.contains(shown), qPrintable(line));
+        ++lines;
+    }
+    QVERIFY(lines > 10);
+}
+
+void TestHints::helpLinks_data()
+{
+    // Every link of the help: to a heading of the help, or to the web; no picture, no file.
+    QTest::addColumn<QString>("anchor");
+    const QString help = app::HelpWindow::text();
+    QVERIFY(!help.contains(QStringLiteral("![")));
+    static const QRegularExpression link(QStringLiteral(R"(\]\(([^)]*)\))"));
+    QStringList anchors;
+    for (auto it = link.globalMatch(help); it.hasNext();) {
+        const QString target = it.next().captured(1);
+        if (target.startsWith(QStringLiteral("https://")))
+            continue;
+        QVERIFY2(target.startsWith(QLatin1Char('#')), qPrintable(target));
+        if (!anchors.contains(target.mid(1)))
+            anchors += target.mid(1);
+    }
+    QVERIFY(anchors.size() > 10);
+    for (const QString& anchor : anchors)
+        QTest::newRow(qPrintable(anchor)) << anchor;
+}
+
+void TestHints::helpLinks()
+{
+    // Clicked, a link scrolls the help to the one heading it names.
+    QFETCH(QString, anchor);
+    Session s;
+    QTest::mouseClick(s.button(QStringLiteral("help_button")), Qt::LeftButton);
+    auto* help = qobject_cast<app::HelpWindow*>(s.root.helpWindow());
+    QVERIFY(help);
+    QTextBlock heading;
+    for (QTextBlock block = help->document()->begin(); block.isValid(); block = block.next())
+        if (block.blockFormat().headingLevel() > 0 && app::HelpWindow::anchorOf(block.text()) == anchor) {
+            QVERIFY2(!heading.isValid(), "two headings with one anchor");
+            heading = block;
+        }
+    QVERIFY(heading.isValid());
+    help->verticalScrollBar()->setValue(help->verticalScrollBar()->maximum() / 2);
+    emit help->anchorClicked(QUrl(QLatin1Char('#') + anchor));
+    QCOMPARE(help->textCursor().block().blockNumber(), heading.blockNumber());
+    const QRect shown = help->cursorRect();
+    QVERIFY(help->viewport()->rect().contains(shown.topLeft()));
+    QVERIFY(shown.top() < help->viewport()->height() / 2 || help->verticalScrollBar()->value() ==
+                                                                 help->verticalScrollBar()->maximum());
+    QVERIFY(!help->showHeading(anchor + QStringLiteral("-none")));
+    help->close();
 }
 
 void TestHints::returnPressesAButton()
