@@ -176,13 +176,15 @@ constexpr const InputEntry& inputEntry(InputId id) { return inputList[static_cas
 constexpr std::string_view nameOf(InputId id) { return inputEntry(id).name; }
 constexpr std::string_view captionOf(InputId id) { return inputEntry(id).caption; }
 
-// A set of inputs: those a failure marks for the user to look at.
-class Marks {
+// A set of ids of the first N inputs; Marks is the set over the whole list, what a failure marks
+// for the user to look at. It grows a 64-bit word at a time with the list.
+template <std::size_t N>
+class MarkSet {
 public:
-    constexpr Marks() = default;
+    constexpr MarkSet() = default;
     // A literal 0 for no marks, as `cond ? bit(x) : 0` and `marks = 0` read; no other number.
-    constexpr Marks(std::nullptr_t) {}
-    constexpr explicit Marks(InputId id) { words_[word(id)] = one(id); }
+    constexpr MarkSet(std::nullptr_t) {}
+    constexpr explicit MarkSet(InputId id) { words_[word(id)] = one(id); }
 
     constexpr bool test(InputId id) const { return (words_[word(id)] & one(id)) != 0; }
     constexpr bool any() const
@@ -194,39 +196,44 @@ public:
     constexpr bool none() const { return !any(); }
     constexpr explicit operator bool() const { return any(); }
 
-    constexpr Marks& operator|=(const Marks& other)
+    constexpr MarkSet& operator|=(const MarkSet& other)
     {
         for (std::size_t i = 0; i < wordCount; ++i)
             words_[i] |= other.words_[i];
         return *this;
     }
-    constexpr Marks& operator&=(const Marks& other)
+    constexpr MarkSet& operator&=(const MarkSet& other)
     {
         for (std::size_t i = 0; i < wordCount; ++i)
             words_[i] &= other.words_[i];
         return *this;
     }
-    friend constexpr Marks operator|(Marks a, const Marks& b) { return a |= b; }
-    friend constexpr Marks operator&(Marks a, const Marks& b) { return a &= b; }
-    // Every input of the list not in `m`.
-    friend constexpr Marks operator~(const Marks& m)
+    friend constexpr MarkSet operator|(MarkSet a, const MarkSet& b) { return a |= b; }
+    friend constexpr MarkSet operator&(MarkSet a, const MarkSet& b) { return a &= b; }
+    // Every id below N not in `m`.
+    friend constexpr MarkSet operator~(const MarkSet& m)
     {
-        Marks r;
+        MarkSet r;
         for (std::size_t i = 0; i < wordCount; ++i)
             r.words_[i] = ~m.words_[i];
-        if (constexpr std::size_t used = inputList.size() % 64; used != 0)
-            r.words_[wordCount - 1] &= (std::uint64_t{1} << used) - 1;
+        if constexpr (N % 64 != 0)
+            r.words_[wordCount - 1] &= (std::uint64_t{1} << N % 64) - 1;
         return r;
     }
-    friend constexpr bool operator==(const Marks&, const Marks&) = default;
+    friend constexpr bool operator==(const MarkSet&, const MarkSet&) = default;
 
 private:
-    static constexpr std::size_t wordCount = (inputList.size() + 63) / 64;
+    static constexpr std::size_t wordCount = (N + 63) / 64;
     static constexpr std::size_t word(InputId id) { return static_cast<std::size_t>(id) / 64; }
-    static constexpr std::uint64_t one(InputId id) { return std::uint64_t{1} << (static_cast<std::size_t>(id) % 64); }
+    static constexpr std::uint64_t one(InputId id)
+    {
+        return std::uint64_t{1} << (static_cast<std::size_t>(id) % 64);
+    }
 
     std::array<std::uint64_t, wordCount> words_{};
 };
+
+using Marks = MarkSet<inputList.size()>;
 
 // The mark of one input.
 constexpr Marks bit(Field f) { return Marks(inputId(f)); }
