@@ -56,7 +56,8 @@ struct ListedInput {
 struct InputEntry {
     ListedInput input;
     // How the program names it: the widget's objectName and, for the fields and the design's
-    // inputs, the case file's key ("L_i", "t_i_in", "inner_mass_flow", "section_length").
+    // inputs, the case file's key ("L_i", "t_i_in", "inner_mass_flow", "section_length"); the
+    // Design window's mass-flow fields alone are named apart ("design_m_i").
     std::string_view name;
     // What the window captions it and messages call it ("ε_i", "T_i,in", "Inner mass flow (kg/s)",
     // "Section length"). The fields' are those of the thick-wall forms (overall.h, fieldLabel).

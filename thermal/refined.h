@@ -11,8 +11,8 @@
 // that the exchanger and the sweeps can call it point after point with other bulk temperatures
 // and lengths.
 //
-// Failures are thermal::Failure (failure.h), marked as everywhere: a bit per thermal::Field for
-// the main window's fields, and bit(Stream, StreamInput) for the streams' own inputs.
+// Failures are thermal::Failure (failure.h), marked as everywhere: bit(Field) for the main
+// window's fields, and bit(Stream, StreamInput) for the streams' own inputs.
 
 #include "thermal/convection.h"
 #include "thermal/fluids/fluid.h"
