@@ -147,7 +147,7 @@ MainWindow::MainWindow()
     });
     firstStage_.model = &model_;
     firstStage_.streams = &streams_;
-    firstStage_.markStreams = [this](std::uint64_t marks) {
+    firstStage_.markStreams = [this](thermal::Marks marks) {
         streamMarks_ = marks;
         if (streamsWindow_)
             streamsWindow_->mark(marks);
@@ -311,7 +311,7 @@ void MainWindow::showStreams()
     // The refined models read each stream's own fluid, and a mass flow in place of a velocity.
     popupMenu_->setEnabled(!refined);
     popupMenu_->setToolTip(form::toolTip(refined ? QStringLiteral("popupMenu_refined") : QStringLiteral("popupMenu")));
-    const std::uint64_t unread = refined ? thermal::unreadFields(streams_) : 0;
+    const thermal::Marks unread = refined ? thermal::unreadFields(streams_) : 0;
     for (const Field f : {Field::v_i, Field::v_o}) {
         QLineEdit* field = firstStage_.fields[static_cast<int>(f)];
         const bool read = !(unread & thermal::bit(f));

@@ -145,7 +145,7 @@ private:
     thermal::StreamsTexts streams_;
     QPointer<streams::StreamsWindow> streamsWindow_;
     // The streams' inputs the last press marked, marked again when the window opens.
-    std::uint64_t streamMarks_ = 0;
+    thermal::Marks streamMarks_;
     CaseControl* cases_;
     ReportControl* report_;
 };

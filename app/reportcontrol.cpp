@@ -306,7 +306,7 @@ sheet::Sheet sheetOf(const thermal::InputTexts& inputs,
     s.configurationNumber = hasForm ? configuration : 0;
     const bool refined = inputs.model != thermal::Model::Classic;
     // The velocities a mass flow replaces are not read by the refined models.
-    const std::uint64_t unread = refined ? thermal::unreadFields(inputs.streams) : 0;
+    const thermal::Marks unread = refined ? thermal::unreadFields(inputs.streams) : 0;
     for (int i = 0; i < 8; ++i) {
         QString text = QString::fromStdString(inputs.text[i]);
         if (unread & thermal::bit(Field(i)))

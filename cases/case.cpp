@@ -23,18 +23,18 @@ namespace {
 
 using thermal::Field;
 
-constexpr std::uint32_t formBits(std::initializer_list<Field> fields)
+constexpr thermal::Marks formBits(std::initializer_list<Field> fields)
 {
-    std::uint32_t bits = 0;
+    thermal::Marks bits;
     for (Field f : fields)
         bits |= thermal::bit(f);
     return bits;
 }
 
-constexpr std::uint32_t firstStage = formBits({Field::L_i, Field::L_o, Field::e_i, Field::e_o,
-                                               Field::T_bi, Field::T_bo, Field::v_i, Field::v_o});
+constexpr thermal::Marks firstStage = formBits({Field::L_i, Field::L_o, Field::e_i, Field::e_o,
+                                                 Field::T_bi, Field::T_bo, Field::v_i, Field::v_o});
 // The entries of each form, as "Enter inputs" places them.
-constexpr std::uint32_t formEntries[4] = {
+constexpr thermal::Marks formEntries[4] = {
     formBits({Field::e1, Field::e2, Field::e3, Field::e4, Field::e5, Field::e6, Field::e7, Field::e8}),
     formBits({Field::e1, Field::e2, Field::e3, Field::e4, Field::e5, Field::e6}),
     formBits({Field::e1, Field::e2, Field::e3, Field::e4, Field::e7, Field::e8}),

@@ -365,7 +365,7 @@ QString copyText(const RefinedTable& table, const thermal::RefinedRoad& road, co
     const int configuration = road.configuration;
     line(QStringLiteral("model"), utf8(thermal::text(road.model)));
     line(QStringLiteral("configuration"), utf8(thermal::configurationTexts[configuration - 1]));
-    const std::uint64_t unread = thermal::unreadFields(inputs.streams);
+    const thermal::Marks unread = thermal::unreadFields(inputs.streams);
     for (const Field f : thermal::fieldsRead(configuration))
         if (!(unread & thermal::bit(f)))
             line(utf8(thermal::fieldLabel(configuration, f)),

@@ -40,10 +40,10 @@ struct Presentation {
     bool wrapHeadings = false;
 
     // After a failure: the red line, the report for the standard error stream, and the fields to
-    // mark (a bit per thermal::Field).
+    // mark (thermal::bit(Field)).
     QString failureLine;
     QString report;
-    std::uint64_t marked = 0;
+    thermal::Marks marked;
 };
 
 // Calculates `inputs` and decides what to show: present(inputs, calculation) of the press's

@@ -45,9 +45,9 @@ struct FirstStage {
     // The model and the streams' own inputs, which the main window holds; none: Classic.
     const thermal::Model* model = nullptr;
     const thermal::StreamsTexts* streams = nullptr;
-    // Marks the streams' inputs whose bits are set (thermal::bit(Stream, StreamInput)) and clears
+    // Marks the streams' inputs that the marks hold (thermal::bit(Stream, StreamInput)) and clears
     // the others: where they are shown is the main window's.
-    std::function<void(std::uint64_t)> markStreams;
+    std::function<void(thermal::Marks)> markStreams;
 
     // The fluid, the configuration chosen in the menu, the eight fields, the model and the
     // streams, as they stand.

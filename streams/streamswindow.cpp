@@ -219,13 +219,13 @@ void StreamsWindow::refresh()
     }
 }
 
-void StreamsWindow::mark(std::uint64_t fields)
+void StreamsWindow::mark(thermal::Marks fields)
 {
     marked_ = 0;
     for (Stream s : bothStreams)
         for (int n = 0; n < thermal::streamInputCount; ++n) {
             const auto i = static_cast<StreamInput>(n);
-            const bool on = fields & thermal::bit(s, i);
+            const bool on = fields.test(thermal::inputId({s, i}));
             form::markField(control(s, i), on);
             if (on)
                 marked_ |= thermal::bit(s, i);

@@ -38,10 +38,10 @@ class StreamsWindow : public QWidget {
     // The line beside stream `s` with the temperatures its fluid holds.
     QLabel* rangeLine(thermal::Stream s) const;
 
-    // Outlines in red the controls whose bits (thermal::bit(Stream, StreamInput)) are set in
-    // `fields`, and clears the others.
-    void mark(std::uint64_t fields);
-    std::uint64_t marked() const { return marked_; }
+    // Outlines in red the controls of the inputs `fields` marks (thermal::bit(Stream,
+    // StreamInput)), and clears the others.
+    void mark(thermal::Marks fields);
+    thermal::Marks marked() const { return marked_; }
 
   signals:
     // The user changed a control: texts() differs.
@@ -61,7 +61,7 @@ class StreamsWindow : public QWidget {
     thermal::Model model_ = thermal::Model::Classic;
     std::array<Column, 2> columns_;
     QLabel* classicLine_ = nullptr;
-    std::uint64_t marked_ = 0;
+    thermal::Marks marked_;
     bool showing_ = false; // while setTexts() fills the controls
 };
 

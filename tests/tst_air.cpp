@@ -1,6 +1,7 @@
 // Dry air (thermal/fluids/air.cpp): the check values printed by Lemmon & Jacobsen (2004), an
 // independent implementation of the same formulations over the program's whole range
 // (python3-iapws, through tools/air_values.py), and the states where the density has no root.
+#include "tests/marks.h"
 #include "thermal/failure.h"
 #include "thermal/fluids/air.h"
 
@@ -178,7 +179,7 @@ void TestAir::noConvergence()
         QFAIL(qPrintable(QString("no failure: density %1").arg(got.density)));
     } catch (const thermal::Failure& f) {
         QCOMPARE(QString::fromStdString(f.what()), message);
-        QCOMPARE(f.fields, 0u);
+        QCOMPARE(f.fields, thermal::Marks{});
     }
 }
 

@@ -2,6 +2,7 @@
 // itself (the same rows, the same numbers to the bit), its front checked by the front's
 // definition and its order by the list's, the limits and the reasons a pairing is out, the
 // inputs' failures, a search stopped and a newer one that is whole, and the table read back.
+#include "tests/marks.h"
 #include "thermal/design.h"
 #include "thermal/number.h"
 #include "thermal/properties.h"
@@ -425,14 +426,14 @@ void TestDesign::inputFailures_data()
     QTest::addColumn<DesignTexts>("design");
     QTest::addColumn<ExchangerTexts>("exchanger");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<qulonglong>("marks");
+    QTest::addColumn<thermal::Marks>("marks");
 
     const auto with = [](DesignInput input, const char* text) {
         DesignTexts t = flows("0.5", "0.8");
         t[input] = text;
         return t;
     };
-    const auto mark = [](DesignInput d) { return qulonglong(thermal::bit(d)); };
+    const auto mark = [](DesignInput d) { return thermal::bit(d); };
     QTest::newRow("a mass flow that is not a number")
         << with(DesignInput::m_i, "0.5 kg/s") << innerOutlet << "ṁ_i: " << mark(DesignInput::m_i);
     QTest::newRow("no annulus mass flow") << with(DesignInput::m_o, "") << innerOutlet << "ṁ_o: "
@@ -468,10 +469,10 @@ void TestDesign::inputFailures_data()
         << (mark(DesignInput::InnerDnMin) | mark(DesignInput::InnerDnMax));
     QTest::newRow("a rating is no design")
         << flows("0.5", "0.8") << ExchangerTexts{"Counterflow", "80", "20", "Outlets of the typed lengths", ""}
-        << "Asked for: a design sizes the exchanger" << qulonglong(thermal::bit(thermal::ExchangerInput::Mode));
+        << "Asked for: a design sizes the exchanger" << thermal::bit(thermal::ExchangerInput::Mode);
     QTest::newRow("no target")
         << flows("0.5", "0.8") << ExchangerTexts{"Counterflow", "80", "20", "Length for a duty", ""}
-        << "Target: " << qulonglong(thermal::bit(thermal::ExchangerInput::Target));
+        << "Target: " << thermal::bit(thermal::ExchangerInput::Target);
 }
 
 void TestDesign::inputFailures()
@@ -479,13 +480,13 @@ void TestDesign::inputFailures()
     QFETCH(DesignTexts, design);
     QFETCH(ExchangerTexts, exchanger);
     QFETCH(QString, message);
-    QFETCH(qulonglong, marks);
+    QFETCH(thermal::Marks, marks);
     try {
         thermal::readDesign(mainWindow(), exchanger, design);
         QFAIL("the inputs were read");
     } catch (const thermal::Failure& failure) {
         QVERIFY2(QString::fromUtf8(failure.what()).startsWith(message), failure.what());
-        QCOMPARE(qulonglong(failure.fields), marks);
+        QCOMPARE(failure.fields, marks);
     }
 }
 

@@ -5,6 +5,7 @@
 //
 // The expected values were worked out by tools/exchanger_values.py, which solves each exchange by
 // the LMTD method in 60-digit decimal arithmetic instead of by effectiveness and NTU.
+#include "tests/marks.h"
 #include "tests/roadfixture.h"
 #include "thermal/exchanger.h"
 #include "thermal/number.h"
@@ -775,11 +776,11 @@ void TestExchanger::failures_data() {
     QTest::addColumn<Texts>("texts");
     QTest::addColumn<ExchangerTexts>("exchanger");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<unsigned>("fields");
+    QTest::addColumn<thermal::Marks>("fields");
     QTest::addColumn<QString>("ending"); // of the message, where its middle varies
-    const unsigned target = thermal::bit(ExchangerInput::Target);
+    const thermal::Marks target = thermal::bit(ExchangerInput::Target);
     const auto row = [&](const char* name, const ExchangerTexts& e, const char* message,
-                         unsigned fields, const Texts& texts = water, int configuration = 4) {
+                         thermal::Marks fields, const Texts& texts = water, int configuration = 4) {
         QTest::newRow(name) << configuration << "Water" << texts << e << QString::fromUtf8(message)
                             << fields << QString();
     };
@@ -866,7 +867,7 @@ void TestExchanger::failures_data() {
     row("infinite length", exchanger(counter, "80", "20", innerOutlet, "60"),
         "L_i = inf m: a length must be a finite number", thermal::bit(Field::L_i),
         with(water, {{"L_i", "1e309"}}));
-    const unsigned typedUo = thermal::bit(ExchangerInput::TypedUo);
+    const thermal::Marks typedUo = thermal::bit(ExchangerInput::TypedUo);
     row("typed Uo not a number", exchanger(counter, "80", "20", rating, "", "U = 640"),
         "Typed Uo: \"U = 640\" is not a number", typedUo);
     row("typed Uo only spaces", exchanger(counter, "80", "20", rating, "", " "),
@@ -896,7 +897,7 @@ void TestExchanger::failures() {
     QFETCH(Texts, texts);
     QFETCH(ExchangerTexts, exchanger);
     QFETCH(QString, message);
-    QFETCH(unsigned, fields);
+    QFETCH(thermal::Marks, fields);
     QFETCH(QString, ending);
     const thermal::InputTexts in =
         fixture::inputs(configuration, fluid.toUtf8().constData(), texts);

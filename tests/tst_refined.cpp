@@ -2,6 +2,7 @@
 // (tools/refined_values.py), Nu, h and Ui without a jump where the regime changes, the entrance
 // effects fading with length, random cases, every failure of the streams' inputs and of the road,
 // the notes, Classic untouched, and two textbook double-pipe exchangers.
+#include "tests/marks.h"
 #include "tests/roadfixture.h"
 #include "thermal/number.h"
 #include "thermal/refined.h"
@@ -569,7 +570,7 @@ void TestRefined::failures_data()
     QTest::addColumn<Texts>("fields");
     QTest::addColumn<thermal::StreamsTexts>("streams");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<quint64>("marks");
+    QTest::addColumn<thermal::Marks>("marks");
     const Texts thick = with(thinWall, {{"e3", "30"}, {"e7", "0.0001"}, {"e8", "0.0002"}});
     const thermal::StreamsTexts own{ownTexts(waterlike, "velocity"), ownTexts("own 870 0.03 2100 0.14", "velocity")};
     const auto changed = [&](Stream s, StreamInput i, const char* text) {
@@ -578,8 +579,8 @@ void TestRefined::failures_data()
         return t;
     };
     const auto row = [&](const char* name, const Texts& fields, const thermal::StreamsTexts& streams,
-                         const char* message, std::uint64_t marks) {
-        QTest::newRow(name) << 1 << fields << streams << QString::fromUtf8(message) << quint64(marks);
+                         const char* message, thermal::Marks marks) {
+        QTest::newRow(name) << 1 << fields << streams << QString::fromUtf8(message) << marks;
     };
     using thermal::bit;
     // The streams' inputs, each named by its stream and marked.
@@ -646,7 +647,7 @@ void TestRefined::failures()
     QFETCH(Texts, fields);
     QFETCH(thermal::StreamsTexts, streams);
     QFETCH(QString, message);
-    QFETCH(quint64, marks);
+    QFETCH(thermal::Marks, marks);
     const thermal::InputTexts in = fixture::inputs(configuration, "Water", fields);
     for (const Model model : {Model::Refined, Model::RefinedWithEntrance}) {
         try {
@@ -654,7 +655,7 @@ void TestRefined::failures()
             QFAIL("no failure");
         } catch (const thermal::Failure& failure) {
             QCOMPARE(QString::fromUtf8(failure.what()), message);
-            QCOMPARE(quint64(failure.fields), marks);
+            QCOMPARE(failure.fields, marks);
         }
     }
 }

@@ -3,6 +3,7 @@
 // cases with fluids of one's own against tools/refined_exchange_values.py (effectiveness and NTU
 // in decimal arithmetic, the needed length by bisection), random cases of real fluids, a mass flow
 // fixed against a velocity fixed, the failures, a typed Uo and the quantity list.
+#include "tests/marks.h"
 #include "tests/roadfixture.h"
 #include "thermal/exchanger.h"
 #include "thermal/number.h"
@@ -337,14 +338,14 @@ void TestRefinedExchanger::failures_data() {
     QTest::addColumn<thermal::InputTexts>("in");
     QTest::addColumn<thermal::ExchangerTexts>("exchanger");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<qulonglong>("fields");
+    QTest::addColumn<thermal::Marks>("fields");
     const auto row = [](const char* name, const thermal::InputTexts& in, const ExchangerTexts& e,
-                        const char* message, std::uint64_t fields) {
-        QTest::newRow(name) << in << e << QString::fromUtf8(message) << qulonglong(fields);
+                        const char* message, thermal::Marks fields) {
+        QTest::newRow(name) << in << e << QString::fromUtf8(message) << fields;
     };
     using thermal::ExchangerInput;
-    const std::uint64_t inlets = thermal::inletInputs;
-    const std::uint64_t target = thermal::bit(ExchangerInput::Target);
+    const thermal::Marks inlets = thermal::inletInputs;
+    const thermal::Marks target = thermal::bit(ExchangerInput::Target);
     const auto waterOil = [](const Texts& fields, const char* water, const char* oil) {
         return inputs(1, Model::Refined, fields, fluid("Water", water), fluid("Engine oil", oil));
     };
@@ -388,14 +389,14 @@ void TestRefinedExchanger::failures() {
     QFETCH(thermal::InputTexts, in);
     QFETCH(thermal::ExchangerTexts, exchanger);
     QFETCH(QString, message);
-    QFETCH(qulonglong, fields);
+    QFETCH(thermal::Marks, fields);
     try {
         const ExchangerResult r = thermal::exchange(in, exchanger);
         QFAIL(qPrintable("no failure: Q = " + QString::number(r.Q) + ", T_i,out = " +
                          QString::number(r.T_i_out)));
     } catch (const thermal::Failure& failure) {
         QVERIFY2(QString::fromUtf8(failure.what()).startsWith(message), failure.what());
-        QCOMPARE(qulonglong(failure.fields) & fields, fields);
+        QCOMPARE(failure.fields & fields, fields);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "form/detailspanel.h"
 #include "form/style.h"
 #include "streams/streamswindow.h"
+#include "tests/marks.h"
 #include "tests/stderrcapture.h"
 #include "tests/windowtexts.h"
 #include "thermal/number.h"
@@ -338,7 +339,7 @@ void TestStreams::failureMarks()
 
     // The marks are the calculation's own, in both windows.
     thermal::InputTexts in = *s.root.inputs();
-    std::uint64_t fails = 0;
+    thermal::Marks fails;
     try {
         thermal::calculateWhole(in);
     } catch (const thermal::Failure& failure) {
@@ -351,7 +352,7 @@ void TestStreams::failureMarks()
         QWidget* c = s.control(marked);
         QVERIFY2(c && form::isMarked(c), qPrintable(marked));
     }
-    std::uint64_t streamBits = 0;
+    thermal::Marks streamBits;
     for (const Stream st : {Stream::Inner, Stream::Annulus})
         for (int n = 0; n < thermal::streamInputCount; ++n)
             streamBits |= thermal::bit(st, static_cast<StreamInput>(n));
@@ -364,7 +365,7 @@ void TestStreams::failureMarks()
     s.type({{"T_bi", "30"}, {"T_bo", "80"}, {"v_i", "1.2"}});
     s.calculate();
     QVERIFY(s.label(QStringLiteral("Ui_value")));
-    QCOMPARE(window->marked(), std::uint64_t{0});
+    QCOMPARE(window->marked(), thermal::Marks{});
     QVERIFY(!form::isMarked(s.field(QStringLiteral("v_i"))));
 }
 

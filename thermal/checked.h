@@ -16,7 +16,7 @@ namespace thermal {
 
 struct Why {
     const char* message;
-    std::uint64_t fields = 0;
+    Marks fields;
 };
 
 namespace checked {

@@ -79,7 +79,7 @@ double nusselt(double Re, double f, double Pr)
 }
 
 Convection solve2(double rex, double rex1, double f, double f1, double th_cond, double prno,
-                  double D, double s, std::uint64_t innerFields, std::uint64_t annulusFields)
+                  double D, double s, Marks innerFields, Marks annulusFields)
 {
     Convection c{};
     c.Nu = nusselt(rex, f, prno);

@@ -75,6 +75,6 @@ struct Convection {
 // (rex1, f1, hydraulic diameter s): h = Nu · th_cond / diameter. `innerFields` and
 // `annulusFields` are marked should a diameter be zero.
 Convection solve2(double rex, double rex1, double f, double f1, double th_cond, double prno,
-                  double D, double s, std::uint64_t innerFields = 0, std::uint64_t annulusFields = 0);
+                  double D, double s, Marks innerFields = {}, Marks annulusFields = {});
 
 } // namespace thermal

@@ -17,19 +17,9 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-constexpr std::array<std::string_view, designInputCount> keys{
-    "m_i",      "m_o",      "section_length", "dp_max_i",     "dp_max_o",     "R_fi",
-    "R_fo",     "inner_dn_min", "inner_dn_max", "outer_dn_min", "outer_dn_max",
-};
-constexpr std::array<std::string_view, designInputCount> names{
-    "ṁ_i",  "ṁ_o",  "Section length", "Largest ΔP_i",  "Largest ΔP_o",  "R_fi",
-    "R_fo", "Inner DN from", "Inner DN to", "Outer DN from", "Outer DN to",
-};
-
-std::size_t index(DesignInput d) { return static_cast<std::size_t>(d); }
 std::size_t index(Field f) { return static_cast<std::size_t>(f); }
 
-[[noreturn]] void fail(const std::string& message, std::uint64_t fields)
+[[noreturn]] void fail(const std::string& message, Marks fields)
 {
     throw Failure(message, fields);
 }
@@ -277,8 +267,8 @@ const std::string& DesignTexts::operator[](DesignInput d) const
     return m_i;
 }
 
-std::string_view designInputKey(DesignInput d) { return keys[index(d)]; }
-std::string_view designInputName(DesignInput d) { return names[index(d)]; }
+std::string_view designInputKey(DesignInput d) { return nameOf(inputId(d)); }
+std::string_view designInputName(DesignInput d) { return captionOf(inputId(d)); }
 
 DesignInputs readDesignInputs(const DesignTexts& texts)
 {

@@ -9,13 +9,13 @@
 // a caller has (designPairings, sizePairing, arrangeDesign), checks a stop token between pairings
 // and reports its progress through a callback.
 //
-// Failures of the inputs are thermal::Failure, marked as everywhere: a bit per thermal::Field,
-// the exchanger's inputs (exchanger.h), the streams' (streams.h), and from bit 42 a bit per
-// DesignInput. A pairing that cannot be sized is no failure of the search: it is out, and keeps
-// why.
+// Failures of the inputs are thermal::Failure, marked as everywhere (inputs.h): bit(Field),
+// bit(ExchangerInput), bit(Stream, StreamInput) and bit(DesignInput). A pairing that cannot be
+// sized is no failure of the search: it is out, and keeps why.
 
 #include "thermal/exchanger.h"
 #include "thermal/hydraulics.h"
+#include "thermal/inputs.h"
 #include "thermal/pipes.h"
 #include "thermal/refined.h"
 #include "thermal/streams.h"
@@ -32,20 +32,8 @@
 
 namespace thermal {
 
-// The design's own inputs, in the order its window lists them.
-enum class DesignInput : std::uint8_t {
-    m_i, m_o, SectionLength, dPMax_i, dPMax_o, R_fi, R_fo,
-    InnerDnMin, InnerDnMax, OuterDnMin, OuterDnMax,
-};
-inline constexpr int designInputCount = 11;
-
-// Their bits in Failure::fields, above the two streams' inputs.
-inline constexpr unsigned firstDesignBit = firstStreamBit + 2 * streamInputCount;
-constexpr std::uint64_t bit(DesignInput d)
-{
-    return std::uint64_t{1} << (firstDesignBit + static_cast<unsigned>(d));
-}
-static_assert(firstDesignBit + designInputCount <= 64);
+// The design's own inputs (DesignInput) and their marks, bit(DesignInput), are in the list of
+// every input (inputs.h).
 
 // The case file's key of an input, and its widget's name: "m_i", "section_length", "dp_max_i",
 // "inner_dn_min".

@@ -64,7 +64,7 @@ std::string targetName(Asked a) {
     }
 }
 
-[[noreturn]] void fail(const std::string& message, std::uint64_t fields) {
+[[noreturn]] void fail(const std::string& message, Marks fields) {
     throw Failure(message, fields);
 }
 
@@ -358,7 +358,7 @@ Step rating(Exchange& x, double T_bi, double T_bo, double multiple, int& steps) 
 [[noreturn]] void outOfReach(const Exchange& x, const Step& s) {
     const ExchangerInputs& in = x.in;
     const std::string name = targetName(in.asked);
-    const std::uint32_t marks = bit(ExchangerInput::Target);
+    const Marks marks = bit(ExchangerInput::Target);
     const double C_min = std::fmin(s.C_i, s.C_o);
     const double Q_max = largestEffectiveness(x, s) * C_min * x.dT();
     const double mixed = (s.C_i * in.T_i_in + s.C_o * in.T_o_in) / (s.C_i + s.C_o);
@@ -438,7 +438,7 @@ Step sizeExchange(Exchange& x, int& steps) {
 void checkTarget(const Exchange& x) {
     const ExchangerInputs& in = x.in;
     const std::string name = targetName(in.asked);
-    const std::uint32_t marks = bit(ExchangerInput::Target);
+    const Marks marks = bit(ExchangerInput::Target);
     if (!std::isfinite(in.target))
         fail(name + ": the target must be a finite number, here " + text(in.target), marks);
     if (!x.hot)
@@ -491,23 +491,7 @@ std::string failureLine(const Failure& failure) {
     return std::string("failure\t") + failure.what() + "\n";
 }
 
-std::string_view exchangerInputName(ExchangerInput e) {
-    switch (e) {
-    case ExchangerInput::Arrangement:
-        return "Arrangement";
-    case ExchangerInput::T_i_in:
-        return "T_i,in";
-    case ExchangerInput::T_o_in:
-        return "T_o,in";
-    case ExchangerInput::Mode:
-        return "Asked for";
-    case ExchangerInput::Target:
-        return "Target";
-    case ExchangerInput::TypedUo:
-        return "Typed Uo";
-    }
-    return "";
-}
+std::string_view exchangerInputName(ExchangerInput e) { return captionOf(inputId(e)); }
 
 std::optional<Asked> askedOf(std::string_view text) {
     for (std::size_t i = 0; i < askedTexts.size(); ++i)
@@ -655,7 +639,7 @@ namespace {
 void checkStreamTemperature(const Exchange& x, Stream stream, double T, bool inlet) {
     const std::string where = "the " + std::string(streamWord(stream)) + " stream " +
                               (inlet ? "enters at" : "leaves at");
-    const std::uint64_t marks =
+    const Marks marks =
         bit(stream, StreamInput::Fluid) |
         (inlet ? bit(stream == Stream::Inner ? ExchangerInput::T_i_in : ExchangerInput::T_o_in)
                : inletInputs | (isSizing(x.in.asked) ? bit(ExchangerInput::Target) : 0u));

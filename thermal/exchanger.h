@@ -22,15 +22,16 @@
 // where its fluid is a single-phase liquid or gas.
 //
 // Failures are thermal::Failure, as everywhere in the calculation. Its `fields` marks the inputs
-// to look at: a bit per thermal::Field for the main window's fields, and above those a bit per
-// ExchangerInput for the exchanger's own. A message starts in lower case, or with the name of the
-// input it is about as the window captions it ("T_i,in: the field is empty", "Target Q: …").
+// to look at: bit(Field) for the main window's fields, bit(ExchangerInput) for the exchanger's
+// own. A message starts in lower case, or with the name of the input it is about as the window
+// captions it ("T_i,in: the field is empty", "Target Q: …").
 // Computed numbers in messages have six significant digits (sixDigits, number.h); a bound is
 // rounded towards the target it refuses, so that what the message says holds of the digits shown.
 // A typed number is echoed as typed.
 
 #include "thermal/exchangertexts.h"
 #include "thermal/hydraulics.h"
+#include "thermal/inputs.h"
 #include "thermal/overall.h"
 #include "thermal/refined.h"
 #include "thermal/stream.h"
@@ -80,15 +81,9 @@ constexpr std::optional<Stream> hotStream(double T_i_in, double T_o_in) {
     return std::nullopt;
 }
 
-// The exchanger's own inputs, as its window names them in failures.
-enum class ExchangerInput : std::uint8_t { Arrangement, T_i_in, T_o_in, Mode, Target, TypedUo };
-inline constexpr int exchangerInputCount = 6;
-
-// The bit of an exchanger input in Failure::fields, above the bits of the main window's fields.
-constexpr std::uint32_t bit(ExchangerInput e) {
-    return 1u << (fieldCount + static_cast<unsigned>(e));
-}
-inline constexpr std::uint32_t inletInputs =
+// The exchanger's own inputs (ExchangerInput) and their marks, bit(ExchangerInput), are in the
+// list of every input (inputs.h).
+inline constexpr Marks inletInputs =
     bit(ExchangerInput::T_i_in) | bit(ExchangerInput::T_o_in);
 
 // What the window calls the input: "Arrangement", "T_i,in", "T_o,in", "Asked for", "Target",

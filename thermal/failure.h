@@ -11,10 +11,12 @@
 // would not be (exchanger.h).
 //
 // `message` is for the user: it names the field and its text, or the step that failed.
-// `fields` marks the inputs the user should look at: a bit per thermal::Field, then the
-// exchanger's inputs (exchanger.h) and, from bit 24, the streams' inputs (refined.h).
+// `fields` marks the inputs the user should look at, by their ids in the list of every input
+// (inputs.h): bit(Field), bit(ExchangerInput), bit(Stream, StreamInput), bit(DesignInput), joined
+// with `|`.
 
-#include <cstdint>
+#include "thermal/inputs.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -22,11 +24,11 @@ namespace thermal {
 
 class Failure : public std::runtime_error {
 public:
-    explicit Failure(const std::string& message, std::uint64_t fields = 0)
+    explicit Failure(const std::string& message, Marks fields = {})
         : std::runtime_error(message), fields(fields)
     {
     }
-    std::uint64_t fields;
+    Marks fields;
 };
 
 } // namespace thermal

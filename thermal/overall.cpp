@@ -10,30 +10,22 @@
 namespace thermal {
 namespace {
 
-constexpr std::array<std::string_view, fieldCount> names{
-    "L_i", "L_o", "e_i", "e_o", "T_bi", "T_bo", "v_i", "v_o",
-    "e1",  "e2",  "e3",  "e4",  "e5",   "e6",   "e7",  "e8",
-};
-
 // What the user sees beside each field: the thick-wall forms (1, 2) name six diameters and
-// thicknesses, the thin-wall forms (3, 4) one diameter per tube.
-constexpr std::array<std::string_view, fieldCount> thickLabels{
-    "L_i",  "L_o",  "ε_i", "ε_o", "T_bi", "T_bo", "v_i",  "v_o",
-    "D_i₁", "D_i₂", "D_o₁", "D_o₂", "t₁", "t₂", "R_fi", "R_fo",
-};
+// thicknesses, as the fields' captions in the list of inputs do (inputs.h); the thin-wall forms
+// (3, 4) one diameter per tube.
 constexpr std::array<std::string_view, fieldCount> thinLabels{
     "L_i", "L_o", "ε_i", "ε_o", "T_bi", "T_bo", "v_i", "v_o",
     "D₁", "D₂", "D_o₁ = D_i₁", "D_o₂ = D_i₂", "t₁", "t₂", "R_fi", "R_fo",
 };
 
-constexpr std::uint64_t firstStage = bit(Field::L_i) | bit(Field::L_o) | bit(Field::e_i)
+constexpr Marks firstStage = bit(Field::L_i) | bit(Field::L_o) | bit(Field::e_i)
                                      | bit(Field::e_o) | bit(Field::T_bi) | bit(Field::T_bo)
                                      | bit(Field::v_i) | bit(Field::v_o);
-constexpr std::uint64_t fouling = bit(Field::e7) | bit(Field::e8);
+constexpr Marks fouling = bit(Field::e7) | bit(Field::e8);
 
-constexpr std::uint64_t readMask(int configuration)
+constexpr Marks readMask(int configuration)
 {
-    std::uint64_t mask = firstStage | bit(Field::e1) | bit(Field::e2);
+    Marks mask = firstStage | bit(Field::e1) | bit(Field::e2);
     if (hasWall(configuration))
         mask |= bit(Field::e3);
     if (hasFouling(configuration))
@@ -41,14 +33,14 @@ constexpr std::uint64_t readMask(int configuration)
     return mask;
 }
 
-[[noreturn]] void fail(std::string message, std::uint64_t fields)
+[[noreturn]] void fail(std::string message, Marks fields)
 {
     throw Failure(message, fields);
 }
 
 } // namespace
 
-std::string_view fieldName(Field f) { return names[static_cast<std::size_t>(f)]; }
+std::string_view fieldName(Field f) { return nameOf(inputId(f)); }
 
 std::string_view fieldUnit(Field f)
 {
@@ -67,7 +59,7 @@ std::string_view fieldUnit(Field f)
 
 std::string_view fieldLabel(int configuration, Field f)
 {
-    return (hasWall(configuration) ? thickLabels : thinLabels)[static_cast<std::size_t>(f)];
+    return hasWall(configuration) ? captionOf(inputId(f)) : thinLabels[static_cast<std::size_t>(f)];
 }
 
 bool reads(int configuration, Field f) { return (readMask(configuration) & bit(f)) != 0; }
@@ -95,7 +87,7 @@ bool sameCalculation(const InputTexts& a, const InputTexts& b)
 {
     if (a.model != b.model || a.configuration != b.configuration)
         return false;
-    std::uint64_t unread = 0;
+    Marks unread;
     if (a.model == Model::Classic) {
         if (a.fluid != b.fluid)
             return false;
@@ -114,14 +106,14 @@ bool sameCalculation(const InputTexts& a, const InputTexts& b)
     return true;
 }
 
-Numbers readNumbers(const Inputs& in, std::uint64_t unread)
+Numbers readNumbers(const Inputs& in, Marks unread)
 {
     const int config = in.configuration;
     if (config < 1 || config > 4)
         fail("unknown configuration " + std::to_string(config), 0);
     // Every field this configuration needs, in the order the user fills them in.
     Numbers value{};
-    const std::uint64_t mask = readMask(config) & ~unread;
+    const Marks mask = readMask(config) & ~unread;
     for (int i = 0; i < fieldCount; ++i) {
         const auto field = static_cast<Field>(i);
         if (!(mask & bit(field)))
@@ -186,7 +178,7 @@ Road calculate(int config, std::string_view fluid, const Numbers& value)
     // A friction factor without a value: a diameter or annulus width that is not positive is
     // what the user should mend first, then a zero velocity (Re = 0); otherwise the step is named
     // with all the stream's inputs marked.
-    const std::uint64_t innerFields = bit(Field::v_i) | bit(Field::e_i) | bit(Field::e1);
+    const Marks innerFields = bit(Field::v_i) | bit(Field::e_i) | bit(Field::e1);
     r.f = friction(r.rex, e_i / 1000, D, [&](FrictionStep step) {
         if (D <= 0)
             return Failure("the inner diameter " + label(Field::e1) + " is zero or negative", bit(Field::e1));
@@ -194,8 +186,8 @@ Road calculate(int config, std::string_view fluid, const Numbers& value)
             return Failure("a zero inner velocity v_i gives a Reynolds number of zero", bit(Field::v_i));
         return Failure(std::string("inner tube: ") + describe(step), innerFields);
     });
-    const std::uint64_t widthFields = bit(Field::e2) | bit(outerOfInner);
-    const std::uint64_t annulusFields = bit(Field::v_o) | bit(Field::e_o) | widthFields;
+    const Marks widthFields = bit(Field::e2) | bit(outerOfInner);
+    const Marks annulusFields = bit(Field::v_o) | bit(Field::e_o) | widthFields;
     r.f1 = friction(r.rex1, e_o / 1000, r.s, [&](FrictionStep step) {
         if (r.s <= 0)
             return Failure("the annulus width " + label(Field::e2) + " − " + label(outerOfInner)
@@ -232,7 +224,7 @@ Road calculate(int config, std::string_view fluid, const Numbers& value)
         // Conduction through the inner tube's wall; 376.8 = 2·π·k with π = 3.14 and the tube
         // wall's k = wallConductivity, 60 W/(m·K) (carbon steel). The diameter ratio comes straight from
         // the fields, both in mm.
-        const std::uint64_t wallFields = bit(Field::e1) | bit(Field::e3) | bit(Field::L_i);
+        const Marks wallFields = bit(Field::e1) | bit(Field::e3) | bit(Field::L_i);
         const Why noLog{"the wall term ln(D_o₁/D_i₁) has no value: D_o₁/D_i₁ is zero or negative", wallFields};
         r.R_wall = checked::divide(checked::ln(checked::divide(e3, e1, noLog), noLog), 376.8 * L_i,
                                    Why{"the wall term divides by zero: L_i is zero", wallFields});

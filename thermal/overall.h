@@ -106,7 +106,7 @@ struct Road {
 // stay 0: the refined models do not read a velocity that a mass flow replaces). Throws Failure
 // for an unknown configuration and at the first field that is not a number, naming and marking
 // that field.
-Numbers readNumbers(const Inputs& in, std::uint64_t unread = 0);
+Numbers readNumbers(const Inputs& in, Marks unread = {});
 
 // The road from numbers already read: what a sweep uses to calculate point after point without
 // reading texts again. Throws Failure at the first step without a value; its message names the

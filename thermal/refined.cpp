@@ -38,7 +38,7 @@ constexpr std::string_view correlationNames[2][3][2] = {
 
 std::size_t index(Stream s) { return static_cast<std::size_t>(s); }
 
-[[noreturn]] void fail(const std::string& message, std::uint64_t fields)
+[[noreturn]] void fail(const std::string& message, Marks fields)
 {
     throw Failure(message, fields);
 }
@@ -86,9 +86,9 @@ struct Side {
 };
 
 // The fields and inputs to look at when the fluid does not hold at the stream's temperature.
-std::uint64_t fluidMarks(const Side& side)
+Marks fluidMarks(const Side& side)
 {
-    std::uint64_t marks = bit(side.temperature) | bit(side.stream, StreamInput::Fluid);
+    Marks marks = bit(side.temperature) | bit(side.stream, StreamInput::Fluid);
     if (side.in.medium.readsPressure)
         marks |= bit(side.stream, StreamInput::Pressure);
     if (side.in.medium.readsFraction)
@@ -282,7 +282,7 @@ RefinedStream refinedStream(Stream s, const StreamNumbers& numbers)
     try {
         m.range = fluids::range(fluid);
     } catch (const Failure& failure) {
-        std::uint64_t marks = 0;
+        Marks marks;
         if (kind == Kind::Own)
             marks = bit(s, StreamInput::Density) | bit(s, StreamInput::Viscosity) | bit(s, StreamInput::SpecificHeat)
                     | bit(s, StreamInput::Conductivity);
@@ -295,7 +295,7 @@ RefinedStream refinedStream(Stream s, const StreamNumbers& numbers)
     return r;
 }
 
-void checkRange(Stream s, const Medium& m, double T, const std::string& where, std::uint64_t marks)
+void checkRange(Stream s, const Medium& m, double T, const std::string& where, Marks marks)
 {
     const fluids::Range& range = m.range;
     using End = fluids::Range::End;
@@ -337,7 +337,7 @@ namespace {
 
 } // namespace
 
-std::uint64_t unreadFields(const RefinedStreams& streams)
+Marks unreadFields(const RefinedStreams& streams)
 {
     return unreadFields(streams.inner.flow, streams.annulus.flow);
 }

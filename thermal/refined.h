@@ -11,8 +11,8 @@
 // that the exchanger and the sweeps can call it point after point with other bulk temperatures
 // and lengths.
 //
-// Failures are thermal::Failure (failure.h), marked as everywhere: a bit per thermal::Field for
-// the main window's fields, and bit(Stream, StreamInput) for the streams' own inputs.
+// Failures are thermal::Failure (failure.h), marked as everywhere: bit(Field) for the main
+// window's fields, and bit(Stream, StreamInput) for the streams' own inputs.
 
 #include "thermal/convection.h"
 #include "thermal/fluids/fluid.h"
@@ -86,12 +86,12 @@ RefinedStreams readStreams(const StreamsTexts& texts);
 // ("the annulus side of the wall is at", "the annulus stream leaves at"): "… 104.2 °C, above the
 // boiling point of "Water" at 1.01325 bar (100.0 °C): a single-phase model does not hold there;
 // raise the annulus pressure". It marks `marks`, and stream `s`'s pressure where raising it helps.
-void checkRange(Stream s, const Medium& medium, double T, const std::string& where, std::uint64_t marks);
+void checkRange(Stream s, const Medium& medium, double T, const std::string& where, Marks marks);
 
 // The main window's fields the refined models do not read, for readNumbers: the velocity of a
 // stream given by its mass flow (an unknown flow text gives none).
-std::uint64_t unreadFields(const StreamsTexts& texts);
-std::uint64_t unreadFields(const RefinedStreams& streams);
+Marks unreadFields(const StreamsTexts& texts);
+Marks unreadFields(const RefinedStreams& streams);
 
 // One stream on the road of a refined calculation, in SI units.
 struct StreamResult {

@@ -8,24 +8,30 @@ namespace {
 using fluids::Kind;
 
 std::size_t index(Stream s) { return static_cast<std::size_t>(s); }
-std::size_t index(StreamInput i) { return static_cast<std::size_t>(i); }
 
 constexpr std::array<std::string_view, 2> streamKeys{"inner", "annulus"};
-constexpr std::array<std::string_view, streamInputCount> inputKeys{
-    "fluid",     "pressure",  "fraction",      "flow",         "mass_flow",
-    "density",   "viscosity", "specific_heat", "conductivity",
-};
-constexpr std::array<std::string_view, streamInputCount> inputLabels{
-    "fluid",
-    "pressure (bar)",
-    "glycol mass fraction (%)",
-    "flow given as",
-    "mass flow (kg/s)",
-    "density (kg/m³)",
-    "viscosity (Pa·s)",
-    "specific heat (J/(kg·K))",
-    "conductivity (W/(m·K))",
-};
+
+// The list of inputs names a stream's input after its stream's key and captions it after the
+// stream ("inner_mass_flow", "Inner mass flow (kg/s)"): the input's key and label are what follows.
+constexpr std::string_view afterStream(std::string_view text)
+{
+    return text.substr(text.find_first_of("_ ") + 1);
+}
+
+constexpr bool listedAlike()
+{
+    for (const Stream s : {Stream::Inner, Stream::Annulus})
+        for (int i = 0; i < streamInputCount; ++i) {
+            const InputEntry& e = inputEntry(inputId({s, StreamInput(i)}));
+            const InputEntry& inner = inputEntry(inputId({Stream::Inner, StreamInput(i)}));
+            const std::string_view key = streamKeys[static_cast<std::size_t>(s)];
+            if (!e.name.starts_with(key) || e.name.find('_') != key.size() || e.caption.find(' ') != key.size()
+                || afterStream(e.name) != afterStream(inner.name) || afterStream(e.caption) != afterStream(inner.caption))
+                return false;
+        }
+    return true;
+}
+static_assert(listedAlike(), "inputList: each stream's inputs named and captioned alike, after the stream");
 
 
 } // namespace
@@ -48,8 +54,8 @@ std::optional<Flow> flowOf(std::string_view t)
 }
 
 std::string_view streamKey(Stream s) { return streamKeys[index(s)]; }
-std::string_view streamInputKey(StreamInput i) { return inputKeys[index(i)]; }
-std::string_view streamInputLabel(StreamInput i) { return inputLabels[index(i)]; }
+std::string_view streamInputKey(StreamInput i) { return afterStream(nameOf(inputId({Stream::Inner, i}))); }
+std::string_view streamInputLabel(StreamInput i) { return afterStream(captionOf(inputId({Stream::Inner, i}))); }
 
 std::string& StreamTexts::operator[](StreamInput i)
 {
@@ -92,12 +98,12 @@ StreamsTexts startingStreams(std::string_view fluid)
     return s;
 }
 
-std::uint64_t unreadFields(std::optional<Flow> inner, std::optional<Flow> annulus)
+Marks unreadFields(std::optional<Flow> inner, std::optional<Flow> annulus)
 {
     return (inner == Flow::MassFlow ? bit(Field::v_i) : 0) | (annulus == Flow::MassFlow ? bit(Field::v_o) : 0);
 }
 
-std::uint64_t unreadFields(const StreamsTexts& texts)
+Marks unreadFields(const StreamsTexts& texts)
 {
     return unreadFields(flowOf(texts.inner.flow), flowOf(texts.annulus.flow));
 }

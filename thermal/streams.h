@@ -6,6 +6,7 @@
 
 #include "thermal/field.h"
 #include "thermal/fluids/fluid.h"
+#include "thermal/inputs.h"
 #include "thermal/stream.h"
 
 #include <array>
@@ -31,20 +32,8 @@ enum class Flow : std::uint8_t { Velocity, MassFlow };
 inline constexpr std::array<std::string_view, 2> flowTexts{"Velocity (main window)", "Mass flow"};
 std::optional<Flow> flowOf(std::string_view text);
 
-// A stream's own inputs, as the Streams window and the case files hold them.
-enum class StreamInput : std::uint8_t {
-    Fluid, Pressure, Fraction, Flow, MassFlow, Density, Viscosity, SpecificHeat, Conductivity,
-};
-inline constexpr int streamInputCount = 9;
-
-// The bits of the streams' inputs in Failure::fields: the inner stream's from bit 24, the
-// annulus's after them, above the main window's fields and the exchanger's inputs.
-inline constexpr unsigned firstStreamBit = 24;
-constexpr std::uint64_t bit(Stream s, StreamInput i)
-{
-    return std::uint64_t{1} << (firstStreamBit + streamInputCount * static_cast<unsigned>(s)
-                                + static_cast<unsigned>(i));
-}
+// A stream's own inputs (StreamInput) and their marks, bit(Stream, StreamInput), are in the list
+// of every input (inputs.h).
 
 // "inner", "annulus": the case file's key of a stream, and its widgets' prefix ("inner_").
 std::string_view streamKey(Stream s);
@@ -87,9 +76,9 @@ bool reads(const StreamTexts& texts, StreamInput i);
 StreamsTexts startingStreams(std::string_view fluid);
 
 // The main window's fields that the refined models do not read for `texts`: the velocity of each
-// stream whose flow is given by its mass flow (a bit per Field).
-std::uint64_t unreadFields(const StreamsTexts& texts);
+// stream whose flow is given by its mass flow (marked as bit(Field)).
+Marks unreadFields(const StreamsTexts& texts);
 // The same for streams whose flows are given as `inner` and `annulus`.
-std::uint64_t unreadFields(std::optional<Flow> inner, std::optional<Flow> annulus);
+Marks unreadFields(std::optional<Flow> inner, std::optional<Flow> annulus);
 
 } // namespace thermal

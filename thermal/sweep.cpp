@@ -404,7 +404,7 @@ double SensitivityRow::size() const {
 
 std::vector<Input> sweptInputs(const InputTexts& in) {
     std::vector<Input> inputs;
-    const std::uint64_t unread = in.model == Model::Classic ? 0 : unreadFields(in.streams);
+    const Marks unread = in.model == Model::Classic ? 0 : unreadFields(in.streams);
     for (const Field f : fieldsRead(in.configuration))
         if (!(unread & bit(f))) inputs.push_back(f);
     if (in.model == Model::Classic) return inputs;

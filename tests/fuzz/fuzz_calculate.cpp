@@ -27,7 +27,7 @@ namespace {
 
 struct Outcome {
     bool failed = false;
-    std::uint64_t fields = 0;
+    thermal::Marks fields;
     std::string message;
     std::vector<std::uint64_t> bits; // every number on the road, as bits (nan != nan)
     std::string shown;               // Ui and Uo as the results show them, and the notes
