@@ -193,7 +193,7 @@ std::vector<Note> calculationNotes(const Calculation& calculation, const InputTe
 std::optional<NotFinite> notFinite(const Road& road, int configuration)
 {
     std::vector<std::string> named;
-    std::uint64_t fields = 0;
+    Marks fields;
     for (const Field f : fieldsRead(configuration)) {
         const double value = road.number[static_cast<std::size_t>(f)];
         if (std::isfinite(value))

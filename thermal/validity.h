@@ -72,7 +72,7 @@ std::vector<Note> calculationNotes(const Calculation& calculation, const InputTe
 // them with a note, while the command line refuses them.
 struct NotFinite {
     std::string text; // "T_bi = nan °C is not a finite number"
-    std::uint64_t fields = 0; // the fields to mark
+    Marks fields; // the fields to mark
 };
 std::optional<NotFinite> notFinite(const Road& road, int configuration);
 

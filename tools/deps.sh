@@ -5,7 +5,7 @@ set -euo pipefail
 # Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not bring. Qt Print
 # Support comes with qt6-base-dev; poppler-utils reads the calculation sheet back in the tests.
 packages=(
-    g++ cmake ninja-build pkg-config ccache lld
+    g++ cmake ninja-build pkg-config ccache lld time
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
     libimagequant-dev libgif-dev
     libbenchmark-dev
