@@ -68,7 +68,11 @@ ExchangerResult exchangeOf(Exchange& x) {
     if (x.refined()) {
         checkStreamTemperature(x, Stream::Inner, in.T_i_in, true);
         checkStreamTemperature(x, Stream::Annulus, in.T_o_in, true);
-        x.iteratesLength = sizing;
+        // Without entrance effects the sizing's road is taken at the length it needs. With them
+        // the typed lengths are one section, each section's flow developing anew: the road stays
+        // at one section and the length needed is counted in sections, UA = scale·UA of one,
+        // so that the sections, rated as they are built, are the fewest that reach the target.
+        x.iteratesLength = sizing && !hasEntranceEffects(x.model);
     }
     if (sizing) checkTarget(x);
     ExchangerResult r;
@@ -144,7 +148,7 @@ ExchangerResult exchangeOf(Exchange& x) {
     if (sizing) {
         // The same exchange in whole sections of the typed lengths: a rating of its own, from
         // where the sizing settled. With entrance effects each section is a heated length of its
-        // own, the flow developing again in each.
+        // own, the flow developing again in each, as the sizing counted them.
         r.sections = std::ceil(r.scale);
         int steps = 0;
         x.at = 1;

@@ -16,8 +16,12 @@
 // last step's (WallStart), so that the bulk means and the wall temperatures reach their fixed
 // point together. A stream given by its mass flow keeps ṁ (its velocity follows its density); one
 // given by its velocity keeps v (ṁ follows). Heat passes over the heated length min(L_i, L_o) and a
-// sizing scales both typed lengths by one factor; with entrance effects h depends on that length,
-// so the sizing iterates the length together with the bulk means. A typed Uo gives UA = Uo·A_o
+// sizing scales both typed lengths by one factor. Without entrance effects UA is proportional to
+// that length, and the sizing takes its road at the length it needs, iterated with the bulk means.
+// With entrance effects h depends on the heated length, and the typed lengths are one section of
+// an exchanger of sections in series, each section's flow developing anew: the sizing's road stays
+// at one section, UA is `scale` times that section's, and ⌈scale⌉ sections, rated as they are
+// built, are the fewest that reach the target. A typed Uo gives UA = Uo·A_o
 // with A_o = π·D_o₁·L of the heated length. Every stream temperature, inlets and outlets, must lie
 // where its fluid is a single-phase liquid or gas.
 //
@@ -152,14 +156,15 @@ struct ExchangerResult {
     double scale = 1;
     // Sizing only: ⌈scale⌉ sections of the typed lengths in series, and their outlets. With
     // entrance effects each section's flow develops anew: their UA is ⌈scale⌉ times the typed
-    // lengths'.
+    // lengths', and the length needed is `scale` sections of it, so that the two always agree.
     double sections = 0;
     double T_i_out_sections = 0, T_o_out_sections = 0;
 
     Profile profile;
     Road road{}; // Classic: at the bulk means and the typed lengths
     // The refined models: the road at the bulk means and the exchanger's lengths (typed when
-    // rating, needed when sizing); none for Classic.
+    // rating, needed when sizing; with entrance effects a sizing's is one section's, at the typed
+    // lengths); none for Classic.
     std::optional<RefinedRoad> refined;
 };
 

@@ -114,20 +114,6 @@ void outlets(Step& s, const Exchange& x) {
     s.T_o_out = x.in.T_o_in + sign * s.Q / s.C_o;
 }
 
-// UA grows as L^p, p = 1 without entrance effects and below it with them (about 2/3 where the
-// laminar flow develops over the whole length), so the length the step needs, at·UA/UA(at),
-// settles only by a factor 1 − p a step. The exponent between this road and the one before gives
-// the length where L^p reaches the UA needed instead; where it is not known well (lengths too
-// close, or an exponent out of what the correlations give), the step's own length.
-double nextLength(const Step& s, const std::optional<Taken>& previous) {
-    if (!previous) return s.scale;
-    const double lengths = std::log(s.at / previous->at);
-    const double p = std::log(s.UA_typed / previous->UA) / lengths;
-    if (!(std::fabs(lengths) > 1e-6 && p >= 0.2 && p <= 1.5)) return s.scale;
-    const double next = s.at * std::pow(s.UA / s.UA_typed, 1 / p);
-    return next > 0 && std::isfinite(next) ? next : s.scale;
-}
-
 void unsettled(const Exchange& x, int limit, double T_bi, double T_bo, double lengthMoves,
                bool regimeTurns) {
     if (x.refined())

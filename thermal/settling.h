@@ -47,7 +47,8 @@ struct Exchange {
     std::optional<Stream> hot;
     // The refined models: the streams, the wall temperatures of the last road (where the next
     // one's iteration starts), and the multiple of the typed lengths the next road is taken at,
-    // which a refined sizing iterates with the bulk means.
+    // which a refined sizing without entrance effects iterates with the bulk means (with them,
+    // the typed lengths are one section, and the road stays at them).
     Model model = Model::Classic;
     const RefinedStreams* streams = nullptr;
     std::optional<WallStart> walls;
@@ -70,13 +71,6 @@ Step rates(Exchange& x, double T_bi, double T_bo);
 // The outlets of the duty s.Q with the rates of `s`.
 void outlets(Step& s, const Exchange& x);
 
-// The multiple of the typed lengths the next road of a refined sizing is taken at, from the step
-// `s` and the road before it (none at the first step).
-struct Taken {
-    double at, UA;
-};
-double nextLength(const Step& s, const std::optional<Taken>& previous);
-
 // The failure of an iteration that did not settle in `limit` steps.
 [[noreturn]] void unsettled(const Exchange& x, int limit, double T_bi, double T_bo,
                             double lengthMoves, bool regimeTurns);
@@ -87,7 +81,6 @@ template <class At> Step settle(Exchange& x, double T_bi, double T_bo, int& step
     bool regimeTurns = false; // between the last two steps
     const int limit = x.refined() ? refinedSteps : maxSteps;
     double lengthMoves = 0; // the last step's change of the length, a part of it
-    std::optional<Taken> previous;
     for (steps = 1; steps <= limit; ++steps) {
         Step s = at(T_bi, T_bo);
         const Regime regime = s.refined ? s.refined->inner.regime : s.road.regime;
@@ -97,14 +90,14 @@ template <class At> Step settle(Exchange& x, double T_bi, double T_bo, int& step
         last1 = regime1;
         const double next_i = (x.in.T_i_in + s.T_i_out) / 2;
         const double next_o = (x.in.T_o_in + s.T_o_out) / 2;
-        // A refined sizing takes its next road at the length this step needs; a duty of 0 needs
-        // none, and has no road there.
+        // A refined sizing takes its next road at the length this step needs (UA is
+        // proportional to it: the length settles with the means); a duty of 0 needs none, and
+        // has no road there.
         bool lengthSteady = true;
         if (x.iteratesLength && s.reachable && s.scale > 0 && std::isfinite(s.scale)) {
             lengthMoves = std::fabs(s.scale - s.at) / s.at;
             lengthSteady = lengthMoves <= lengthSettled;
-            x.at = nextLength(s, previous);
-            previous = {s.at, s.UA_typed};
+            x.at = s.scale;
         }
         if (std::fabs(next_i - T_bi) < settled && std::fabs(next_o - T_bo) < settled &&
             lengthSteady)
