@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 
 namespace exchanger {
 namespace {
@@ -34,6 +35,40 @@ const QString typedU = QStringLiteral("Typed Uo");
 
 QString utf(std::string_view t) {
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
+}
+
+// Whether `after` is `before` with one of its texts typed on at the end ("6" to "6a"): the inputs
+// the typing passed through on its way, rather than inputs that were complete. The menus must be
+// the same.
+template <class Typed> bool typedOn(const Typed& before, const Typed& after) {
+    const thermal::InputTexts &a = before.in, &b = after.in;
+    const thermal::ExchangerTexts &x = before.texts, &y = after.texts;
+    if (a.configuration != b.configuration || a.model != b.model || a.fluid != b.fluid ||
+        before.uSource != after.uSource || x.arrangement != y.arrangement || x.mode != y.mode)
+        return false;
+    std::vector<std::pair<const std::string*, const std::string*>> texts{
+        {&x.T_i_in, &y.T_i_in}, {&x.T_o_in, &y.T_o_in}, {&x.target, &y.target},
+        {&x.typed_Uo, &y.typed_Uo}};
+    for (int f = 0; f < thermal::fieldCount; ++f)
+        texts.emplace_back(&a[thermal::Field(f)], &b[thermal::Field(f)]);
+    for (const thermal::Stream stream : {thermal::Stream::Inner, thermal::Stream::Annulus})
+        for (int i = 0; i < thermal::streamInputCount; ++i) {
+            const auto input = thermal::StreamInput(i);
+            const std::string &t = a.streams[stream][input], &u = b.streams[stream][input];
+            // The fluid and the flow are menus.
+            if (input == thermal::StreamInput::Fluid || input == thermal::StreamInput::Flow) {
+                if (t != u) return false;
+            } else {
+                texts.emplace_back(&t, &u);
+            }
+        }
+    int typed = 0;
+    for (const auto& [t, u] : texts) {
+        if (*t == *u) continue;
+        if (!(u->size() > t->size() && u->starts_with(*t))) return false;
+        ++typed;
+    }
+    return typed == 1;
 }
 
 // The question the menu asks.
@@ -335,12 +370,20 @@ QString ExchangerWindow::message() const {
 void ExchangerWindow::follow() {
     const std::optional<thermal::InputTexts> in = source_();
     if (!in) {
+        // No inputs at all: whatever was shown last was complete.
+        if (latest_) kept_ = std::move(latest_);
+        latest_.reset();
         copyText_ = profileText_ = thermal::failureLine(thermal::Failure(noInputs.toStdString()));
         showFailure(noInputs);
         return;
     }
+    Typed now{*in, texts(), uSource_->currentText()};
+    // The last exchange was of complete inputs unless these only typed on at the end of one of
+    // its texts: then it was of a text on its way, and is no exchange to keep.
+    if (latest_ && !typedOn(latest_->inputs, now)) kept_ = latest_;
+    latest_.reset();
     try {
-        const thermal::ExchangerTexts t = texts();
+        const thermal::ExchangerTexts& t = now.texts;
         // "Typed Uo" with nothing typed is not the calculated Uo.
         if (uSource_->currentText() == typedU && t.typed_Uo.empty())
             throw thermal::Failure(
@@ -348,22 +391,25 @@ void ExchangerWindow::follow() {
                     ": the field is empty",
                 thermal::bit(thermal::ExchangerInput::TypedUo));
         const thermal::ExchangerResult r = thermal::exchange(*in, t);
-        result_ = r;
         copyText_ = thermal::exchangerTable(r);
         profileText_ = thermal::profileTable(r);
         // The main window's Ui and Uo at the typed T_bi and T_bo, to compare.
-        showResult(r, typedRoad(*in));
-        const QString notes = exchangeNotes(r);
-        notes_->setText(notes);
-        notes_->setVisible(!notes.isEmpty());
+        latest_ = Shown{r, typedRoad(*in), exchangeNotes(r), std::move(now)};
+        showResult(*latest_);
     } catch (const thermal::Failure& failure) {
         copyText_ = profileText_ = thermal::failureLine(failure);
         showFailure(QString::fromUtf8(failure.what()));
     }
 }
 
-void ExchangerWindow::showResult(const thermal::ExchangerResult& r,
-                                 const std::optional<thermal::Calculation>& typed) {
+void ExchangerWindow::showResult(const Shown& shown) {
+    const thermal::ExchangerResult& r = shown.result;
+    const std::optional<thermal::Calculation>& typed = shown.typed;
+    result_ = r;
+    notes_->setText(shown.notes);
+    notes_->setVisible(!shown.notes.isEmpty());
+    notes_->setStyleSheet(QStringLiteral("color: #a05000"));
+    fitNotes();
     // Every line from the one result, so that what stays greyed after a failure is all of it.
     lines_.clear();
     for (const Row& row : rows_) {
@@ -386,12 +432,46 @@ void ExchangerWindow::showResult(const thermal::ExchangerResult& r,
 }
 
 void ExchangerWindow::showFailure(const QString& message) {
-    // The last result and its chart stay, whole and greyed, while the message says why.
+    // The last exchange of complete inputs and its chart stay, whole and greyed, with its notes,
+    // while the message says why; with none, nothing stays.
+    if (kept_) {
+        showResult(*kept_);
+    } else {
+        result_.reset();
+        lines_.clear();
+        for (const Row& row : rows_) {
+            for (QLabel* label : {row.caption, row.value, row.unit})
+                label->setVisible(false);
+            row.beside->clear();
+        }
+        notes_->clear();
+        notes_->setVisible(false);
+        fitNotes();
+        chart_->clear();
+    }
+    notes_->setStyleSheet(QStringLiteral("color: rgb(%1, %2, %3)")
+                              .arg(charts::grey.red())
+                              .arg(charts::grey.green())
+                              .arg(charts::grey.blue()));
     chart_->setGreyed(true);
     results_->setEnabled(false);
     sizing_->setEnabled(false);
     greyed_ = true;
     charts::showMessage(message_, message, true);
+}
+
+void ExchangerWindow::fitNotes() {
+    // A word-wrapped label asks the window for one line's height at least, and the layout would
+    // take the rest of its lines from the rows above it, squeezing their captions ("T_i,out"
+    // loses its underscore): its minimum is the height of all its lines at the width it has.
+    const int width = layout()->contentsRect().width();
+    notes_->setMinimumHeight(notes_->text().isEmpty() || width <= 0 ? 0
+                                                                  : notes_->heightForWidth(width));
+}
+
+void ExchangerWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitNotes();
 }
 
 void ExchangerWindow::copyResults() const {

@@ -46,6 +46,8 @@ class ExchangerWindow : public QWidget {
     void setTexts(const thermal::ExchangerTexts& texts);
 
     // The exchange shown, or none before the first that calculates; greyed while the inputs fail.
+    // What stays greyed is the last exchange of inputs that were complete: not one of a text the
+    // typing passed through on its way to the failing one ("6" of "6a").
     const std::optional<thermal::ExchangerResult>& result() const { return result_; }
     bool greyed() const { return greyed_; }
     QString message() const;
@@ -66,6 +68,9 @@ class ExchangerWindow : public QWidget {
     // One of the window's own inputs changed.
     void textsChanged();
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     // A result's line as the window shows it; `shown` false for a line the result does not have.
     struct Line {
@@ -79,18 +84,35 @@ class ExchangerWindow : public QWidget {
         QLabel* unit;
         QLabel* beside; // the main window's value where there is one to compare
     };
+    // The texts an exchange was calculated from, the "Overall coefficient" menu's with them.
+    struct Typed {
+        thermal::InputTexts in;
+        thermal::ExchangerTexts texts;
+        QString uSource;
+    };
+    // An exchange shown: the result, the main window's road beside it, its notes and inputs.
+    struct Shown {
+        thermal::ExchangerResult result;
+        std::optional<thermal::Calculation> typed;
+        QString notes;
+        Typed inputs;
+    };
     // The rows of the quantities that are shown only when sizing, or of the others, in `box`.
     void addRows(QGroupBox* box, bool sizing);
     void setTextsQuietly(const thermal::ExchangerTexts& texts);
-    void showResult(const thermal::ExchangerResult& r,
-                    const std::optional<thermal::Calculation>& typed);
+    void showResult(const Shown& shown);
     void showFailure(const QString& message);
     void updateTarget();
+    // Keeps room for every line of the notes at the window's width.
+    void fitNotes();
 
     Source source_;
     bool settingUp_ = false;
     bool greyed_ = true;
     std::optional<thermal::ExchangerResult> result_;
+    // The exchange of the inputs as they stood at the last call of follow(), if they calculated;
+    // and the exchange a failure shows greyed.
+    std::optional<Shown> latest_, kept_;
     std::vector<Line> lines_;            // of result_, a line a row
     std::string copyText_, profileText_; // what the copy buttons copy: a table or the failure line
 

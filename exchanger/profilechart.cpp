@@ -123,6 +123,15 @@ void ProfileChart::draw(const thermal::ExchangerResult& r) {
     charts::describe(this, profileDescription(r));
 }
 
+void ProfileChart::clear() {
+    for (charts::Curve& curve : curves_)
+        curve.draw(std::vector<QList<QPointF>>{});
+    target_->setVisible(false);
+    for (QGraphicsSimpleTextItem* arrow : arrows_)
+        arrow->setText(QString());
+    charts::describe(this, QString());
+}
+
 void ProfileChart::setGreyed(bool greyed) {
     greying_.setGreyed(greyed);
     arrows_[0]->setBrush(greyed ? charts::grey : innerColour);

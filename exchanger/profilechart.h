@@ -29,6 +29,8 @@ class ProfileChart : public QChartView {
     // Draws the profile of `r` at the rows "Copy profile" copies, and the target of a sizing
     // for an outlet temperature.
     void draw(const thermal::ExchangerResult& r);
+    // No profile: no curves, no target, no arrows.
+    void clear();
     bool greyed() const { return greying_.greyed(); }
     void setGreyed(bool greyed);
 

@@ -666,7 +666,9 @@ void TestDesign::designedInputs()
     for (const DesignPairing& p : {r.pairings.front(), r.pairings[std::size_t(r.feasible - 1)]}) {
         const thermal::InputTexts typed = thermal::designedInputs(in, d, p);
         QCOMPARE(typed.configuration, design.R_fi == "0" ? 2 : 1);
-        QCOMPARE(typed[Field::L_i], thermal::roundTripText(*p.sections * d.inputs.section_length));
+        const bool sections = thermal::hasEntranceEffects(model);
+        QCOMPARE(typed[Field::L_i],
+                 thermal::roundTripText((sections ? 1 : *p.sections) * d.inputs.section_length));
         QCOMPARE(typed[Field::e3], thermal::formatHundredths(thermal::pipeRows()[std::size_t(p.inner)].doHundredths));
         if (model != thermal::Model::Classic)
             QCOMPARE(typed.streams.inner.mass_flow, std::string("0.5"));
@@ -674,7 +676,8 @@ void TestDesign::designedInputs()
         const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::abs(b); };
         QVERIFY2(near(again.Ui, *p.Ui), qPrintable(named(p)));
         QVERIFY2(near(again.L_i, *p.L), qPrintable(named(p)));
-        QCOMPARE(again.sections, 1.0); // the N sections typed as one length
+        // The N sections typed as one length; with entrance effects one section, counted again.
+        QCOMPARE(again.sections, sections ? *p.sections : 1.0);
     }
 }
 

@@ -143,6 +143,8 @@ class TestExchangerWindow : public QObject {
     void copiedTablesReadBack();
     void failureShownGreyed();
     void greyedResultIsOneWhole();
+    void greyedResultOfCompleteInputs();
+    void rowsKeepTheirHeightBesideNotes();
     void notesOfTheExchange();
     void typedUo();
     void computesOnceOnOpening();
@@ -420,6 +422,77 @@ void TestExchangerWindow::greyedResultIsOneWhole() {
     QCOMPARE(s.value("Q"), Q);
     QVERIFY(!sizing->isVisibleTo(s.window()));
     QCOMPARE(s.window()->result()->asked, thermal::Asked::Outlets);
+}
+
+void TestExchangerWindow::greyedResultOfCompleteInputs() {
+    // "6a" typed over L_i = 72 passes through "6", which calculates: what stays greyed is the
+    // exchange of 72, with its note greyed too, never that of the "6" typed on the way.
+    Session s;
+    s.calculateWater();
+    s.open();
+    auto* notes = s.in<QLabel>("exchanger_notes");
+    s.type(s.in<QLineEdit>("t_i_in"), QStringLiteral("150")); // a note: the water fit above boiling
+    QLineEdit* L_i = s.field(QStringLiteral("L_i"));
+    s.type(L_i, QStringLiteral("72"));
+    QVERIFY(!s.window()->greyed());
+    const QStringList at72 = linesOf(*s.window());
+    const QString notes72 = notes->text();
+    QVERIFY(!notes72.isEmpty());
+    QVERIFY(notes->styleSheet().contains(QStringLiteral("#a05000")));
+    L_i->selectAll();
+    QTest::keyClicks(L_i, QStringLiteral("6"));
+    QVERIFY(!s.window()->greyed());
+    QCOMPARE(s.window()->result()->L_i, 6.0);
+    QVERIFY(linesOf(*s.window()) != at72);
+    QTest::keyClicks(L_i, QStringLiteral("a"));
+    QVERIFY(s.window()->greyed());
+    QCOMPARE(s.window()->message(), QStringLiteral("L_i: \"6a\" is not a number"));
+    QCOMPARE(s.window()->result()->L_i, 72.0);
+    QCOMPARE(linesOf(*s.window()), at72);
+    QCOMPARE(notes->text(), notes72);
+    QVERIFY(notes->isVisibleTo(s.window()));
+    QVERIFY2(!notes->styleSheet().contains(QStringLiteral("#a05000")), qPrintable(notes->styleSheet()));
+    // Typed on further, still the same; mended, the note is live again.
+    QTest::keyClicks(L_i, QStringLiteral("b"));
+    QCOMPARE(s.window()->result()->L_i, 72.0);
+    s.type(L_i, QStringLiteral("60"));
+    QVERIFY(!s.window()->greyed());
+    QCOMPARE(s.window()->result()->L_i, 60.0);
+    QVERIFY(notes->styleSheet().contains(QStringLiteral("#a05000")));
+    // A text changed anywhere but at its end is no text on its way: 60 was complete.
+    L_i->setCursorPosition(0);
+    QTest::keyClicks(L_i, QStringLiteral("x"));
+    QVERIFY(s.window()->greyed());
+    QCOMPARE(s.window()->result()->L_i, 60.0);
+}
+
+void TestExchangerWindow::rowsKeepTheirHeightBesideNotes() {
+    // A note under the results takes room of its own: the rows keep the height their captions
+    // need, so that "T_i,out" keeps its underscore.
+    Session s;
+    s.calculateWater();
+    s.open();
+    s.in<QComboBox>("mode")->setCurrentIndex(1);
+    s.type(s.in<QLineEdit>("target"), QStringLiteral("100"));
+    // As short as the window goes before the note shows, as on a screen 768 pixels tall.
+    s.window()->resize(s.window()->width(), s.window()->minimumSizeHint().height());
+    QCoreApplication::processEvents();
+    s.type(s.in<QLineEdit>("t_i_in"), QStringLiteral("150"));
+    QVERIFY(!s.window()->greyed());
+    auto* notes = s.in<QLabel>("exchanger_notes");
+    QVERIFY(notes->isVisibleTo(s.window()));
+    QCoreApplication::processEvents();
+    int rows = 0;
+    for (const auto* box : {s.in<QGroupBox>("exchanger_results"), s.in<QGroupBox>("exchanger_sizing")})
+        for (const QLabel* label : box->findChildren<QLabel*>())
+            if (label->isVisibleTo(s.window()) && !label->text().isEmpty()) {
+                ++rows;
+                QVERIFY2(label->height() >= label->sizeHint().height(),
+                         qPrintable(label->text() + ": " + QString::number(label->height()) + " < " +
+                                    QString::number(label->sizeHint().height())));
+            }
+    QVERIFY(rows > 30);
+    QVERIFY(notes->height() >= notes->heightForWidth(notes->width()));
 }
 
 void TestExchangerWindow::typedUo() {

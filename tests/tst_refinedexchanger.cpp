@@ -112,11 +112,11 @@ const ClosedForm closedForms[] = {
     {"sizing an annulus outlet, entrance, laminar", 1, "Refined with entrance effects", "0.01", "0.02",
      {{"L_i", "2"}, {"L_o", "2"}, {"e_i", "0.05"}, {"e_o", "0.05"}, {"T_bi", "60"}, {"T_bo", "20"}, {"v_i", "1"}, {"v_o", "1"}, {"e1", "25"}, {"e2", "50"}, {"e3", "30"}, {"e7", "0.0001"}, {"e8", "0.0002"}},
      {"Counterflow", "20", "85", "Length for an annulus outlet", "60"},
-     {2090, 70, 60, 81.997325551780307, 16.35788751818442}},
+     {2090, 70, 60, 81.997325551780307, 12.292846745898849}},
     {"sizing a duty, entrance, turbulent", 2, "Refined with entrance effects", "", "",
      {{"L_i", "1.5"}, {"L_o", "1"}, {"e_i", "0.05"}, {"e_o", "0.05"}, {"T_bi", "60"}, {"T_bo", "20"}, {"v_i", "1"}, {"v_o", "0.7"}, {"e1", "25"}, {"e2", "50"}, {"e3", "30"}},
      {"Parallel flow", "75", "15", "Length for a duty", "20000"},
-     {20000, 65.252711619252338, 20.439335033899361, 384.33544429986398, 2.5208223520622108}},
+     {20000, 65.252711619252338, 20.439335033899361, 384.33544429986398, 2.4425070353994438}},
 };
 
 // A test fluid whose c_p falls tenfold above 60 °C: the bulk means of a hot inner stream jump
@@ -144,6 +144,8 @@ private slots:
     void closedForm();
     void randomCases();
     void massFlowOrVelocityFixed();
+    void entranceSizing_data();
+    void entranceSizing();
     void failures_data();
     void failures();
     void noSettling();
@@ -175,11 +177,18 @@ void TestRefinedExchanger::closedForm() {
         // The length settles to 1e-12 of itself; the bisection found it to the last digit.
         QVERIFY2(relativelyClose(r.L_o, c.values[4], 1e-11),
                  qPrintable(QString::number(r.L_o, 'g', 17)));
-        // The road is the one at the length needed: its UA is the exchanger's.
-        QVERIFY(relativelyClose(r.refined->UA, r.UA, 1e-11));
-        // It was taken at the length of the step before the last, which the last moved by less
-        // than 1e-12 of itself.
-        QVERIFY(relativelyClose(r.refined->L, std::min(r.L_i, r.L_o), 1e-12));
+        if (thermal::hasEntranceEffects(r.model)) {
+            // The road is one section's, at the typed lengths: the length needed is `scale`
+            // sections, each with that section's UA.
+            QVERIFY(relativelyClose(r.refined->L, std::min(r.L_i, r.L_o) / r.scale, 1e-15));
+            QVERIFY(relativelyClose(r.UA, r.scale * r.refined->UA, 1e-15));
+        } else {
+            // The road is the one at the length needed: its UA is the exchanger's.
+            QVERIFY(relativelyClose(r.refined->UA, r.UA, 1e-11));
+            // It was taken at the length of the step before the last, which the last moved by
+            // less than 1e-12 of itself.
+            QVERIFY(relativelyClose(r.refined->L, std::min(r.L_i, r.L_o), 1e-12));
+        }
     } else {
         QCOMPARE(r.refined->UA, r.UA);
     }
@@ -290,9 +299,17 @@ void TestRefinedExchanger::randomCases() {
         QVERIFY2(std::abs(r.C_o * sign * (r.T_o_out - T_o) - r.Q) <= 1e-9 * r.Q + 1e-12 * r.C_o * 100, where);
         QVERIFY2(r.LMTD && std::abs(r.UA * *r.LMTD - r.Q) <= 1e-12 * r.Q, where);
         if (asked == 0) continue;
-        // A sizing meets its target, and a rating of the length it needs gives the target back:
-        // the length, the bulk means and the wall temperatures settled at one fixed point.
+        // A sizing meets its target; the sections it counts are those of the length needed, and
+        // reach the target.
         QCOMPARE(asked == 1 ? r.T_i_out : r.T_o_out, target);
+        QCOMPARE(r.sections, std::ceil(r.scale));
+        const double reached = sign * (asked == 1 ? target - r.T_i_out_sections : r.T_o_out_sections - target);
+        QVERIFY2(reached >= -1e-9, where + " " + QByteArray::number(reached));
+        // With entrance effects the length needed is counted in sections of the typed lengths,
+        // each section's flow developing anew, not as one heated length (entranceSizing).
+        if (model == Model::RefinedWithEntrance) continue;
+        // A rating of the length it needs gives the target back: the length, the bulk means and
+        // the wall temperatures settled at one fixed point.
         const thermal::InputTexts needed =
             inputs(configuration, model, with(fields, {{"L_i", text(r.L_i)}, {"L_o", text(r.L_o)}}),
                    streams.inner, streams.annulus);
@@ -332,6 +349,105 @@ void TestRefinedExchanger::massFlowOrVelocityFixed() {
     const ExchangerResult unread = thermal::exchange(
         inputs(1, Model::Refined, with(thick, {{"v_i", "abc"}}), fluid("Water", "0.4"), fluid("Engine oil", "0.3")), e);
     QCOMPARE(unread.Q, byMass.Q);
+}
+
+namespace {
+
+// `sections` sections of the typed lengths in series, rated as they are built, worked out here
+// from the refined road and the ε-NTU relations rather than by the exchange: each section's road
+// at the typed lengths (its flow developing anew in each), their UA `sections` times one
+// section's, the bulk means settled. The outlets, T_i,out and T_o,out.
+std::pair<double, double> sectionsOutlets(const thermal::InputTexts& in, const ExchangerTexts& e,
+                                          int sections) {
+    const thermal::RefinedStreams streams = thermal::readStreams(in.streams);
+    thermal::Numbers n = thermal::readNumbers(in.view(), thermal::unreadFields(in.streams));
+    const double T_i_in = thermal::readNumber(e.T_i_in), T_o_in = thermal::readNumber(e.T_o_in);
+    const thermal::Arrangement arrangement = *thermal::arrangementOf(e.arrangement);
+    const double sign = T_i_in > T_o_in ? 1 : -1;
+    double T_bi = T_i_in, T_bo = T_o_in, T_i_out = T_i_in, T_o_out = T_o_in;
+    for (int step = 0; step < 500; ++step) {
+        n[std::size_t(Field::T_bi)] = T_bi;
+        n[std::size_t(Field::T_bo)] = T_bo;
+        const thermal::RefinedRoad road = thermal::refinedRoad(in.model, in.configuration, n, streams);
+        const double C_i = road.inner.mass_flow * road.inner.bulk.specific_heat;
+        const double C_o = road.annulus.mass_flow * road.annulus.bulk.specific_heat;
+        const double C_min = std::min(C_i, C_o), C_r = C_min / std::max(C_i, C_o);
+        const double Q = thermal::effectiveness(arrangement, sections * road.UA / C_min, C_r) * C_min *
+                         std::abs(T_i_in - T_o_in);
+        T_i_out = T_i_in - sign * Q / C_i;
+        T_o_out = T_o_in + sign * Q / C_o;
+        const double next_i = (T_i_in + T_i_out) / 2, next_o = (T_o_in + T_o_out) / 2;
+        if (std::abs(next_i - T_bi) < 1e-11 && std::abs(next_o - T_bo) < 1e-11) break;
+        T_bi = next_i;
+        T_bo = next_o;
+    }
+    return {T_i_out, T_o_out};
+}
+
+} // namespace
+
+void TestRefinedExchanger::entranceSizing_data() {
+    QTest::addColumn<thermal::InputTexts>("in");
+    QTest::addColumn<ExchangerTexts>("exchanger");
+    QTest::addColumn<double>("sections"); // the fewest that reach the target; 0: not checked
+    QTest::addColumn<double>("oneFewer"); // the target stream's outlet of one section fewer
+    // The case file's design example in sections of 3 m: water at 0.3 kg/s in the tube from 20 °C
+    // cooling engine oil, 0.5 kg/s, from 100 °C to 60 °C. Sized as one heated length, the oil's
+    // laminar flow developing once, it took 148 sections (444 m); sections each developing anew
+    // need 47, and 46 leave the oil at 60.37 °C.
+    const Texts design{{"L_i", "3"},     {"L_o", "3"},     {"e_i", "0.045"}, {"e_o", "0.045"},
+                       {"T_bi", "25"},   {"T_bo", "80"},   {"v_i", "1"},     {"v_o", "0.5"},
+                       {"e1", "20.93"},  {"e2", "52.5"},   {"e3", "26.67"},  {"e4", "60.33"},
+                       {"e5", "2.87"},   {"e6", "3.91"}};
+    const thermal::InputTexts waterOil =
+        inputs(2, Model::RefinedWithEntrance, design, fluid("Water", "0.3"), fluid("Engine oil", "0.5"));
+    QTest::newRow("annulus outlet, 3 m sections")
+        << waterOil << ExchangerTexts{"Counterflow", "20", "100", "Length for an annulus outlet", "60"}
+        << 47.0 << 60.37;
+    // The inner outlet and a duty, parallel flow, and the laminar closed-form case of one's own
+    // fluids in 2 m sections.
+    QTest::newRow("inner outlet, parallel flow")
+        << waterOil << ExchangerTexts{"Parallel flow", "20", "100", "Length for an inner outlet", "35"}
+        << 0.0 << 0.0;
+    QTest::newRow("duty") << waterOil
+                          << ExchangerTexts{"Counterflow", "20", "100", "Length for a duty", "30000"}
+                          << 0.0 << 0.0;
+    QTest::newRow("own fluids, laminar")
+        << inputs(1, Model::RefinedWithEntrance, closedForms[5].fields, own("0.01"), own("0.02"))
+        << closedForms[5].exchanger << 0.0 << 0.0;
+}
+
+void TestRefinedExchanger::entranceSizing() {
+    // A sizing with entrance effects counts sections of the typed lengths as they are built: the
+    // fewest whose rating reaches the target, and a length that agrees with them.
+    QFETCH(thermal::InputTexts, in);
+    QFETCH(ExchangerTexts, exchanger);
+    QFETCH(double, sections);
+    QFETCH(double, oneFewer);
+    const ExchangerResult r = thermal::exchange(in, exchanger);
+    const double L = thermal::readNumber(in[Field::L_o]);
+    if (sections > 0) QCOMPARE(r.sections, sections);
+    QVERIFY2(r.sections > 1, qPrintable(QString::number(r.sections)));
+    // The length and the count agree: the count is the sections the length needs.
+    QCOMPARE(std::ceil(r.L_o / L * (1 - 1e-15)), r.sections);
+    QVERIFY(relativelyClose(r.L_i / r.L_o, thermal::readNumber(in[Field::L_i]) / L, 1e-15));
+    // The target stream's outlet: `reached` how far past the target, in the sense of its change.
+    const double sign = r.hot == Stream::Inner ? 1 : -1;
+    const double target = thermal::readNumber(exchanger.target);
+    const auto past = [&](std::pair<double, double> outlets) {
+        if (r.asked == thermal::Asked::InnerOutlet) return sign * (target - outlets.first);
+        if (r.asked == thermal::Asked::AnnulusOutlet) return sign * (outlets.second - target);
+        return r.C_i * sign * (r.T_i_in - outlets.first) - target; // W beyond the duty
+    };
+    const int N = int(r.sections);
+    const std::pair<double, double> built = sectionsOutlets(in, exchanger, N);
+    const std::pair<double, double> fewer = sectionsOutlets(in, exchanger, N - 1);
+    QVERIFY2(past(built) >= 0, qPrintable(QString::number(past(built))));
+    QVERIFY2(past(fewer) < 0, qPrintable(QString::number(past(fewer))));
+    // The exchange's own rating of its sections is the one worked out here.
+    QVERIFY(std::abs(r.T_i_out_sections - built.first) <= 1e-8);
+    QVERIFY(std::abs(r.T_o_out_sections - built.second) <= 1e-8);
+    if (oneFewer > 0) QCOMPARE(std::round(fewer.second * 100) / 100, oneFewer);
 }
 
 void TestRefinedExchanger::failures_data() {

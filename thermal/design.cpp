@@ -480,7 +480,9 @@ InputTexts designedInputs(const InputTexts& in, const Design& d, const DesignPai
     };
     for (const auto& [f, hundredths] : rows)
         out[f] = formatHundredths(hundredths);
-    const std::string length = roundTripText(*p.sections * d.inputs.section_length);
+    // With entrance effects the typed lengths are one section, which the exchange counts again.
+    const std::string length =
+        roundTripText((hasEntranceEffects(d.model) ? 1 : *p.sections) * d.inputs.section_length);
     out[Field::L_i] = length;
     out[Field::L_o] = length;
     if (hasFouling(out.configuration)) {

@@ -16,8 +16,12 @@
 // last step's (WallStart), so that the bulk means and the wall temperatures reach their fixed
 // point together. A stream given by its mass flow keeps ṁ (its velocity follows its density); one
 // given by its velocity keeps v (ṁ follows). Heat passes over the heated length min(L_i, L_o) and a
-// sizing scales both typed lengths by one factor; with entrance effects h depends on that length,
-// so the sizing iterates the length together with the bulk means. A typed Uo gives UA = Uo·A_o
+// sizing scales both typed lengths by one factor. Without entrance effects UA is proportional to
+// that length, and the sizing takes its road at the length it needs, iterated with the bulk means.
+// With entrance effects h depends on the heated length, and the typed lengths are one section of
+// an exchanger of sections in series, each section's flow developing anew: the sizing's road stays
+// at one section, UA is `scale` times that section's, and ⌈scale⌉ sections, rated as they are
+// built, are the fewest that reach the target. A typed Uo gives UA = Uo·A_o
 // with A_o = π·D_o₁·L of the heated length. Every stream temperature, inlets and outlets, must lie
 // where its fluid is a single-phase liquid or gas.
 //
@@ -29,10 +33,12 @@
 // rounded towards the target it refuses, so that what the message says holds of the digits shown.
 // A typed number is echoed as typed.
 
+#include "thermal/epsilonntu.h"
 #include "thermal/exchangertexts.h"
 #include "thermal/hydraulics.h"
 #include "thermal/inputs.h"
 #include "thermal/overall.h"
+#include "thermal/profile.h"
 #include "thermal/refined.h"
 #include "thermal/stream.h"
 #include "thermal/sweep.h"
@@ -44,8 +50,6 @@
 #include <string_view>
 
 namespace thermal {
-
-enum class Arrangement { Counterflow, ParallelFlow };
 
 // (a) the outlets of the typed lengths; (b) the length for an inner outlet temperature; (c) the
 // length for an annulus outlet temperature; (d) the length for a duty. Numbered as askedTexts.
@@ -108,46 +112,6 @@ struct ExchangerInputs {
 // typed Uo must be a positive finite number.
 ExchangerInputs readExchangerInputs(const ExchangerTexts& texts);
 
-// The effectiveness ε of an exchanger of NTU transfer units and capacity ratio C_r = C_min/C_max
-// (0 ≤ C_r ≤ 1). Incropera, Table 11.3:
-//   counterflow:   ε = (1 − e^(−NTU(1−C_r))) / (1 − C_r·e^(−NTU(1−C_r))), NTU/(1+NTU) at C_r = 1;
-//   parallel flow: ε = (1 − e^(−NTU(1+C_r))) / (1 + C_r).
-// Written with expm1 so that it stays accurate to rounding as C_r approaches 1.
-double effectiveness(Arrangement a, double NTU, double C_r);
-
-// The inverse: the NTU that gives ε (Incropera, Table 11.4), written with log1p. ε must be below
-// the largest the arrangement reaches (1 in counterflow, 1/(1 + C_r) in parallel flow); at or
-// above it the result is infinite or nan.
-double transferUnits(Arrangement a, double effectiveness, double C_r);
-
-// The logarithmic mean of two temperature differences of one sign, (ΔT1 − ΔT2)/ln(ΔT1/ΔT2),
-// written with log1p so that it stays accurate as ΔT1/ΔT2 → 1; ΔT1 when the two are equal.
-double logMeanDifference(double dT1, double dT2);
-
-// T_i(x) and T_o(x) along the inner tube, from its inlet (x = 0) to `length`, in closed form.
-// With θ = T_i − T_o and k = UA·(1/C_i ± 1/C_o) (+ parallel, − counterflow), θ(x) = θ(0)·e^(−k·x/L)
-// and each stream changes by UA/C times the integral of θ, which φ(z) = (1 − e^(−z))/z gives
-// accurately down to z = 0 (the straight parallel lines of counterflow at C_i = C_o). Where k < 0
-// (counterflow with C_o < C_i) |θ| grows along x: the profile is then taken from x = L, where it
-// is largest, so that nothing overflows however large |k| is.
-struct Profile {
-    Arrangement arrangement = Arrangement::Counterflow;
-    double length = 0; // m; the inner tube's, typed or needed
-    double T_i_in = 0, T_o_in = 0;
-    double C_i = 0, C_o = 0, UA = 0;
-
-    struct Point {
-        double T_i, T_o; // °C
-    };
-    Point at(double x) const;
-    double decay() const;           // k
-    double startDifference() const; // θ(0) = T_i(0) − T_o(0), K
-    double endDifference() const;   // θ(L), K
-    // The log mean of |θ| over the length, |θ_big|·φ(|k|) with θ_big the end where |θ| is the
-    // larger: Q/UA, with no exponential that could underflow to a zero difference.
-    double meanDifference() const;
-};
-
 // Every number of a result that calculates is finite, and none is −0. A duty of 0 (a target of
 // 0 W, or an outlet target at its own inlet) is no failure: it needs no length, L_i = L_o = 0 and
 // 0 sections, with the outlets at the inlets and no LMTD.
@@ -187,14 +151,15 @@ struct ExchangerResult {
     double scale = 1;
     // Sizing only: ⌈scale⌉ sections of the typed lengths in series, and their outlets. With
     // entrance effects each section's flow develops anew: their UA is ⌈scale⌉ times the typed
-    // lengths'.
+    // lengths', and the length needed is `scale` sections of it, so that the two always agree.
     double sections = 0;
     double T_i_out_sections = 0, T_o_out_sections = 0;
 
     Profile profile;
     Road road{}; // Classic: at the bulk means and the typed lengths
     // The refined models: the road at the bulk means and the exchanger's lengths (typed when
-    // rating, needed when sizing); none for Classic.
+    // rating, needed when sizing; with entrance effects a sizing's is one section's, at the typed
+    // lengths); none for Classic.
     std::optional<RefinedRoad> refined;
 };
 

@@ -33,6 +33,13 @@ struct Hydraulics {
     Maybe cleanliness;        // Ui/Ui_clean, a fraction
 };
 
+// ΔP = f·(L/D_h)·ρv²/2 is proportional to the length, and so is the pumping power ΔP·Q: `x` of
+// one length, taken at `lengths` times that length (a road at the length an exchange needs, a
+// section times the sections); none stays none.
+inline Maybe scaledByLength(const Maybe& x, double lengths) {
+    return x ? Maybe(*x * lengths) : Maybe();
+}
+
 // The hydraulics of a successful calculation `road` of `configuration`. Never throws.
 Hydraulics hydraulics(const Road& road, int configuration);
 

@@ -8,9 +8,11 @@ exchange is worked out here by effectiveness and NTU in closed form (Incropera, 
 11.4), in 50-digit decimal arithmetic:
     counterflow   ε = (1 − e^(−NTU(1−C_r)))/(1 − C_r·e^(−NTU(1−C_r)))
     parallel flow ε = (1 − e^(−NTU(1+C_r)))/(1 + C_r)
-and the inverse for a sizing. With entrance effects h depends on the heated length, so the
+and the inverse for a sizing. Without entrance effects UA is proportional to the length, and the
 length a sizing needs is found by bisection on the factor of the typed lengths, UA(factor)
-increasing with it, rather than by iteration as the program does.
+increasing with it, rather than by iteration as the program does. With entrance effects the
+typed lengths are one section, whose flow develops anew in each section of the exchanger: the
+length needed is UA/UA(1) sections.
 
 Prints the test's table: inputs as texts, then Q, T_i,out, T_o,out, UA and, when sizing, L_o.
 
@@ -69,14 +71,17 @@ def exchange(case, arrangement, T_i_in, T_o_in, asked=None, target=None):
         else:
             Q = target
         UA = transfer_units(arrangement, Q / (C_min * dT), Cr) * C_min
-        lo, hi = D("1e-6"), D("1e6")
-        for _ in range(300):
-            mid = (lo * hi).sqrt()
-            if 1 / road_at(case, mid)["R"] < UA:
-                lo = mid
-            else:
-                hi = mid
-        L_o = (lo * hi).sqrt() * D(case["fields"]["L_o"])
+        if case["model"] == E:
+            L_o = UA * r["R"] * D(case["fields"]["L_o"])
+        else:
+            lo, hi = D("1e-6"), D("1e6")
+            for _ in range(300):
+                mid = (lo * hi).sqrt()
+                if 1 / road_at(case, mid)["R"] < UA:
+                    lo = mid
+                else:
+                    hi = mid
+            L_o = (lo * hi).sqrt() * D(case["fields"]["L_o"])
     return {"Q": Q, "T_i_out": T_i_in - sign * Q / C_i, "T_o_out": T_o_in + sign * Q / C_o, "UA": UA,
             "L_o": L_o if L_o is not None else D(0)}
 
