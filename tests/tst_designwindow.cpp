@@ -295,8 +295,11 @@ void TestDesignWindow::startingTexts()
     QCOMPARE(s.input(DesignInput::SectionLength)->text(), QStringLiteral("6"));
     QCOMPARE(t.R_fi, std::string(thermal::hasFouling(configuration) ? "0.0001" : "0"));
     QCOMPARE(t.R_fo, std::string(thermal::hasFouling(configuration) ? "0.0002" : "0"));
-    for (const DesignInput d : {DesignInput::dPMax_i, DesignInput::dPMax_o, DesignInput::InnerDnMin,
-                                DesignInput::InnerDnMax, DesignInput::OuterDnMin, DesignInput::OuterDnMax})
+    // The pressure drops limited to about 10 psi each; the pipes' bores open.
+    for (const DesignInput d : {DesignInput::dPMax_i, DesignInput::dPMax_o})
+        QCOMPARE(s.input(d)->text(), QStringLiteral("70"));
+    for (const DesignInput d : {DesignInput::InnerDnMin, DesignInput::InnerDnMax, DesignInput::OuterDnMin,
+                                DesignInput::OuterDnMax})
         QVERIFY2(s.input(d)->text().isEmpty(), qPrintable(widgetName(d)));
     // The target as the Exchanger window would start: the main window's bulk temperatures as the
     // inlets, rating the typed lengths, which no design can size for.
