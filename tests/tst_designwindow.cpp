@@ -302,8 +302,11 @@ void TestDesignWindow::startingTexts()
     QCOMPARE(t.R_fi, std::string(thermal::hasFouling(configuration) ? "0.0001" : "0"));
     QCOMPARE(t.R_fo, std::string(thermal::hasFouling(configuration) ? "0.0002" : "0"));
     // The pressure drops limited to about 10 psi each; the pipes' bores open.
-    for (const DesignInput d : {DesignInput::dPMax_i, DesignInput::dPMax_o})
+    for (const DesignInput d : {DesignInput::dPMax_i, DesignInput::dPMax_o}) {
         QCOMPARE(s.input(d)->text(), QStringLiteral("70"));
+        QVERIFY(s.input(d)->toolTip().contains(QStringLiteral("70 kPa (about 10 psi)")));
+        QVERIFY(s.input(d)->toolTip().contains(QStringLiteral("empty for no limit")));
+    }
     for (const DesignInput d : {DesignInput::InnerDnMin, DesignInput::InnerDnMax, DesignInput::OuterDnMin,
                                 DesignInput::OuterDnMax})
         QVERIFY2(s.input(d)->text().isEmpty(), qPrintable(widgetName(d)));
