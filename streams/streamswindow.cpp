@@ -150,6 +150,7 @@ void StreamsWindow::build(Stream s, QGridLayout* grid)
     column.range->setObjectName(prefix + QStringLiteral("range"));
     column.range->setAccessibleName(capitalized(thermal::streamWord(s)) + QStringLiteral(" range"));
     column.range->setWordWrap(true);
+    column.range->setAlignment(Qt::AlignLeft | Qt::AlignTop); // level with "Holds", however many lines
     column.range->setFixedWidth(controlWidth);
     grid->addWidget(column.range, thermal::streamInputCount + 1, at, Qt::AlignTop);
 }
