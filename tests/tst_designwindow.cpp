@@ -96,6 +96,16 @@ class Session {
     }
     // Until the search running now has shown its result.
     void idle() const { QTRY_VERIFY_WITH_TIMEOUT(!window()->searching(), 30000); }
+    // The water case sized for the inner outlet, ΔP_i limited to 2 kPa so that some pairings are
+    // out and their cells empty; once searched.
+    void searchWithSomeOut()
+    {
+        calculateWater();
+        root.setExchangerTexts(innerOutlet);
+        open();
+        type(input(DesignInput::dPMax_i), QStringLiteral("2"));
+        idle();
+    }
 
     design::DesignWindow* window() const { return qobject_cast<design::DesignWindow*>(root.designWindow()); }
     template <class T> T* in(const char* name) const { return window()->findChild<T*>(QLatin1String(name)); }
@@ -453,11 +463,7 @@ void TestDesignWindow::failureShownGreyed()
 void TestDesignWindow::tableSortsByNumbers()
 {
     Session s;
-    s.calculateWater();
-    s.root.setExchangerTexts(innerOutlet);
-    s.open();
-    s.type(s.input(DesignInput::dPMax_i), QStringLiteral("2")); // some pairings out, their cells empty
-    s.idle();
+    s.searchWithSomeOut();
     const design::DesignModel* m = s.model();
     const thermal::DesignResult& r = *s.window()->result();
     QVERIFY(r.feasible < int(r.pairings.size()));
@@ -526,11 +532,7 @@ void TestDesignWindow::eachColumnSortsByItsOwnValues()
 {
     QFETCH(QString, title);
     Session s;
-    s.calculateWater();
-    s.root.setExchangerTexts(innerOutlet);
-    s.open();
-    s.type(s.input(DesignInput::dPMax_i), QStringLiteral("2")); // some pairings out, their cells empty
-    s.idle();
+    s.searchWithSomeOut();
     const design::DesignModel* m = s.model();
     const thermal::DesignResult& r = *s.window()->result();
     const int column = int(design::DesignModel::columns().indexOf(title));
