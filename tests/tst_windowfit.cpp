@@ -101,9 +101,11 @@ void checkPlacement(QWidget* w, QSize natural, bool scrolls, const Session& s, Q
         const int narrowest = scrolls ? 360 : w->minimumSizeHint().width();
         const QRect needed = neededBy(w, s.host.mainWindow());
         QVERIFY(!needed.isEmpty());
+        // Over them only where even its narrowest would not fit right of them (a frame of 2
+        // pixels a side, a gap of 4).
         if (outer.intersects(needed))
-            QVERIFY2(w->width() <= narrowest, qPrintable(QStringLiteral("%1: %2 wide, covers the fields it needs")
-                                                             .arg(w->objectName()).arg(w->width())));
+            QVERIFY2(area.right() - needed.right() - 4 < narrowest + 4,
+                     qPrintable(QStringLiteral("%1: %2 wide, covers the fields it needs").arg(w->objectName()).arg(w->width())));
     }
     if (!scrolls)
         for (QPushButton* b : w->findChildren<QPushButton*>())
@@ -351,9 +353,7 @@ void TestWindowFit::afterAFailedPress()
     checkPlacement(w, fitter->natural(), scrolls, s, on);
     // The fields it needs in view of it, the pipe tables' form fields among them, the pipes'
     // diameters included.
-    const QRect needed = neededBy(w, root);
-    if (w->width() > (scrolls ? 360 : w->minimumSizeHint().width()))
-        QVERIFY(!w->frameGeometry().intersects(needed));
+    QVERIFY(!w->frameGeometry().intersects(neededBy(w, root)));
     for (const char* name : {"e2", "e4", "e6"}) {
         auto* f = root->findChild<QLineEdit*>(QLatin1String(name));
         QVERIFY2(!w->frameGeometry().intersects(QRect(f->mapToGlobal(QPoint(0, 0)), f->size())), name);

@@ -82,11 +82,11 @@ QPoint beside(QSize outer, const QRect& anchor, const QRect& available) {
             level};
 }
 
-QRect rightOf(const QRect& needed, int narrowest, const QRect& available, int gap) {
+std::optional<QRect> rightOf(const QRect& needed, int narrowest, const QRect& available, int gap) {
+    if (needed.isNull()) return std::nullopt;
     QRect area = available;
-    if (needed.isNull()) return area;
-    const int right = available.x() + available.width();
-    area.setLeft(std::max(available.left(), std::min(needed.right() + 1 + gap, right - narrowest)));
+    area.setLeft(std::max(available.left(), needed.right() + 1 + gap));
+    if (area.width() < narrowest) return std::nullopt;
     return area;
 }
 
@@ -162,14 +162,18 @@ void Fitter::openBeside() {
     const QRect area = screen->availableGeometry();
     const Placement p = place(natural(), area, frame, barWidthOf(window_), area.topLeft());
     const QRect anchor = main->frameGeometry();
-    if (besideWithRoom(p.client.grownBy(frame), anchor, area) || !needs_) {
+    // No side has room: the window stands right of what it needs of the main window, against
+    // the free area's right edge, narrowed to leave that in view where it can be.
+    const std::optional<QRect> room =
+        besideWithRoom(p.client.grownBy(frame), anchor, area) || !needs_
+            ? std::nullopt
+            : rightOf(needs_(), narrowest() + frame.left() + frame.right(), area);
+    if (!room) {
         setFrameGeometry(beside(p.client.grownBy(frame), anchor, area), p.client);
         return;
     }
-    // No side has room: the window stands right of what it needs of the main window, against
-    // the free area's right edge, as narrow as it must to leave that in view and can be.
     besideOf_ = area;
-    besideArea_ = rightOf(needs_(), narrowest() + frame.left() + frame.right(), area);
+    besideArea_ = *room;
     const Placement q = place(natural(), besideArea_, frame, barWidthOf(window_), besideArea_.topLeft());
     setFrameGeometry(beside(q.client.grownBy(frame), anchor, besideArea_), q.client);
 }

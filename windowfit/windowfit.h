@@ -54,9 +54,10 @@ std::optional<QPoint> besideWithRoom(QSize outer, const QRect& anchor, const QRe
 
 // The part of the free area `available` a new window stands in where no side of the main window
 // has room for it: right of `needed` (what it must leave in view of the main window, on screen)
-// with a gap of `gap` pixels, to the free area's right edge, and at least `narrowest` wide
-// (its frame included), taking room from `needed` only where the window cannot be narrower.
-QRect rightOf(const QRect& needed, int narrowest, const QRect& available, int gap = 4);
+// with a gap of `gap` pixels, to the free area's right edge. None where that is narrower than
+// `narrowest` (the window's frame included): a window that would cover what it needs all the
+// same keeps its own width.
+std::optional<QRect> rightOf(const QRect& needed, int narrowest, const QRect& available, int gap = 4);
 
 // Where the main window's fields lie on screen, as far as its window shows them: the fields
 // that `which` picks (every field without it). A null rectangle where none is in view.
@@ -76,7 +77,7 @@ class Fitter : public QObject {
     // The size `window` has now is the size it keeps where there is room. `anchor` is the
     // window beside which it opens the first time it is shown; none: where the system puts it.
     // Where no side of the anchor has room, the window stands right of what `needs` gives
-    // (the anchor's fields without it), narrowed as far as it can be to leave that in view.
+    // (the anchor's fields without it), narrowed to leave that in view where it can be.
     Fitter(QWidget* window, QWidget* anchor, Needs needs = {});
 
     // The size the window is shown at where there is room; a ScrollWindow's is its content's.
