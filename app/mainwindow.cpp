@@ -104,7 +104,7 @@ MainWindow::MainWindow()
     for (const FirstStageRow& row : firstStageRows) {
         const QString caption = QString::fromUtf16(row.caption);
         const QString name = QString::fromUtf8(thermal::fieldName(row.field).data());
-        form::placeCaption(this, name + QStringLiteral("_caption"), caption, row.captionAt);
+        form::placeCaptionBefore(this, name + QStringLiteral("_caption"), caption, row.captionAt, row.entryAt.x());
         QLineEdit* field = form::placeField(this, name, 5, row.entryAt, caption);
         // Once a form is shown, Return here calculates too.
         connect(field, &QLineEdit::returnPressed, this, [this] {
@@ -401,8 +401,10 @@ void MainWindow::help()
 void MainWindow::setExchangerTexts(const std::optional<thermal::ExchangerTexts>& texts)
 {
     exchangerTexts_ = texts;
-    if (exchanger_ && texts)
-        exchanger_->setTexts(*texts);
+    // A case without an exchanger part starts the open window over, as a window opened now
+    // would start: nothing of the case before stays.
+    if (exchanger_)
+        exchanger_->setTexts(texts.value_or(startingExchangerTexts()));
     emit exchangerTextsChanged();
 }
 
@@ -449,8 +451,10 @@ std::optional<thermal::DesignTexts> MainWindow::designTexts() const
 void MainWindow::setDesignTexts(const std::optional<thermal::DesignTexts>& texts)
 {
     designTexts_ = texts;
-    if (design_ && texts)
-        design_->setTexts(*texts);
+    // The same for the design: without one of the case's, the window starts over, its mass
+    // flows following the main window's again.
+    if (design_)
+        design_->setTexts(texts.value_or(thermal::startingDesign(designInputs())), !texts);
     emit designTextsChanged();
 }
 

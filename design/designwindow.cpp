@@ -52,11 +52,13 @@ const Place places[] = {
      "The length of one section, m (a hairpin leg): each pairing takes as many whole sections as the "
      "length it needs."},
     {DesignInput::dPMax_i, 0, 4, "kPa",
-     "The largest pressure drop the inner-tube stream may have over all the sections, kPa; empty "
-     "for no limit."},
+     "The largest pressure drop the inner-tube stream may have over all the sections, kPa. It starts "
+     "at 70 kPa (about 10 psi), the drop commonly allowed a liquid through an exchanger, so that the "
+     "pairings ranked first are ones a pump can drive; empty for no limit."},
     {DesignInput::dPMax_o, 1, 4, "kPa",
-     "The largest pressure drop the annulus stream may have over all the sections, kPa; empty for "
-     "no limit."},
+     "The largest pressure drop the annulus stream may have over all the sections, kPa. It starts at "
+     "70 kPa (about 10 psi), the drop commonly allowed a liquid through an exchanger, so that the "
+     "pairings ranked first are ones a pump can drive; empty for no limit."},
     {DesignInput::R_fi, 2, 4, "m²K/W",
      "The fouling resistance on the inner tube's inside, m²K/W. With fouling the pairings take "
      "configuration 1, else 2. It starts as the form's."},
@@ -274,7 +276,7 @@ thermal::DesignTexts DesignWindow::texts() const
     return t;
 }
 
-void DesignWindow::setTexts(const thermal::DesignTexts& texts)
+void DesignWindow::setTexts(const thermal::DesignTexts& texts, bool followFlows)
 {
     const bool quiet = settingUp_;
     settingUp_ = true;
@@ -286,7 +288,7 @@ void DesignWindow::setTexts(const thermal::DesignTexts& texts)
     settingUp_ = quiet;
     if (quiet)
         return;
-    flowsFollow_ = false; // a case's mass flows are its own
+    flowsFollow_ = followFlows; // a case's mass flows are its own
     emit textsChanged();
     follow();
 }

@@ -57,9 +57,10 @@ class DesignWindow : public QWidget {
     // changed: call it on every change of the main window's inputs or of the Exchanger's texts.
     void follow();
 
-    // The window's own inputs as typed, and setting them all at once (a case opened).
+    // The window's own inputs as typed, and setting them all at once (a case opened). With
+    // `followFlows` the mass flows follow the main window's again, as in a window just opened.
     thermal::DesignTexts texts() const;
-    void setTexts(const thermal::DesignTexts& texts);
+    void setTexts(const thermal::DesignTexts& texts, bool followFlows = false);
 
     // The search shown: none before the first that finished; greyed while the inputs fail.
     const std::shared_ptr<const thermal::DesignResult>& result() const { return result_; }

@@ -86,6 +86,26 @@ void noteLines(QStringList& lines, const std::vector<thermal::Note>& notes)
         lines << QStringLiteral("note = %1").arg(QString::fromStdString(note.text));
 }
 
+// Which way the heat flows, from the sign of q = (T_bi − T_bo)/R: a reader sees the heat flow
+// as a magnitude with its direction, not as a negative number to interpret.
+QString heatFlowDirection(double q)
+{
+    if (q > 0)
+        return QStringLiteral("from the tube to the annulus");
+    if (q < 0)
+        return QStringLiteral("from the annulus to the tube");
+    return QStringLiteral("none: equal bulk temperatures");
+}
+
+// What the copied text calls the heat flow: "heat flow from the annulus to the tube, q =
+// |T_bi − T_bo|/R".
+QString heatFlowName(double q)
+{
+    const QString formula = QStringLiteral("q = |T_bi − T_bo|/R");
+    return q > 0 || q < 0 ? QStringLiteral("heat flow %1, %2").arg(heatFlowDirection(q), formula)
+                          : QStringLiteral("heat flow ") + formula;
+}
+
 } // namespace
 
 RoadTable roadTable(const thermal::Road& r, int configuration)
@@ -317,7 +337,7 @@ RefinedTable refinedTable(const thermal::RefinedRoad& r)
         {QStringLiteral("Uo"), QStringLiteral("Uo"), r.Uo, heat, true},
         {QStringLiteral("UA"), QStringLiteral("UA"), r.UA, QStringLiteral("W/K")},
         {QStringLiteral("L"), QStringLiteral("heated length L"), r.L, QStringLiteral("m")},
-        {QStringLiteral("q"), QStringLiteral("heat flow q = (T_bi − T_bo)/R"), r.q, QStringLiteral("W")},
+        {QStringLiteral("q"), heatFlowName(r.q), std::abs(r.q), QStringLiteral("W")},
     };
     return t;
 }
@@ -350,8 +370,11 @@ std::vector<DetailRow> detailsRows(const RefinedTable& table, const thermal::Ref
         if (q.symbol == QLatin1String("wall"))
             row({}, QStringLiteral("k = %1 W/(m·K)").arg(thermal::wallConductivity));
     }
-    for (const Quantity& q : table.overall)
+    for (const Quantity& q : table.overall) {
         row(q.symbol, withUnit(q));
+        if (q.symbol == QLatin1String("q"))
+            row({}, heatFlowDirection(road.q));
+    }
     heading(QStringLiteral("every area uses π = 3.14159…"));
     return rows;
 }

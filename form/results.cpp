@@ -136,6 +136,23 @@ void Results::showValues(const Presentation& shown, QScrollArea* area)
     area->show();
     shown_.push_back(area);
     details_ = area;
+    placeButtons(true);
+    if (!shown.notes.isEmpty()) {
+        // Under Ui and Uo, which they qualify: the free area there takes all the possible notes
+        // on a line each, where the details column would run into the banner.
+        QLabel* noteLabel = placeLabel(root_, QStringLiteral("notes"), shown.notes.join(QLatin1Char('\n')),
+                                       timesFont(12, false, true), QColor(0xa0, 0x50, 0x00),
+                                       QPoint(20, 575));
+        noteLabel->setWordWrap(true);
+        noteLabel->setFixedWidth(670);
+        noteLabel->adjustSize();
+        shown_.push_back(noteLabel);
+    }
+    copyText_ = shown.copyText;
+}
+
+void Results::placeButtons(bool withResults)
+{
     const auto button = [&](const char* name, const QString& text) {
         auto* b = new QPushButton(text, root_);
         b->setObjectName(QLatin1String(name));
@@ -152,6 +169,9 @@ void Results::showValues(const Presentation& shown, QScrollArea* area)
     copyButton->setGeometry(1290, 640, width, copyButton->height());
     exploreButton->setGeometry(1290 + width + 6, 640, width, exploreButton->height());
     connect(copyButton, &QPushButton::clicked, this, [this] { copy(); });
+    // After a failed press there is nothing to copy; the windows the others open stay a press
+    // away, so that one hidden behind the main window can still be raised.
+    copyButton->setEnabled(withResults);
     exploreButton->setAccessibleDescription(QStringLiteral("Opens Explore U: how Ui, Uo and the pressure drops respond to the inputs"));
     connect(exploreButton, &QPushButton::clicked, this, [this] {
         if (explore_)
@@ -173,18 +193,6 @@ void Results::showValues(const Presentation& shown, QScrollArea* area)
     copyButton->show();
     exploreButton->show();
     exchangerButton->show();
-    if (!shown.notes.isEmpty()) {
-        // Under Ui and Uo, which they qualify: the free area there takes all the possible notes
-        // on a line each, where the details column would run into the banner.
-        QLabel* noteLabel = placeLabel(root_, QStringLiteral("notes"), shown.notes.join(QLatin1Char('\n')),
-                                       timesFont(12, false, true), QColor(0xa0, 0x50, 0x00),
-                                       QPoint(20, 575));
-        noteLabel->setWordWrap(true);
-        noteLabel->setFixedWidth(670);
-        noteLabel->adjustSize();
-        shown_.push_back(noteLabel);
-    }
-    copyText_ = shown.copyText;
 }
 
 void Results::showFailure(const Presentation& shown)
@@ -193,6 +201,7 @@ void Results::showFailure(const Presentation& shown)
                             QColor(0xc0, 0, 0), QPoint(20, 510));
     line->setAccessibleName(line->text());
     shown_.push_back(line);
+    placeButtons(false);
 }
 
 } // namespace form

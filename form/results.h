@@ -49,6 +49,9 @@ private:
     // Into the details area `area` of the values before, or a new one where there is none.
     void showValues(const Presentation& shown, QScrollArea* area);
     void showFailure(const Presentation& shown);
+    // "Copy results", "Explore" and "Exchanger", after a failed press too; "Copy results" only
+    // `withResults`.
+    void placeButtons(bool withResults);
 
     QWidget* root_;
     std::function<void()> explore_;

@@ -38,8 +38,8 @@ std::vector<FieldRow> thickRows(bool fouling)
         {Field::e2, fouling ? u"D_i₂(mm)=" : u"D_i₂(mm) =", {300, 340}, {390, 340}},
         {Field::e3, fouling ? u"D_o₁(mm)=" : u"D_o₁(mm) =", {10, 370}, {100, 370}},
         {Field::e4, fouling ? u"D_o₂(mm)=" : u"D_o₂(mm) =", {300, 370}, {390, 370}},
-        {Field::e5, u"t₁ =", {10, 400}, {100, 400}},
-        {Field::e6, u"t₂ =", {300, 400}, {390, 400}},
+        {Field::e5, fouling ? u"t₁(mm)=" : u"t₁(mm) =", {10, 400}, {100, 400}},
+        {Field::e6, fouling ? u"t₂(mm)=" : u"t₂(mm) =", {300, 400}, {390, 400}},
     };
     if (fouling) {
         rows.push_back({Field::e7, u"R_fi(m²k/W)=", {10, 430}, {100, 430}});
@@ -58,8 +58,8 @@ const std::vector<FieldRow>& rowsOf(int configuration)
         {Field::e2, u"D₂(mm) =", {300, 340}, {410, 340}},
         {Field::e3, u"D_o₁ = D_i₁(mm) =", {10, 370}, {120, 370}},
         {Field::e4, u"D_o₂ = D_i₂(mm) =", {300, 370}, {410, 370}},
-        {Field::e5, u"t₁ = 0", {10, 400}, none},
-        {Field::e6, u"t₂ = 0", {300, 400}, none},
+        {Field::e5, u"t₁ = 0 mm", {10, 400}, none},
+        {Field::e6, u"t₂ = 0 mm", {300, 400}, none},
         {Field::e7, u"R_fi(m²k/W)=", {10, 430}, {120, 430}},
         {Field::e8, u"R_fo(m²k/W)=", {300, 430}, {410, 430}},
     };
@@ -102,9 +102,12 @@ SecondStageForm::SecondStageForm(QWidget* root, int configuration, const FirstSt
     for (const FieldRow& row : rowsOf(configuration)) {
         const QString caption = QString::fromUtf16(row.caption);
         const QString name = QString::fromUtf8(thermal::fieldName(row.field).data());
-        widgets_.push_back(placeCaption(root, name + QStringLiteral("_caption"), caption, row.captionAt));
-        if (row.entryAt == none)
+        if (row.entryAt == none) {
+            widgets_.push_back(placeCaption(root, name + QStringLiteral("_caption"), caption, row.captionAt));
             continue;
+        }
+        widgets_.push_back(placeCaptionBefore(root, name + QStringLiteral("_caption"), caption, row.captionAt,
+                                              row.entryAt.x()));
         QLineEdit* entry = placeField(root, name, 6, row.entryAt, caption);
         // Return in any field of the form presses "Calculate Properties".
         connect(entry, &QLineEdit::returnPressed, this, [this] { solve3(); });

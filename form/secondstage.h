@@ -26,7 +26,7 @@ namespace form {
 class Results;
 
 // A caption of a configuration's form as the window shows it beside its field ("D_i₁(mm)="), in
-// form order; `hasField` is false for a caption that stands alone ("t₁ = 0").
+// form order; `hasField` is false for a caption that stands alone ("t₁ = 0 mm").
 struct FormCaption {
     thermal::Field field;
     QString text;

@@ -52,6 +52,21 @@ QLabel* placeCaption(QWidget* parent, const QString& objectName, const QString& 
     return placeLabel(parent, objectName, text, timesFont(12), QColor("maroon"), at);
 }
 
+QLabel* placeCaptionBefore(QWidget* parent, const QString& objectName, const QString& text, QPoint at,
+                           int fieldAt)
+{
+    QLabel* caption = placeCaption(parent, objectName, text, at);
+    // A gap of two pixels before the field's border.
+    const int room = fieldAt - at.x() - 2;
+    QFont font = caption->font();
+    for (int stretch = 99; caption->width() > room && stretch >= 80; --stretch) {
+        font.setStretch(stretch);
+        caption->setFont(font);
+        caption->adjustSize();
+    }
+    return caption;
+}
+
 QLineEdit* placeField(QWidget* parent, const QString& objectName, int characters, QPoint at,
                       const QString& caption)
 {

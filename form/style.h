@@ -24,6 +24,11 @@ QLabel* placeLabel(QWidget* parent, const QString& objectName, const QString& te
 
 // A caption in the form style: "times 12", maroon on white.
 QLabel* placeCaption(QWidget* parent, const QString& objectName, const QString& text, QPoint at);
+// The same, narrowed where its text would run under a field that starts at x = `fieldAt`: the
+// captions keep their places and sizes, and a face wider than the one they were laid out for
+// would otherwise hide their ends ("T_bi(°C" for "T_bi(°C) =").
+QLabel* placeCaptionBefore(QWidget* parent, const QString& objectName, const QString& text, QPoint at,
+                           int fieldAt);
 
 // A single-line entry `characters` wide with a 5-pixel border, empty. Its accessible name is
 // the caption beside it, so that a screen reader announces what belongs in it.

@@ -1,14 +1,33 @@
 #include "reference/charts.h"
 
 #include "pictures/display.h"
+#include "thermal/overall.h"
 #include "windowfit/windowfit.h"
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 namespace reference {
 namespace {
+
+// What a table fills, or is read for: the form's fields (the pipes' diameters and walls, the
+// fouling resistances), which it must leave in view. The first stage's may go under it.
+windowfit::Needs formFields(QWidget* root)
+{
+    return [root = QPointer<QWidget>(root)] {
+        if (!root)
+            return QRect();
+        return windowfit::fieldsOnScreen(root, [](const QLineEdit* field) {
+            for (int i = int(thermal::Field::e1); i < thermal::fieldCount; ++i)
+                if (field->objectName() == QLatin1String(thermal::fieldName(thermal::Field(i)).data()))
+                    return true;
+            return false;
+        });
+    };
+}
 
 // `place` puts the table's canvas on the page.
 QWidget* openWindow(QWidget* root, const char* name, const QString& title, const QString& tip,
@@ -27,7 +46,7 @@ QWidget* openWindow(QWidget* root, const char* name, const QString& title, const
     table->setToolTip(tip);
     window->setWidget(page);
     window->resize(page->size());
-    windowfit::fit(window, root);
+    windowfit::fit(window, root, formFields(root));
     window->show();
     return window;
 }

@@ -35,18 +35,14 @@ QString capitalized(std::string_view word)
 std::size_t index(Stream s) { return static_cast<std::size_t>(s); }
 std::size_t index(StreamInput i) { return static_cast<std::size_t>(i); }
 
-// The range the fluid of `texts` holds at its pressure and fraction, or why there is none. The
-// flow and the own properties do not enter: the own fluid holds at any temperature.
+// The range the fluid typed in `texts` holds at its pressure and fraction, with its own
+// properties for a fluid of the user's own, or why there is none. The flow does not enter: a
+// range never waits for a mass flow.
 QString rangeOf(Stream s, thermal::StreamTexts texts)
 {
     try {
         texts.flow = std::string(thermal::flowTexts[0]);
-        thermal::fluids::Fluid fluid;
-        if (thermal::fluids::kindOf(texts.fluid) == thermal::fluids::Kind::Own)
-            fluid.kind = thermal::fluids::Kind::Own;
-        else
-            fluid = thermal::readStream(s, texts).fluid;
-        return QString::fromStdString(thermal::fluids::rangeText(fluid));
+        return QString::fromStdString(thermal::fluids::rangeText(thermal::readStream(s, texts).fluid));
     } catch (const thermal::Failure& failure) {
         return QString::fromUtf8(failure.what());
     }
@@ -154,6 +150,7 @@ void StreamsWindow::build(Stream s, QGridLayout* grid)
     column.range->setObjectName(prefix + QStringLiteral("range"));
     column.range->setAccessibleName(capitalized(thermal::streamWord(s)) + QStringLiteral(" range"));
     column.range->setWordWrap(true);
+    column.range->setAlignment(Qt::AlignLeft | Qt::AlignTop); // level with "Holds", however many lines
     column.range->setFixedWidth(controlWidth);
     grid->addWidget(column.range, thermal::streamInputCount + 1, at, Qt::AlignTop);
 }
@@ -215,6 +212,9 @@ void StreamsWindow::refresh()
             column.controls[index(i)]->setEnabled(refined && thermal::reads(texts_[s], i));
         }
         column.range->setText(rangeOf(s, texts_[s]));
+        // As tall as its lines at its width: the layout alone gives a wrapped label the height
+        // of the text the window was first laid out with, and cuts off the lines of a longer one.
+        column.range->setMinimumHeight(column.range->heightForWidth(column.range->width()));
         column.range->setEnabled(refined);
     }
 }

@@ -641,6 +641,7 @@ void TestCases::readsTheDesignExample()
     thermal::DesignTexts expected;
     expected.m_i = "0.3";
     expected.m_o = "0.5";
+    expected.dp_max_i = ""; // emptied: no limit
     expected.dp_max_o = "50";
     expected.inner_dn_min = "15";
     expected.inner_dn_max = "50";
@@ -661,6 +662,7 @@ void TestCases::designMissingKeys()
     QVERIFY(*r.value->design == expected);
     QCOMPARE(r.value->design->section_length, std::string("6"));
     QCOMPARE(r.value->design->R_fo, std::string("0"));
+    QCOMPARE(r.value->design->dp_max_i, std::string("70")); // about 10 psi
 
     r = cases::read(file2(R"(, "design": {})"));
     QVERIFY2(r.value && r.value->design, qPrintable(r.message));

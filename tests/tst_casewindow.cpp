@@ -6,6 +6,7 @@
 #include "app/host.h"
 #include "app/mainwindow.h"
 #include "cases/case.h"
+#include "design/designwindow.h"
 #include "exchanger/exchangerwindow.h"
 #include "streams/streamswindow.h"
 #include "thermal/refined.h"
@@ -265,6 +266,7 @@ private slots:
     void shortcuts();
     void exchangerWindow();
     void designTexts();
+    void openingStartsTheWindowsOver();
 
 private:
     QTemporaryDir dir_;
@@ -1062,6 +1064,68 @@ void TestCaseWindow::designTexts()
     QCOMPARE(cases::writeFile(without, waterCase(2)), QString());
     QVERIFY(again.cases()->open(without));
     QVERIFY(!again.root.designTexts());
+}
+
+void TestCaseWindow::openingStartsTheWindowsOver()
+{
+    // With every window open, a case of streams, an exchanger and a design of its own, then one
+    // without them: each window then holds what it starts with for the second case, and a save
+    // writes nothing of the first.
+    cases::Case full = refinedCase();
+    full.exchanger = thermal::ExchangerTexts{"Parallel flow", "90", "10", "Length for a duty", "1000", "300"};
+    thermal::DesignTexts design;
+    design.m_i = "0.9";
+    design.m_o = "1.7";
+    design.section_length = "3";
+    design.dp_max_i = "5";
+    design.dp_max_o = "";
+    design.R_fi = "0.0002";
+    design.inner_dn_min = "20";
+    design.outer_dn_max = "80";
+    full.design = design;
+    cases::Case bare = waterCase(2);
+    bare.inputs[Field::T_bi] = "55";
+    bare.inputs[Field::T_bo] = "25";
+    const QString fullPath = dir_.filePath(QStringLiteral("everything.dpu"));
+    const QString barePath = dir_.filePath(QStringLiteral("bare.dpu"));
+    QCOMPARE(cases::writeFile(fullPath, full), QString());
+    QCOMPARE(cases::writeFile(barePath, bare), QString());
+
+    Session s;
+    s.root.openStreams();
+    s.root.exchanger();
+    s.root.design();
+    auto* designWindow = qobject_cast<design::DesignWindow*>(s.root.designWindow());
+    QVERIFY(designWindow && s.root.exchangerWindow() && s.root.streamsWindow());
+    QVERIFY(s.cases()->open(fullPath));
+    QVERIFY(designWindow->texts() == design);
+    QVERIFY(s.root.exchangerWindow()->texts() == *full.exchanger);
+    QVERIFY(s.root.streamsWindow()->texts() == full.inputs.streams);
+
+    QVERIFY(s.cases()->open(barePath));
+    const thermal::DesignTexts starting = thermal::startingDesign(s.root.currentForm()->inputs());
+    QCOMPARE(designWindow->texts().dp_max_i, std::string("70"));
+    QVERIFY(designWindow->texts() == starting);
+    QVERIFY(*s.root.designTexts() == starting);
+    thermal::ExchangerTexts exchanger;
+    exchanger.T_i_in = "55";
+    exchanger.T_o_in = "25";
+    QVERIFY(s.root.exchangerWindow()->texts() == exchanger);
+    QVERIFY(s.root.streamsWindow()->texts() == thermal::startingStreams("Water"));
+    QVERIFY(!s.root.isWindowModified());
+    // The mass flows follow the main window's again, as in a window just opened.
+    s.field(QStringLiteral("v_i"))->setText(QStringLiteral("2"));
+    QCOMPARE(designWindow->texts().m_i, thermal::startingDesign(s.root.currentForm()->inputs()).m_i);
+    QVERIFY(designWindow->texts().m_i != starting.m_i);
+
+    const QString again = dir_.filePath(QStringLiteral("bare again.dpu"));
+    QVERIFY(s.cases()->saveTo(again));
+    const cases::Reading saved = cases::readFile(again);
+    QVERIFY2(saved.value, qPrintable(saved.message));
+    QVERIFY(!saved.value->design || saved.value->design->section_length == thermal::DesignTexts().section_length);
+    QVERIFY(!saved.value->exchanger || saved.value->exchanger->arrangement == thermal::ExchangerTexts().arrangement);
+    QVERIFY(saved.value->inputs.streams == thermal::startingStreams("Water"));
+    s.root.close();
 }
 
 QTEST_MAIN(TestCaseWindow)

@@ -364,9 +364,12 @@ void TestDesign::reasons_data()
     QTest::addColumn<QString>("why"); // a pattern of an out pairing's reason
 
     const thermal::Model classic = thermal::Model::Classic;
+    // One limit each, the other emptied: no limit.
     DesignTexts limited = flows("0.5", "0.8");
     limited.dp_max_i = "3";
+    limited.dp_max_o = "";
     DesignTexts limitedAnnulus = flows("0.5", "0.8");
+    limitedAnnulus.dp_max_i = "";
     limitedAnnulus.dp_max_o = "0.5";
     // C_i of 0.5 kg/s of water is about 2.09 kW/K: 60 K give at most about 125 kW.
     QTest::newRow("a duty out of reach")

@@ -27,6 +27,10 @@
 #include <QTableView>
 #include <QTest>
 
+#include <cmath>
+#include <functional>
+#include <map>
+
 using thermal::DesignInput;
 using thermal::Field;
 
@@ -92,6 +96,16 @@ class Session {
     }
     // Until the search running now has shown its result.
     void idle() const { QTRY_VERIFY_WITH_TIMEOUT(!window()->searching(), 30000); }
+    // The water case sized for the inner outlet, ΔP_i limited to 2 kPa so that some pairings are
+    // out and their cells empty; once searched.
+    void searchWithSomeOut()
+    {
+        calculateWater();
+        root.setExchangerTexts(innerOutlet);
+        open();
+        type(input(DesignInput::dPMax_i), QStringLiteral("2"));
+        idle();
+    }
 
     design::DesignWindow* window() const { return qobject_cast<design::DesignWindow*>(root.designWindow()); }
     template <class T> T* in(const char* name) const { return window()->findChild<T*>(QLatin1String(name)); }
@@ -127,6 +141,8 @@ class TestDesignWindow : public QObject {
     void failureShownGreyed_data();
     void failureShownGreyed();
     void tableSortsByNumbers();
+    void eachColumnSortsByItsOwnValues_data();
+    void eachColumnSortsByItsOwnValues();
     void chartPointsPickRows();
     void useThisDesign_data();
     void useThisDesign();
@@ -295,8 +311,14 @@ void TestDesignWindow::startingTexts()
     QCOMPARE(s.input(DesignInput::SectionLength)->text(), QStringLiteral("6"));
     QCOMPARE(t.R_fi, std::string(thermal::hasFouling(configuration) ? "0.0001" : "0"));
     QCOMPARE(t.R_fo, std::string(thermal::hasFouling(configuration) ? "0.0002" : "0"));
-    for (const DesignInput d : {DesignInput::dPMax_i, DesignInput::dPMax_o, DesignInput::InnerDnMin,
-                                DesignInput::InnerDnMax, DesignInput::OuterDnMin, DesignInput::OuterDnMax})
+    // The pressure drops limited to about 10 psi each; the pipes' bores open.
+    for (const DesignInput d : {DesignInput::dPMax_i, DesignInput::dPMax_o}) {
+        QCOMPARE(s.input(d)->text(), QStringLiteral("70"));
+        QVERIFY(s.input(d)->toolTip().contains(QStringLiteral("70 kPa (about 10 psi)")));
+        QVERIFY(s.input(d)->toolTip().contains(QStringLiteral("empty for no limit")));
+    }
+    for (const DesignInput d : {DesignInput::InnerDnMin, DesignInput::InnerDnMax, DesignInput::OuterDnMin,
+                                DesignInput::OuterDnMax})
         QVERIFY2(s.input(d)->text().isEmpty(), qPrintable(widgetName(d)));
     // The target as the Exchanger window would start: the main window's bulk temperatures as the
     // inlets, rating the typed lengths, which no design can size for.
@@ -441,11 +463,7 @@ void TestDesignWindow::failureShownGreyed()
 void TestDesignWindow::tableSortsByNumbers()
 {
     Session s;
-    s.calculateWater();
-    s.root.setExchangerTexts(innerOutlet);
-    s.open();
-    s.type(s.input(DesignInput::dPMax_i), QStringLiteral("2")); // some pairings out, their cells empty
-    s.idle();
+    s.searchWithSomeOut();
     const design::DesignModel* m = s.model();
     const thermal::DesignResult& r = *s.window()->result();
     QVERIFY(r.feasible < int(r.pairings.size()));
@@ -497,6 +515,76 @@ void TestDesignWindow::tableSortsByNumbers()
     s.table()->sortByColumn(design::DesignModel::frontColumn, Qt::AscendingOrder);
     for (int row = 0; row < m->rowCount(); ++row)
         QCOMPARE(m->pairingAt(row), row);
+}
+
+void TestDesignWindow::eachColumnSortsByItsOwnValues_data()
+{
+    // Each column by its title, its value read from the pairing itself, and how the table
+    // writes it.
+    QTest::addColumn<QString>("title");
+    for (const char* title : {"inner DN", "inner t (mm)", "outer DN", "outer t (mm)", "v_i (m/s)", "v_o (m/s)",
+                              "Ui (W/(m²·K))", "Uo (W/(m²·K))", "L needed (m)", "sections", "over-design (%)",
+                              "dP_i (Pa)", "dP_o (Pa)", "pumping power (W)", "steel (kg)"})
+        QTest::newRow(title) << QString::fromUtf8(title);
+}
+
+void TestDesignWindow::eachColumnSortsByItsOwnValues()
+{
+    QFETCH(QString, title);
+    Session s;
+    s.searchWithSomeOut();
+    const design::DesignModel* m = s.model();
+    const thermal::DesignResult& r = *s.window()->result();
+    const int column = int(design::DesignModel::columns().indexOf(title));
+    QVERIFY2(column >= 0, qPrintable(title));
+    using P = thermal::DesignPairing;
+    const auto row = [](int index) { return thermal::pipeRows()[std::size_t(index)]; };
+    const std::map<QString, std::function<thermal::Maybe(const P&)>> values{
+        {"inner DN", [&](const P& p) { return thermal::Maybe(row(p.inner).dn); }},
+        {"inner t (mm)", [&](const P& p) { return thermal::Maybe(row(p.inner).tHundredths / 100.0); }},
+        {"outer DN", [&](const P& p) { return thermal::Maybe(row(p.outer).dn); }},
+        {"outer t (mm)", [&](const P& p) { return thermal::Maybe(row(p.outer).tHundredths / 100.0); }},
+        {"v_i (m/s)", [](const P& p) { return p.v_i; }},
+        {"v_o (m/s)", [](const P& p) { return p.v_o; }},
+        {"Ui (W/(m²·K))", [](const P& p) { return p.Ui; }},
+        {"Uo (W/(m²·K))", [](const P& p) { return p.Uo; }},
+        {"L needed (m)", [](const P& p) { return p.L; }},
+        {"sections", [](const P& p) { return p.sections; }},
+        {"over-design (%)", [](const P& p) { return p.overDesign ? thermal::Maybe(*p.overDesign * 100) : thermal::Maybe(); }},
+        {"dP_i (Pa)", [](const P& p) { return p.dP_i; }},
+        {"dP_o (Pa)", [](const P& p) { return p.dP_o; }},
+        {"pumping power (W)", [](const P& p) { return p.power; }},
+        {"steel (kg)", [](const P& p) { return p.steel; }},
+    };
+    const auto value = [&](int at) { return values.at(title)(r.pairings[std::size_t(m->pairingAt(at))]); };
+    const auto written = [&](double x) {
+        if (title.endsWith(QLatin1String("DN")) || title == QLatin1String("sections"))
+            return QString::number(x, 'f', 0);
+        if (title.endsWith(QLatin1String("t (mm)")))
+            return QString::fromStdString(thermal::formatHundredths(int(std::lround(x * 100))));
+        if (title == QLatin1String("over-design (%)"))
+            return QString::number(x, 'f', 1);
+        return design::shownNumber(x);
+    };
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        s.table()->sortByColumn(column, order);
+        int filled = 0;
+        for (int at = 0; at < m->rowCount(); ++at) {
+            const thermal::Maybe b = value(at);
+            // Every cell shows its own pairing's value, or nothing where it has none.
+            QCOMPARE(m->data(m->index(at, column), Qt::DisplayRole).toString(), b ? written(*b) : QString());
+            if (b)
+                ++filled;
+            if (at == 0)
+                continue;
+            const thermal::Maybe a = value(at - 1);
+            if (!a)
+                QVERIFY2(!b, "a value after an empty cell");
+            else if (b)
+                QVERIFY2(order == Qt::AscendingOrder ? *a <= *b : *a >= *b, qPrintable(QString::number(at)));
+        }
+        QVERIFY(filled >= 2);
+    }
 }
 
 void TestDesignWindow::chartPointsPickRows()
@@ -562,8 +650,13 @@ void TestDesignWindow::useThisDesign()
     const thermal::InputTexts before = *s.root.inputs();
     const thermal::Design d = s.design();
     const auto shown = s.window()->result();
+    // A pairing whose pipes have walls of their own, so that walls swapped would show.
+    const auto wallsDiffer = [](const thermal::DesignPairing& p) {
+        return thermal::pipeRows()[std::size_t(p.inner)].tHundredths != thermal::pipeRows()[std::size_t(p.outer)].tHundredths;
+    };
     int pick = 0;
-    while (pick < shown->feasible && (*shown->pairings[std::size_t(pick)].sections == 1) != oneSection)
+    while (pick < shown->feasible && ((*shown->pairings[std::size_t(pick)].sections == 1) != oneSection
+                                      || !wallsDiffer(shown->pairings[std::size_t(pick)])))
         ++pick;
     QVERIFY(pick < shown->feasible);
     const thermal::DesignPairing p = shown->pairings[std::size_t(pick)];
@@ -580,6 +673,18 @@ void TestDesignWindow::useThisDesign()
         if (thermal::reads(now.configuration, Field(i)))
             QCOMPARE(now.text[std::size_t(i)], typed.text[std::size_t(i)]);
     QVERIFY(now.streams == typed.streams);
+    // Each diameter and wall the one of its own pipe's row, as the table prints it: t₁ the inner
+    // pipe's wall, t₂ the outer's.
+    const thermal::PipeRow& inner = thermal::pipeRows()[std::size_t(p.inner)];
+    const thermal::PipeRow& outer = thermal::pipeRows()[std::size_t(p.outer)];
+    const std::pair<Field, int> walls[] = {{Field::e1, inner.diHundredths()}, {Field::e2, outer.diHundredths()},
+                                           {Field::e3, inner.doHundredths},   {Field::e4, outer.doHundredths},
+                                           {Field::e5, inner.tHundredths},    {Field::e6, outer.tHundredths}};
+    for (const auto& [f, hundredths] : walls) {
+        QLineEdit* field = s.root.currentForm()->field(f);
+        QVERIFY(field);
+        QCOMPARE(thermal::readNumber(field->text().toStdString()), hundredths / 100.0);
+    }
     const thermal::Calculation press = thermal::calculateWhole(typed);
     QCOMPARE(s.root.findChild<QLabel*>(QStringLiteral("Ui_value"))->text(),
              QString::fromStdString(thermal::shownText(press.classic()->Ui)));

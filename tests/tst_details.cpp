@@ -2,6 +2,7 @@
 #include "form/details.h"
 #include "form/presenter.h"
 #include "tests/roadfixture.h"
+#include "thermal/refined.h"
 #include "thermal/validity.h"
 
 #include <QTest>
@@ -44,6 +45,8 @@ private slots:
     void present_data();
     void present();
     void presentFailure();
+    void heatFlowsOneWay_data();
+    void heatFlowsOneWay();
 };
 
 void TestDetails::significant_data()
@@ -304,6 +307,52 @@ void TestDetails::presentFailure()
     QCOMPARE(shown.report, QStringLiteral("double-pipe-u: cannot calculate: the annulus width D₂ − D₁ is zero or negative"));
     QCOMPARE(shown.marked, thermal::bit(Field::e1) | thermal::bit(Field::e2));
     QVERIFY(shown.copyText.isEmpty() && shown.details.empty() && shown.results[0].text.isEmpty());
+}
+
+void TestDetails::heatFlowsOneWay_data()
+{
+    QTest::addColumn<QString>("T_bi");
+    QTest::addColumn<QString>("T_bo");
+    QTest::addColumn<QString>("direction");
+    QTest::newRow("the tube hotter") << "60" << "20" << "from the tube to the annulus";
+    QTest::newRow("the annulus hotter") << "20" << "60" << "from the annulus to the tube";
+    QTest::newRow("equal bulk temperatures") << "40" << "40" << "none: equal bulk temperatures";
+}
+
+void TestDetails::heatFlowsOneWay()
+{
+    // A refined press shows the heat flow as a magnitude and says which way it flows, in the
+    // panel and in the copied text alike.
+    QFETCH(QString, T_bi);
+    QFETCH(QString, T_bo);
+    QFETCH(QString, direction);
+    thermal::InputTexts in = fixture::inputs(2, "Water", with(water, {{"T_bi", T_bi.toStdString()},
+                                                                      {"T_bo", T_bo.toStdString()},
+                                                                      {"e1", "20"}, {"e3", "25"}}));
+    in.model = thermal::Model::Refined;
+    in.streams = thermal::startingStreams("Water");
+    std::optional<thermal::Calculation> calculation;
+    try {
+        calculation = thermal::calculateWhole(in);
+    } catch (const thermal::Failure& failure) {
+        QFAIL(failure.what());
+    }
+    QVERIFY(calculation->refined());
+    const double q = calculation->refined()->q;
+    QCOMPARE(q > 0, T_bi.toDouble() > T_bo.toDouble());
+    const QString magnitude = form::significant(std::abs(q)) + QStringLiteral(" W");
+    const form::Presentation shown = form::present(in);
+    QVERIFY(!shown.failed);
+    QStringList lines;
+    for (const form::DetailRow& row : shown.details)
+        lines << QStringList{row.cells[0], row.cells[1], row.cells[2]}.join(QLatin1Char('|'));
+    const qsizetype at = lines.indexOf(QStringLiteral("q|") + magnitude + QLatin1Char('|'));
+    QVERIFY2(at >= 0, qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(lines.value(at + 1), QStringLiteral("|") + direction + QLatin1Char('|'));
+    const QString copied = q != 0 ? QStringLiteral("\nheat flow %1, q = |T_bi − T_bo|/R = %2\n").arg(direction, magnitude)
+                                  : QStringLiteral("\nheat flow q = |T_bi − T_bo|/R = %1\n").arg(magnitude);
+    QVERIFY2(shown.copyText.contains(copied), qPrintable(shown.copyText));
+    QVERIFY(!shown.copyText.contains(QStringLiteral("= −")));
 }
 
 QTEST_APPLESS_MAIN(TestDetails)

@@ -58,7 +58,8 @@ bool calculate(app::MainWindow* root) {
     for (const auto& [name, text] : texts)
         find<QLineEdit>(root, name)->setText(text);
     find<QPushButton>(root, QStringLiteral("b2"))->click();
-    return find<QPushButton>(root, QStringLiteral("copy_results")) != nullptr;
+    const auto* copy = find<QPushButton>(root, QStringLiteral("copy_results"));
+    return copy && copy->isEnabled(); // a failed press leaves it there, with nothing to copy
 }
 
 // Where `widget` lies in the host's viewport, the window onto the content.

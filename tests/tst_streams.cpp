@@ -189,6 +189,8 @@ private slots:
     void staleLine();
     void classicDisables();
     void fluidMenuStartsTheStreams();
+    void rangeOfTheFluidTyped_data();
+    void rangeOfTheFluidTyped();
 };
 
 void TestStreams::refinedPress_data()
@@ -537,6 +539,64 @@ void TestStreams::fluidMenuStartsTheStreams()
     s.choose(QStringLiteral("popupMenu"), QStringLiteral("Air"));
     QCOMPARE(s.root.streams().annulus.fluid, std::string("Engine oil"));
     QCOMPARE(s.root.streams().inner.fluid, std::string("Water"));
+}
+
+void TestStreams::rangeOfTheFluidTyped_data()
+{
+    // Edits made one after the other in the open window, the annulus's "Holds" line after each.
+    QTest::addColumn<StreamEdits>("edits");
+    QTest::addColumn<QStringList>("lines"); // what each line begins with, an edit each
+    const QString own = QStringLiteral("Fluid of your own");
+    const QString any = QStringLiteral("any temperature");
+    QTest::newRow("a liquid metal typed in")
+        << StreamEdits{{"annulus_fluid", own},
+                       {"annulus_density", "850"},
+                       {"annulus_viscosity", "2.5e-4"},
+                       {"annulus_specific_heat", "1270"},
+                       {"annulus_conductivity", "64"}}
+        << QStringList{"Annulus density (kg/m³)", "Annulus viscosity (Pa·s)", "Annulus specific heat (J/(kg·K))",
+                       "Annulus conductivity (W/(m·K))", any};
+    QTest::newRow("a property made wrong and mended")
+        << StreamEdits{{"annulus_fluid", own},
+                       {"annulus_density", "850"},
+                       {"annulus_viscosity", "2.5e-4"},
+                       {"annulus_specific_heat", "1270"},
+                       {"annulus_conductivity", "64"},
+                       {"annulus_density", "0"},
+                       {"annulus_density", "1e3"},
+                       {"annulus_fluid", "Glycerin"}}
+        << QStringList{"Annulus density (kg/m³)", "Annulus viscosity (Pa·s)", "Annulus specific heat (J/(kg·K))",
+                       "Annulus conductivity (W/(m·K))", any,
+                       "Annulus density (kg/m³): must be a positive finite number, here \"0\"", any,
+                       QString::fromStdString(thermal::fluids::rangeText({thermal::fluids::Kind::Glycerin}))};
+}
+
+void TestStreams::rangeOfTheFluidTyped()
+{
+    // The line asks the range of the fluid as typed, its own properties included, follows every
+    // edit, and is shown whole however many lines it takes.
+    QFETCH(StreamEdits, edits);
+    QFETCH(QStringList, lines);
+    Session s;
+    s.setUp(Model::Refined);
+    streams::StreamsWindow* window = s.openStreams();
+    QVERIFY(window && QTest::qWaitForWindowExposed(window));
+    QLabel* line = window->rangeLine(Stream::Annulus);
+    for (int n = 0; n < int(edits.size()); ++n) {
+        s.edit({edits[std::size_t(n)]});
+        QVERIFY2(line->text().startsWith(lines[n]), qPrintable(line->text()));
+        // Laid out as the window shows it: every line of the text inside the label, the label
+        // inside the window.
+        QTRY_VERIFY2(line->height() >= line->heightForWidth(line->width()), qPrintable(line->text()));
+        QTRY_VERIFY2(window->rect().contains(QRect(line->mapTo(window, QPoint(0, 0)), line->size())),
+                     qPrintable(line->text()));
+    }
+    // A fluid the line says holds at any temperature is one the press takes.
+    if (lines.last() == QStringLiteral("any temperature")) {
+        s.calculate();
+        QVERIFY2(!s.label(QStringLiteral("error_line")), qPrintable(s.value(QStringLiteral("error_line"))));
+        QVERIFY(!s.value(QStringLiteral("Ui_value")).isEmpty());
+    }
 }
 
 QTEST_MAIN(TestStreams)

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -31,9 +33,9 @@ QScreen* screenNamed(const QString& name)
 }
 
 // The main window in its host at (40, 30) of `screen`, with a calculated air case, so that every
-// button that opens a window is there.
+// button that opens a window is there; with `failing`, a press that fails on v_i.
 struct Session {
-    explicit Session(const QString& screen)
+    explicit Session(const QString& screen, bool failing = false)
     {
         host.move(screenNamed(screen)->geometry().topLeft() + QPoint(40, 30));
         host.show();
@@ -41,6 +43,8 @@ struct Session {
         app::MainWindow* root = host.mainWindow();
         for (const auto& [name, text] : fixture::airInputs)
             root->findChild<QLineEdit*>(name)->setText(text);
+        if (failing)
+            root->findChild<QLineEdit*>(QStringLiteral("v_i"))->setText(QStringLiteral("fast"));
         root->solve();
         for (const auto& [name, text] : fixture::airForm)
             root->findChild<QLineEdit*>(name)->setText(text);
@@ -65,6 +69,51 @@ struct Session {
     QList<QWidget*> seen;
 };
 
+// The main window's fields a window must leave in view: the form's for the pipe and fouling
+// tables, which fill them or are read for them; every field for the others, which read them.
+QRect neededBy(const QWidget* window, const app::MainWindow* root)
+{
+    const bool table = window->objectName().startsWith(QLatin1String("newwin"));
+    return windowfit::fieldsOnScreen(root, [table](const QLineEdit* f) {
+        return !table || (f->objectName().size() == 2 && f->objectName().startsWith(QLatin1Char('e')));
+    });
+}
+
+// Where a window stands once open on `on`: wholly on the free area, frame and all; its natural
+// size where that fits beside the main window; otherwise against the right edge, clear of the
+// fields it needs unless it cannot be narrower, as tall as the screen allows and never wider than
+// its content and a bar; every button inside a window laid out smaller.
+void checkPlacement(QWidget* w, QSize natural, bool scrolls, const Session& s, QScreen* on)
+{
+    const QRect area = on->availableGeometry();
+    const QRect outer = w->frameGeometry();
+    QVERIFY2(area.contains(outer), qPrintable(w->objectName()));
+    const QSize room = area.size().shrunkBy(QMargins(2, 2, 2, 2));
+    const QRect main = s.host.frameGeometry();
+    const bool besideMain = outer.left() > main.right() || outer.right() < main.left();
+    if (besideMain) {
+        QCOMPARE(w->size(), natural);
+    } else {
+        QCOMPARE(outer.right(), area.right());
+        QVERIFY(w->width() <= natural.width() + (scrolls ? 14 : 0));
+        const bool narrowed = w->width() < std::min(room.width(), natural.width());
+        QCOMPARE(w->height(), std::min(room.height(), natural.height() + (scrolls && narrowed ? 14 : 0)));
+        const int narrowest = scrolls ? 360 : w->minimumSizeHint().width();
+        const QRect needed = neededBy(w, s.host.mainWindow());
+        QVERIFY(!needed.isEmpty());
+        // Over them only where even its narrowest would not fit right of them (a frame of 2
+        // pixels a side, a gap of 4).
+        if (outer.intersects(needed))
+            QVERIFY2(area.right() - needed.right() - 4 < narrowest + 4,
+                     qPrintable(QStringLiteral("%1: %2 wide, covers the fields it needs").arg(w->objectName()).arg(w->width())));
+    }
+    if (!scrolls)
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->isVisible())
+                QVERIFY2(w->rect().contains(QRect(b->mapTo(w, QPoint(0, 0)), b->size())),
+                         qPrintable(b->objectName()));
+}
+
 } // namespace
 
 class TestWindowFit : public QObject {
@@ -80,6 +129,9 @@ class TestWindowFit : public QObject {
     void opensBesideWhereThereIsRoom();
     void besideTheFields_data();
     void besideTheFields();
+    void afterAFailedPress_data();
+    void afterAFailedPress();
+    void aWindowThatGrowsStaysOnScreen();
 };
 
 void TestWindowFit::init()
@@ -188,16 +240,8 @@ void TestWindowFit::windows()
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QScreen* on = screenNamed(screen);
     QTRY_COMPARE(w->screen(), on);
-    // On its main window's screen, wholly inside the free area, frame and all.
-    QVERIFY(on->availableGeometry().contains(w->frameGeometry()));
     const QSize room = on->availableGeometry().size().shrunkBy(QMargins(2, 2, 2, 2));
-    if (natural.width() <= room.width() && natural.height() <= room.height()) {
-        QCOMPARE(w->size(), natural);
-    } else {
-        // As tall as the screen allows, as wide as the content and a bar, and not wider.
-        QCOMPARE(w->height(), room.height());
-        QCOMPARE(w->width(), std::min(room.width(), natural.width() + (scrolls ? 14 : 0)));
-    }
+    checkPlacement(w, natural, scrolls, s, on);
     if (auto* area = qobject_cast<QScrollArea*>(w); area && scrolls) {
         // The table keeps its size and scrolls to its last row.
         QCOMPARE(area->widget()->size(), natural);
@@ -206,12 +250,6 @@ void TestWindowFit::windows()
         down->setValue(down->maximum());
         QCOMPARE(area->widget()->mapTo(area->viewport(), QPoint(0, natural.height())).y(),
                  area->viewport()->height());
-    } else {
-        // Laid out smaller: every button it has is inside the window.
-        for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->isVisible())
-                QVERIFY2(w->rect().contains(QRect(b->mapTo(w, QPoint(0, 0)), b->size())),
-                         qPrintable(b->objectName()));
     }
     w->close();
 }
@@ -270,6 +308,82 @@ void TestWindowFit::besideTheFields()
         }
     QCOMPARE(fields, 8 + 8); // the first stage and the form of configuration 1
     w->close();
+}
+
+void TestWindowFit::afterAFailedPress_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("pipe sizes") << "b1" << "newwin" << true;
+    QTest::newRow("fouling factors") << "b3" << "newwin1" << true;
+    QTest::newRow("Explore U") << "explore_button" << "explore" << false;
+    QTest::newRow("Exchanger") << "exchanger_button" << "exchanger" << false;
+    QTest::newRow("Design") << "design_button" << "design" << false;
+    QTest::newRow("Help") << "help_button" << "help" << false;
+    QTest::newRow("Streams") << "streams_button" << "streams" << false;
+}
+
+void TestWindowFit::afterAFailedPress()
+{
+    // On the 1366 × 768 laptop after a press that failed: the buttons under the results are
+    // there and can be scrolled to, and each window opens wholly on the screen, beside the fields
+    // it needs, every button of its own inside it.
+    QFETCH(QString, button);
+    QFETCH(QString, window);
+    QFETCH(bool, scrolls);
+    Session s(QStringLiteral("laptop"), true);
+    app::MainWindow* root = s.host.mainWindow();
+    QVERIFY(root->findChild<QLabel*>(QStringLiteral("error_line")));
+    for (const char* name : {"copy_results", "explore_button", "exchanger_button", "design_button"}) {
+        QPushButton* b = s.button(name);
+        QVERIFY2(b && b->isVisible(), name);
+        s.host.ensureWidgetVisible(b);
+        QVERIFY2(s.host.viewport()->rect().contains(QRect(b->mapTo(s.host.viewport(), QPoint(0, 0)), b->size())), name);
+    }
+    QVERIFY(!s.button("copy_results")->isEnabled()); // nothing to copy
+    s.host.ensureWidgetVisible(root->findChild<QLineEdit*>(QStringLiteral("L_i")));
+    QWidget* w = s.open(button.toLatin1().constData(), window.toLatin1().constData());
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QScreen* on = screenNamed(QStringLiteral("laptop"));
+    QTRY_COMPARE(w->screen(), on);
+    auto* fitter = w->findChild<windowfit::Fitter*>();
+    QVERIFY(fitter);
+    checkPlacement(w, fitter->natural(), scrolls, s, on);
+    // The fields it needs in view of it, the pipe tables' form fields among them, the pipes'
+    // diameters included.
+    QVERIFY(!w->frameGeometry().intersects(neededBy(w, root)));
+    for (const char* name : {"e2", "e4", "e6"}) {
+        auto* f = root->findChild<QLineEdit*>(QLatin1String(name));
+        QVERIFY2(!w->frameGeometry().intersects(QRect(f->mapToGlobal(QPoint(0, 0)), f->size())), name);
+    }
+    w->close();
+}
+
+void TestWindowFit::aWindowThatGrowsStaysOnScreen()
+{
+    // A window near the screen's foot whose content asks for more room (a line of text grown
+    // longer) grows downward; it is moved up so that its frame stays on the free area.
+    QScreen* laptop = screenNamed(QStringLiteral("laptop"));
+    QWidget anchor;
+    anchor.setGeometry(QRect(laptop->geometry().topLeft() + QPoint(10, 10), QSize(100, 100)));
+    QWidget window(&anchor, Qt::Window);
+    auto* layout = new QVBoxLayout(&window);
+    auto* line = new QLabel(QStringLiteral("one line"), &window);
+    layout->addWidget(line);
+    window.resize(300, 200);
+    windowfit::fit(&window);
+    window.move(laptop->geometry().topLeft() + QPoint(100, 500));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    line->setMinimumHeight(400);
+    QTRY_VERIFY(window.height() >= 400);
+    QTRY_VERIFY2(laptop->availableGeometry().contains(window.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3×%4").arg(window.frameGeometry().x()).arg(window.frameGeometry().y())
+                                .arg(window.frameGeometry().width()).arg(window.frameGeometry().height())));
+    QCOMPARE(window.frameGeometry().x(), laptop->geometry().x() + 100);
+    window.close();
 }
 
 int main(int argc, char** argv)

@@ -105,6 +105,8 @@ private slots:
     void firstStageFields();
     void menusAndBanner();
     void laterWidgetsLieOnTop();
+    void captionsEndBeforeTheirFields_data();
+    void captionsEndBeforeTheirFields();
     void forms_data();
     void forms();
     void enterWithEmptyFields();
@@ -251,14 +253,13 @@ void TestWindows::laterWidgetsLieOnTop()
 {
     Session s;
     s.enter(1);
-    // Each first-stage entry is made after its caption and lies above the caption's end: the
-    // long temperature captions run under the field, and every pixel of it belongs to the field.
+    // Each first-stage entry is made after its caption and lies above it: every pixel of the
+    // field belongs to the field. The long temperature captions are narrowed to end before it.
     for (const char* name : {"L_i", "e_i", "T_bi", "T_bo", "v_o"}) {
         QLineEdit* entry = s.field(QLatin1String(name));
         QLabel* caption = s.label(QLatin1String(name) + QStringLiteral("_caption"));
         const QRect covered = entry->geometry() & caption->geometry();
-        if (QByteArray(name).startsWith("T_b"))
-            QVERIFY2(!covered.isEmpty(), name); // these captions are longer than the room before the field
+        QVERIFY2(covered.isEmpty(), name);
         for (const QPoint p : {entry->geometry().topLeft(), entry->geometry().center(), covered.center()})
             if (entry->geometry().contains(p))
                 QVERIFY2(s.root.childAt(p) == entry || entry->isAncestorOf(s.root.childAt(p)), name);
@@ -271,6 +272,37 @@ void TestWindows::laterWidgetsLieOnTop()
     QCOMPARE(s.root.childAt(overlap.center()), b3);
 }
 
+void TestWindows::captionsEndBeforeTheirFields_data()
+{
+    QTest::addColumn<int>("configuration");
+    for (int configuration = 1; configuration <= 4; ++configuration)
+        QTest::addRow("configuration %d", configuration) << configuration;
+}
+
+void TestWindows::captionsEndBeforeTheirFields()
+{
+    // Every caption with a field, the first stage's and the form's, is drawn whole before its
+    // field in the face the window has: none runs under the field that follows it.
+    QFETCH(int, configuration);
+    Session s;
+    s.enter(configuration);
+    int captions = 0;
+    for (int i = 0; i < thermal::fieldCount; ++i) {
+        const QString name = QString::fromUtf8(thermal::fieldName(Field(i)).data());
+        QLabel* caption = s.label(name + QStringLiteral("_caption"));
+        QLineEdit* field = s.field(name);
+        if (!caption || !field || !field->isVisible())
+            continue;
+        const int end = caption->x() + QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+        QVERIFY2(end <= field->x(), qPrintable(QStringLiteral("%1 ends at %2, its field starts at %3")
+                                                   .arg(caption->text()).arg(end).arg(field->x())));
+        QVERIFY2(!caption->geometry().intersects(field->geometry()), qPrintable(caption->text()));
+        QCOMPARE(caption->font().pointSize(), 12);
+        ++captions;
+    }
+    QVERIFY(captions >= 8 + 2);
+}
+
 void TestWindows::forms_data()
 {
     // Each form as rows "name|caption|caption x,y|entry x,y" (entry "-" for a caption alone).
@@ -281,18 +313,18 @@ void TestWindows::forms_data()
     QTest::newRow("1 wall and fouling") << 1
         << QStringList{"e1|D_i₁(mm)=|10,340|100,340", "e2|D_i₂(mm)=|300,340|390,340",
                        "e3|D_o₁(mm)=|10,370|100,370", "e4|D_o₂(mm)=|300,370|390,370",
-                       "e5|t₁ =|10,400|100,400", "e6|t₂ =|300,400|390,400",
+                       "e5|t₁(mm)=|10,400|100,400", "e6|t₂(mm)=|300,400|390,400",
                        "e7|R_fi(m²k/W)=|10,430|100,430", "e8|R_fo(m²k/W)=|300,430|390,430"}
         << QSize(445, 302) << true;
     QTest::newRow("2 wall only") << 2
         << QStringList{"e1|D_i₁(mm) =|10,340|100,340", "e2|D_i₂(mm) =|300,340|390,340",
                        "e3|D_o₁(mm) =|10,370|100,370", "e4|D_o₂(mm) =|300,370|390,370",
-                       "e5|t₁ =|10,400|100,400", "e6|t₂ =|300,400|390,400"}
+                       "e5|t₁(mm) =|10,400|100,400", "e6|t₂(mm) =|300,400|390,400"}
         << QSize(445, 302) << false;
     QTest::newRow("3 thin walls and fouling") << 3
         << QStringList{"e1|D₁(mm) =|10,340|120,340", "e2|D₂(mm) =|300,340|410,340",
                        "e3|D_o₁ = D_i₁(mm) =|10,370|120,370", "e4|D_o₂ = D_i₂(mm) =|300,370|410,370",
-                       "e5|t₁ = 0|10,400|-", "e6|t₂ = 0|300,400|-",
+                       "e5|t₁ = 0 mm|10,400|-", "e6|t₂ = 0 mm|300,400|-",
                        "e7|R_fi(m²k/W)=|10,430|120,430", "e8|R_fo(m²k/W)=|300,430|410,430"}
         << QSize(457, 297) << true;
     QTest::newRow("4 thin walls only") << 4
@@ -606,13 +638,17 @@ void TestWindows::detailsPanel()
     QVERIFY(!explore->geometry().intersects(copy->geometry()));
     QCOMPARE(s.root.childAt(explore->geometry().center()), explore);
 
-    // Blanked with the results: by a failed press and by "Enter inputs".
+    // Blanked with the results: by a failed press, which keeps the buttons that open windows
+    // with nothing to copy, and by "Enter inputs".
     s.type({{"L_o", "0"}});
     {
         fixture::StderrCapture quiet;
         s.calculate();
     }
-    QVERIFY(!s.find<QWidget>(QStringLiteral("details_area")) && !s.button("copy_results"));
+    QVERIFY(!s.find<QWidget>(QStringLiteral("details_area")));
+    QVERIFY(s.button("copy_results") && !s.button("copy_results")->isEnabled());
+    for (const char* name : {"explore_button", "exchanger_button"})
+        QVERIFY2(s.button(name) && s.button(name)->isVisible() && s.button(name)->isEnabled(), name);
     s.type({{"L_o", "2"}});
     s.calculate();
     QVERIFY(s.find<QWidget>(QStringLiteral("details_area")));

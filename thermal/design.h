@@ -43,11 +43,13 @@ std::string_view designInputKey(DesignInput d);
 std::string_view designInputName(DesignInput d);
 
 // The design's inputs as typed (UTF-8, every text kept exactly). The largest pressure drops are
-// typed in kPa, empty for no limit; an empty DN bound leaves that end of the range open.
+// typed in kPa, empty for no limit; they start at 70 kPa (about 10 psi), the drop commonly allowed
+// a liquid stream through an exchanger, so that the first ranked pairings are ones a pump can
+// drive. An empty DN bound leaves that end of the range open.
 struct DesignTexts {
     std::string m_i, m_o;            // kg/s
     std::string section_length{"6"}; // m: a hairpin leg
-    std::string dp_max_i, dp_max_o;  // kPa
+    std::string dp_max_i{"70"}, dp_max_o{"70"}; // kPa
     std::string R_fi{"0"}, R_fo{"0"}; // m²K/W
     std::string inner_dn_min, inner_dn_max, outer_dn_min, outer_dn_max;
 

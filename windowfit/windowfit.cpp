@@ -2,13 +2,17 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace windowfit {
 namespace {
@@ -55,25 +59,66 @@ Placement place(QSize content, const QRect& available, const QMargins& frame, in
     return {client, at};
 }
 
-QPoint beside(QSize outer, const QRect& anchor, const QRect& available) {
+std::optional<QPoint> besideWithRoom(QSize outer, const QRect& anchor, const QRect& available) {
     const int level = into(anchor.top(), available.top(), available.height(), outer.height());
     const int aligned = into(anchor.left(), available.left(), available.width(), outer.width());
     const int right = available.x() + available.width();
     const int bottom = available.y() + available.height();
     const int anchorRight = anchor.x() + anchor.width();
     const int anchorBottom = anchor.y() + anchor.height();
-    if (anchorRight + outer.width() <= right) return {anchorRight, level};
+    if (anchorRight + outer.width() <= right) return QPoint(anchorRight, level);
     if (anchor.left() - outer.width() >= available.left())
-        return {anchor.left() - outer.width(), level};
-    if (anchorBottom + outer.height() <= bottom) return {aligned, anchorBottom};
+        return QPoint(anchor.left() - outer.width(), level);
+    if (anchorBottom + outer.height() <= bottom) return QPoint(aligned, anchorBottom);
     if (anchor.top() - outer.height() >= available.top())
-        return {aligned, anchor.top() - outer.height()};
-    return {into(right, available.left(), available.width(), outer.width()), level};
+        return QPoint(aligned, anchor.top() - outer.height());
+    return std::nullopt;
 }
 
-Fitter::Fitter(QWidget* window, QWidget* anchor)
-    : QObject(window), window_(window), anchor_(anchor), natural_(window->size()) {
+QPoint beside(QSize outer, const QRect& anchor, const QRect& available) {
+    if (const std::optional<QPoint> at = besideWithRoom(outer, anchor, available)) return *at;
+    const int level = into(anchor.top(), available.top(), available.height(), outer.height());
+    return {into(available.x() + available.width(), available.left(), available.width(), outer.width()),
+            level};
+}
+
+std::optional<QRect> rightOf(const QRect& needed, int narrowest, const QRect& available, int gap) {
+    if (needed.isNull()) return std::nullopt;
+    QRect area = available;
+    area.setLeft(std::max(available.left(), needed.right() + 1 + gap));
+    if (area.width() < narrowest) return std::nullopt;
+    return area;
+}
+
+QRect fieldsOnScreen(const QWidget* mainWindow, const std::function<bool(const QLineEdit*)>& which) {
+    const QWidget* shown = mainWindow->window();
+    // The part of the main window its window shows: all of it, or what a scrolling host's
+    // viewport shows of it.
+    QRect view(mainWindow->mapToGlobal(QPoint(0, 0)), mainWindow->size());
+    for (const QWidget* w = mainWindow->parentWidget(); w; w = w->parentWidget())
+        view &= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    QRect fields;
+    for (const QLineEdit* field : mainWindow->findChildren<QLineEdit*>()) {
+        if (field->window() != shown || !field->isVisible() || (which && !which(field))) continue;
+        const QRect onScreen = QRect(field->mapToGlobal(QPoint(0, 0)), field->size()) & view;
+        if (!onScreen.isEmpty()) fields |= onScreen;
+    }
+    return fields;
+}
+
+Fitter::Fitter(QWidget* window, QWidget* anchor, Needs needs)
+    : QObject(window), window_(window), anchor_(anchor), needs_(std::move(needs)),
+      natural_(window->size()) {
+    if (!needs_ && anchor)
+        needs_ = [anchor = QPointer<QWidget>(anchor)] { return anchor ? fieldsOnScreen(anchor) : QRect(); };
     window->installEventFilter(this);
+}
+
+int Fitter::narrowest() const {
+    // A table that scrolls shows a useful part of itself down to a third of its width; a window
+    // laid out smaller, down to what its layout needs.
+    if (qobject_cast<const QScrollArea*>(window_)) return std::min(natural().width(), 360);
+    return std::max({window_->minimumSizeHint().width(), window_->minimumWidth(), 1});
 }
 
 QSize Fitter::natural() const {
@@ -91,6 +136,8 @@ QMargins Fitter::frame() const {
 }
 
 void Fitter::setFrameGeometry(QPoint frameAt, QSize client) {
+    const bool fitting = std::exchange(fitting_, true);
+    const auto done = qScopeGuard([&] { fitting_ = fitting; });
     if (frameOf(window_).isNull() && !frame().isNull()) {
         // The window system places a window by its frame only once it knows the frame; before
         // that a position would go to the client area, and the title bar would land above it,
@@ -114,7 +161,37 @@ void Fitter::openBeside() {
     const QMargins frame = this->frame();
     const QRect area = screen->availableGeometry();
     const Placement p = place(natural(), area, frame, barWidthOf(window_), area.topLeft());
-    setFrameGeometry(beside(p.client.grownBy(frame), main->frameGeometry(), area), p.client);
+    const QRect anchor = main->frameGeometry();
+    // No side has room: the window stands right of what it needs of the main window, against
+    // the free area's right edge, narrowed to leave that in view where it can be.
+    const std::optional<QRect> room =
+        besideWithRoom(p.client.grownBy(frame), anchor, area) || !needs_
+            ? std::nullopt
+            : rightOf(needs_(), narrowest() + frame.left() + frame.right(), area);
+    if (!room) {
+        setFrameGeometry(beside(p.client.grownBy(frame), anchor, area), p.client);
+        return;
+    }
+    besideOf_ = area;
+    besideArea_ = *room;
+    const Placement q = place(natural(), besideArea_, frame, barWidthOf(window_), besideArea_.topLeft());
+    setFrameGeometry(beside(q.client.grownBy(frame), anchor, besideArea_), q.client);
+}
+
+void Fitter::keepOnScreen() {
+    // A window whose content asked for more room than it had has grown from its top-left
+    // corner: moved the least that brings its frame back onto the free area, where it can be.
+    QScreen* screen = window_->screen();
+    if (!screen || !window_->isVisible()) return;
+    const QRect area = screen->availableGeometry();
+    const QRect outer = window_->frameGeometry();
+    const QPoint at(into(outer.x(), area.left(), area.width(), outer.width()),
+                    into(outer.y(), area.top(), area.height(), outer.height()));
+    if (at != outer.topLeft()) {
+        const bool fitting = std::exchange(fitting_, true);
+        window_->move(at);
+        fitting_ = fitting;
+    }
 }
 
 void Fitter::fitToScreen() {
@@ -131,11 +208,16 @@ void Fitter::fitToScreen() {
     const QPoint frameAt = frameOf(window_).isNull()
                                ? window_->geometry().topLeft() - QPoint(frame.left(), frame.top())
                                : window_->frameGeometry().topLeft();
-    const Placement p = place(natural(), area, frame, barWidthOf(window_), frameAt);
-    if (p.frameAt)
+    // In the part of the free area it opened in while that area stays.
+    const QRect room = area == besideOf_ ? besideArea_ : area;
+    const Placement p = place(natural(), room, frame, barWidthOf(window_), frameAt);
+    if (p.frameAt) {
         setFrameGeometry(*p.frameAt, p.client);
-    else
+    } else {
+        const bool fitting = std::exchange(fitting_, true);
         window_->resize(p.client);
+        fitting_ = fitting;
+    }
 }
 
 void Fitter::watch(QScreen* screen) {
@@ -177,13 +259,20 @@ bool Fitter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Move:
         fitSoon();
         break;
+    case QEvent::Resize:
+        // Not a size of the fitter's own: once the events in hand are handled, as for a move.
+        if (!fitting_ && fitted_)
+            QMetaObject::invokeMethod(this, [this] { keepOnScreen(); }, Qt::QueuedConnection);
+        break;
     default:
         break;
     }
     return QObject::eventFilter(watched, event);
 }
 
-Fitter* fit(QWidget* window, QWidget* anchor) { return new Fitter(window, anchor); }
+Fitter* fit(QWidget* window, QWidget* anchor, Needs needs) {
+    return new Fitter(window, anchor, std::move(needs));
+}
 
 ScrollWindow::ScrollWindow(QWidget* parent) : QScrollArea(parent) {
     if (parent) setWindowFlag(Qt::Window);

@@ -15,8 +15,10 @@
 #include <QScrollArea>
 #include <QSize>
 
+#include <functional>
 #include <optional>
 
+class QLineEdit;
 class QScreen;
 class QWindow;
 
@@ -47,6 +49,23 @@ Placement place(QSize content, const QRect& available, const QMargins& frame, in
 // against the free area's right edge, level with the anchor's top: the main window's form is
 // on its left, and stays in view as far as the screen allows.
 QPoint beside(QSize outer, const QRect& anchor, const QRect& available);
+// The same where one side has room; none where there is room on no side.
+std::optional<QPoint> besideWithRoom(QSize outer, const QRect& anchor, const QRect& available);
+
+// The part of the free area `available` a new window stands in where no side of the main window
+// has room for it: right of `needed` (what it must leave in view of the main window, on screen)
+// with a gap of `gap` pixels, to the free area's right edge. None where that is narrower than
+// `narrowest` (the window's frame included): a window that would cover what it needs all the
+// same keeps its own width.
+std::optional<QRect> rightOf(const QRect& needed, int narrowest, const QRect& available, int gap = 4);
+
+// Where the main window's fields lie on screen, as far as its window shows them: the fields
+// that `which` picks (every field without it). A null rectangle where none is in view.
+QRect fieldsOnScreen(const QWidget* mainWindow, const std::function<bool(const QLineEdit*)>& which = {});
+
+// What a window opened from the main window must leave in view of it, on screen: by default the
+// main window's fields, which the windows read or fill.
+using Needs = std::function<QRect()>;
 
 // Keeps one top-level window fitted to its screen: on showing, on moves (the frame's size
 // arrives from the window manager once the window is on screen), and when the window goes to
@@ -57,7 +76,9 @@ class Fitter : public QObject {
   public:
     // The size `window` has now is the size it keeps where there is room. `anchor` is the
     // window beside which it opens the first time it is shown; none: where the system puts it.
-    Fitter(QWidget* window, QWidget* anchor);
+    // Where no side of the anchor has room, the window stands right of what `needs` gives
+    // (the anchor's fields without it), narrowed to leave that in view where it can be.
+    Fitter(QWidget* window, QWidget* anchor, Needs needs = {});
 
     // The size the window is shown at where there is room; a ScrollWindow's is its content's.
     QSize natural() const;
@@ -72,9 +93,16 @@ class Fitter : public QObject {
     void openBeside();
     QMargins frame() const;
     void setFrameGeometry(QPoint frameAt, QSize client);
+    void keepOnScreen();
+    int narrowest() const;
 
     QWidget* window_;
     QPointer<QWidget> anchor_;
+    Needs needs_;
+    // The part of the free area `besideOf_` the window opened in, right of what it needs; it
+    // fits into that part while the free area stays the same.
+    QRect besideOf_, besideArea_;
+    bool fitting_ = false; // while the fitter itself moves or resizes the window
     QSize natural_;
     QScreen* watched_ = nullptr;
     QPointer<QWindow> followed_; // the native window whose screen changes are followed
@@ -87,8 +115,9 @@ class Fitter : public QObject {
 
 // Makes `window` (a top-level widget, not shown yet) keep its size where the screen holds it
 // and fit the screen where it does not; the first time it is shown it opens beside `anchor`'s
-// window. The fitter belongs to the window.
-Fitter* fit(QWidget* window, QWidget* anchor = nullptr);
+// window, clear of what it needs there. A window that grows (its content asks for more room)
+// is moved back onto the free area. The fitter belongs to the window.
+Fitter* fit(QWidget* window, QWidget* anchor = nullptr, Needs needs = {});
 
 // A top-level window of a fixed-size content that scrolls where the screen is too small for
 // it: no frame of its own, so that where it fits it shows the content to the pixel, and the
