@@ -3,6 +3,7 @@
 // --help and --version; and a FILE given to the window.
 #include "cases/case.h"
 #include "tests/designcase.h"
+#include "tests/marks.h"
 #include "form/presenter.h"
 #include "thermal/correlations.h"
 #include "thermal/design.h"
@@ -705,7 +706,7 @@ void TestCalculate::notFinite_data()
 {
     QTest::addColumn<QStringList>("typed"); // field, text, ...
     QTest::addColumn<QString>("failure");
-    QTest::addColumn<std::uint64_t>("marked");
+    QTest::addColumn<thermal::Marks>("marked");
     QTest::newRow("T_bi nan") << QStringList{"T_bi", "nan"} << "T_bi = nan °C is not a finite number"
                               << thermal::bit(Field::T_bi);
     QTest::newRow("two fields") << QStringList{"T_bo", "inf", "e7", "-Infinity"}
@@ -724,7 +725,7 @@ void TestCalculate::notFinite()
     // the command line calls none of it a success.
     QFETCH(QStringList, typed);
     QFETCH(QString, failure);
-    QFETCH(std::uint64_t, marked);
+    QFETCH(thermal::Marks, marked);
     cases::Case c = goodCase();
     const std::vector<Field> fields = thermal::fieldsRead(1);
     for (qsizetype i = 0; i + 1 < typed.size(); i += 2) {
