@@ -300,6 +300,8 @@ private slots:
     void unreadInputs();
     void failures_data();
     void failures();
+    void unsoundNusselt_data();
+    void unsoundNusselt();
     void wallOutsideTheFluidsRange();
     void wallThatDoesNotSettle();
     void wallsStartWhereTheyWere();
@@ -656,6 +658,71 @@ void TestRefined::failures()
             QCOMPARE(QString::fromUtf8(failure.what()), message);
             QCOMPARE(quint64(failure.fields), marks);
         }
+    }
+}
+
+void TestRefined::unsoundNusselt_data()
+{
+    QTest::addColumn<Model>("model");
+    QTest::addColumn<Texts>("fields");
+    QTest::addColumn<thermal::StreamsTexts>("streams");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<quint64>("marks");
+    using thermal::bit;
+    // The README's refined case (a thin tube of 25 mm in 45 mm, 65.9 m) with fluids of one's own:
+    // a liquid metal (Pr = 0.005) in turbulent flow, where Gnielinski's annular gap gave
+    // Nu = −12.7; one near the formula's pole (Pr = 0.02, Nu = +1590), and a tube so rough at
+    // Pr = 0.12 that the denominator 1 + 12.7·(f/8)^½·(Pr^⅔ − 1) turns negative.
+    const Texts readme = with(thinWall, {{"L_i", "65.9"}, {"L_o", "65.9"}, {"e_i", "0"}, {"e_o", "0"},
+                                         {"T_bi", "35"}, {"T_bo", "80"}, {"e2", "45"}});
+    const auto streams = [](const char* inner, const char* innerFlow, const char* annulus, const char* annulusFlow) {
+        return thermal::StreamsTexts{ownTexts(inner, innerFlow), ownTexts(annulus, annulusFlow)};
+    };
+    const std::uint64_t annulusFluid = bit(Field::T_bo) | bit(Stream::Annulus, StreamInput::Fluid);
+    for (const Model model : {Model::Refined, Model::RefinedWithEntrance}) {
+        const auto row = [&](const char* name, const Texts& fields, const thermal::StreamsTexts& s,
+                             const char* message, std::uint64_t marks) {
+            QTest::addRow("%s, %s", name, thermal::text(model).data())
+                << model << fields << s << QString::fromUtf8(message) << quint64(marks);
+        };
+        row("liquid metal in the annulus", readme, streams(waterlike, "0.2", "own 850 2.5e-4 1270 64", "2"),
+            "Annulus: Gnielinski's annular-gap correlation, which gives Nu at Re ≥ 2300, holds for 0.1 ≤ Pr ≤ 1000; "
+            "here Pr = 0.004961 (Re = 1.455e+05): a fluid below Pr = 0.1 takes a correlation of its own",
+            annulusFluid);
+        row("at the pole", readme, streams(waterlike, "0.2", "own 850 2.5e-4 1270 15.875", "2"),
+            "Annulus: Gnielinski's annular-gap correlation, which gives Nu at Re ≥ 2300, holds for 0.1 ≤ Pr ≤ 1000; "
+            "here Pr = 0.02 (Re = 1.455e+05): a fluid below Pr = 0.1 takes a correlation of its own",
+            annulusFluid);
+        row("liquid metal in the tube, interpolated", readme, streams("own 850 2.5e-4 1270 64", "0.03", waterlike, "0.2"),
+            "Inner tube: Gnielinski's correlation, which gives Nu at Re ≥ 2300, holds for 0.1 ≤ Pr ≤ 1000; "
+            "here Pr = 0.004961 (Re = 6112): a fluid below Pr = 0.1 takes a correlation of its own",
+            bit(Field::T_bi) | bit(Stream::Inner, StreamInput::Fluid));
+        const bool entrance = model == Model::RefinedWithEntrance;
+        row("rough tube at a low Pr", with(readme, {{"e_i", "2.5"}}), streams("own 1000 0.001 1200 10", "1", waterlike, "0.2"),
+            entrance ? "Inner tube: Gnielinski's correlation gives Nu = -890.7 at Pr = 0.12, Re = 5.093e+04 and a roughness "
+                       "of 2.5 mm (ε/D = 0.1, f = 0.1022): it holds only where Nu is positive, with a smoother wall or a "
+                       "larger Pr"
+                     : "Inner tube: Gnielinski's correlation gives Nu = -886 at Pr = 0.12, Re = 5.093e+04 and a roughness "
+                       "of 2.5 mm (ε/D = 0.1, f = 0.1022): it holds only where Nu is positive, with a smoother wall or a "
+                       "larger Pr",
+            bit(Field::T_bi) | bit(Stream::Inner, StreamInput::Fluid) | bit(Field::e_i));
+    }
+}
+
+void TestRefined::unsoundNusselt()
+{
+    QFETCH(Model, model);
+    QFETCH(Texts, fields);
+    QFETCH(thermal::StreamsTexts, streams);
+    QFETCH(QString, message);
+    QFETCH(quint64, marks);
+    try {
+        const thermal::Calculation c = thermal::calculate(model, fixture::inputs(4, "Water", fields).view(), streams);
+        const thermal::RefinedRoad& r = *c.refined();
+        QFAIL(qPrintable(QStringLiteral("no failure: Nu_i = %1, Nu_o = %2").arg(r.inner.Nu).arg(r.annulus.Nu)));
+    } catch (const thermal::Failure& failure) {
+        QCOMPARE(QString::fromUtf8(failure.what()), message);
+        QCOMPARE(quint64(failure.fields), marks);
     }
 }
 

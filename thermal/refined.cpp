@@ -16,6 +16,9 @@ using fluids::Kind;
 
 constexpr double pi = std::numbers::pi;
 
+// The lowest Prandtl number Gnielinski's forms were fitted for.
+constexpr double gnielinskiLowestPr = 0.1;
+
 // The correlation each stream's Nu comes from, by stream, regime and entrance effects.
 constexpr std::string_view correlationNames[2][3][2] = {
     {
@@ -170,13 +173,38 @@ double annulusNusselt(Regime regime, double Re, double Pr, double a, double Dh_o
     return 0;
 }
 
+// Gnielinski's forms, the tube's and the annular gap's, were fitted for 0.1 ≤ Pr ≤ 1000 (VDI Heat
+// Atlas, G1; Gnielinski 2009). Below Pr = 0.1 (liquid metals) their denominators
+// 1 + 12.7·(f/8)^½·(Pr^⅔ − 1) fall through zero: Nu runs to a pole and turns negative. So a
+// stream that takes them there is refused, not noted; above Pr = 1000 the number stays sound and
+// a note says so. Whatever the regime, a Nu that is not positive is refused too: a very rough
+// tube (large f) can send the denominator below zero at a Pr that Gnielinski takes.
+void checkCorrelation(const Side& side, double roughness)
+{
+    const StreamResult& s = side.out;
+    const bool tube = side.stream == Stream::Inner;
+    const std::string correlation = tube ? "Gnielinski's correlation" : "Gnielinski's annular-gap correlation";
+    if (s.regime != Regime::Laminar && s.bulk.Pr < gnielinskiLowestPr)
+        fail(std::string(side.name) + ": " + correlation + ", which gives Nu at Re ≥ 2300, holds for 0.1 ≤ Pr ≤ 1000; "
+                 + "here Pr = " + shortest(s.bulk.Pr, 4) + " (Re = " + shortest(s.Re, 4)
+                 + "): a fluid below Pr = 0.1 takes a correlation of its own",
+             fluidMarks(side));
+    if (!(s.Nu_correlation > 0))
+        fail(std::string(side.name) + ": " + (s.regime == Regime::Laminar ? std::string("the correlation") : correlation)
+                 + " gives Nu = " + shortest(s.Nu_correlation, 4) + " at Pr = " + shortest(s.bulk.Pr, 4) + ", Re = "
+                 + shortest(s.Re, 4) + " and a roughness of " + shortest(roughness * 1000, 4) + " mm (ε/D = "
+                 + shortest(roughness / s.D, 4) + ", f = " + shortest(s.f, 4)
+                 + "): it holds only where Nu is positive, with a smoother wall or a larger Pr",
+             fluidMarks(side) | bit(side.roughness));
+}
+
 void streamNotes(std::vector<Note>& notes, const Side& side)
 {
     const StreamResult& s = side.out;
     const std::string name = side.name;
     // Gnielinski's tube form was fitted for 0.1 ≤ Pr ≤ 1000 and Re up to 10⁶ (VDI Heat Atlas, G1),
     // and the annular gap's form for the same (Gnielinski 2009).
-    if (s.regime != Regime::Laminar && !(s.bulk.Pr >= 0.1 && s.bulk.Pr <= 1000 && s.Re <= 1e6)) {
+    if (s.regime != Regime::Laminar && !(s.bulk.Pr >= gnielinskiLowestPr && s.bulk.Pr <= 1000 && s.Re <= 1e6)) {
         const bool tube = side.stream == Stream::Inner;
         notes.push_back({tube ? NoteKind::TubeGnielinskiRange : NoteKind::AnnulusGnielinskiRange,
                          name + ": Gnielinski's " + (tube ? "correlation" : "annular-gap correlation")
@@ -456,6 +484,7 @@ RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const Ref
         }
         if (in.flow == Flow::MassFlow)
             s.hydraulics.m_dot = s.mass_flow; // as typed, not again from ρ·v·A_c
+        checkCorrelation(side, roughness);
     }
 
     // The resistances that do not depend on the wall's temperature.
@@ -516,6 +545,16 @@ RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const Ref
         allFinite = allFinite && std::isfinite(x);
     if (!allFinite)
         fail("the inputs are too large or too small for a finite result", 0);
+
+    // Nu > 0 for each stream (checkCorrelation, K > 0) makes h and each R positive; a fluid of
+    // another's making is held to it here.
+    for (const Side& side : sides)
+        if (!(side.out.h > 0))
+            fail(std::string(side.name) + ": h = Nu·k/D = " + shortest(side.out.h, 4)
+                     + " W/(m²·K): a convection coefficient must be positive",
+                 fluidMarks(side));
+    if (!(r.R > 0))
+        fail("the thermal resistance R = " + shortest(r.R, 4) + " K/W: it must be positive", 0);
 
     for (const Side& side : sides)
         streamNotes(r.notes, side);
