@@ -308,6 +308,8 @@ private slots:
     void realFluids_data();
     void realFluids();
     void realWaterBoilsAtTheWall();
+    void wallCheckedWhereItSettles_data();
+    void wallCheckedWhereItSettles();
     void notes_data();
     void notes();
     void textbook_data();
@@ -927,6 +929,54 @@ void TestRefined::realWaterBoilsAtTheWall()
                  failure.what());
         QCOMPARE(failure.fields, thermal::bit(Field::T_bo) | thermal::bit(Stream::Annulus, StreamInput::Fluid)
                                      | thermal::bit(Stream::Annulus, StreamInput::Pressure));
+    }
+}
+
+void TestRefined::wallCheckedWhereItSettles_data()
+{
+    QTest::addColumn<QString>("T_bo");
+    QTest::addColumn<QString>("failure"); // empty: the road goes through
+    // Slow water at 60 °C in the tube, engine oil at 2 kg/s around it: with K = 1 the first step
+    // puts the water's side of the wall above its boiling point (101.1 °C at T_bo = 116.9 °C),
+    // but the water's K of 1.06 brings it back to 99.864 °C, where the wall settles.
+    QTest::newRow("settles below the boiling point") << "116.9" << "";
+    QTest::newRow("settles just below it") << "116.97" << "";
+    QTest::newRow("settles above it")
+        << "116.98"
+        << "the inner side of the wall is at 99.975 °C, above the boiling point of \"Water\" at 1.01325 bar "
+           "(99.974 °C): a single-phase model does not hold there; raise the inner pressure";
+}
+
+// The fluid's range is asked of the wall temperatures where they settle, not of the steps
+// before, which take the properties at the range's nearest end.
+void TestRefined::wallCheckedWhereItSettles()
+{
+    QFETCH(QString, T_bo);
+    QFETCH(QString, failure);
+    thermal::StreamsTexts streams;
+    streams.inner.flow = streams.annulus.flow = "Mass flow";
+    streams.inner.mass_flow = "0.02";
+    streams.annulus.fluid = "Engine oil";
+    streams.annulus.mass_flow = "2";
+    const Texts fields = with(thinWall, {{"L_i", "65.9"}, {"L_o", "65.9"}, {"e_i", "0"}, {"e_o", "0"},
+                                         {"T_bi", "60"}, {"T_bo", qPrintable(T_bo)}, {"e2", "45"}});
+    const thermal::InputTexts in = fixture::inputs(4, "Water", fields);
+    try {
+        const thermal::Calculation c = thermal::calculate(Model::Refined, in.view(), streams);
+        QVERIFY2(failure.isEmpty(), "no failure");
+        const thermal::RefinedRoad& r = *c.refined();
+        QVERIFY2(r.inner.T_w > 99.86 && r.inner.T_w < 99.974, qPrintable(QString::number(r.inner.T_w, 'g', 17)));
+        // The fixed point: started there, the road stays.
+        const thermal::RefinedStreams s = thermal::readStreams(streams);
+        const thermal::RefinedRoad again = thermal::refinedRoad(
+            Model::Refined, 4, thermal::readNumbers(in.view(), thermal::unreadFields(s)), s,
+            thermal::WallStart{r.inner.T_w, r.annulus.T_w});
+        QVERIFY(std::abs(again.inner.T_w - r.inner.T_w) < 1e-8);
+        QCOMPARE(again.steps, 1);
+    } catch (const thermal::Failure& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), failure);
+        QCOMPARE(e.fields, thermal::bit(Field::T_bi) | thermal::bit(Field::T_bo)
+                               | thermal::bit(Stream::Inner, StreamInput::Pressure));
     }
 }
 

@@ -99,28 +99,17 @@ std::uint64_t fluidMarks(const Side& side)
     return marks;
 }
 
-// Whether T lies above the range `m` holds: at or above its boiling point, or above the end of its
-// data or formulation.
-bool above(const Medium& m, double T)
-{
-    return m.range.highEnd == fluids::Range::End::Boiling ? !(T < m.range.high) : T > m.range.high;
-}
-
 // A wall temperature outside the range the stream's fluid holds in is a failure that says where.
 void checkWall(const Side& side, double T_w)
 {
-    // Asked at every step of the iteration: the message is written only for a failure.
-    if (!above(side.in.medium, T_w) && !(T_w < side.in.medium.range.low))
-        return;
     checkRange(side.stream, side.in.medium, T_w,
                "the " + std::string(streamKey(side.stream)) + " side of the wall is at",
                bit(Field::T_bi) | bit(Field::T_bo));
 }
 
-// The properties of the stream's fluid at its wall temperature.
+// The properties of the stream's fluid at a wall temperature inside its range.
 fluids::State wallState(const Side& side, double T_w)
 {
-    checkWall(side, T_w);
     try {
         return side.in.medium.properties(T_w);
     } catch (const Failure& failure) {
@@ -327,9 +316,8 @@ void checkRange(Stream s, const Medium& m, double T, const std::string& where, s
 {
     const fluids::Range& range = m.range;
     using End = fluids::Range::End;
-    const bool high = above(m, T);
-    const bool below = T < range.low;
-    if (!high && !below)
+    const bool high = range.above(T);
+    if (!high && !range.below(T))
         return;
     const End end = high ? range.highEnd : range.lowEnd;
     const double limit = high ? range.high : range.low;
@@ -519,7 +507,7 @@ RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const Ref
         inner.T_w = at.inner;
         annulus.T_w = at.annulus;
         for (Side& side : sides)
-            side.out.wall = wallState(side, side.out.T_w);
+            side.out.wall = wallState(side, side.in.medium.range.nearest(side.out.T_w));
         const Walls next = walls(wallFactor(streams.inner.medium.correction, inner.bulk, inner.wall),
                                  wallFactor(streams.annulus.medium.correction, annulus.bulk, annulus.wall));
         const double moved = std::fmax(std::fabs(next.inner - at.inner), std::fabs(next.annulus - at.annulus));
@@ -546,6 +534,10 @@ RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const Ref
     if (!allFinite)
         fail("the inputs are too large or too small for a finite result", 0);
 
+    // A settled wall temperature must lie where its stream's fluid holds; the steps before may
+    // have passed outside, the properties then taken at the range's nearest end.
+    for (const Side& side : sides)
+        checkWall(side, side.out.T_w);
     // Nu > 0 for each stream (checkCorrelation, K > 0) makes h and each R positive; a fluid of
     // another's making is held to it here.
     for (const Side& side : sides)

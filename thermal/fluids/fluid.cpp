@@ -250,6 +250,12 @@ Range range(const Fluid& fluid) {
     return {-HUGE_VAL, HUGE_VAL};
 }
 
+double Range::nearest(double T) const {
+    if (below(T)) return low;
+    if (above(T)) return highEnd == End::Boiling ? std::nextafter(high, -HUGE_VAL) : high;
+    return T;
+}
+
 std::string rangeText(const Fluid& fluid) {
     if (fluid.kind == Kind::Own) {
         checkOwn(fluid.own);

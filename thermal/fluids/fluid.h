@@ -105,6 +105,14 @@ struct Range {
     // excluded: at T_sat the water boils), or the end of the data or formulation.
     enum class End : std::uint8_t { Data, Freezing, Boiling };
     End lowEnd = End::Data, highEnd = End::Data;
+
+    // Which side of the range T lies beyond (nan: beyond neither, and not held).
+    bool below(double T) const { return T < low; }
+    bool above(double T) const { return highEnd == End::Boiling ? !(T < high) : T > high; }
+    bool holds(double T) const { return T >= low && (highEnd == End::Boiling ? T < high : T <= high); }
+    // T where the range holds it, else the temperature of the range nearest to it: the low end,
+    // the high end, or the last double below a boiling point.
+    double nearest(double T) const;
 };
 // Throws Failure where the pressure or fraction itself is out of range (no temperature holds).
 Range range(const Fluid& fluid);
