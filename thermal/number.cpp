@@ -231,4 +231,18 @@ std::string significantText(double value, int digits)
     return std::string(buffer, end);
 }
 
+std::string fixedText(double value, int decimals)
+{
+    char buffer[400]; // the largest double has 309 digits before the point
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
+    return std::string(buffer, end);
+}
+
+std::string withMinus(std::string text)
+{
+    for (std::size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 3))
+        text.replace(at, 1, "\u2212");
+    return text;
+}
+
 } // namespace thermal

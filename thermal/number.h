@@ -34,6 +34,25 @@ std::string visibleText(std::string_view text);
 // "-inf" and "nan".
 std::string significantText(double value, int digits);
 
+// `value` in fixed notation with `decimals` decimals, with a point whatever the locale:
+// fixedText(-0.15, 1) is "-0.1" (the double below −0.15), fixedText(99.974, 2) "99.97".
+std::string fixedText(double value, int decimals);
+
+// `text` with each hyphen-minus "-" written as the minus sign "−" (U+2212), as a message or a
+// window writes a negative number.
+std::string withMinus(std::string text);
+
+// The fewest decimals from `fewest` up to `most` for which `enough(decimals)` holds, or `most`
+// where none does: how many it takes to write two numbers apart, or an end where it lies.
+template <class Enough>
+int fewestDecimals(int fewest, int most, const Enough& enough)
+{
+    for (int decimals = fewest; decimals < most; ++decimals)
+        if (enough(decimals))
+            return decimals;
+    return most;
+}
+
 // Six significant digits: how the program shows a computed number to be read, in its windows and
 // its messages (the copies carry every digit, roundTripText in sweep.h).
 inline std::string sixDigits(double value) { return significantText(value, 6); }

@@ -56,25 +56,7 @@ std::string inputName(Stream s, StreamInput i)
 
 // A temperature in °C with `decimals` decimals, a negative one with the minus sign "−", as the
 // fluids' messages write it.
-std::string celsius(double T, int decimals)
-{
-    char buffer[400];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, T, std::chars_format::fixed, decimals).ptr;
-    const std::string text(buffer, end);
-    return text.starts_with('-') ? "−" + text.substr(1) : text;
-}
-
-// Two temperatures with one decimal, or as many more as it takes to tell them apart.
-std::pair<std::string, std::string> celsiusApart(double a, double b)
-{
-    std::pair<std::string, std::string> texts;
-    for (int decimals = 1; decimals <= 17; ++decimals) {
-        texts = {celsius(a, decimals), celsius(b, decimals)};
-        if (texts.first != texts.second)
-            break;
-    }
-    return texts;
-}
+std::string celsius(double T, int decimals) { return withMinus(fixedText(T, decimals)); }
 
 // What the road knows of one stream while it goes.
 struct Side {
@@ -321,7 +303,15 @@ void checkRange(Stream s, const Medium& m, double T, const std::string& where, s
         return;
     const End end = high ? range.highEnd : range.lowEnd;
     const double limit = high ? range.high : range.low;
-    const auto [at, bound] = celsiusApart(T, limit);
+    // One decimal, or as many more as it takes to tell the two apart and, for an end the range
+    // takes (not a boiling point), to show one that typed is taken.
+    const int decimals = fewestDecimals(1, 17, [&](int d) {
+        const std::string bound = fixedText(limit, d);
+        double shown = 0;
+        std::from_chars(bound.data(), bound.data() + bound.size(), shown);
+        return fixedText(T, d) != bound && (end == End::Boiling || range.holds(shown));
+    });
+    const std::string at = celsius(T, decimals), bound = celsius(limit, decimals);
     const std::string word(streamKey(s));
     std::string message = where + " " + at + " °C, " + (high ? "above " : "below ");
     switch (end) {
