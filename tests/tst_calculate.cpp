@@ -7,6 +7,7 @@
 #include "thermal/design.h"
 #include "thermal/exchanger.h"
 #include "thermal/hydraulics.h"
+#include "thermal/number.h"
 #include "thermal/refined.h"
 #include "thermal/validity.h"
 

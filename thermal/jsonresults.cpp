@@ -1,7 +1,7 @@
 #include "thermal/jsonresults.h"
 
 #include "thermal/hydraulics.h"
-#include "thermal/sweep.h"
+#include "thermal/number.h"
 #include "thermal/validity.h"
 
 #include <cmath>

@@ -1,6 +1,8 @@
 #pragma once
 // Reading the number in a field, and writing a coefficient the way the results show it.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,18 @@ namespace thermal {
 // text among it, throws Failure. Rounding is correct to the nearest double; numbers too large
 // for a double read as infinity.
 double readNumber(std::string_view text);
+
+// The same, a failure said of the input it names: "<name>: <why>" ("ṁ_i: \"x\" is not a number"),
+// marking `fields` (a bit per input, as thermal::Failure marks them).
+double readNumber(std::string_view text, const std::string& name, std::uint64_t fields);
+
+// The shortest text that reads back as `x` (std::to_chars with no format): "0.1", "1e-05". It
+// is how the copies, the JSON, the sheet and the sweeps' tables write a number: every digit.
+std::string roundTripText(double x);
+// The same appended to `out`; appendRoundTrip of an optional without value appends nothing (an
+// empty table cell).
+void appendRoundTrip(std::string& out, double x);
+void appendRoundTrip(std::string& out, const std::optional<double>& x);
 
 // The text less the white space readNumber allows around a number.
 std::string_view trimmed(std::string_view text);
@@ -54,7 +68,7 @@ int fewestDecimals(int fewest, int most, const Enough& enough)
 }
 
 // Six significant digits: how the program shows a computed number to be read, in its windows and
-// its messages (the copies carry every digit, roundTripText in sweep.h).
+// its messages (the copies carry every digit, roundTripText).
 inline std::string sixDigits(double value) { return significantText(value, 6); }
 
 } // namespace thermal

@@ -223,12 +223,7 @@ StreamNumbers readStream(Stream s, const StreamTexts& texts)
              bit(s, StreamInput::Fluid));
     n.fluid.kind = *kind;
     const auto number = [&](StreamInput i, bool positive) {
-        double x = 0;
-        try {
-            x = readNumber(texts[i]);
-        } catch (const Failure& failure) {
-            fail(inputName(s, i) + ": " + failure.what(), bit(s, i));
-        }
+        const double x = readNumber(texts[i], inputName(s, i), bit(s, i));
         if (!std::isfinite(x) || (positive && !(x > 0)))
             fail(inputName(s, i) + ": must be a " + (positive ? "positive " : "") + "finite number, here "
                      + quoted(texts[i]),
@@ -252,10 +247,17 @@ StreamNumbers readStream(Stream s, const StreamTexts& texts)
     if (reads(texts, StreamInput::MassFlow))
         n.mass_flow = number(StreamInput::MassFlow, false);
     if (*kind == Kind::Own) {
-        n.fluid.own.density = number(StreamInput::Density, true);
-        n.fluid.own.viscosity = number(StreamInput::Viscosity, true);
-        n.fluid.own.specific_heat = number(StreamInput::SpecificHeat, true);
-        n.fluid.own.conductivity = number(StreamInput::Conductivity, true);
+        // Each as fluids::ownPropertyHolds would have it, said of its own input.
+        const auto own = [&](StreamInput i) {
+            const double x = readNumber(texts[i], inputName(s, i), bit(s, i));
+            if (!fluids::ownPropertyHolds(x))
+                fail(inputName(s, i) + ": must be a positive finite number, here " + quoted(texts[i]), bit(s, i));
+            return x;
+        };
+        n.fluid.own.density = own(StreamInput::Density);
+        n.fluid.own.viscosity = own(StreamInput::Viscosity);
+        n.fluid.own.specific_heat = own(StreamInput::SpecificHeat);
+        n.fluid.own.conductivity = own(StreamInput::Conductivity);
     }
     return n;
 }
@@ -268,10 +270,8 @@ RefinedStream refinedStream(Stream s, const StreamNumbers& numbers)
     Medium& m = r.medium;
     const fluids::Fluid fluid = numbers.fluid;
     const Kind kind = fluid.kind;
-    m.name = quoted(fluids::text(kind));
+    m.name = fluids::name(fluid);
     m.readsFraction = fluids::hasFraction(kind);
-    if (m.readsFraction)
-        m.name += " at " + roundTripText(fluid.fraction) + " %";
     m.readsPressure = fluids::readsPressure(kind);
     if (m.readsPressure)
         m.name += " at " + roundTripText(numbers.pressure_bar) + " bar";
@@ -289,7 +289,7 @@ RefinedStream refinedStream(Stream s, const StreamNumbers& numbers)
             marks = bit(s, StreamInput::Pressure) | (fluids::hasFraction(kind) ? bit(s, StreamInput::Fraction) : 0);
         fail(std::string(s == Stream::Inner ? "Inner stream: " : "Annulus stream: ") + failure.what(), marks);
     }
-    const std::string_view stream = s == Stream::Inner ? "the inner stream" : "the annulus stream";
+    const std::string_view stream = theStream(s);
     m.properties = [fluid, stream](double T) { return fluids::properties(fluid, T, stream); };
     return r;
 }
@@ -339,139 +339,132 @@ RefinedStreams readStreams(const StreamsTexts& texts)
     return {std::move(inner), refinedStream(Stream::Annulus, readStream(Stream::Annulus, texts.annulus))};
 }
 
-namespace {
-
-} // namespace
-
 std::uint64_t unreadFields(const RefinedStreams& streams)
 {
     return unreadFields(streams.inner.flow, streams.annulus.flow);
 }
 
-RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const RefinedStreams& streams,
-                        const std::optional<WallStart>& start)
-{
-    if (model == Model::Classic)
-        fail("the classic model has no refined road", 0);
-    if (config < 1 || config > 4)
-        fail("unknown configuration " + std::to_string(config), 0);
-    const auto v = [&](Field f) { return value[static_cast<std::size_t>(f)]; };
-    const auto label = [&](Field f) { return std::string(fieldLabel(config, f)); };
+namespace {
+
+// The fields as the road reads them: their numbers, and how messages name them in the form of
+// `configuration`.
+struct Reading {
+    int configuration;
+    const Numbers& value;
+
+    double operator()(Field f) const { return value[static_cast<std::size_t>(f)]; }
+    std::string label(Field f) const { return std::string(fieldLabel(configuration, f)); }
     // Six digits tell a user which value a message is about.
-    const auto typed = [&](Field f) { return label(f) + " = " + shortest(v(f), 6) + " " + std::string(fieldUnit(f)); };
-    const bool wall = hasWall(config);
-    const bool fouled = hasFouling(config);
-    const bool entrance = hasEntranceEffects(model);
+    std::string typed(Field f) const
+    {
+        return label(f) + " = " + shortest((*this)(f), 6) + " " + std::string(fieldUnit(f));
+    }
+};
+
+// The road's geometry in metres: the tube's bore D, the annulus between D_in and D_out, its
+// hydraulic diameter D_h.
+struct Geometry {
+    double D, D_in, D_out, D_h;
+};
+
+// Step 1, the geometry: the lengths, diameters and fouling checked, and the heated length, the
+// heat-transfer areas and the diameter ratio of `r`.
+Geometry geometry(RefinedRoad& r, const Reading& v)
+{
+    const bool wall = hasWall(v.configuration);
     // The field that holds the inner tube's outer diameter: D_o₁, or D₁ in the thin-wall forms.
     const Field outerOfInner = wall ? Field::e3 : Field::e1;
-
-    // The refined road takes no infinities or nan along: a result it calls a success is finite.
-    for (int i = 0; i < fieldCount; ++i)
-        if (!std::isfinite(value[static_cast<std::size_t>(i)]))
-            fail(typed(Field(i)) + ": the refined models take finite numbers", bit(Field(i)));
-
-    RefinedRoad r;
-    r.model = model;
-    r.configuration = config;
-    r.number = value;
-
-    // Geometry, in metres.
     for (const Field f : {Field::L_i, Field::L_o})
         if (!(v(f) > 0))
-            fail(typed(f) + ": a length must be positive", bit(f));
+            fail(v.typed(f) + ": a length must be positive", bit(f));
     const double D = v(Field::e1) / 1000, D_out = v(Field::e2) / 1000, D_in = v(outerOfInner) / 1000;
     if (!(D > 0))
-        fail("the inner diameter " + label(Field::e1) + " is zero or negative", bit(Field::e1));
+        fail("the inner diameter " + v.label(Field::e1) + " is zero or negative", bit(Field::e1));
     if (wall && D_in < D)
-        fail("the inner tube's outer diameter " + label(Field::e3) + " is smaller than its inner diameter "
-                 + label(Field::e1),
+        fail("the inner tube's outer diameter " + v.label(Field::e3) + " is smaller than its inner diameter "
+                 + v.label(Field::e1),
              bit(Field::e1) | bit(Field::e3));
     if (!(D_out > D_in))
-        fail("the annulus width " + label(Field::e2) + " − " + label(outerOfInner) + " is zero or negative",
+        fail("the annulus width " + v.label(Field::e2) + " − " + v.label(outerOfInner) + " is zero or negative",
              bit(Field::e2) | bit(outerOfInner));
-    if (fouled)
+    if (hasFouling(v.configuration))
         for (const Field f : {Field::e7, Field::e8})
             if (v(f) < 0)
-                fail(typed(f) + ": a fouling resistance cannot be negative in the refined models", bit(f));
+                fail(v.typed(f) + ": a fouling resistance cannot be negative in the refined models", bit(f));
     // Heat passes where the annulus surrounds the inner tube: over the shorter of the two lengths.
     r.L = std::fmin(v(Field::L_i), v(Field::L_o));
     r.A_i = pi * D * r.L;
     r.A_o = pi * D_in * r.L;
     r.a = D_in / D_out;
-    const double D_h = D_out - D_in;
+    return {D, D_in, D_out, D_out - D_in};
+}
 
-    Side sides[2] = {
-        {Stream::Inner, streams.inner, r.inner, Field::T_bi, Field::v_i, Field::e_i, v(Field::T_bi),
-         pi / 4 * (D * D), r.A_i, "Inner tube"},
-        {Stream::Annulus, streams.annulus, r.annulus, Field::T_bo, Field::v_o, Field::e_o, v(Field::T_bo),
-         pi / 4 * (D_out * D_out - D_in * D_in), r.A_o, "Annulus"},
-    };
-    sides[0].out.D = D;
-    sides[0].out.length = v(Field::L_i);
-    sides[1].out.D = D_h;
-    sides[1].out.length = v(Field::L_o);
-
-    for (Side& side : sides) {
-        StreamResult& s = side.out;
-        const RefinedStream& in = side.in;
-        try {
-            s.bulk = in.medium.properties(side.T_b);
-        } catch (const Failure& failure) {
-            fail(failure.what(), fluidMarks(side));
-        }
-        // The direction of flow is the exchanger's arrangement: a flow here is a positive amount.
-        if (in.flow == Flow::Velocity) {
-            s.velocity = v(side.velocity);
-            if (!(s.velocity > 0))
-                fail(typed(side.velocity) + ": the refined models take a positive velocity (the exchanger's "
-                                            "arrangement gives the direction of flow)",
-                     bit(side.velocity));
-            s.mass_flow = s.bulk.density * s.velocity * side.A_c;
-        } else {
-            s.mass_flow = in.mass_flow;
-            if (!(s.mass_flow > 0 && std::isfinite(s.mass_flow)))
-                fail(inputName(side.stream, StreamInput::MassFlow) + " = " + shortest(s.mass_flow, 6)
-                         + ": the refined models take a positive mass flow (the exchanger's arrangement gives "
-                           "the direction of flow)",
-                     bit(side.stream, StreamInput::MassFlow));
-            s.velocity = s.mass_flow / (s.bulk.density * side.A_c);
-        }
-        s.Re = s.bulk.density * s.velocity * s.D / s.bulk.viscosity;
-        if (!(s.Re > 0 && std::isfinite(s.Re)))
-            fail(std::string(side.name) + ": the Reynolds number ρ·v·D/μ is " + shortest(s.Re, 6)
-                     + " with the fluid's properties at " + shortest(side.T_b, 6) + " °C",
-                 fluidMarks(side));
-        const double roughness = v(side.roughness) / 1000;
-        const auto blame = [&](FrictionStep step) {
-            if (step == FrictionStep::NegativeRoughness)
-                return Failure(std::string(side.name) + ": " + describe(step), bit(side.roughness));
-            return Failure(std::string(side.name) + ": " + describe(step),
-                           bit(side.roughness) | bit(side.stream == Stream::Inner ? side.velocity : Field::e2));
-        };
-        s.f = friction(s.Re, roughness, s.D, blame);
-        s.regime = regime(s.Re);
-        s.correlation = correlationNames[index(side.stream)][static_cast<std::size_t>(s.regime)][entrance ? 1 : 0];
-        if (side.stream == Stream::Inner) {
-            const double f10000 = s.regime == Regime::Transitional ? friction(turbulentLimit, roughness, D, blame) : 0;
-            s.Nu_correlation = tubeNusselt(s.regime, s.Re, s.bulk.Pr, s.f, f10000, D / r.L, entrance);
-            s.hydraulics = tubeHydraulics(s.Re, s.velocity, s.f, roughness, D, s.bulk.density, s.length);
-        } else {
-            s.Nu_correlation = annulusNusselt(s.regime, s.Re, s.bulk.Pr, r.a, D_h / r.L, entrance);
-            s.hydraulics = annulusHydraulics(s.Re, s.velocity, s.f, roughness, D_in, D_out, D_h, s.bulk.density,
-                                             s.length);
-        }
-        if (in.flow == Flow::MassFlow)
-            s.hydraulics.m_dot = s.mass_flow; // as typed, not again from ρ·v·A_c
-        checkCorrelation(side, roughness);
+// Step 2, one side's film before the wall corrects it: the bulk properties, the flow, Re, f, the
+// regime, the correlation's Nu and the hydraulics over the stream's own length. The tube's and
+// the annulus's correlations differ only in the Nu and the hydraulics they take.
+void film(Side& side, const Reading& v, const Geometry& g, double L, double a, bool entrance)
+{
+    StreamResult& s = side.out;
+    const RefinedStream& in = side.in;
+    try {
+        s.bulk = in.medium.properties(side.T_b);
+    } catch (const Failure& failure) {
+        fail(failure.what(), fluidMarks(side));
     }
+    // The direction of flow is the exchanger's arrangement: a flow here is a positive amount.
+    if (in.flow == Flow::Velocity) {
+        s.velocity = v(side.velocity);
+        if (!(s.velocity > 0))
+            fail(v.typed(side.velocity) + ": the refined models take a positive velocity (the exchanger's "
+                                          "arrangement gives the direction of flow)",
+                 bit(side.velocity));
+        s.mass_flow = massFlow(s.bulk.density, s.velocity, side.A_c);
+    } else {
+        s.mass_flow = in.mass_flow;
+        if (!(s.mass_flow > 0 && std::isfinite(s.mass_flow)))
+            fail(inputName(side.stream, StreamInput::MassFlow) + " = " + shortest(s.mass_flow, 6)
+                     + ": the refined models take a positive mass flow (the exchanger's arrangement gives "
+                       "the direction of flow)",
+                 bit(side.stream, StreamInput::MassFlow));
+        s.velocity = velocityOf(s.mass_flow, s.bulk.density, side.A_c);
+    }
+    s.Re = s.bulk.density * s.velocity * s.D / s.bulk.viscosity;
+    if (!(s.Re > 0 && std::isfinite(s.Re)))
+        fail(std::string(side.name) + ": the Reynolds number ρ·v·D/μ is " + shortest(s.Re, 6)
+                 + " with the fluid's properties at " + shortest(side.T_b, 6) + " °C",
+             fluidMarks(side));
+    const double roughness = v(side.roughness) / 1000;
+    const auto blame = [&](FrictionStep step) {
+        if (step == FrictionStep::NegativeRoughness)
+            return Failure(std::string(side.name) + ": " + describe(step), bit(side.roughness));
+        return Failure(std::string(side.name) + ": " + describe(step),
+                       bit(side.roughness) | bit(side.stream == Stream::Inner ? side.velocity : Field::e2));
+    };
+    s.f = friction(s.Re, roughness, s.D, blame);
+    s.regime = regime(s.Re);
+    s.correlation = correlationNames[index(side.stream)][static_cast<std::size_t>(s.regime)][entrance ? 1 : 0];
+    if (side.stream == Stream::Inner) {
+        const double f10000 = s.regime == Regime::Transitional ? friction(turbulentLimit, roughness, g.D, blame) : 0;
+        s.Nu_correlation = tubeNusselt(s.regime, s.Re, s.bulk.Pr, s.f, f10000, g.D / L, entrance);
+        s.hydraulics = tubeHydraulics(s.Re, s.velocity, s.f, roughness, g.D, s.bulk.density, s.length);
+    } else {
+        s.Nu_correlation = annulusNusselt(s.regime, s.Re, s.bulk.Pr, a, g.D_h / L, entrance);
+        s.hydraulics = annulusHydraulics(s.Re, s.velocity, s.f, roughness, g.D_in, g.D_out, g.D_h, s.bulk.density,
+                                         s.length);
+    }
+    if (in.flow == Flow::MassFlow)
+        s.hydraulics.m_dot = s.mass_flow; // as typed, not again from ρ·v·A_c
+    checkCorrelation(side, roughness);
+}
 
-    // The resistances that do not depend on the wall's temperature.
-    r.R_wall.R = wall ? std::log(D_in / D) / (2 * pi * wallConductivity * r.L) : 0;
-    r.R_fi.R = fouled ? v(Field::e7) / r.A_i : 0;
-    r.R_fo.R = fouled ? v(Field::e8) / r.A_o : 0;
-
-    // h depends on K, K on the wall temperatures, and they on h: a fixed point, found by going
-    // round until both wall temperatures move by less than wallSettled.
+// Step 3, the wall's fixed point: h depends on K, K on the wall temperatures, and they on h. It
+// goes round, from `start` or from the walls with K = 1, until both wall temperatures move by
+// less than wallSettled, each step taking the properties at the wall where the fluid holds them
+// (the range's nearest end where it does not), and leaves each side's K, Nu, h and T_w, the
+// five resistances, R and q in `r`. The wall and fouling terms, which do not depend on the
+// wall's temperature, are in `r` already.
+void settleWalls(RefinedRoad& r, Side (&sides)[2], const std::optional<WallStart>& start)
+{
     StreamResult& inner = r.inner;
     StreamResult& annulus = r.annulus;
     const double T_bi = sides[0].T_b, T_bo = sides[1].T_b;
@@ -498,8 +491,8 @@ RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const Ref
         annulus.T_w = at.annulus;
         for (Side& side : sides)
             side.out.wall = wallState(side, side.in.medium.range.nearest(side.out.T_w));
-        const Walls next = walls(wallFactor(streams.inner.medium.correction, inner.bulk, inner.wall),
-                                 wallFactor(streams.annulus.medium.correction, annulus.bulk, annulus.wall));
+        const Walls next = walls(wallFactor(sides[0].in.medium.correction, inner.bulk, inner.wall),
+                                 wallFactor(sides[1].in.medium.correction, annulus.bulk, annulus.wall));
         const double moved = std::fmax(std::fabs(next.inner - at.inner), std::fabs(next.annulus - at.annulus));
         if (moved < wallSettled)
             break;
@@ -509,7 +502,14 @@ RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const Ref
                  bit(Field::T_bi) | bit(Field::T_bo));
         at = next;
     }
+}
 
+// Step 4, the resistances: each term's share, Ui, Uo and UA, then what a success must be: every
+// result finite, each settled wall where its fluid holds, each h and R positive.
+void resistances(RefinedRoad& r, const Side (&sides)[2])
+{
+    const StreamResult& inner = r.inner;
+    const StreamResult& annulus = r.annulus;
     for (Term* term : {&r.R_hi, &r.R_fi, &r.R_wall, &r.R_fo, &r.R_ho})
         term->share = term->R / r.R;
     r.Ui = 1 / (r.A_i * r.R);
@@ -537,6 +537,50 @@ RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const Ref
                  fluidMarks(side));
     if (!(r.R > 0))
         fail("the thermal resistance R = " + shortest(r.R, 4) + " K/W: it must be positive", 0);
+}
+
+} // namespace
+
+RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const RefinedStreams& streams,
+                        const std::optional<WallStart>& start)
+{
+    if (model == Model::Classic)
+        fail("the classic model has no refined road", 0);
+    if (config < 1 || config > 4)
+        fail("unknown configuration " + std::to_string(config), 0);
+    const Reading v{config, value};
+
+    // The refined road takes no infinities or nan along: a result it calls a success is finite.
+    for (int i = 0; i < fieldCount; ++i)
+        if (!std::isfinite(value[static_cast<std::size_t>(i)]))
+            fail(v.typed(Field(i)) + ": the refined models take finite numbers", bit(Field(i)));
+
+    RefinedRoad r;
+    r.model = model;
+    r.configuration = config;
+    r.number = value;
+
+    const Geometry g = geometry(r, v);
+    Side sides[2] = {
+        {Stream::Inner, streams.inner, r.inner, Field::T_bi, Field::v_i, Field::e_i, v(Field::T_bi),
+         tubeArea(g.D), r.A_i, "Inner tube"},
+        {Stream::Annulus, streams.annulus, r.annulus, Field::T_bo, Field::v_o, Field::e_o, v(Field::T_bo),
+         annulusArea(g.D_in, g.D_out), r.A_o, "Annulus"},
+    };
+    sides[0].out.D = g.D;
+    sides[0].out.length = v(Field::L_i);
+    sides[1].out.D = g.D_h;
+    sides[1].out.length = v(Field::L_o);
+    for (Side& side : sides)
+        film(side, v, g, r.L, r.a, hasEntranceEffects(model));
+
+    // The resistances that do not depend on the wall's temperature.
+    const bool fouled = hasFouling(config);
+    r.R_wall.R = hasWall(config) ? std::log(g.D_in / g.D) / (2 * pi * wallConductivity * r.L) : 0;
+    r.R_fi.R = fouled ? v(Field::e7) / r.A_i : 0;
+    r.R_fo.R = fouled ? v(Field::e8) / r.A_o : 0;
+    settleWalls(r, sides, start);
+    resistances(r, sides);
 
     for (const Side& side : sides)
         streamNotes(r.notes, side);

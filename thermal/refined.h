@@ -18,8 +18,8 @@
 #include "thermal/fluids/fluid.h"
 #include "thermal/hydraulics.h"
 #include "thermal/overall.h"
+#include "thermal/number.h"
 #include "thermal/streams.h"
-#include "thermal/sweep.h"
 #include "thermal/validity.h"
 
 #include <array>

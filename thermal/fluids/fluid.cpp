@@ -5,7 +5,6 @@
 #include "thermal/fluids/table.h"
 #include "thermal/fluids/water.h"
 #include "thermal/number.h"
-#include "thermal/sweep.h"
 
 #include <bit>
 #include <charconv>
@@ -66,20 +65,17 @@ std::string shownEnd(const Range& r, double x, bool computed) {
 std::string barText(double p) { return given(p / 1e5); }
 
 std::string quoted(Kind k) { return "\"" + std::string(text(k)) + "\""; }
-std::string stateName(const Fluid& f) {
-    return quoted(f.kind) + (hasFraction(f.kind) ? " at " + given(f.fraction) + " %" : "");
-}
 
 [[noreturn]] void outside(const Fluid& f, std::string_view what, const Range& r, double T,
                           std::string_view stream, std::string_view at = {}) {
-    throw Failure(stateName(f) + std::string(at) + ": " + std::string(what) + " from " +
+    throw Failure(name(f) + std::string(at) + ": " + std::string(what) + " from " +
                   shownEnd(r, r.low, false) + " to " + shownEnd(r, r.high, false) + " °C; " +
                   std::string(stream) + " is at " + given(T) + " °C");
 }
 
 void checkOwn(const OwnProperties& own) {
     const auto positive = [](double x, const char* name) {
-        if (!(x > 0 && std::isfinite(x)))
+        if (!ownPropertyHolds(x))
             throw Failure(quoted(Kind::Own) + ": the " + name + " must be a positive number, here \"" +
                           given(x) + "\"");
     };
@@ -193,7 +189,7 @@ State solutionAt(const Fluid& f, double T, std::string_view stream) {
     // Where the freezing point ends the range, it is shown where the range holds it; below the
     // data's own start, on the side of T it lies on.
     if (T < m.freezing)
-        throw Failure(stateName(f) + " freezes at " +
+        throw Failure(name(f) + " freezes at " +
                       (r.lowEnd == End::Freezing ? shownEnd(r, r.low, true) : limitText(m.freezing, T)) +
                       " °C; " + std::string(stream) + " is at " + given(T) + " °C");
     if (!r.holds(T)) outside(f, "the data run", r, T, stream);
@@ -213,6 +209,12 @@ State ownAt(const Fluid& f, double T) {
 }
 
 } // namespace
+
+bool ownPropertyHolds(double x) { return x > 0 && std::isfinite(x); }
+
+std::string name(const Fluid& f) {
+    return quoted(f.kind) + (hasFraction(f.kind) ? " at " + given(f.fraction) + " %" : "");
+}
 
 std::optional<Kind> kindOf(std::string_view t) {
     for (int i = 0; i < kindCount; ++i)

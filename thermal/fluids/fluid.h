@@ -57,6 +57,9 @@ struct OwnProperties {
     bool operator==(const OwnProperties&) const = default;
 };
 
+// What each of them must be: a positive finite number.
+bool ownPropertyHolds(double x);
+
 // What describes one stream's fluid.
 struct Fluid {
     Kind kind = Kind::Water;
@@ -65,6 +68,11 @@ struct Fluid {
     OwnProperties own;        // Kind::Own only
     bool operator==(const Fluid&) const = default;
 };
+
+// How messages name a fluid: "\"Engine oil\"", "\"Ethylene glycol–water\" at 30 %" (the glycol
+// solutions with their fraction, a negative one with the minus sign "−"); the pressure, where a
+// message gives it, is its own to place.
+std::string name(const Fluid& fluid);
 
 // Every property at one state, from one evaluation.
 struct State {
