@@ -296,6 +296,8 @@ private slots:
     void noJumps();
     void entranceEffectsFade_data();
     void entranceEffectsFade();
+    void pressureDropOverOwnLength_data();
+    void pressureDropOverOwnLength();
     void randomCases();
     void unreadInputs();
     void failures_data();
@@ -486,6 +488,39 @@ void TestRefined::entranceEffectsFade()
         last = gain;
     }
     QVERIFY2(last < 1e-5, qPrintable(QString::number(last)));
+}
+
+void TestRefined::pressureDropOverOwnLength_data()
+{
+    QTest::addColumn<QString>("L_i");
+    QTest::addColumn<QString>("L_o");
+    QTest::addColumn<QString>("v_o"); // laminar, interpolated and turbulent in the annulus
+    for (const char* v_o : {"0.05", "0.3", "1.5"}) {
+        QTest::addRow("annulus longer, v_o = %s", v_o) << "2" << "3.5" << v_o;
+        QTest::addRow("tube longer, v_o = %s", v_o) << "3.5" << "2" << v_o;
+    }
+}
+
+// Heat passes over the shorter length, but each stream's ΔP = f·(L/D_h)·ρv²/2 is over its own.
+void TestRefined::pressureDropOverOwnLength()
+{
+    QFETCH(QString, L_i);
+    QFETCH(QString, L_o);
+    QFETCH(QString, v_o);
+    const thermal::RefinedStreams streams = plainStreams(waterlike);
+    const Texts fields = with(thinWall, {{"L_i", qPrintable(L_i)}, {"L_o", qPrintable(L_o)}, {"v_o", qPrintable(v_o)}});
+    for (const Model model : {Model::Refined, Model::RefinedWithEntrance}) {
+        const thermal::RefinedRoad r = at(model, numbers(4, fields, streams), streams);
+        QCOMPARE(r.L, std::fmin(L_i.toDouble(), L_o.toDouble()));
+        const std::pair<const thermal::StreamResult*, double> own[] = {{&r.inner, L_i.toDouble()},
+                                                                       {&r.annulus, L_o.toDouble()}};
+        for (const auto& [s, length] : own) {
+            QCOMPARE(s->length, length);
+            const double dP = *s->hydraulics.f * (length / s->D) * s->bulk.density * s->velocity * s->velocity / 2;
+            QVERIFY2(close(*s->hydraulics.dP, dP, 1e-14),
+                     qPrintable(QStringLiteral("ΔP = %1, expected %2").arg(*s->hydraulics.dP, 0, 'g', 17).arg(dP, 0, 'g', 17)));
+        }
+    }
 }
 
 void TestRefined::randomCases()
