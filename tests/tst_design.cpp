@@ -220,6 +220,8 @@ private slots:
     void cancelled();
     void newerSearchIsWhole();
     void ties();
+    void fitsInside_data();
+    void fitsInside();
     void table();
     void designedInputs_data();
     void designedInputs();
@@ -605,6 +607,35 @@ void TestDesign::ties()
     QCOMPARE(order, std::string("DABFHCEIG"));
     QCOMPARE(r.front, 4);
     QCOMPARE(r.feasible, 7);
+}
+
+void TestDesign::fitsInside_data()
+{
+    QTest::addColumn<int>("gap"); // the outer pipe's D_i less the inner pipe's D_o, hundredths of a mm
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("a bore a hundredth too small") << -1 << false;
+    QTest::newRow("a bore as wide as the tube: no annulus") << 0 << false;
+    QTest::newRow("a bore a hundredth wider") << 1 << true;
+}
+
+// Pipes of the test's own, where the standard table has no outer bore equal to another pipe's
+// outside diameter: a pairing needs an annulus, D_i of the outer pipe above D_o of the inner.
+void TestDesign::fitsInside()
+{
+    QFETCH(int, gap);
+    QFETCH(bool, fits);
+    const thermal::PipeRow tube{25, 3340, 338};               // D_o 33.4 mm
+    const thermal::PipeRow outer{32, 3340 + gap + 2 * 438, 438}; // D_i 33.4 mm + gap
+    const std::vector<thermal::PipeRow> rows{tube, outer};
+    QCOMPARE(rows[1].diHundredths() - rows[0].doHundredths, gap);
+    const std::vector<DesignPairing> pairings = thermal::designPairings(thermal::Design{}, rows);
+    if (!fits) {
+        QVERIFY(pairings.empty());
+        return;
+    }
+    QCOMPARE(pairings.size(), std::size_t(1));
+    QCOMPARE(pairings[0].inner, 0);
+    QCOMPARE(pairings[0].outer, 1);
 }
 
 void TestDesign::table()

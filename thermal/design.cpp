@@ -323,7 +323,11 @@ Design readDesign(const InputTexts& in, const ExchangerTexts& exchanger, const D
 
 std::vector<DesignPairing> designPairings(const Design& d)
 {
-    const std::vector<PipeRow>& rows = pipeRows();
+    return designPairings(d, pipeRows());
+}
+
+std::vector<DesignPairing> designPairings(const Design& d, const std::vector<PipeRow>& rows)
+{
     std::vector<DesignPairing> pairings;
     for (int i = 0; i < int(rows.size()); ++i) {
         if (!d.inputs.inner.holds(rows[i].dn))
