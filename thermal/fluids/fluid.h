@@ -125,9 +125,11 @@ struct Range {
 // Throws Failure where the pressure or fraction itself is out of range (no temperature holds).
 Range range(const Fluid& fluid);
 
-// One line for the windows' hints: "liquid from 0.01 to 100.0 °C at 1.01325 bar", "gas from
+// One line for the windows' hints: "liquid from 0.01 to 99.97 °C at 1.01325 bar", "gas from
 // −100 to 1000 °C at 1.01325 bar", "liquid from −11 to 40 °C at 30 %", "liquid from −0.15 to
-// 156.85 °C", "any temperature". Throws as range() does.
+// 156.85 °C", "any temperature". Each end is written as a message writes it, with the decimals
+// it takes to be one the range holds: typed, it is taken (a boiling point, which boils, shows
+// as the last such number below it). Throws as range() does.
 std::string rangeText(const Fluid& fluid);
 
 } // namespace thermal::fluids
