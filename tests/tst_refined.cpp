@@ -304,6 +304,7 @@ private slots:
     void failures();
     void unsoundNusselt_data();
     void unsoundNusselt();
+    void negativeConvection();
     void wallOutsideTheFluidsRange();
     void wallThatDoesNotSettle();
     void wallsStartWhereTheyWere();
@@ -760,6 +761,33 @@ void TestRefined::unsoundNusselt()
     } catch (const thermal::Failure& failure) {
         QCOMPARE(QString::fromUtf8(failure.what()), message);
         QCOMPARE(quint64(failure.fields), marks);
+    }
+}
+
+// A fluid of another's making whose conductivity is negative: Nu is the laminar 3.66, h is not
+// positive, and the road refuses it rather than a wall hotter than the hot stream.
+void TestRefined::negativeConvection()
+{
+    thermal::Medium odd = testMedium("liquid");
+    odd.correction = thermal::WallCorrection::None;
+    odd.properties = [](double T) {
+        thermal::fluids::State s = liquidState(T);
+        s.conductivity = -s.conductivity;
+        s.Pr = s.viscosity * s.specific_heat / s.conductivity;
+        return s;
+    };
+    const thermal::RefinedStreams streams{{odd}, stream(Stream::Annulus, waterlike, "velocity")};
+    const thermal::Numbers n = numbers(4, with(thinWall, {{"v_i", "0.02"}}), streams);
+    try {
+        const thermal::RefinedRoad r = thermal::refinedRoad(Model::Refined, 4, n, streams);
+        QFAIL(qPrintable(QStringLiteral("no failure: h_i = %1").arg(r.inner.h)));
+    } catch (const thermal::Failure& failure) {
+        QVERIFY2(QString::fromUtf8(failure.what())
+                     .startsWith(QStringLiteral("Inner tube: h = Nu·k/D = -")),
+                 failure.what());
+        QVERIFY2(QString::fromUtf8(failure.what()).endsWith(QStringLiteral(" W/(m²·K): a convection coefficient must be positive")),
+                 failure.what());
+        QCOMPARE(failure.fields, thermal::bit(Field::T_bi) | thermal::bit(Stream::Inner, StreamInput::Fluid));
     }
 }
 
