@@ -2,8 +2,8 @@
 // several, with what it prints and its exit codes, run as the program itself with no display;
 // --help and --version; and a FILE given to the window.
 #include "cases/case.h"
-#include "tests/designcase.h"
 #include "form/presenter.h"
+#include "tests/designcase.h"
 #include "thermal/design.h"
 #include "thermal/exchanger.h"
 #include "thermal/hydraulics.h"

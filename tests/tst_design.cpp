@@ -374,24 +374,32 @@ void TestDesign::reasons_data()
     // C_i of 0.5 kg/s of water is about 2.09 kW/K: 60 K give at most about 125 kW.
     QTest::newRow("a duty out of reach")
         << classic << ExchangerTexts{"Counterflow", "80", "20", "Length for a duty", "200000"}
-        << flows("0.5", "0.8") << Out::Target << "^Target Q: the largest possible duty is " << "Engine oil";
-    QTest::newRow("ΔP_i above its limit") << classic << innerOutlet << limited << Out::PressureDrop << "^ΔP_i = " << "Engine oil";
+        << flows("0.5", "0.8") << Out::Target << "^Target Q: the largest possible duty is "
+        << "Engine oil";
+    QTest::newRow("ΔP_i above its limit")
+        << classic << innerOutlet << limited << Out::PressureDrop << "^ΔP_i = "
+        << "Engine oil";
     QTest::newRow("ΔP_o above its limit")
-        << classic << innerOutlet << limitedAnnulus << Out::PressureDrop << "^ΔP_o = " << "Engine oil";
+        << classic << innerOutlet << limitedAnnulus << Out::PressureDrop << "^ΔP_o = "
+        << "Engine oil";
     // Engine oil at 140 °C heats water at 1 atm past its boiling point, at the wall or in the
     // bulk.
     QTest::newRow("the road fails: water boils at the wall")
-        << thermal::Model::Refined << ExchangerTexts{"Counterflow", "60", "140", "Length for an annulus outlet", "100"}
+        << thermal::Model::Refined
+        << ExchangerTexts{"Counterflow", "60", "140", "Length for an annulus outlet", "100"}
         << flows("0.2", "2") << Out::Road
-        << "^(the inner side of the wall is at [0-9.]+ °C, above the boiling point of \"Water\"|\"Water\" boils at "
+        << "^(the inner side of the wall is at [0-9.]+ °C, above the boiling point of "
+           "\"Water\"|\"Water\" boils at "
            "100.0 °C at 1.01325 bar: the inner stream is at )"
         << "Engine oil";
     // A liquid metal, Pr = 0.005, turbulent in every annulus at 2 kg/s: Gnielinski's annular gap
     // gives no sound Nu for it, and no pairing is ranked on one.
     QTest::newRow("the road fails: a liquid metal in the annulus")
-        << thermal::Model::Refined << ExchangerTexts{"Counterflow", "20", "100", "Length for an annulus outlet", "60"}
+        << thermal::Model::Refined
+        << ExchangerTexts{"Counterflow", "20", "100", "Length for an annulus outlet", "60"}
         << flows("0.5", "2") << Out::Road
-        << "^Annulus: Gnielinski's annular-gap correlation, which gives Nu at Re ≥ 2300, holds for 0\\.1 ≤ Pr ≤ 1000; "
+        << "^Annulus: Gnielinski's annular-gap correlation, which gives Nu at Re ≥ 2300, holds for "
+           "0\\.1 ≤ Pr ≤ 1000; "
            "here Pr = 0\\.004961 "
         << "own 850 2.5e-4 1270 64";
 }
@@ -609,9 +617,9 @@ void TestDesign::ties()
     QCOMPARE(r.feasible, 7);
 }
 
-void TestDesign::fitsInside_data()
-{
-    QTest::addColumn<int>("gap"); // the outer pipe's D_i less the inner pipe's D_o, hundredths of a mm
+void TestDesign::fitsInside_data() {
+    QTest::addColumn<int>(
+        "gap"); // the outer pipe's D_i less the inner pipe's D_o, hundredths of a mm
     QTest::addColumn<bool>("fits");
     QTest::newRow("a bore a hundredth too small") << -1 << false;
     QTest::newRow("a bore as wide as the tube: no annulus") << 0 << false;
@@ -620,11 +628,10 @@ void TestDesign::fitsInside_data()
 
 // Pipes of the test's own, where the standard table has no outer bore equal to another pipe's
 // outside diameter: a pairing needs an annulus, D_i of the outer pipe above D_o of the inner.
-void TestDesign::fitsInside()
-{
+void TestDesign::fitsInside() {
     QFETCH(int, gap);
     QFETCH(bool, fits);
-    const thermal::PipeRow tube{25, 3340, 338};               // D_o 33.4 mm
+    const thermal::PipeRow tube{25, 3340, 338};                  // D_o 33.4 mm
     const thermal::PipeRow outer{32, 3340 + gap + 2 * 438, 438}; // D_i 33.4 mm + gap
     const std::vector<thermal::PipeRow> rows{tube, outer};
     QCOMPARE(rows[1].diHundredths() - rows[0].doHundredths, gap);

@@ -5,11 +5,11 @@
 #include <QTest>
 
 #include <clocale>
-#include <cstdio>
-#include <string>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 using thermal::readNumber;
 using thermal::shownText;
@@ -126,8 +126,7 @@ void TestNumber::failureQuotesTheText()
     }
 }
 
-void TestNumber::failureNamesTheInput()
-{
+void TestNumber::failureNamesTheInput() {
     QCOMPARE(readNumber(" 1e-4 ", "ṁ_i", 8), 1e-4);
     try {
         readNumber("x", "ṁ_i", std::uint64_t{1} << 42);
@@ -138,8 +137,7 @@ void TestNumber::failureNamesTheInput()
     }
 }
 
-void TestNumber::minusAndDecimals_data()
-{
+void TestNumber::minusAndDecimals_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("fixed");
@@ -151,12 +149,12 @@ void TestNumber::minusAndDecimals_data()
     QTest::newRow("−0 keeps its sign") << -0.0 << 1 << "−0.0";
 }
 
-void TestNumber::minusAndDecimals()
-{
+void TestNumber::minusAndDecimals() {
     QFETCH(double, value);
     QFETCH(int, decimals);
     QFETCH(QString, fixed);
-    QCOMPARE(QString::fromStdString(thermal::withMinus(thermal::fixedText(value, decimals))), fixed);
+    QCOMPARE(QString::fromStdString(thermal::withMinus(thermal::fixedText(value, decimals))),
+             fixed);
     // The fewest decimals that tell the value from its neighbour a thousandth away.
     const double neighbour = value + 0.001;
     const int apart = thermal::fewestDecimals(0, 17, [&](int d) {

@@ -326,8 +326,7 @@ std::vector<DesignPairing> designPairings(const Design& d)
     return designPairings(d, pipeRows());
 }
 
-std::vector<DesignPairing> designPairings(const Design& d, const std::vector<PipeRow>& rows)
-{
+std::vector<DesignPairing> designPairings(const Design& d, const std::vector<PipeRow>& rows) {
     std::vector<DesignPairing> pairings;
     for (int i = 0; i < int(rows.size()); ++i) {
         if (!d.inputs.inner.holds(rows[i].dn))

@@ -112,8 +112,7 @@ double cStrtod(const char* s)
 
 std::string_view trimmed(std::string_view text) { return trim(text); }
 
-double readNumber(std::string_view text, const std::string& name, std::uint64_t fields)
-{
+double readNumber(std::string_view text, const std::string& name, std::uint64_t fields) {
     try {
         return readNumber(text);
     } catch (const Failure& failure) {
@@ -240,36 +239,32 @@ std::string significantText(double value, int digits)
     return std::string(buffer, end);
 }
 
-std::string fixedText(double value, int decimals)
-{
+std::string fixedText(double value, int decimals) {
     char buffer[400]; // the largest double has 309 digits before the point
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals)
+            .ptr;
     return std::string(buffer, end);
 }
 
-std::string withMinus(std::string text)
-{
+std::string withMinus(std::string text) {
     for (std::size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 3))
         text.replace(at, 1, "\u2212");
     return text;
 }
 
-std::string roundTripText(double x)
-{
+std::string roundTripText(double x) {
     char text[32]; // the longest such text of a double, "-2.2250738585072014e-308", has 24
     return std::string(text, std::to_chars(text, text + sizeof text, x).ptr);
 }
 
-void appendRoundTrip(std::string& out, double x)
-{
+void appendRoundTrip(std::string& out, double x) {
     char text[32];
     out.append(text, std::to_chars(text, text + sizeof text, x).ptr);
 }
 
-void appendRoundTrip(std::string& out, const std::optional<double>& x)
-{
-    if (x)
-        appendRoundTrip(out, *x);
+void appendRoundTrip(std::string& out, const std::optional<double>& x) {
+    if (x) appendRoundTrip(out, *x);
 }
 
 } // namespace thermal

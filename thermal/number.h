@@ -58,12 +58,9 @@ std::string withMinus(std::string text);
 
 // The fewest decimals from `fewest` up to `most` for which `enough(decimals)` holds, or `most`
 // where none does: how many it takes to write two numbers apart, or an end where it lies.
-template <class Enough>
-int fewestDecimals(int fewest, int most, const Enough& enough)
-{
+template <class Enough> int fewestDecimals(int fewest, int most, const Enough& enough) {
     for (int decimals = fewest; decimals < most; ++decimals)
-        if (enough(decimals))
-            return decimals;
+        if (enough(decimals)) return decimals;
     return most;
 }
 

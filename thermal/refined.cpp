@@ -56,7 +56,9 @@ std::string inputName(Stream s, StreamInput i)
 
 // A temperature in °C with `decimals` decimals, a negative one with the minus sign "−", as the
 // fluids' messages write it.
-std::string celsius(double T, int decimals) { return withMinus(fixedText(T, decimals)); }
+std::string celsius(double T, int decimals) {
+    return withMinus(fixedText(T, decimals));
+}
 
 // What the road knows of one stream while it goes.
 struct Side {
@@ -82,16 +84,14 @@ std::uint64_t fluidMarks(const Side& side)
 }
 
 // A wall temperature outside the range the stream's fluid holds in is a failure that says where.
-void checkWall(const Side& side, double T_w)
-{
+void checkWall(const Side& side, double T_w) {
     checkRange(side.stream, side.in.medium, T_w,
                "the " + std::string(streamKey(side.stream)) + " side of the wall is at",
                bit(Field::T_bi) | bit(Field::T_bo));
 }
 
 // The properties of the stream's fluid at a wall temperature inside its range.
-fluids::State wallState(const Side& side, double T_w)
-{
+fluids::State wallState(const Side& side, double T_w) {
     try {
         return side.in.medium.properties(T_w);
     } catch (const Failure& failure) {
@@ -150,22 +150,25 @@ double annulusNusselt(Regime regime, double Re, double Pr, double a, double Dh_o
 // stream that takes them there is refused, not noted; above Pr = 1000 the number stays sound and
 // a note says so. Whatever the regime, a Nu that is not positive is refused too: a very rough
 // tube (large f) can send the denominator below zero at a Pr that Gnielinski takes.
-void checkCorrelation(const Side& side, double roughness)
-{
+void checkCorrelation(const Side& side, double roughness) {
     const StreamResult& s = side.out;
     const bool tube = side.stream == Stream::Inner;
-    const std::string correlation = tube ? "Gnielinski's correlation" : "Gnielinski's annular-gap correlation";
+    const std::string correlation =
+        tube ? "Gnielinski's correlation" : "Gnielinski's annular-gap correlation";
     if (s.regime != Regime::Laminar && s.bulk.Pr < gnielinskiLowestPr)
-        fail(std::string(side.name) + ": " + correlation + ", which gives Nu at Re ≥ 2300, holds for 0.1 ≤ Pr ≤ 1000; "
-                 + "here Pr = " + shortest(s.bulk.Pr, 4) + " (Re = " + shortest(s.Re, 4)
-                 + "): a fluid below Pr = 0.1 takes a correlation of its own",
+        fail(std::string(side.name) + ": " + correlation +
+                 ", which gives Nu at Re ≥ 2300, holds for 0.1 ≤ Pr ≤ 1000; " +
+                 "here Pr = " + shortest(s.bulk.Pr, 4) + " (Re = " + shortest(s.Re, 4) +
+                 "): a fluid below Pr = 0.1 takes a correlation of its own",
              fluidMarks(side));
     if (!(s.Nu_correlation > 0))
-        fail(std::string(side.name) + ": " + (s.regime == Regime::Laminar ? std::string("the correlation") : correlation)
-                 + " gives Nu = " + shortest(s.Nu_correlation, 4) + " at Pr = " + shortest(s.bulk.Pr, 4) + ", Re = "
-                 + shortest(s.Re, 4) + " and a roughness of " + shortest(roughness * 1000, 4) + " mm (ε/D = "
-                 + shortest(roughness / s.D, 4) + ", f = " + shortest(s.f, 4)
-                 + "): it holds only where Nu is positive, with a smoother wall or a larger Pr",
+        fail(std::string(side.name) + ": " +
+                 (s.regime == Regime::Laminar ? std::string("the correlation") : correlation) +
+                 " gives Nu = " + shortest(s.Nu_correlation, 4) +
+                 " at Pr = " + shortest(s.bulk.Pr, 4) + ", Re = " + shortest(s.Re, 4) +
+                 " and a roughness of " + shortest(roughness * 1000, 4) +
+                 " mm (ε/D = " + shortest(roughness / s.D, 4) + ", f = " + shortest(s.f, 4) +
+                 "): it holds only where Nu is positive, with a smoother wall or a larger Pr",
              fluidMarks(side) | bit(side.roughness));
 }
 
@@ -175,7 +178,8 @@ void streamNotes(std::vector<Note>& notes, const Side& side)
     const std::string name = side.name;
     // Gnielinski's tube form was fitted for 0.1 ≤ Pr ≤ 1000 and Re up to 10⁶ (VDI Heat Atlas, G1),
     // and the annular gap's form for the same (Gnielinski 2009).
-    if (s.regime != Regime::Laminar && !(s.bulk.Pr >= gnielinskiLowestPr && s.bulk.Pr <= 1000 && s.Re <= 1e6)) {
+    if (s.regime != Regime::Laminar &&
+        !(s.bulk.Pr >= gnielinskiLowestPr && s.bulk.Pr <= 1000 && s.Re <= 1e6)) {
         const bool tube = side.stream == Stream::Inner;
         notes.push_back({tube ? NoteKind::TubeGnielinskiRange : NoteKind::AnnulusGnielinskiRange,
                          name + ": Gnielinski's " + (tube ? "correlation" : "annular-gap correlation")
@@ -251,7 +255,9 @@ StreamNumbers readStream(Stream s, const StreamTexts& texts)
         const auto own = [&](StreamInput i) {
             const double x = readNumber(texts[i], inputName(s, i), bit(s, i));
             if (!fluids::ownPropertyHolds(x))
-                fail(inputName(s, i) + ": must be a positive finite number, here " + quoted(texts[i]), bit(s, i));
+                fail(inputName(s, i) + ": must be a positive finite number, here " +
+                         quoted(texts[i]),
+                     bit(s, i));
             return x;
         };
         n.fluid.own.density = own(StreamInput::Density);
@@ -299,8 +305,7 @@ void checkRange(Stream s, const Medium& m, double T, const std::string& where, s
     const fluids::Range& range = m.range;
     using End = fluids::Range::End;
     const bool high = range.above(T);
-    if (!high && !range.below(T))
-        return;
+    if (!high && !range.below(T)) return;
     const End end = high ? range.highEnd : range.lowEnd;
     const double limit = high ? range.high : range.low;
     // One decimal, or as many more as it takes to tell the two apart and, for an end the range
@@ -355,8 +360,7 @@ struct Reading {
     double operator()(Field f) const { return value[static_cast<std::size_t>(f)]; }
     std::string label(Field f) const { return std::string(fieldLabel(configuration, f)); }
     // Six digits tell a user which value a message is about.
-    std::string typed(Field f) const
-    {
+    std::string typed(Field f) const {
         return label(f) + " = " + shortest((*this)(f), 6) + " " + std::string(fieldUnit(f));
     }
 };
@@ -369,28 +373,28 @@ struct Geometry {
 
 // Step 1, the geometry: the lengths, diameters and fouling checked, and the heated length, the
 // heat-transfer areas and the diameter ratio of `r`.
-Geometry geometry(RefinedRoad& r, const Reading& v)
-{
+Geometry geometry(RefinedRoad& r, const Reading& v) {
     const bool wall = hasWall(v.configuration);
     // The field that holds the inner tube's outer diameter: D_o₁, or D₁ in the thin-wall forms.
     const Field outerOfInner = wall ? Field::e3 : Field::e1;
     for (const Field f : {Field::L_i, Field::L_o})
-        if (!(v(f) > 0))
-            fail(v.typed(f) + ": a length must be positive", bit(f));
+        if (!(v(f) > 0)) fail(v.typed(f) + ": a length must be positive", bit(f));
     const double D = v(Field::e1) / 1000, D_out = v(Field::e2) / 1000, D_in = v(outerOfInner) / 1000;
     if (!(D > 0))
         fail("the inner diameter " + v.label(Field::e1) + " is zero or negative", bit(Field::e1));
     if (wall && D_in < D)
-        fail("the inner tube's outer diameter " + v.label(Field::e3) + " is smaller than its inner diameter "
-                 + v.label(Field::e1),
+        fail("the inner tube's outer diameter " + v.label(Field::e3) +
+                 " is smaller than its inner diameter " + v.label(Field::e1),
              bit(Field::e1) | bit(Field::e3));
     if (!(D_out > D_in))
-        fail("the annulus width " + v.label(Field::e2) + " − " + v.label(outerOfInner) + " is zero or negative",
+        fail("the annulus width " + v.label(Field::e2) + " − " + v.label(outerOfInner) +
+                 " is zero or negative",
              bit(Field::e2) | bit(outerOfInner));
     if (hasFouling(v.configuration))
         for (const Field f : {Field::e7, Field::e8})
             if (v(f) < 0)
-                fail(v.typed(f) + ": a fouling resistance cannot be negative in the refined models", bit(f));
+                fail(v.typed(f) + ": a fouling resistance cannot be negative in the refined models",
+                     bit(f));
     // Heat passes where the annulus surrounds the inner tube: over the shorter of the two lengths.
     r.L = std::fmin(v(Field::L_i), v(Field::L_o));
     r.A_i = pi * D * r.L;
@@ -402,8 +406,7 @@ Geometry geometry(RefinedRoad& r, const Reading& v)
 // Step 2, one side's film before the wall corrects it: the bulk properties, the flow, Re, f, the
 // regime, the correlation's Nu and the hydraulics over the stream's own length. The tube's and
 // the annulus's correlations differ only in the Nu and the hydraulics they take.
-void film(Side& side, const Reading& v, const Geometry& g, double L, double a, bool entrance)
-{
+void film(Side& side, const Reading& v, const Geometry& g, double L, double a, bool entrance) {
     StreamResult& s = side.out;
     const RefinedStream& in = side.in;
     try {
@@ -415,42 +418,48 @@ void film(Side& side, const Reading& v, const Geometry& g, double L, double a, b
     if (in.flow == Flow::Velocity) {
         s.velocity = v(side.velocity);
         if (!(s.velocity > 0))
-            fail(v.typed(side.velocity) + ": the refined models take a positive velocity (the exchanger's "
-                                          "arrangement gives the direction of flow)",
+            fail(v.typed(side.velocity) +
+                     ": the refined models take a positive velocity (the exchanger's "
+                     "arrangement gives the direction of flow)",
                  bit(side.velocity));
         s.mass_flow = massFlow(s.bulk.density, s.velocity, side.A_c);
     } else {
         s.mass_flow = in.mass_flow;
         if (!(s.mass_flow > 0 && std::isfinite(s.mass_flow)))
-            fail(inputName(side.stream, StreamInput::MassFlow) + " = " + shortest(s.mass_flow, 6)
-                     + ": the refined models take a positive mass flow (the exchanger's arrangement gives "
-                       "the direction of flow)",
+            fail(inputName(side.stream, StreamInput::MassFlow) + " = " + shortest(s.mass_flow, 6) +
+                     ": the refined models take a positive mass flow (the exchanger's arrangement "
+                     "gives "
+                     "the direction of flow)",
                  bit(side.stream, StreamInput::MassFlow));
         s.velocity = velocityOf(s.mass_flow, s.bulk.density, side.A_c);
     }
     s.Re = s.bulk.density * s.velocity * s.D / s.bulk.viscosity;
     if (!(s.Re > 0 && std::isfinite(s.Re)))
-        fail(std::string(side.name) + ": the Reynolds number ρ·v·D/μ is " + shortest(s.Re, 6)
-                 + " with the fluid's properties at " + shortest(side.T_b, 6) + " °C",
+        fail(std::string(side.name) + ": the Reynolds number ρ·v·D/μ is " + shortest(s.Re, 6) +
+                 " with the fluid's properties at " + shortest(side.T_b, 6) + " °C",
              fluidMarks(side));
     const double roughness = v(side.roughness) / 1000;
     const auto blame = [&](FrictionStep step) {
         if (step == FrictionStep::NegativeRoughness)
             return Failure(std::string(side.name) + ": " + describe(step), bit(side.roughness));
         return Failure(std::string(side.name) + ": " + describe(step),
-                       bit(side.roughness) | bit(side.stream == Stream::Inner ? side.velocity : Field::e2));
+                       bit(side.roughness) |
+                           bit(side.stream == Stream::Inner ? side.velocity : Field::e2));
     };
     s.f = friction(s.Re, roughness, s.D, blame);
     s.regime = regime(s.Re);
-    s.correlation = correlationNames[index(side.stream)][static_cast<std::size_t>(s.regime)][entrance ? 1 : 0];
+    s.correlation =
+        correlationNames[index(side.stream)][static_cast<std::size_t>(s.regime)][entrance ? 1 : 0];
     if (side.stream == Stream::Inner) {
-        const double f10000 = s.regime == Regime::Transitional ? friction(turbulentLimit, roughness, g.D, blame) : 0;
+        const double f10000 =
+            s.regime == Regime::Transitional ? friction(turbulentLimit, roughness, g.D, blame) : 0;
         s.Nu_correlation = tubeNusselt(s.regime, s.Re, s.bulk.Pr, s.f, f10000, g.D / L, entrance);
-        s.hydraulics = tubeHydraulics(s.Re, s.velocity, s.f, roughness, g.D, s.bulk.density, s.length);
+        s.hydraulics =
+            tubeHydraulics(s.Re, s.velocity, s.f, roughness, g.D, s.bulk.density, s.length);
     } else {
         s.Nu_correlation = annulusNusselt(s.regime, s.Re, s.bulk.Pr, a, g.D_h / L, entrance);
-        s.hydraulics = annulusHydraulics(s.Re, s.velocity, s.f, roughness, g.D_in, g.D_out, g.D_h, s.bulk.density,
-                                         s.length);
+        s.hydraulics = annulusHydraulics(s.Re, s.velocity, s.f, roughness, g.D_in, g.D_out, g.D_h,
+                                         s.bulk.density, s.length);
     }
     if (in.flow == Flow::MassFlow)
         s.hydraulics.m_dot = s.mass_flow; // as typed, not again from ρ·v·A_c
@@ -463,8 +472,7 @@ void film(Side& side, const Reading& v, const Geometry& g, double L, double a, b
 // (the range's nearest end where it does not), and leaves each side's K, Nu, h and T_w, the
 // five resistances, R and q in `r`. The wall and fouling terms, which do not depend on the
 // wall's temperature, are in `r` already.
-void settleWalls(RefinedRoad& r, Side (&sides)[2], const std::optional<WallStart>& start)
-{
+void settleWalls(RefinedRoad& r, Side (&sides)[2], const std::optional<WallStart>& start) {
     StreamResult& inner = r.inner;
     StreamResult& annulus = r.annulus;
     const double T_bi = sides[0].T_b, T_bo = sides[1].T_b;
@@ -491,8 +499,9 @@ void settleWalls(RefinedRoad& r, Side (&sides)[2], const std::optional<WallStart
         annulus.T_w = at.annulus;
         for (Side& side : sides)
             side.out.wall = wallState(side, side.in.medium.range.nearest(side.out.T_w));
-        const Walls next = walls(wallFactor(sides[0].in.medium.correction, inner.bulk, inner.wall),
-                                 wallFactor(sides[1].in.medium.correction, annulus.bulk, annulus.wall));
+        const Walls next =
+            walls(wallFactor(sides[0].in.medium.correction, inner.bulk, inner.wall),
+                  wallFactor(sides[1].in.medium.correction, annulus.bulk, annulus.wall));
         const double moved = std::fmax(std::fabs(next.inner - at.inner), std::fabs(next.annulus - at.annulus));
         if (moved < wallSettled)
             break;
@@ -506,8 +515,7 @@ void settleWalls(RefinedRoad& r, Side (&sides)[2], const std::optional<WallStart
 
 // Step 4, the resistances: each term's share, Ui, Uo and UA, then what a success must be: every
 // result finite, each settled wall where its fluid holds, each h and R positive.
-void resistances(RefinedRoad& r, const Side (&sides)[2])
-{
+void resistances(RefinedRoad& r, const Side (&sides)[2]) {
     const StreamResult& inner = r.inner;
     const StreamResult& annulus = r.annulus;
     for (Term* term : {&r.R_hi, &r.R_fi, &r.R_wall, &r.R_fo, &r.R_ho})
@@ -532,8 +540,8 @@ void resistances(RefinedRoad& r, const Side (&sides)[2])
     // another's making is held to it here.
     for (const Side& side : sides)
         if (!(side.out.h > 0))
-            fail(std::string(side.name) + ": h = Nu·k/D = " + shortest(side.out.h, 4)
-                     + " W/(m²·K): a convection coefficient must be positive",
+            fail(std::string(side.name) + ": h = Nu·k/D = " + shortest(side.out.h, 4) +
+                     " W/(m²·K): a convection coefficient must be positive",
                  fluidMarks(side));
     if (!(r.R > 0))
         fail("the thermal resistance R = " + shortest(r.R, 4) + " K/W: it must be positive", 0);
@@ -541,13 +549,10 @@ void resistances(RefinedRoad& r, const Side (&sides)[2])
 
 } // namespace
 
-RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const RefinedStreams& streams,
-                        const std::optional<WallStart>& start)
-{
-    if (model == Model::Classic)
-        fail("the classic model has no refined road", 0);
-    if (config < 1 || config > 4)
-        fail("unknown configuration " + std::to_string(config), 0);
+RefinedRoad refinedRoad(Model model, int config, const Numbers& value,
+                        const RefinedStreams& streams, const std::optional<WallStart>& start) {
+    if (model == Model::Classic) fail("the classic model has no refined road", 0);
+    if (config < 1 || config > 4) fail("unknown configuration " + std::to_string(config), 0);
     const Reading v{config, value};
 
     // The refined road takes no infinities or nan along: a result it calls a success is finite.
@@ -564,8 +569,8 @@ RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const Ref
     Side sides[2] = {
         {Stream::Inner, streams.inner, r.inner, Field::T_bi, Field::v_i, Field::e_i, v(Field::T_bi),
          tubeArea(g.D), r.A_i, "Inner tube"},
-        {Stream::Annulus, streams.annulus, r.annulus, Field::T_bo, Field::v_o, Field::e_o, v(Field::T_bo),
-         annulusArea(g.D_in, g.D_out), r.A_o, "Annulus"},
+        {Stream::Annulus, streams.annulus, r.annulus, Field::T_bo, Field::v_o, Field::e_o,
+         v(Field::T_bo), annulusArea(g.D_in, g.D_out), r.A_o, "Annulus"},
     };
     sides[0].out.D = g.D;
     sides[0].out.length = v(Field::L_i);

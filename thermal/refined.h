@@ -17,8 +17,8 @@
 #include "thermal/convection.h"
 #include "thermal/fluids/fluid.h"
 #include "thermal/hydraulics.h"
-#include "thermal/overall.h"
 #include "thermal/number.h"
+#include "thermal/overall.h"
 #include "thermal/streams.h"
 #include "thermal/validity.h"
 

@@ -264,7 +264,6 @@ void fill(SweepPoint& point, const Values& v) {
     point.failure.clear();
 }
 
-
 // `input` moved down and up from where it stands, with the other inputs of `in` as they stand;
 // the changes are of `baseUi`, Ui as the inputs stand.
 SensitivityRow sensitivityRow(const InputTexts& in, const Input& input, double baseUi) {

@@ -43,7 +43,9 @@ std::string endDigits(double x) {
     }
     return s == "-0" ? "0" : s;
 }
-std::string endText(double x) { return withMinus(endDigits(x)); }
+std::string endText(double x) {
+    return withMinus(endDigits(x));
+}
 // A computed boiling point: to one decimal, or to as many more (up to six) as it takes to show it
 // on the side of `T` it lies on, so that a message never reads "boils at 100.0 °C: … is at
 // 99.98 °C".
@@ -60,11 +62,14 @@ std::string limitText(double limit, double T) {
 // water's boiling point at 1 atm, 99.974 °C, not "100.0", which boils.
 std::string shownEnd(const Range& r, double x, bool computed) {
     const auto digits = [&](int d) { return computed || d > 2 ? fixedText(x, d) : endDigits(x); };
-    return withMinus(digits(fewestDecimals(computed ? 1 : 2, 17, [&](int d) { return r.holds(readBack(digits(d))); })));
+    return withMinus(digits(
+        fewestDecimals(computed ? 1 : 2, 17, [&](int d) { return r.holds(readBack(digits(d))); })));
 }
 std::string barText(double p) { return given(p / 1e5); }
 
-std::string quoted(Kind k) { return "\"" + std::string(text(k)) + "\""; }
+std::string quoted(Kind k) {
+    return "\"" + std::string(text(k)) + "\"";
+}
 
 [[noreturn]] void outside(const Fluid& f, std::string_view what, const Range& r, double T,
                           std::string_view stream, std::string_view at = {}) {
@@ -149,7 +154,9 @@ Range solutionRange(const SolutionTable& table, const SolutionTable::Mixture& m)
     return m.freezing >= m.low ? Range{m.freezing, table.high(), End::Freezing, End::Data}
                                : Range{m.low, table.high()};
 }
-Range pureRange(Kind k) { return {pure(k).low(), pure(k).high()}; }
+Range pureRange(Kind k) {
+    return {pure(k).low(), pure(k).high()};
+}
 
 State waterAt(const Fluid& f, double T, std::string_view stream) {
     const Range r = waterRange(f);
@@ -159,8 +166,8 @@ State waterAt(const Fluid& f, double T, std::string_view stream) {
     if (r.above(T)) {
         if (r.highEnd == End::Boiling)
             throw Failure(quoted(f.kind) + " boils at " + limitText(r.high, T) + " °C at " +
-                          barText(f.pressure) + " bar: " + std::string(stream) + " is at " + given(T) +
-                          " °C; raise its pressure or lower its temperature");
+                          barText(f.pressure) + " bar: " + std::string(stream) + " is at " +
+                          given(T) + " °C; raise its pressure or lower its temperature");
         outside(f, "the formulation runs", r, T, stream, " at " + barText(f.pressure) + " bar");
     }
     const water::Properties w = water::at(T + kelvin, f.pressure);
@@ -189,9 +196,10 @@ State solutionAt(const Fluid& f, double T, std::string_view stream) {
     // Where the freezing point ends the range, it is shown where the range holds it; below the
     // data's own start, on the side of T it lies on.
     if (T < m.freezing)
-        throw Failure(name(f) + " freezes at " +
-                      (r.lowEnd == End::Freezing ? shownEnd(r, r.low, true) : limitText(m.freezing, T)) +
-                      " °C; " + std::string(stream) + " is at " + given(T) + " °C");
+        throw Failure(
+            name(f) + " freezes at " +
+            (r.lowEnd == End::Freezing ? shownEnd(r, r.low, true) : limitText(m.freezing, T)) +
+            " °C; " + std::string(stream) + " is at " + given(T) + " °C");
     if (!r.holds(T)) outside(f, "the data run", r, T, stream);
     return finished(table.at(m, T));
 }
@@ -210,7 +218,9 @@ State ownAt(const Fluid& f, double T) {
 
 } // namespace
 
-bool ownPropertyHolds(double x) { return x > 0 && std::isfinite(x); }
+bool ownPropertyHolds(double x) {
+    return x > 0 && std::isfinite(x);
+}
 
 std::string name(const Fluid& f) {
     return quoted(f.kind) + (hasFraction(f.kind) ? " at " + given(f.fraction) + " %" : "");

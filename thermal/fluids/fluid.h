@@ -117,7 +117,9 @@ struct Range {
     // Which side of the range T lies beyond (nan: beyond neither, and not held).
     bool below(double T) const { return T < low; }
     bool above(double T) const { return highEnd == End::Boiling ? !(T < high) : T > high; }
-    bool holds(double T) const { return T >= low && (highEnd == End::Boiling ? T < high : T <= high); }
+    bool holds(double T) const {
+        return T >= low && (highEnd == End::Boiling ? T < high : T <= high);
+    }
     // T where the range holds it, else the temperature of the range nearest to it: the low end,
     // the high end, or the last double below a boiling point.
     double nearest(double T) const;
