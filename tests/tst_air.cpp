@@ -140,10 +140,12 @@ void TestAir::reference()
     for (std::size_t i = 0; i < values.size(); ++i) {
         const double difference = std::abs(values[i] - expected[i]) / expected[i];
         worst[i] = std::max(worst[i], difference);
-        QVERIFY2(difference <= 1e-8, qPrintable(QString("%1 %2, expected %3")
-                                                    .arg(names[i])
-                                                    .arg(values[i], 0, 'g', 17)
-                                                    .arg(expected[i], 0, 'g', 17)));
+        // The program agrees with python3-iapws to about 4e-15 in c_p and 6e-16 in the rest: a
+        // coefficient off in its fourth digit moves them by far more than this.
+        QVERIFY2(difference <= 1e-12, qPrintable(QString("%1 %2, expected %3")
+                                                     .arg(names[i])
+                                                     .arg(values[i], 0, 'g', 17)
+                                                     .arg(expected[i], 0, 'g', 17)));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "thermal/exchanger.h"
 #include "thermal/hydraulics.h"
 #include "thermal/jsonresults.h"
+#include "thermal/number.h"
 #include "thermal/refined.h"
 #include "thermal/validity.h"
 
@@ -716,7 +717,7 @@ void TestCalculate::notFinite_data()
                                                << thermal::bit(Field::v_i);
     // Every field finite, the arithmetic not: ρ·v·D/μ overflows.
     QTest::newRow("an overflow") << QStringList{"v_i", "1e306"} << "inner tube Re = inf is not a finite number"
-                                 << std::uint64_t{0};
+                                 << thermal::Marks{};
 }
 
 void TestCalculate::notFinite()

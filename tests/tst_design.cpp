@@ -221,6 +221,8 @@ private slots:
     void cancelled();
     void newerSearchIsWhole();
     void ties();
+    void fitsInside_data();
+    void fitsInside();
     void table();
     void designedInputs_data();
     void designedInputs();
@@ -362,6 +364,8 @@ void TestDesign::reasons_data()
     QTest::addColumn<DesignTexts>("design");
     QTest::addColumn<Out>("out");
     QTest::addColumn<QString>("why"); // a pattern of an out pairing's reason
+    // The annulus's fluid: a menu text, or "own ρ μ c_p k" for a fluid of one's own.
+    QTest::addColumn<QString>("annulus");
 
     const thermal::Model classic = thermal::Model::Classic;
     // One limit each, the other emptied: no limit.
@@ -374,17 +378,34 @@ void TestDesign::reasons_data()
     // C_i of 0.5 kg/s of water is about 2.09 kW/K: 60 K give at most about 125 kW.
     QTest::newRow("a duty out of reach")
         << classic << ExchangerTexts{"Counterflow", "80", "20", "Length for a duty", "200000"}
-        << flows("0.5", "0.8") << Out::Target << "^Target Q: the largest possible duty is ";
-    QTest::newRow("ΔP_i above its limit") << classic << innerOutlet << limited << Out::PressureDrop << "^ΔP_i = ";
+        << flows("0.5", "0.8") << Out::Target << "^Target Q: the largest possible duty is "
+        << "Engine oil";
+    QTest::newRow("ΔP_i above its limit")
+        << classic << innerOutlet << limited << Out::PressureDrop << "^ΔP_i = "
+        << "Engine oil";
     QTest::newRow("ΔP_o above its limit")
-        << classic << innerOutlet << limitedAnnulus << Out::PressureDrop << "^ΔP_o = ";
+        << classic << innerOutlet << limitedAnnulus << Out::PressureDrop << "^ΔP_o = "
+        << "Engine oil";
     // Engine oil at 140 °C heats water at 1 atm past its boiling point, at the wall or in the
     // bulk.
     QTest::newRow("the road fails: water boils at the wall")
-        << thermal::Model::Refined << ExchangerTexts{"Counterflow", "60", "140", "Length for an annulus outlet", "100"}
+        << thermal::Model::Refined
+        << ExchangerTexts{"Counterflow", "60", "140", "Length for an annulus outlet", "100"}
         << flows("0.2", "2") << Out::Road
-        << "^(the inner side of the wall is at [0-9.]+ °C, above the boiling point of \"Water\"|\"Water\" boils at "
-           "100.0 °C at 1.01325 bar: the inner stream is at )";
+        << "^(the inner side of the wall is at [0-9.]+ °C, above the boiling point of "
+           "\"Water\"|\"Water\" boils at "
+           "100.0 °C at 1.01325 bar: the inner stream is at )"
+        << "Engine oil";
+    // A liquid metal, Pr = 0.005, turbulent in every annulus at 2 kg/s: Gnielinski's annular gap
+    // gives no sound Nu for it, and no pairing is ranked on one.
+    QTest::newRow("the road fails: a liquid metal in the annulus")
+        << thermal::Model::Refined
+        << ExchangerTexts{"Counterflow", "20", "100", "Length for an annulus outlet", "60"}
+        << flows("0.5", "2") << Out::Road
+        << "^Annulus: Gnielinski's annular-gap correlation, which gives Nu at Re ≥ 2300, holds for "
+           "0\\.1 ≤ Pr ≤ 1000; "
+           "here Pr = 0\\.004961 "
+        << "own 850 2.5e-4 1270 64";
 }
 
 void TestDesign::reasons()
@@ -394,7 +415,18 @@ void TestDesign::reasons()
     QFETCH(DesignTexts, design);
     QFETCH(Out, out);
     QFETCH(QString, why);
-    const thermal::Design d = thermal::readDesign(mainWindow("Water", model), exchanger, design);
+    QFETCH(QString, annulus);
+    thermal::InputTexts in = mainWindow("Water", model, qPrintable(annulus));
+    if (annulus.startsWith(QLatin1String("own"))) {
+        thermal::StreamTexts& own = in.streams.annulus;
+        own.fluid = "Fluid of your own";
+        const QStringList p = annulus.split(QLatin1Char(' '));
+        own.density = p[1].toStdString();
+        own.viscosity = p[2].toStdString();
+        own.specific_heat = p[3].toStdString();
+        own.conductivity = p[4].toStdString();
+    }
+    const thermal::Design d = thermal::readDesign(in, exchanger, design);
     const DesignResult r = search(d);
     int outs = 0;
     for (const DesignPairing& p : r.pairings) {
@@ -587,6 +619,34 @@ void TestDesign::ties()
     QCOMPARE(order, std::string("DABFHCEIG"));
     QCOMPARE(r.front, 4);
     QCOMPARE(r.feasible, 7);
+}
+
+void TestDesign::fitsInside_data() {
+    QTest::addColumn<int>(
+        "gap"); // the outer pipe's D_i less the inner pipe's D_o, hundredths of a mm
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("a bore a hundredth too small") << -1 << false;
+    QTest::newRow("a bore as wide as the tube: no annulus") << 0 << false;
+    QTest::newRow("a bore a hundredth wider") << 1 << true;
+}
+
+// Pipes of the test's own, where the standard table has no outer bore equal to another pipe's
+// outside diameter: a pairing needs an annulus, D_i of the outer pipe above D_o of the inner.
+void TestDesign::fitsInside() {
+    QFETCH(int, gap);
+    QFETCH(bool, fits);
+    const thermal::PipeRow tube{25, 3340, 338};                  // D_o 33.4 mm
+    const thermal::PipeRow outer{32, 3340 + gap + 2 * 438, 438}; // D_i 33.4 mm + gap
+    const std::vector<thermal::PipeRow> rows{tube, outer};
+    QCOMPARE(rows[1].diHundredths() - rows[0].doHundredths, gap);
+    const std::vector<DesignPairing> pairings = thermal::designPairings(thermal::Design{}, rows);
+    if (!fits) {
+        QVERIFY(pairings.empty());
+        return;
+    }
+    QCOMPARE(pairings.size(), std::size_t(1));
+    QCOMPARE(pairings[0].inner, 0);
+    QCOMPARE(pairings[0].outer, 1);
 }
 
 void TestDesign::table()

@@ -9,7 +9,11 @@
 #include "thermal/fluids/table.h"
 #include "thermal/fluids/water.h"
 
+#include "thermal/number.h"
+#include "thermal/refined.h"
+
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -99,6 +103,8 @@ private slots:
     void refusals();
     void ranges_data();
     void ranges();
+    void shownEnds_data();
+    void shownEnds();
     void ownFluid();
     void waterAndAir_data();
     void waterAndAir();
@@ -408,9 +414,9 @@ void TestFluids::ranges_data() {
     QTest::addColumn<QString>("text");
     using End = Range::End;
     const double boiling = thermal::fluids::water::saturationTemperature(101325) - 273.15;
-    QTest::newRow("water at 1 atm") << fluid(Kind::Water) << 0.01 << boiling << End::Freezing
-                                    << End::Boiling
-                                    << "liquid from 0.01 to 100.0 °C at 1.01325 bar";
+    QTest::newRow("water at 1 atm")
+        << fluid(Kind::Water) << 0.01 << boiling << End::Freezing << End::Boiling
+        << "liquid from 0.01 to 99.97 °C at 1.01325 bar";
     // Above p_sat(350 °C) = 165.29 bar the liquid runs to region 1's edge.
     QTest::newRow("water at 200 bar") << fluid(Kind::Water, 30, 200e5) << 0.01 << 350.0
                                       << End::Freezing << End::Data
@@ -418,22 +424,21 @@ void TestFluids::ranges_data() {
     QTest::newRow("water at 165 bar")
         << fluid(Kind::Water, 30, 165e5) << 0.01
         << thermal::fluids::water::saturationTemperature(165e5) - 273.15 << End::Freezing
-        << End::Boiling << "liquid from 0.01 to 349.9 °C at 165 bar";
-    QTest::newRow("water at 0.01 bar") << fluid(Kind::Water, 30, 1e3) << 0.01
-                                       << thermal::fluids::water::saturationTemperature(1e3) - 273.15
-                                       << End::Freezing << End::Boiling
-                                       << "liquid from 0.01 to 7.0 °C at 0.01 bar";
+        << End::Boiling << "liquid from 0.01 to 349.856 °C at 165 bar";
+    QTest::newRow("water at 0.01 bar")
+        << fluid(Kind::Water, 30, 1e3) << 0.01
+        << thermal::fluids::water::saturationTemperature(1e3) - 273.15 << End::Freezing
+        << End::Boiling << "liquid from 0.01 to 6.9696 °C at 0.01 bar";
     QTest::newRow("air") << fluid(Kind::Air) << -100.0 << 1000.0 << End::Data << End::Data
                          << "gas from −100 to 1000 °C at 1.01325 bar";
     QTest::newRow("air at 100 bar") << fluid(Kind::Air, 30, 10e6) << -100.0 << 1000.0 << End::Data
                                     << End::Data << "gas from −100 to 1000 °C at 100 bar";
-    QTest::newRow("engine oil") << fluid(Kind::EngineOil) << 273 - 273.15 << 430 - 273.15
-                                << End::Data << End::Data << "liquid from −0.15 to 156.85 °C";
-    QTest::newRow("glycerin") << fluid(Kind::Glycerin) << 273 - 273.15 << 320 - 273.15 << End::Data
+    QTest::newRow("engine oil") << fluid(Kind::EngineOil) << -0.15 << 430 - 273.15 << End::Data
+                                << End::Data << "liquid from −0.15 to 156.85 °C";
+    QTest::newRow("glycerin") << fluid(Kind::Glycerin) << -0.15 << 320 - 273.15 << End::Data
                               << End::Data << "liquid from −0.15 to 46.85 °C";
-    QTest::newRow("ethylene glycol") << fluid(Kind::EthyleneGlycol) << 273 - 273.15
-                                     << 373 - 273.15 << End::Data << End::Data
-                                     << "liquid from −0.15 to 99.85 °C";
+    QTest::newRow("ethylene glycol") << fluid(Kind::EthyleneGlycol) << -0.15 << 373 - 273.15
+                                     << End::Data << End::Data << "liquid from −0.15 to 99.85 °C";
     QTest::newRow("ethylene glycol–water at 30 %")
         << fluid(Kind::EthyleneGlycolWater, 30) << -11.0 << 40.0 << End::Data << End::Data
         << "liquid from −11 to 40 °C at 30 %";
@@ -476,6 +481,73 @@ void TestFluids::ranges() {
     QCOMPARE(takes(high), highEnd != Range::End::Boiling);
     if (highEnd == Range::End::Boiling) QVERIFY(takes(std::nextafter(high, -inf)));
     QVERIFY(!takes(std::nextafter(high, inf)));
+}
+
+void TestFluids::shownEnds_data() {
+    QTest::addColumn<Fluid>("f");
+    for (const double bar : {1.01325, 0.01, 165.0, 200.0})
+        QTest::addRow("water at %g bar", bar) << fluid(Kind::Water, 30, bar * 1e5);
+    for (const double bar : {1.01325, 100.0})
+        QTest::addRow("air at %g bar", bar) << fluid(Kind::Air, 30, bar * 1e5);
+    // Fractions on the tables' columns and between them.
+    for (const double x : {0.0, 4.6, 10.0, 12.3, 30.0, 56.0})
+        QTest::addRow("ethylene glycol–water at %g %%", x) << fluid(Kind::EthyleneGlycolWater, x);
+    for (const double x : {15.0, 25.7, 40.0, 57.0})
+        QTest::addRow("propylene glycol–water at %g %%", x) << fluid(Kind::PropyleneGlycolWater, x);
+    QTest::newRow("ethylene glycol") << fluid(Kind::EthyleneGlycol);
+    QTest::newRow("glycerin") << fluid(Kind::Glycerin);
+    QTest::newRow("engine oil") << fluid(Kind::EngineOil);
+}
+
+// Each end the Holds line shows is taken as typed, and one step of its last decimal beyond it is
+// refused; each end the refusal then shows, in the fluid's message and in the road's
+// (checkRange), is taken as typed too, but for a boiling point, which boils.
+void TestFluids::shownEnds() {
+    QFETCH(Fluid, f);
+    const auto typed = [](QString text) {
+        return thermal::readNumber(text.replace(QChar(0x2212), u'-').toStdString());
+    };
+    const auto allTaken = [&](const QString& message, const QRegularExpression& ends) {
+        for (const QRegularExpressionMatch& m : ends.globalMatch(message))
+            QVERIFY2(failureOf(f, typed(m.captured(1)), "the stream").isEmpty(),
+                     qPrintable(message));
+    };
+    // A freezing point below the data's start is no end of the range: typed, the data refuse it.
+    const bool freezingEnds = thermal::fluids::range(f).lowEnd == Range::End::Freezing;
+    const QRegularExpression fluidEnds(
+        freezingEnds ? QStringLiteral("(?:from|to|freezes at) (−?[0-9]+(?:\\.[0-9]+)?) °C")
+                     : QStringLiteral("(?:from|to) (−?[0-9]+(?:\\.[0-9]+)?) °C"));
+    const QRegularExpression roadEnd(
+        QStringLiteral("(?:freezing point|data) of .*\\((−?[0-9.]+) °C\\)"));
+    thermal::StreamNumbers numbers;
+    numbers.fluid = f;
+    numbers.pressure_bar = f.pressure / 1e5;
+    const thermal::Medium medium = thermal::refinedStream(thermal::Stream::Inner, numbers).medium;
+
+    const QString holds = QString::fromStdString(thermal::fluids::rangeText(f));
+    const QRegularExpressionMatch ends =
+        QRegularExpression(QStringLiteral("from (−?[0-9.]+) to (−?[0-9.]+) °C")).match(holds);
+    QVERIFY2(ends.hasMatch(), qPrintable(holds));
+    for (const int side : {1, 2}) {
+        const QString shown = ends.captured(side);
+        const double T = typed(shown);
+        QVERIFY2(failureOf(f, T, "the stream").isEmpty(),
+                 qPrintable(holds + ": " + failureOf(f, T, "the stream")));
+        const qsizetype point = shown.indexOf(u'.');
+        const int decimals = point < 0 ? 0 : int(shown.size() - point - 1);
+        const double beyond = T + (side == 1 ? -1 : 1) * std::pow(10.0, -decimals);
+        const QString message = failureOf(f, beyond, "the stream");
+        QVERIFY2(!message.isEmpty(),
+                 qPrintable(holds + QStringLiteral(": %1 is taken").arg(beyond)));
+        allTaken(message, fluidEnds);
+        try {
+            thermal::checkRange(thermal::Stream::Inner, medium, beyond,
+                                "the inner stream leaves at", 0);
+            QFAIL(qPrintable(QStringLiteral("the road takes %1 °C").arg(beyond)));
+        } catch (const Failure& e) {
+            allTaken(QString::fromUtf8(e.what()), roadEnd);
+        }
+    }
 }
 
 void TestFluids::ownFluid() {

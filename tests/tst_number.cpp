@@ -1,14 +1,16 @@
 // Reading a field's number and writing a coefficient for the results.
 #include "thermal/failure.h"
+#include "tests/marks.h"
 #include "thermal/number.h"
 
 #include <QTest>
 
 #include <clocale>
-#include <cstdio>
-#include <string>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 using thermal::readNumber;
 using thermal::shownText;
@@ -21,6 +23,9 @@ private slots:
     void rejects_data();
     void rejects();
     void failureQuotesTheText();
+    void failureNamesTheInput();
+    void minusAndDecimals_data();
+    void minusAndDecimals();
     void ignoresTheLocale();
     void shown_data();
     void shown();
@@ -120,6 +125,46 @@ void TestNumber::failureQuotesTheText()
     } catch (const thermal::Failure& e) {
         QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("the field is empty"));
     }
+}
+
+void TestNumber::failureNamesTheInput() {
+    QCOMPARE(readNumber(" 1e-4 ", "ṁ_i", thermal::bit(thermal::DesignInput::m_i)), 1e-4);
+    try {
+        readNumber("x", "ṁ_i", thermal::bit(thermal::DesignInput::m_i));
+        QFAIL("x was read as a number");
+    } catch (const thermal::Failure& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("ṁ_i: \"x\" is not a number"));
+        QCOMPARE(e.fields, thermal::bit(thermal::DesignInput::m_i));
+    }
+}
+
+void TestNumber::minusAndDecimals_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("fixed");
+    // −0.15 is the double just above it: to one decimal it rounds towards 0.
+    QTest::newRow("−0.15 to one decimal") << -0.15 << 1 << "−0.1";
+    QTest::newRow("−0.15 to two") << -0.15 << 2 << "−0.15";
+    QTest::newRow("a boiling point") << 99.97434 << 2 << "99.97";
+    QTest::newRow("no decimals") << -20.0 << 0 << "−20";
+    QTest::newRow("−0 keeps its sign") << -0.0 << 1 << "−0.0";
+}
+
+void TestNumber::minusAndDecimals() {
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, fixed);
+    QCOMPARE(QString::fromStdString(thermal::withMinus(thermal::fixedText(value, decimals))),
+             fixed);
+    // The fewest decimals that tell the value from its neighbour a thousandth away.
+    const double neighbour = value + 0.001;
+    const int apart = thermal::fewestDecimals(0, 17, [&](int d) {
+        return thermal::fixedText(value, d) != thermal::fixedText(neighbour, d);
+    });
+    QVERIFY(apart <= 3);
+    QVERIFY(thermal::fixedText(value, apart) != thermal::fixedText(neighbour, apart));
+    if (apart > 0)
+        QCOMPARE(thermal::fixedText(value, apart - 1), thermal::fixedText(neighbour, apart - 1));
 }
 
 void TestNumber::ignoresTheLocale()

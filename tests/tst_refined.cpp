@@ -297,16 +297,23 @@ private slots:
     void noJumps();
     void entranceEffectsFade_data();
     void entranceEffectsFade();
+    void pressureDropOverOwnLength_data();
+    void pressureDropOverOwnLength();
     void randomCases();
     void unreadInputs();
     void failures_data();
     void failures();
+    void unsoundNusselt_data();
+    void unsoundNusselt();
+    void negativeConvection();
     void wallOutsideTheFluidsRange();
     void wallThatDoesNotSettle();
     void wallsStartWhereTheyWere();
     void realFluids_data();
     void realFluids();
     void realWaterBoilsAtTheWall();
+    void wallCheckedWhereItSettles_data();
+    void wallCheckedWhereItSettles();
     void notes_data();
     void notes();
     void textbook_data();
@@ -485,6 +492,43 @@ void TestRefined::entranceEffectsFade()
     QVERIFY2(last < 1e-5, qPrintable(QString::number(last)));
 }
 
+void TestRefined::pressureDropOverOwnLength_data() {
+    QTest::addColumn<QString>("L_i");
+    QTest::addColumn<QString>("L_o");
+    QTest::addColumn<QString>("v_o"); // laminar, interpolated and turbulent in the annulus
+    for (const char* v_o : {"0.05", "0.3", "1.5"}) {
+        QTest::addRow("annulus longer, v_o = %s", v_o) << "2"
+                                                       << "3.5" << v_o;
+        QTest::addRow("tube longer, v_o = %s", v_o) << "3.5"
+                                                    << "2" << v_o;
+    }
+}
+
+// Heat passes over the shorter length, but each stream's ΔP = f·(L/D_h)·ρv²/2 is over its own.
+void TestRefined::pressureDropOverOwnLength() {
+    QFETCH(QString, L_i);
+    QFETCH(QString, L_o);
+    QFETCH(QString, v_o);
+    const thermal::RefinedStreams streams = plainStreams(waterlike);
+    const Texts fields = with(
+        thinWall, {{"L_i", qPrintable(L_i)}, {"L_o", qPrintable(L_o)}, {"v_o", qPrintable(v_o)}});
+    for (const Model model : {Model::Refined, Model::RefinedWithEntrance}) {
+        const thermal::RefinedRoad r = at(model, numbers(4, fields, streams), streams);
+        QCOMPARE(r.L, std::fmin(L_i.toDouble(), L_o.toDouble()));
+        const std::pair<const thermal::StreamResult*, double> own[] = {
+            {&r.inner, L_i.toDouble()}, {&r.annulus, L_o.toDouble()}};
+        for (const auto& [s, length] : own) {
+            QCOMPARE(s->length, length);
+            const double dP = *s->hydraulics.f * (length / s->D) * s->bulk.density * s->velocity *
+                              s->velocity / 2;
+            QVERIFY2(close(*s->hydraulics.dP, dP, 1e-14),
+                     qPrintable(QStringLiteral("ΔP = %1, expected %2")
+                                    .arg(*s->hydraulics.dP, 0, 'g', 17)
+                                    .arg(dP, 0, 'g', 17)));
+        }
+    }
+}
+
 void TestRefined::randomCases()
 {
     std::mt19937 random(20261217);
@@ -657,6 +701,118 @@ void TestRefined::failures()
             QCOMPARE(QString::fromUtf8(failure.what()), message);
             QCOMPARE(failure.fields, marks);
         }
+    }
+}
+
+void TestRefined::unsoundNusselt_data() {
+    QTest::addColumn<Model>("model");
+    QTest::addColumn<Texts>("fields");
+    QTest::addColumn<thermal::StreamsTexts>("streams");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<thermal::Marks>("marks");
+    using thermal::bit;
+    // The README's refined case (a thin tube of 25 mm in 45 mm, 65.9 m) with fluids of one's own:
+    // a liquid metal (Pr = 0.005) in turbulent flow, where Gnielinski's annular gap gave
+    // Nu = −12.7; one near the formula's pole (Pr = 0.02, Nu = +1590), and a tube so rough at
+    // Pr = 0.12 that the denominator 1 + 12.7·(f/8)^½·(Pr^⅔ − 1) turns negative.
+    const Texts readme = with(thinWall, {{"L_i", "65.9"},
+                                         {"L_o", "65.9"},
+                                         {"e_i", "0"},
+                                         {"e_o", "0"},
+                                         {"T_bi", "35"},
+                                         {"T_bo", "80"},
+                                         {"e2", "45"}});
+    const auto streams = [](const char* inner, const char* innerFlow, const char* annulus,
+                            const char* annulusFlow) {
+        return thermal::StreamsTexts{ownTexts(inner, innerFlow), ownTexts(annulus, annulusFlow)};
+    };
+    const thermal::Marks annulusFluid = bit(Field::T_bo) | bit(Stream::Annulus, StreamInput::Fluid);
+    for (const Model model : {Model::Refined, Model::RefinedWithEntrance}) {
+        const auto row = [&](const char* name, const Texts& fields, const thermal::StreamsTexts& s,
+                             const char* message, thermal::Marks marks) {
+            QTest::addRow("%s, %s", name, thermal::text(model).data())
+                << model << fields << s << QString::fromUtf8(message) << marks;
+        };
+        row("liquid metal in the annulus", readme,
+            streams(waterlike, "0.2", "own 850 2.5e-4 1270 64", "2"),
+            "Annulus: Gnielinski's annular-gap correlation, which gives Nu at Re ≥ 2300, holds for "
+            "0.1 ≤ Pr ≤ 1000; "
+            "here Pr = 0.004961 (Re = 1.455e+05): a fluid below Pr = 0.1 takes a correlation of "
+            "its own",
+            annulusFluid);
+        row("at the pole", readme, streams(waterlike, "0.2", "own 850 2.5e-4 1270 15.875", "2"),
+            "Annulus: Gnielinski's annular-gap correlation, which gives Nu at Re ≥ 2300, holds for "
+            "0.1 ≤ Pr ≤ 1000; "
+            "here Pr = 0.02 (Re = 1.455e+05): a fluid below Pr = 0.1 takes a correlation of its "
+            "own",
+            annulusFluid);
+        row("liquid metal in the tube, interpolated", readme,
+            streams("own 850 2.5e-4 1270 64", "0.03", waterlike, "0.2"),
+            "Inner tube: Gnielinski's correlation, which gives Nu at Re ≥ 2300, holds for 0.1 ≤ Pr "
+            "≤ 1000; "
+            "here Pr = 0.004961 (Re = 6112): a fluid below Pr = 0.1 takes a correlation of its own",
+            bit(Field::T_bi) | bit(Stream::Inner, StreamInput::Fluid));
+        const bool entrance = model == Model::RefinedWithEntrance;
+        row("rough tube at a low Pr", with(readme, {{"e_i", "2.5"}}),
+            streams("own 1000 0.001 1200 10", "1", waterlike, "0.2"),
+            entrance ? "Inner tube: Gnielinski's correlation gives Nu = -890.7 at Pr = 0.12, Re = "
+                       "5.093e+04 and a roughness "
+                       "of 2.5 mm (ε/D = 0.1, f = 0.1022): it holds only where Nu is positive, "
+                       "with a smoother wall or a "
+                       "larger Pr"
+                     : "Inner tube: Gnielinski's correlation gives Nu = -886 at Pr = 0.12, Re = "
+                       "5.093e+04 and a roughness "
+                       "of 2.5 mm (ε/D = 0.1, f = 0.1022): it holds only where Nu is positive, "
+                       "with a smoother wall or a "
+                       "larger Pr",
+            bit(Field::T_bi) | bit(Stream::Inner, StreamInput::Fluid) | bit(Field::e_i));
+    }
+}
+
+void TestRefined::unsoundNusselt() {
+    QFETCH(Model, model);
+    QFETCH(Texts, fields);
+    QFETCH(thermal::StreamsTexts, streams);
+    QFETCH(QString, message);
+    QFETCH(thermal::Marks, marks);
+    try {
+        const thermal::Calculation c =
+            thermal::calculate(model, fixture::inputs(4, "Water", fields).view(), streams);
+        const thermal::RefinedRoad& r = *c.refined();
+        QFAIL(qPrintable(
+            QStringLiteral("no failure: Nu_i = %1, Nu_o = %2").arg(r.inner.Nu).arg(r.annulus.Nu)));
+    } catch (const thermal::Failure& failure) {
+        QCOMPARE(QString::fromUtf8(failure.what()), message);
+        QCOMPARE(failure.fields, marks);
+    }
+}
+
+// A fluid of another's making whose conductivity is negative: Nu is the laminar 3.66, h is not
+// positive, and the road refuses it rather than a wall hotter than the hot stream.
+void TestRefined::negativeConvection() {
+    thermal::Medium odd = testMedium("liquid");
+    odd.correction = thermal::WallCorrection::None;
+    odd.properties = [](double T) {
+        thermal::fluids::State s = liquidState(T);
+        s.conductivity = -s.conductivity;
+        s.Pr = s.viscosity * s.specific_heat / s.conductivity;
+        return s;
+    };
+    const thermal::RefinedStreams streams{{odd}, stream(Stream::Annulus, waterlike, "velocity")};
+    const thermal::Numbers n = numbers(4, with(thinWall, {{"v_i", "0.02"}}), streams);
+    try {
+        const thermal::RefinedRoad r = thermal::refinedRoad(Model::Refined, 4, n, streams);
+        QFAIL(qPrintable(QStringLiteral("no failure: h_i = %1").arg(r.inner.h)));
+    } catch (const thermal::Failure& failure) {
+        QVERIFY2(QString::fromUtf8(failure.what())
+                     .startsWith(QStringLiteral("Inner tube: h = Nu·k/D = -")),
+                 failure.what());
+        QVERIFY2(
+            QString::fromUtf8(failure.what())
+                .endsWith(QStringLiteral(" W/(m²·K): a convection coefficient must be positive")),
+            failure.what());
+        QCOMPARE(failure.fields,
+                 thermal::bit(Field::T_bi) | thermal::bit(Stream::Inner, StreamInput::Fluid));
     }
 }
 
@@ -861,6 +1017,61 @@ void TestRefined::realWaterBoilsAtTheWall()
                  failure.what());
         QCOMPARE(failure.fields, thermal::bit(Field::T_bo) | thermal::bit(Stream::Annulus, StreamInput::Fluid)
                                      | thermal::bit(Stream::Annulus, StreamInput::Pressure));
+    }
+}
+
+void TestRefined::wallCheckedWhereItSettles_data() {
+    QTest::addColumn<QString>("T_bo");
+    QTest::addColumn<QString>("failure"); // empty: the road goes through
+    // Slow water at 60 °C in the tube, engine oil at 2 kg/s around it: with K = 1 the first step
+    // puts the water's side of the wall above its boiling point (101.1 °C at T_bo = 116.9 °C),
+    // but the water's K of 1.06 brings it back to 99.864 °C, where the wall settles.
+    QTest::newRow("settles below the boiling point") << "116.9"
+                                                     << "";
+    QTest::newRow("settles just below it") << "116.97"
+                                           << "";
+    QTest::newRow("settles above it")
+        << "116.98"
+        << "the inner side of the wall is at 99.975 °C, above the boiling point of \"Water\" at "
+           "1.01325 bar "
+           "(99.974 °C): a single-phase model does not hold there; raise the inner pressure";
+}
+
+// The fluid's range is asked of the wall temperatures where they settle, not of the steps
+// before, which take the properties at the range's nearest end.
+void TestRefined::wallCheckedWhereItSettles() {
+    QFETCH(QString, T_bo);
+    QFETCH(QString, failure);
+    thermal::StreamsTexts streams;
+    streams.inner.flow = streams.annulus.flow = "Mass flow";
+    streams.inner.mass_flow = "0.02";
+    streams.annulus.fluid = "Engine oil";
+    streams.annulus.mass_flow = "2";
+    const Texts fields = with(thinWall, {{"L_i", "65.9"},
+                                         {"L_o", "65.9"},
+                                         {"e_i", "0"},
+                                         {"e_o", "0"},
+                                         {"T_bi", "60"},
+                                         {"T_bo", qPrintable(T_bo)},
+                                         {"e2", "45"}});
+    const thermal::InputTexts in = fixture::inputs(4, "Water", fields);
+    try {
+        const thermal::Calculation c = thermal::calculate(Model::Refined, in.view(), streams);
+        QVERIFY2(failure.isEmpty(), "no failure");
+        const thermal::RefinedRoad& r = *c.refined();
+        QVERIFY2(r.inner.T_w > 99.86 && r.inner.T_w < 99.974,
+                 qPrintable(QString::number(r.inner.T_w, 'g', 17)));
+        // The fixed point: started there, the road stays.
+        const thermal::RefinedStreams s = thermal::readStreams(streams);
+        const thermal::RefinedRoad again = thermal::refinedRoad(
+            Model::Refined, 4, thermal::readNumbers(in.view(), thermal::unreadFields(s)), s,
+            thermal::WallStart{r.inner.T_w, r.annulus.T_w});
+        QVERIFY(std::abs(again.inner.T_w - r.inner.T_w) < 1e-8);
+        QCOMPARE(again.steps, 1);
+    } catch (const thermal::Failure& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), failure);
+        QCOMPARE(e.fields, thermal::bit(Field::T_bi) | thermal::bit(Field::T_bo) |
+                               thermal::bit(Stream::Inner, StreamInput::Pressure));
     }
 }
 

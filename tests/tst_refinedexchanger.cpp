@@ -473,6 +473,14 @@ void TestRefinedExchanger::failures_data() {
         "(100.0 °C): a single-phase model does not hold there; raise the inner pressure",
         inlets | target | thermal::bit(Stream::Inner, StreamInput::Fluid) |
             thermal::bit(Stream::Inner, StreamInput::Pressure));
+    // Hot oil in the tube heats water in the annulus past its boiling point over 200 m: the
+    // annulus's outlet, not the tube's, is the one that boils.
+    row("water boils at the annulus's outlet",
+        inputs(1, Model::Refined, with(thick, {{"L_i", "200"}, {"L_o", "200"}}),
+               fluid("Engine oil", "2"), fluid("Water", "0.2")),
+        {"Counterflow", "130", "20", rating, ""}, "the annulus stream leaves at ",
+        inlets | thermal::bit(Stream::Annulus, StreamInput::Fluid) |
+            thermal::bit(Stream::Annulus, StreamInput::Pressure));
     row("water boils at its inlet", waterOil(thick, "0.3", "0.5"),
         {"Counterflow", "105", "20", rating, ""},
         "the inner stream enters at 105.0 °C, above the boiling point of \"Water\" at 1.01325 bar "

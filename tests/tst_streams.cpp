@@ -548,12 +548,12 @@ void TestStreams::rangeOfTheFluidTyped_data()
     QTest::addColumn<QStringList>("lines"); // what each line begins with, an edit each
     const QString own = QStringLiteral("Fluid of your own");
     const QString any = QStringLiteral("any temperature");
-    QTest::newRow("a liquid metal typed in")
+    QTest::newRow("a light oil typed in")
         << StreamEdits{{"annulus_fluid", own},
                        {"annulus_density", "850"},
-                       {"annulus_viscosity", "2.5e-4"},
-                       {"annulus_specific_heat", "1270"},
-                       {"annulus_conductivity", "64"}}
+                       {"annulus_viscosity", "0.0025"},
+                       {"annulus_specific_heat", "2000"},
+                       {"annulus_conductivity", "0.13"}}
         << QStringList{"Annulus density (kg/m³)", "Annulus viscosity (Pa·s)", "Annulus specific heat (J/(kg·K))",
                        "Annulus conductivity (W/(m·K))", any};
     QTest::newRow("a property made wrong and mended")

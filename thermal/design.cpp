@@ -7,15 +7,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <numbers>
 #include <thread>
 #include <tuple>
 #include <utility>
 
 namespace thermal {
 namespace {
-
-constexpr double pi = std::numbers::pi;
 
 std::size_t index(Field f) { return static_cast<std::size_t>(f); }
 
@@ -29,11 +26,7 @@ std::string name(DesignInput d) { return std::string(designInputName(d)); }
 // The number `d` holds, its failure named and marked.
 double number(const DesignTexts& texts, DesignInput d)
 {
-    try {
-        return readNumber(texts[d]);
-    } catch (const Failure& failure) {
-        fail(name(d) + ": " + failure.what(), bit(d));
-    }
+    return readNumber(texts[d], name(d), bit(d));
 }
 
 // "here 0", with the typed text echoed as typed (less the white space around it).
@@ -94,11 +87,7 @@ DnRange range(const DesignTexts& texts, DesignInput from, DesignInput to)
 // The main window's field `f`, read as readNumbers reads it.
 double field(const InputTexts& in, Field f, int configuration)
 {
-    try {
-        return readNumber(in[f]);
-    } catch (const Failure& failure) {
-        fail(std::string(fieldLabel(configuration, f)) + ": " + failure.what(), bit(f));
-    }
+    return readNumber(in[f], std::string(fieldLabel(configuration, f)), bit(f));
 }
 
 // A row's length in millimetres, as the form reads it when the picker types it: the hundredths'
@@ -146,8 +135,8 @@ Sized sizeClassic(const Design& d, Numbers n)
     const double density = properties(d.fluid, d.T_bi, d.T_bo).density;
     const double D = n[index(Field::e1)] / 1000;
     const double D_in = n[index(Field::e3)] / 1000, D_out = n[index(Field::e2)] / 1000;
-    n[index(Field::v_i)] = d.inputs.m_i / (density * (pi / 4 * (D * D)));
-    n[index(Field::v_o)] = d.inputs.m_o / (density * (pi / 4 * (D_out * D_out - D_in * D_in)));
+    n[index(Field::v_i)] = velocityOf(d.inputs.m_i, density, tubeArea(D));
+    n[index(Field::v_o)] = velocityOf(d.inputs.m_o, density, annulusArea(D_in, D_out));
     const int configuration = d.configuration();
     const ExchangerResult r = exchange(configuration, d.fluid, n, d.exchanger);
     const Hydraulics h = hydraulics(r.road, configuration);
@@ -181,8 +170,7 @@ Sized size(const Design& d, const Numbers& n)
 // π/4·(D_o² − D_i²) of a row, m².
 double wallArea(const PipeRow& row)
 {
-    const double D_o = mm(row.doHundredths) / 1000, D_i = mm(row.diHundredths()) / 1000;
-    return pi / 4 * (D_o * D_o - D_i * D_i);
+    return annulusArea(mm(row.diHundredths()) / 1000, mm(row.doHundredths) / 1000);
 }
 
 // "ΔP_i = 12.3456 kPa is above the largest 10 kPa": a limit as typed is in kPa.
@@ -206,11 +194,11 @@ double startingMassFlow(const InputTexts& in, Stream s)
     if (configuration < 1 || configuration > 4)
         fail("unknown configuration " + std::to_string(configuration), 0);
     const double D = readNumber(in[Field::e1]) / 1000;
-    double A_c = pi / 4 * (D * D);
+    double A_c = tubeArea(D);
     if (s == Stream::Annulus) {
         const double D_out = readNumber(in[Field::e2]) / 1000;
         const double D_in = hasWall(configuration) ? readNumber(in[Field::e3]) / 1000 : D;
-        A_c = pi / 4 * (D_out * D_out - D_in * D_in);
+        A_c = annulusArea(D_in, D_out);
     }
     const double T_bi = readNumber(in[Field::T_bi]), T_bo = readNumber(in[Field::T_bo]);
     const double v = readNumber(in[s == Stream::Inner ? Field::v_i : Field::v_o]);
@@ -219,7 +207,7 @@ double startingMassFlow(const InputTexts& in, Stream s)
     if (classic)
         return properties(in.fluid, T_bi, T_bo).density * (std::abs(v) * A_c);
     const Medium medium = refinedStream(s, readStream(s, stream)).medium;
-    return medium.properties(s == Stream::Inner ? T_bi : T_bo).density * v * A_c;
+    return massFlow(medium.properties(s == Stream::Inner ? T_bi : T_bo).density, v, A_c);
 }
 
 } // namespace
@@ -325,7 +313,10 @@ Design readDesign(const InputTexts& in, const ExchangerTexts& exchanger, const D
 
 std::vector<DesignPairing> designPairings(const Design& d)
 {
-    const std::vector<PipeRow>& rows = pipeRows();
+    return designPairings(d, pipeRows());
+}
+
+std::vector<DesignPairing> designPairings(const Design& d, const std::vector<PipeRow>& rows) {
     std::vector<DesignPairing> pairings;
     for (int i = 0; i < int(rows.size()); ++i) {
         if (!d.inputs.inner.holds(rows[i].dn))

@@ -146,6 +146,8 @@ inline constexpr double steelDensity = 7850;
 // them): each inner row in the inner DN range with each outer row in the outer DN range whose D_i
 // exceeds the inner row's D_o. The sized fields are empty.
 std::vector<DesignPairing> designPairings(const Design& d);
+// The same over the rows `rows` in place of pipeRows(), the indices into them.
+std::vector<DesignPairing> designPairings(const Design& d, const std::vector<PipeRow>& rows);
 
 // Sizes pairing `p` in place: the velocities from the mass flows (v = ṁ/(ρ·A_c): for Classic at
 // the one fluid's density at the mean of T_bi and T_bo, for the refined models at each stream's

@@ -1,12 +1,9 @@
 #include "thermal/hydraulics.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace thermal {
 namespace {
-
-constexpr double pi = std::numbers::pi;
 
 // a / b, without a value for a zero divisor of either sign. A nan or infinite divisor carries on,
 // as in the road (checked.h), but nothing here throws.
@@ -88,7 +85,7 @@ StreamHydraulics stream(double area, double velocity, double density, Maybe f, d
 StreamHydraulics tubeHydraulics(double Re, double velocity, double haaland, double roughness,
                                 double D, double density, double length) {
     const Maybe f = darcy(Re, velocity, haaland, roughness, D, tubeLaminar);
-    return stream(pi / 4 * (D * D), velocity, density, f, length, D);
+    return stream(tubeArea(D), velocity, density, f, length, D);
 }
 
 StreamHydraulics annulusHydraulics(double Re, double velocity, double haaland, double roughness,
@@ -96,7 +93,7 @@ StreamHydraulics annulusHydraulics(double Re, double velocity, double haaland, d
                                    double length) {
     const Maybe f = darcy(Re, velocity, haaland, roughness, D_h,
                           [&](double forwards) { return annulusLaminar(forwards, D_in, D_out); });
-    return stream(pi / 4 * (D_out * D_out - D_in * D_in), velocity, density, f, length, D_h);
+    return stream(annulusArea(D_in, D_out), velocity, density, f, length, D_h);
 }
 
 Hydraulics hydraulics(const Road& road, int configuration) {

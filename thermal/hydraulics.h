@@ -7,9 +7,28 @@
 
 #include "thermal/overall.h"
 
+#include <numbers>
 #include <optional>
 
 namespace thermal {
+
+// The flow areas, m², with the exact π: a tube's of bore D, π/4·D², and an annulus's between the
+// diameters D_in and D_out (a pipe's wall between its bore and its outer diameter alike),
+// π/4·(D_out² − D_in²).
+inline double tubeArea(double D) {
+    return std::numbers::pi / 4 * (D * D);
+}
+inline double annulusArea(double D_in, double D_out) {
+    return std::numbers::pi / 4 * (D_out * D_out - D_in * D_in);
+}
+
+// A stream's mass flow ρ·v·A_c, kg/s, and the velocity ṁ/(ρ·A_c) of a mass flow, m/s.
+inline double massFlow(double density, double velocity, double area) {
+    return density * velocity * area;
+}
+inline double velocityOf(double massFlow, double density, double area) {
+    return massFlow / (density * area);
+}
 
 // A quantity whose formula meets a division by zero or a logarithm of a value ≤ 0 has no value
 // (std::nullopt, shown as "—"). Unlike a step of the road it never makes a calculation fail.

@@ -3,7 +3,6 @@
 #include "thermal/correlations.h"
 #include "thermal/hydraulics.h"
 #include "thermal/number.h"
-#include "thermal/sweep.h"
 #include "thermal/validity.h"
 
 #include <cmath>

@@ -112,6 +112,14 @@ double cStrtod(const char* s)
 
 std::string_view trimmed(std::string_view text) { return trim(text); }
 
+double readNumber(std::string_view text, const std::string& name, Marks fields) {
+    try {
+        return readNumber(text);
+    } catch (const Failure& failure) {
+        throw Failure(name + ": " + failure.what(), fields);
+    }
+}
+
 double readNumber(std::string_view original)
 {
     const std::string_view text = trim(original);
@@ -229,6 +237,34 @@ std::string significantText(double value, int digits)
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits).ptr;
     return std::string(buffer, end);
+}
+
+std::string fixedText(double value, int decimals) {
+    char buffer[400]; // the largest double has 309 digits before the point
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals)
+            .ptr;
+    return std::string(buffer, end);
+}
+
+std::string withMinus(std::string text) {
+    for (std::size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 3))
+        text.replace(at, 1, "\u2212");
+    return text;
+}
+
+std::string roundTripText(double x) {
+    char text[32]; // the longest such text of a double, "-2.2250738585072014e-308", has 24
+    return std::string(text, std::to_chars(text, text + sizeof text, x).ptr);
+}
+
+void appendRoundTrip(std::string& out, double x) {
+    char text[32];
+    out.append(text, std::to_chars(text, text + sizeof text, x).ptr);
+}
+
+void appendRoundTrip(std::string& out, const std::optional<double>& x) {
+    if (x) appendRoundTrip(out, *x);
 }
 
 } // namespace thermal

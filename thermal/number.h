@@ -1,6 +1,9 @@
 #pragma once
 // Reading the number in a field, and writing a coefficient the way the results show it.
 
+#include "thermal/inputs.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +17,18 @@ namespace thermal {
 // text among it, throws Failure. Rounding is correct to the nearest double; numbers too large
 // for a double read as infinity.
 double readNumber(std::string_view text);
+
+// The same, a failure said of the input it names: "<name>: <why>" ("ṁ_i: \"x\" is not a number"),
+// marking `fields` (as thermal::Failure marks them).
+double readNumber(std::string_view text, const std::string& name, Marks fields);
+
+// The shortest text that reads back as `x` (std::to_chars with no format): "0.1", "1e-05". It
+// is how the copies, the JSON, the sheet and the sweeps' tables write a number: every digit.
+std::string roundTripText(double x);
+// The same appended to `out`; appendRoundTrip of an optional without value appends nothing (an
+// empty table cell).
+void appendRoundTrip(std::string& out, double x);
+void appendRoundTrip(std::string& out, const std::optional<double>& x);
 
 // The text less the white space readNumber allows around a number.
 std::string_view trimmed(std::string_view text);
@@ -34,8 +49,24 @@ std::string visibleText(std::string_view text);
 // "-inf" and "nan".
 std::string significantText(double value, int digits);
 
+// `value` in fixed notation with `decimals` decimals, with a point whatever the locale:
+// fixedText(-0.15, 1) is "-0.1" (the double below −0.15), fixedText(99.974, 2) "99.97".
+std::string fixedText(double value, int decimals);
+
+// `text` with each hyphen-minus "-" written as the minus sign "−" (U+2212), as a message or a
+// window writes a negative number.
+std::string withMinus(std::string text);
+
+// The fewest decimals from `fewest` up to `most` for which `enough(decimals)` holds, or `most`
+// where none does: how many it takes to write two numbers apart, or an end where it lies.
+template <class Enough> int fewestDecimals(int fewest, int most, const Enough& enough) {
+    for (int decimals = fewest; decimals < most; ++decimals)
+        if (enough(decimals)) return decimals;
+    return most;
+}
+
 // Six significant digits: how the program shows a computed number to be read, in its windows and
-// its messages (the copies carry every digit, roundTripText in sweep.h).
+// its messages (the copies carry every digit, roundTripText).
 inline std::string sixDigits(double value) { return significantText(value, 6); }
 
 } // namespace thermal

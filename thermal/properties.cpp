@@ -2,6 +2,7 @@
 
 #include "thermal/checked.h"
 #include "thermal/field.h"
+#include "thermal/number.h"
 
 #include <string>
 
@@ -60,11 +61,8 @@ Properties properties(std::string_view fluid, double T_bi, double T_bo)
 std::string fitRangeText(ClassicFluid fluid)
 {
     const ClassicFluidEntry& e = entryOf(fluid);
-    // A minus sign, not a hyphen, before a negative end.
-    const auto end = [](double T) {
-        const std::string digits = std::to_string(static_cast<int>(std::fabs(T)));
-        return T < 0 ? "−" + digits : digits;
-    };
+    // A minus sign, not a hyphen, before a negative end (the ends are whole degrees).
+    const auto end = [](double T) { return withMinus(std::to_string(static_cast<int>(T))); };
     return (e.roughRange ? "about " : "") + end(e.low) + " to " + end(e.high) + " °C";
 }
 

@@ -2,6 +2,7 @@
 
 #include "thermal/correlations.h"
 #include "thermal/number.h"
+#include "thermal/quoted.h"
 
 #include <charconv>
 #include <cmath>
@@ -15,6 +16,9 @@ namespace corr = correlations;
 using fluids::Kind;
 
 constexpr double pi = std::numbers::pi;
+
+// The lowest Prandtl number Gnielinski's forms were fitted for.
+constexpr double gnielinskiLowestPr = 0.1;
 
 // The correlation each stream's Nu comes from, by stream, regime and entrance effects.
 constexpr std::string_view correlationNames[2][3][2] = {
@@ -43,8 +47,6 @@ std::size_t index(Stream s) { return static_cast<std::size_t>(s); }
     throw Failure(message, fields);
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 // "Inner mass flow (kg/s)": how a message names a stream's input, as its accessible name does.
 std::string inputName(Stream s, StreamInput i)
 {
@@ -53,24 +55,8 @@ std::string inputName(Stream s, StreamInput i)
 
 // A temperature in °C with `decimals` decimals, a negative one with the minus sign "−", as the
 // fluids' messages write it.
-std::string celsius(double T, int decimals)
-{
-    char buffer[400];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, T, std::chars_format::fixed, decimals).ptr;
-    const std::string text(buffer, end);
-    return text.starts_with('-') ? "−" + text.substr(1) : text;
-}
-
-// Two temperatures with one decimal, or as many more as it takes to tell them apart.
-std::pair<std::string, std::string> celsiusApart(double a, double b)
-{
-    std::pair<std::string, std::string> texts;
-    for (int decimals = 1; decimals <= 17; ++decimals) {
-        texts = {celsius(a, decimals), celsius(b, decimals)};
-        if (texts.first != texts.second)
-            break;
-    }
-    return texts;
+std::string celsius(double T, int decimals) {
+    return withMinus(fixedText(T, decimals));
 }
 
 // What the road knows of one stream while it goes.
@@ -96,28 +82,15 @@ Marks fluidMarks(const Side& side)
     return marks;
 }
 
-// Whether T lies above the range `m` holds: at or above its boiling point, or above the end of its
-// data or formulation.
-bool above(const Medium& m, double T)
-{
-    return m.range.highEnd == fluids::Range::End::Boiling ? !(T < m.range.high) : T > m.range.high;
-}
-
 // A wall temperature outside the range the stream's fluid holds in is a failure that says where.
-void checkWall(const Side& side, double T_w)
-{
-    // Asked at every step of the iteration: the message is written only for a failure.
-    if (!above(side.in.medium, T_w) && !(T_w < side.in.medium.range.low))
-        return;
+void checkWall(const Side& side, double T_w) {
     checkRange(side.stream, side.in.medium, T_w,
                "the " + std::string(streamKey(side.stream)) + " side of the wall is at",
                bit(Field::T_bi) | bit(Field::T_bo));
 }
 
-// The properties of the stream's fluid at its wall temperature.
-fluids::State wallState(const Side& side, double T_w)
-{
-    checkWall(side, T_w);
+// The properties of the stream's fluid at a wall temperature inside its range.
+fluids::State wallState(const Side& side, double T_w) {
     try {
         return side.in.medium.properties(T_w);
     } catch (const Failure& failure) {
@@ -170,13 +143,42 @@ double annulusNusselt(Regime regime, double Re, double Pr, double a, double Dh_o
     return 0;
 }
 
+// Gnielinski's forms, the tube's and the annular gap's, were fitted for 0.1 ≤ Pr ≤ 1000 (VDI Heat
+// Atlas, G1; Gnielinski 2009). Below Pr = 0.1 (liquid metals) their denominators
+// 1 + 12.7·(f/8)^½·(Pr^⅔ − 1) fall through zero: Nu runs to a pole and turns negative. So a
+// stream that takes them there is refused, not noted; above Pr = 1000 the number stays sound and
+// a note says so. Whatever the regime, a Nu that is not positive is refused too: a very rough
+// tube (large f) can send the denominator below zero at a Pr that Gnielinski takes.
+void checkCorrelation(const Side& side, double roughness) {
+    const StreamResult& s = side.out;
+    const bool tube = side.stream == Stream::Inner;
+    const std::string correlation =
+        tube ? "Gnielinski's correlation" : "Gnielinski's annular-gap correlation";
+    if (s.regime != Regime::Laminar && s.bulk.Pr < gnielinskiLowestPr)
+        fail(std::string(side.name) + ": " + correlation +
+                 ", which gives Nu at Re ≥ 2300, holds for 0.1 ≤ Pr ≤ 1000; " +
+                 "here Pr = " + shortest(s.bulk.Pr, 4) + " (Re = " + shortest(s.Re, 4) +
+                 "): a fluid below Pr = 0.1 takes a correlation of its own",
+             fluidMarks(side));
+    if (!(s.Nu_correlation > 0))
+        fail(std::string(side.name) + ": " +
+                 (s.regime == Regime::Laminar ? std::string("the correlation") : correlation) +
+                 " gives Nu = " + shortest(s.Nu_correlation, 4) +
+                 " at Pr = " + shortest(s.bulk.Pr, 4) + ", Re = " + shortest(s.Re, 4) +
+                 " and a roughness of " + shortest(roughness * 1000, 4) +
+                 " mm (ε/D = " + shortest(roughness / s.D, 4) + ", f = " + shortest(s.f, 4) +
+                 "): it holds only where Nu is positive, with a smoother wall or a larger Pr",
+             fluidMarks(side) | bit(side.roughness));
+}
+
 void streamNotes(std::vector<Note>& notes, const Side& side)
 {
     const StreamResult& s = side.out;
     const std::string name = side.name;
     // Gnielinski's tube form was fitted for 0.1 ≤ Pr ≤ 1000 and Re up to 10⁶ (VDI Heat Atlas, G1),
     // and the annular gap's form for the same (Gnielinski 2009).
-    if (s.regime != Regime::Laminar && !(s.bulk.Pr >= 0.1 && s.bulk.Pr <= 1000 && s.Re <= 1e6)) {
+    if (s.regime != Regime::Laminar &&
+        !(s.bulk.Pr >= gnielinskiLowestPr && s.bulk.Pr <= 1000 && s.Re <= 1e6)) {
         const bool tube = side.stream == Stream::Inner;
         notes.push_back({tube ? NoteKind::TubeGnielinskiRange : NoteKind::AnnulusGnielinskiRange,
                          name + ": Gnielinski's " + (tube ? "correlation" : "annular-gap correlation")
@@ -224,12 +226,7 @@ StreamNumbers readStream(Stream s, const StreamTexts& texts)
              bit(s, StreamInput::Fluid));
     n.fluid.kind = *kind;
     const auto number = [&](StreamInput i, bool positive) {
-        double x = 0;
-        try {
-            x = readNumber(texts[i]);
-        } catch (const Failure& failure) {
-            fail(inputName(s, i) + ": " + failure.what(), bit(s, i));
-        }
+        const double x = readNumber(texts[i], inputName(s, i), bit(s, i));
         if (!std::isfinite(x) || (positive && !(x > 0)))
             fail(inputName(s, i) + ": must be a " + (positive ? "positive " : "") + "finite number, here "
                      + quoted(texts[i]),
@@ -253,10 +250,19 @@ StreamNumbers readStream(Stream s, const StreamTexts& texts)
     if (reads(texts, StreamInput::MassFlow))
         n.mass_flow = number(StreamInput::MassFlow, false);
     if (*kind == Kind::Own) {
-        n.fluid.own.density = number(StreamInput::Density, true);
-        n.fluid.own.viscosity = number(StreamInput::Viscosity, true);
-        n.fluid.own.specific_heat = number(StreamInput::SpecificHeat, true);
-        n.fluid.own.conductivity = number(StreamInput::Conductivity, true);
+        // Each as fluids::ownPropertyHolds would have it, said of its own input.
+        const auto own = [&](StreamInput i) {
+            const double x = readNumber(texts[i], inputName(s, i), bit(s, i));
+            if (!fluids::ownPropertyHolds(x))
+                fail(inputName(s, i) + ": must be a positive finite number, here " +
+                         quoted(texts[i]),
+                     bit(s, i));
+            return x;
+        };
+        n.fluid.own.density = own(StreamInput::Density);
+        n.fluid.own.viscosity = own(StreamInput::Viscosity);
+        n.fluid.own.specific_heat = own(StreamInput::SpecificHeat);
+        n.fluid.own.conductivity = own(StreamInput::Conductivity);
     }
     return n;
 }
@@ -269,10 +275,8 @@ RefinedStream refinedStream(Stream s, const StreamNumbers& numbers)
     Medium& m = r.medium;
     const fluids::Fluid fluid = numbers.fluid;
     const Kind kind = fluid.kind;
-    m.name = quoted(fluids::text(kind));
+    m.name = fluids::name(fluid);
     m.readsFraction = fluids::hasFraction(kind);
-    if (m.readsFraction)
-        m.name += " at " + roundTripText(fluid.fraction) + " %";
     m.readsPressure = fluids::readsPressure(kind);
     if (m.readsPressure)
         m.name += " at " + roundTripText(numbers.pressure_bar) + " bar";
@@ -290,7 +294,7 @@ RefinedStream refinedStream(Stream s, const StreamNumbers& numbers)
             marks = bit(s, StreamInput::Pressure) | (fluids::hasFraction(kind) ? bit(s, StreamInput::Fraction) : 0);
         fail(std::string(s == Stream::Inner ? "Inner stream: " : "Annulus stream: ") + failure.what(), marks);
     }
-    const std::string_view stream = s == Stream::Inner ? "the inner stream" : "the annulus stream";
+    const std::string_view stream = theStream(s);
     m.properties = [fluid, stream](double T) { return fluids::properties(fluid, T, stream); };
     return r;
 }
@@ -299,13 +303,19 @@ void checkRange(Stream s, const Medium& m, double T, const std::string& where, M
 {
     const fluids::Range& range = m.range;
     using End = fluids::Range::End;
-    const bool high = above(m, T);
-    const bool below = T < range.low;
-    if (!high && !below)
-        return;
+    const bool high = range.above(T);
+    if (!high && !range.below(T)) return;
     const End end = high ? range.highEnd : range.lowEnd;
     const double limit = high ? range.high : range.low;
-    const auto [at, bound] = celsiusApart(T, limit);
+    // One decimal, or as many more as it takes to tell the two apart and, for an end the range
+    // takes (not a boiling point), to show one that typed is taken.
+    const int decimals = fewestDecimals(1, 17, [&](int d) {
+        const std::string bound = fixedText(limit, d);
+        double shown = 0;
+        std::from_chars(bound.data(), bound.data() + bound.size(), shown);
+        return fixedText(T, d) != bound && (end == End::Boiling || range.holds(shown));
+    });
+    const std::string at = celsius(T, decimals), bound = celsius(limit, decimals);
     const std::string word(streamKey(s));
     std::string message = where + " " + at + " °C, " + (high ? "above " : "below ");
     switch (end) {
@@ -333,138 +343,135 @@ RefinedStreams readStreams(const StreamsTexts& texts)
     return {std::move(inner), refinedStream(Stream::Annulus, readStream(Stream::Annulus, texts.annulus))};
 }
 
-namespace {
-
-} // namespace
-
 Marks unreadFields(const RefinedStreams& streams)
 {
     return unreadFields(streams.inner.flow, streams.annulus.flow);
 }
 
-RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const RefinedStreams& streams,
-                        const std::optional<WallStart>& start)
-{
-    if (model == Model::Classic)
-        fail("the classic model has no refined road", 0);
-    if (config < 1 || config > 4)
-        fail("unknown configuration " + std::to_string(config), 0);
-    const auto v = [&](Field f) { return value[static_cast<std::size_t>(f)]; };
-    const auto label = [&](Field f) { return std::string(fieldLabel(config, f)); };
+namespace {
+
+// The fields as the road reads them: their numbers, and how messages name them in the form of
+// `configuration`.
+struct Reading {
+    int configuration;
+    const Numbers& value;
+
+    double operator()(Field f) const { return value[static_cast<std::size_t>(f)]; }
+    std::string label(Field f) const { return std::string(fieldLabel(configuration, f)); }
     // Six digits tell a user which value a message is about.
-    const auto typed = [&](Field f) { return label(f) + " = " + shortest(v(f), 6) + " " + std::string(fieldUnit(f)); };
-    const bool wall = hasWall(config);
-    const bool fouled = hasFouling(config);
-    const bool entrance = hasEntranceEffects(model);
+    std::string typed(Field f) const {
+        return label(f) + " = " + shortest((*this)(f), 6) + " " + std::string(fieldUnit(f));
+    }
+};
+
+// The road's geometry in metres: the tube's bore D, the annulus between D_in and D_out, its
+// hydraulic diameter D_h.
+struct Geometry {
+    double D, D_in, D_out, D_h;
+};
+
+// Step 1, the geometry: the lengths, diameters and fouling checked, and the heated length, the
+// heat-transfer areas and the diameter ratio of `r`.
+Geometry geometry(RefinedRoad& r, const Reading& v) {
+    const bool wall = hasWall(v.configuration);
     // The field that holds the inner tube's outer diameter: D_o₁, or D₁ in the thin-wall forms.
     const Field outerOfInner = wall ? Field::e3 : Field::e1;
-
-    // The refined road takes no infinities or nan along: a result it calls a success is finite.
-    for (int i = 0; i < fieldCount; ++i)
-        if (!std::isfinite(value[static_cast<std::size_t>(i)]))
-            fail(typed(Field(i)) + ": the refined models take finite numbers", bit(Field(i)));
-
-    RefinedRoad r;
-    r.model = model;
-    r.configuration = config;
-    r.number = value;
-
-    // Geometry, in metres.
     for (const Field f : {Field::L_i, Field::L_o})
-        if (!(v(f) > 0))
-            fail(typed(f) + ": a length must be positive", bit(f));
+        if (!(v(f) > 0)) fail(v.typed(f) + ": a length must be positive", bit(f));
     const double D = v(Field::e1) / 1000, D_out = v(Field::e2) / 1000, D_in = v(outerOfInner) / 1000;
     if (!(D > 0))
-        fail("the inner diameter " + label(Field::e1) + " is zero or negative", bit(Field::e1));
+        fail("the inner diameter " + v.label(Field::e1) + " is zero or negative", bit(Field::e1));
     if (wall && D_in < D)
-        fail("the inner tube's outer diameter " + label(Field::e3) + " is smaller than its inner diameter "
-                 + label(Field::e1),
+        fail("the inner tube's outer diameter " + v.label(Field::e3) +
+                 " is smaller than its inner diameter " + v.label(Field::e1),
              bit(Field::e1) | bit(Field::e3));
     if (!(D_out > D_in))
-        fail("the annulus width " + label(Field::e2) + " − " + label(outerOfInner) + " is zero or negative",
+        fail("the annulus width " + v.label(Field::e2) + " − " + v.label(outerOfInner) +
+                 " is zero or negative",
              bit(Field::e2) | bit(outerOfInner));
-    if (fouled)
+    if (hasFouling(v.configuration))
         for (const Field f : {Field::e7, Field::e8})
             if (v(f) < 0)
-                fail(typed(f) + ": a fouling resistance cannot be negative in the refined models", bit(f));
+                fail(v.typed(f) + ": a fouling resistance cannot be negative in the refined models",
+                     bit(f));
     // Heat passes where the annulus surrounds the inner tube: over the shorter of the two lengths.
     r.L = std::fmin(v(Field::L_i), v(Field::L_o));
     r.A_i = pi * D * r.L;
     r.A_o = pi * D_in * r.L;
     r.a = D_in / D_out;
-    const double D_h = D_out - D_in;
+    return {D, D_in, D_out, D_out - D_in};
+}
 
-    Side sides[2] = {
-        {Stream::Inner, streams.inner, r.inner, Field::T_bi, Field::v_i, Field::e_i, v(Field::T_bi),
-         pi / 4 * (D * D), r.A_i, "Inner tube"},
-        {Stream::Annulus, streams.annulus, r.annulus, Field::T_bo, Field::v_o, Field::e_o, v(Field::T_bo),
-         pi / 4 * (D_out * D_out - D_in * D_in), r.A_o, "Annulus"},
-    };
-    sides[0].out.D = D;
-    sides[0].out.length = v(Field::L_i);
-    sides[1].out.D = D_h;
-    sides[1].out.length = v(Field::L_o);
-
-    for (Side& side : sides) {
-        StreamResult& s = side.out;
-        const RefinedStream& in = side.in;
-        try {
-            s.bulk = in.medium.properties(side.T_b);
-        } catch (const Failure& failure) {
-            fail(failure.what(), fluidMarks(side));
-        }
-        // The direction of flow is the exchanger's arrangement: a flow here is a positive amount.
-        if (in.flow == Flow::Velocity) {
-            s.velocity = v(side.velocity);
-            if (!(s.velocity > 0))
-                fail(typed(side.velocity) + ": the refined models take a positive velocity (the exchanger's "
-                                            "arrangement gives the direction of flow)",
-                     bit(side.velocity));
-            s.mass_flow = s.bulk.density * s.velocity * side.A_c;
-        } else {
-            s.mass_flow = in.mass_flow;
-            if (!(s.mass_flow > 0 && std::isfinite(s.mass_flow)))
-                fail(inputName(side.stream, StreamInput::MassFlow) + " = " + shortest(s.mass_flow, 6)
-                         + ": the refined models take a positive mass flow (the exchanger's arrangement gives "
-                           "the direction of flow)",
-                     bit(side.stream, StreamInput::MassFlow));
-            s.velocity = s.mass_flow / (s.bulk.density * side.A_c);
-        }
-        s.Re = s.bulk.density * s.velocity * s.D / s.bulk.viscosity;
-        if (!(s.Re > 0 && std::isfinite(s.Re)))
-            fail(std::string(side.name) + ": the Reynolds number ρ·v·D/μ is " + shortest(s.Re, 6)
-                     + " with the fluid's properties at " + shortest(side.T_b, 6) + " °C",
-                 fluidMarks(side));
-        const double roughness = v(side.roughness) / 1000;
-        const auto blame = [&](FrictionStep step) {
-            if (step == FrictionStep::NegativeRoughness)
-                return Failure(std::string(side.name) + ": " + describe(step), bit(side.roughness));
-            return Failure(std::string(side.name) + ": " + describe(step),
-                           bit(side.roughness) | bit(side.stream == Stream::Inner ? side.velocity : Field::e2));
-        };
-        s.f = friction(s.Re, roughness, s.D, blame);
-        s.regime = regime(s.Re);
-        s.correlation = correlationNames[index(side.stream)][static_cast<std::size_t>(s.regime)][entrance ? 1 : 0];
-        if (side.stream == Stream::Inner) {
-            const double f10000 = s.regime == Regime::Transitional ? friction(turbulentLimit, roughness, D, blame) : 0;
-            s.Nu_correlation = tubeNusselt(s.regime, s.Re, s.bulk.Pr, s.f, f10000, D / r.L, entrance);
-            s.hydraulics = tubeHydraulics(s.Re, s.velocity, s.f, roughness, D, s.bulk.density, s.length);
-        } else {
-            s.Nu_correlation = annulusNusselt(s.regime, s.Re, s.bulk.Pr, r.a, D_h / r.L, entrance);
-            s.hydraulics = annulusHydraulics(s.Re, s.velocity, s.f, roughness, D_in, D_out, D_h, s.bulk.density,
-                                             s.length);
-        }
-        if (in.flow == Flow::MassFlow)
-            s.hydraulics.m_dot = s.mass_flow; // as typed, not again from ρ·v·A_c
+// Step 2, one side's film before the wall corrects it: the bulk properties, the flow, Re, f, the
+// regime, the correlation's Nu and the hydraulics over the stream's own length. The tube's and
+// the annulus's correlations differ only in the Nu and the hydraulics they take.
+void film(Side& side, const Reading& v, const Geometry& g, double L, double a, bool entrance) {
+    StreamResult& s = side.out;
+    const RefinedStream& in = side.in;
+    try {
+        s.bulk = in.medium.properties(side.T_b);
+    } catch (const Failure& failure) {
+        fail(failure.what(), fluidMarks(side));
     }
+    // The direction of flow is the exchanger's arrangement: a flow here is a positive amount.
+    if (in.flow == Flow::Velocity) {
+        s.velocity = v(side.velocity);
+        if (!(s.velocity > 0))
+            fail(v.typed(side.velocity) +
+                     ": the refined models take a positive velocity (the exchanger's "
+                     "arrangement gives the direction of flow)",
+                 bit(side.velocity));
+        s.mass_flow = massFlow(s.bulk.density, s.velocity, side.A_c);
+    } else {
+        s.mass_flow = in.mass_flow;
+        if (!(s.mass_flow > 0 && std::isfinite(s.mass_flow)))
+            fail(inputName(side.stream, StreamInput::MassFlow) + " = " + shortest(s.mass_flow, 6) +
+                     ": the refined models take a positive mass flow (the exchanger's arrangement "
+                     "gives "
+                     "the direction of flow)",
+                 bit(side.stream, StreamInput::MassFlow));
+        s.velocity = velocityOf(s.mass_flow, s.bulk.density, side.A_c);
+    }
+    s.Re = s.bulk.density * s.velocity * s.D / s.bulk.viscosity;
+    if (!(s.Re > 0 && std::isfinite(s.Re)))
+        fail(std::string(side.name) + ": the Reynolds number ρ·v·D/μ is " + shortest(s.Re, 6) +
+                 " with the fluid's properties at " + shortest(side.T_b, 6) + " °C",
+             fluidMarks(side));
+    const double roughness = v(side.roughness) / 1000;
+    const auto blame = [&](FrictionStep step) {
+        if (step == FrictionStep::NegativeRoughness)
+            return Failure(std::string(side.name) + ": " + describe(step), bit(side.roughness));
+        return Failure(std::string(side.name) + ": " + describe(step),
+                       bit(side.roughness) |
+                           bit(side.stream == Stream::Inner ? side.velocity : Field::e2));
+    };
+    s.f = friction(s.Re, roughness, s.D, blame);
+    s.regime = regime(s.Re);
+    s.correlation =
+        correlationNames[index(side.stream)][static_cast<std::size_t>(s.regime)][entrance ? 1 : 0];
+    if (side.stream == Stream::Inner) {
+        const double f10000 =
+            s.regime == Regime::Transitional ? friction(turbulentLimit, roughness, g.D, blame) : 0;
+        s.Nu_correlation = tubeNusselt(s.regime, s.Re, s.bulk.Pr, s.f, f10000, g.D / L, entrance);
+        s.hydraulics =
+            tubeHydraulics(s.Re, s.velocity, s.f, roughness, g.D, s.bulk.density, s.length);
+    } else {
+        s.Nu_correlation = annulusNusselt(s.regime, s.Re, s.bulk.Pr, a, g.D_h / L, entrance);
+        s.hydraulics = annulusHydraulics(s.Re, s.velocity, s.f, roughness, g.D_in, g.D_out, g.D_h,
+                                         s.bulk.density, s.length);
+    }
+    if (in.flow == Flow::MassFlow)
+        s.hydraulics.m_dot = s.mass_flow; // as typed, not again from ρ·v·A_c
+    checkCorrelation(side, roughness);
+}
 
-    // The resistances that do not depend on the wall's temperature.
-    r.R_wall.R = wall ? std::log(D_in / D) / (2 * pi * wallConductivity * r.L) : 0;
-    r.R_fi.R = fouled ? v(Field::e7) / r.A_i : 0;
-    r.R_fo.R = fouled ? v(Field::e8) / r.A_o : 0;
-
-    // h depends on K, K on the wall temperatures, and they on h: a fixed point, found by going
-    // round until both wall temperatures move by less than wallSettled.
+// Step 3, the wall's fixed point: h depends on K, K on the wall temperatures, and they on h. It
+// goes round, from `start` or from the walls with K = 1, until both wall temperatures move by
+// less than wallSettled, each step taking the properties at the wall where the fluid holds them
+// (the range's nearest end where it does not), and leaves each side's K, Nu, h and T_w, the
+// five resistances, R and q in `r`. The wall and fouling terms, which do not depend on the
+// wall's temperature, are in `r` already.
+void settleWalls(RefinedRoad& r, Side (&sides)[2], const std::optional<WallStart>& start) {
     StreamResult& inner = r.inner;
     StreamResult& annulus = r.annulus;
     const double T_bi = sides[0].T_b, T_bo = sides[1].T_b;
@@ -490,9 +497,10 @@ RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const Ref
         inner.T_w = at.inner;
         annulus.T_w = at.annulus;
         for (Side& side : sides)
-            side.out.wall = wallState(side, side.out.T_w);
-        const Walls next = walls(wallFactor(streams.inner.medium.correction, inner.bulk, inner.wall),
-                                 wallFactor(streams.annulus.medium.correction, annulus.bulk, annulus.wall));
+            side.out.wall = wallState(side, side.in.medium.range.nearest(side.out.T_w));
+        const Walls next =
+            walls(wallFactor(sides[0].in.medium.correction, inner.bulk, inner.wall),
+                  wallFactor(sides[1].in.medium.correction, annulus.bulk, annulus.wall));
         const double moved = std::fmax(std::fabs(next.inner - at.inner), std::fabs(next.annulus - at.annulus));
         if (moved < wallSettled)
             break;
@@ -502,7 +510,13 @@ RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const Ref
                  bit(Field::T_bi) | bit(Field::T_bo));
         at = next;
     }
+}
 
+// Step 4, the resistances: each term's share, Ui, Uo and UA, then what a success must be: every
+// result finite, each settled wall where its fluid holds, each h and R positive.
+void resistances(RefinedRoad& r, const Side (&sides)[2]) {
+    const StreamResult& inner = r.inner;
+    const StreamResult& annulus = r.annulus;
     for (Term* term : {&r.R_hi, &r.R_fi, &r.R_wall, &r.R_fo, &r.R_ho})
         term->share = term->R / r.R;
     r.Ui = 1 / (r.A_i * r.R);
@@ -516,6 +530,61 @@ RefinedRoad refinedRoad(Model model, int config, const Numbers& value, const Ref
         allFinite = allFinite && std::isfinite(x);
     if (!allFinite)
         fail("the inputs are too large or too small for a finite result", 0);
+
+    // A settled wall temperature must lie where its stream's fluid holds; the steps before may
+    // have passed outside, the properties then taken at the range's nearest end.
+    for (const Side& side : sides)
+        checkWall(side, side.out.T_w);
+    // Nu > 0 for each stream (checkCorrelation, K > 0) makes h and each R positive; a fluid of
+    // another's making is held to it here.
+    for (const Side& side : sides)
+        if (!(side.out.h > 0))
+            fail(std::string(side.name) + ": h = Nu·k/D = " + shortest(side.out.h, 4) +
+                     " W/(m²·K): a convection coefficient must be positive",
+                 fluidMarks(side));
+    if (!(r.R > 0))
+        fail("the thermal resistance R = " + shortest(r.R, 4) + " K/W: it must be positive", 0);
+}
+
+} // namespace
+
+RefinedRoad refinedRoad(Model model, int config, const Numbers& value,
+                        const RefinedStreams& streams, const std::optional<WallStart>& start) {
+    if (model == Model::Classic) fail("the classic model has no refined road", 0);
+    if (config < 1 || config > 4) fail("unknown configuration " + std::to_string(config), 0);
+    const Reading v{config, value};
+
+    // The refined road takes no infinities or nan along: a result it calls a success is finite.
+    for (int i = 0; i < fieldCount; ++i)
+        if (!std::isfinite(value[static_cast<std::size_t>(i)]))
+            fail(v.typed(Field(i)) + ": the refined models take finite numbers", bit(Field(i)));
+
+    RefinedRoad r;
+    r.model = model;
+    r.configuration = config;
+    r.number = value;
+
+    const Geometry g = geometry(r, v);
+    Side sides[2] = {
+        {Stream::Inner, streams.inner, r.inner, Field::T_bi, Field::v_i, Field::e_i, v(Field::T_bi),
+         tubeArea(g.D), r.A_i, "Inner tube"},
+        {Stream::Annulus, streams.annulus, r.annulus, Field::T_bo, Field::v_o, Field::e_o,
+         v(Field::T_bo), annulusArea(g.D_in, g.D_out), r.A_o, "Annulus"},
+    };
+    sides[0].out.D = g.D;
+    sides[0].out.length = v(Field::L_i);
+    sides[1].out.D = g.D_h;
+    sides[1].out.length = v(Field::L_o);
+    for (Side& side : sides)
+        film(side, v, g, r.L, r.a, hasEntranceEffects(model));
+
+    // The resistances that do not depend on the wall's temperature.
+    const bool fouled = hasFouling(config);
+    r.R_wall.R = hasWall(config) ? std::log(g.D_in / g.D) / (2 * pi * wallConductivity * r.L) : 0;
+    r.R_fi.R = fouled ? v(Field::e7) / r.A_i : 0;
+    r.R_fo.R = fouled ? v(Field::e8) / r.A_o : 0;
+    settleWalls(r, sides, start);
+    resistances(r, sides);
 
     for (const Side& side : sides)
         streamNotes(r.notes, side);

@@ -17,9 +17,9 @@
 #include "thermal/convection.h"
 #include "thermal/fluids/fluid.h"
 #include "thermal/hydraulics.h"
+#include "thermal/number.h"
 #include "thermal/overall.h"
 #include "thermal/streams.h"
-#include "thermal/sweep.h"
 #include "thermal/validity.h"
 
 #include <array>
@@ -85,7 +85,9 @@ RefinedStreams readStreams(const StreamsTexts& texts);
 // Throws Failure where `T` °C lies outside the range `medium` holds in, saying so after `where`
 // ("the annulus side of the wall is at", "the annulus stream leaves at"): "… 104.2 °C, above the
 // boiling point of "Water" at 1.01325 bar (100.0 °C): a single-phase model does not hold there;
-// raise the annulus pressure". It marks `marks`, and stream `s`'s pressure where raising it helps.
+// raise the annulus pressure". Both numbers take one decimal, or as many more as tell them apart
+// and show an end the range takes (a freezing point or a data end, not a boiling point) as one
+// that typed is taken. It marks `marks`, and stream `s`'s pressure where raising it helps.
 void checkRange(Stream s, const Medium& medium, double T, const std::string& where, Marks marks);
 
 // The main window's fields the refined models do not read, for readNumbers: the velocity of a
@@ -155,7 +157,9 @@ inline constexpr int wallSteps = 100;
 // at the first step without a value, naming the step and the stream and marking the inputs to look
 // at: a model that is not a refined one, a length, diameter or width that is not positive, a
 // velocity or mass flow that is not positive, a negative fouling resistance, a temperature where a
-// fluid does not hold (at the bulk, or at the wall: "the annulus side of the wall is at …"), wall
+// fluid does not hold (at the bulk, or at the settled wall: "the annulus side of the wall is
+// at …"; the steps on the way take the properties at the range's nearest end), a stream that
+// Gnielinski's forms would take below Pr = 0.1, a Nu, h or R that is not positive, wall
 // temperatures that do not settle, and a result that is not finite.
 RefinedRoad refinedRoad(Model model, int configuration, const Numbers& numbers,
                         const RefinedStreams& streams, const std::optional<WallStart>& start = {});

@@ -16,6 +16,11 @@ constexpr std::string_view streamWord(Stream s) {
     return s == Stream::Inner ? "inner" : "annulus";
 }
 
+// The stream as messages name it: "the inner stream", "the annulus stream".
+constexpr std::string_view theStream(Stream s) {
+    return s == Stream::Inner ? "the inner stream" : "the annulus stream";
+}
+
 // Where it flows: "inner tube", "annulus".
 constexpr std::string_view streamName(Stream s) {
     return s == Stream::Inner ? "inner tube" : "annulus";

@@ -264,13 +264,6 @@ void fill(SweepPoint& point, const Values& v) {
     point.failure.clear();
 }
 
-void failed(SweepPoint& point, const std::string& failure) {
-    point.ok = false;
-    point.Ui = point.Uo = point.hi = point.ho = point.rex = point.rex1 = 0;
-    point.dP_i = point.dP_o = std::nullopt;
-    point.failure = failure;
-}
-
 // `input` moved down and up from where it stands, with the other inputs of `in` as they stand;
 // the changes are of `baseUi`, Ui as the inputs stand.
 SensitivityRow sensitivityRow(const InputTexts& in, const Input& input, double baseUi) {
@@ -327,20 +320,11 @@ std::optional<double> crossing(double a, double b, bool aAbove,
     return between(a, b, 0.5);
 }
 
-std::string roundTripText(double x) {
-    char text[32];
-    writeText(x, text);
-    return text;
-}
-
-void appendRoundTrip(std::string& out, double x) {
-    char text[32];
-    writeText(x, text);
-    out += text;
-}
-
-void appendRoundTrip(std::string& out, const Maybe& x) {
-    if (x) appendRoundTrip(out, *x);
+void SweepPoint::markFailed(const std::string& why) {
+    ok = false;
+    Ui = Uo = hi = ho = rex = rex1 = 0;
+    dP_i = dP_o = std::nullopt;
+    failure = why;
 }
 
 Sweep sweep(const InputTexts& in, const Input& field, double from, double to, int count,
@@ -381,7 +365,7 @@ void sweep(const InputTexts& in, const Input& field, double from, double to, int
                 try {
                     fill(point, own.at(point.x));
                 } catch (const Failure& e) {
-                    failed(point, e.what());
+                    point.markFailed(e.what());
                 }
             }
         });

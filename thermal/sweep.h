@@ -5,8 +5,8 @@
 // each stream's own inputs, which are then swept and moved too (a stream's mass flow, pressure
 // and glycol fraction, where its fluid and flow read them).
 //
-// Every input value made here is written in its shortest round-trip form (std::to_chars with no
-// format) and that text is what is calculated with: typing it into the field gives the same
+// Every input value made here is written in its shortest round-trip form (roundTripText,
+// number.h) and that text is what is calculated with: typing it into the field gives the same
 // result to the bit.
 
 #include "thermal/convection.h"
@@ -23,13 +23,6 @@
 #include <vector>
 
 namespace thermal {
-
-// The shortest text that reads back as `x` (std::to_chars with no format): "0.1", "1e-05".
-std::string roundTripText(double x);
-// The same appended to `out`; appendRoundTrip of a Maybe without value appends nothing (an empty
-// table cell).
-void appendRoundTrip(std::string& out, double x);
-void appendRoundTrip(std::string& out, const Maybe& x);
 
 enum class Spacing { Linear, Logarithmic };
 
@@ -58,6 +51,8 @@ struct SweepPoint {
     // sweep into the same storage can be read from it.
 
     std::string_view inputText() const { return text; }
+    // Makes this a point that fails with `failure`, its values cleared.
+    void markFailed(const std::string& failure);
 };
 
 // Where a stream's Reynolds number crosses laminarLimit or turbulentLimit (convection.h: 2300 and

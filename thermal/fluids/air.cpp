@@ -1,7 +1,7 @@
 #include "thermal/fluids/air.h"
 
 #include "thermal/failure.h"
-#include "thermal/sweep.h"
+#include "thermal/number.h"
 
 #include <array>
 #include <cmath>

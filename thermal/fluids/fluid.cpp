@@ -4,8 +4,8 @@
 #include "thermal/fluids/air.h"
 #include "thermal/fluids/table.h"
 #include "thermal/fluids/water.h"
+#include "thermal/number.h"
 #include "thermal/quoted.h"
-#include "thermal/sweep.h"
 
 #include <bit>
 #include <charconv>
@@ -27,57 +27,59 @@ constexpr double waterLowPressure = 1e3, waterHighPressure = 100e6;
 constexpr double airLow = -100, airHigh = 1000;
 constexpr double airLowPressure = 1e3, airHighPressure = 10e6;
 
-// Numbers in messages take the typographic minus "−" (U+2212), not the hyphen.
-std::string withMinus(std::string s) {
-    for (std::size_t at = s.find('-'); at != std::string::npos; at = s.find('-', at + 3))
-        s.replace(at, 1, "\u2212");
-    return s;
-}
 // A value as given (a stream's temperature, a fraction, an own property): its shortest text.
 std::string given(double x) { return withMinus(roundTripText(x)); }
-// An end of a table or formulation, which lies on 0.01 K: to two decimals, without trailing zeros.
-std::string endText(double x) {
-    char buffer[64];
-    std::string s(buffer, std::to_chars(buffer, buffer + sizeof buffer, x,
-                                        std::chars_format::fixed, 2).ptr);
+double readBack(const std::string& text) {
+    double x = 0;
+    std::from_chars(text.data(), text.data() + text.size(), x);
+    return x;
+}
+// An end of a table or formulation, which lies on 0.01 K: to two decimals, without trailing zeros
+// (as digits; endText with the minus sign).
+std::string endDigits(double x) {
+    std::string s = fixedText(x, 2);
     if (s.find('.') != std::string::npos) {
         s.erase(s.find_last_not_of('0') + 1);
         if (s.back() == '.') s.pop_back();
     }
-    return withMinus(s == "-0" ? "0" : s);
+    return s == "-0" ? "0" : s;
 }
-// A computed boiling or freezing point: to one decimal, or to as many more (up to six) as it
-// takes to show it on the side of `T` it lies on, so that a message never reads "boils at
-// 100.0 °C: … is at 99.98 °C". Without a `T`, to one decimal.
-std::string limitText(double limit, double T = NAN) {
-    char buffer[64];
-    std::string s;
-    for (int decimals = 1; decimals <= 6; ++decimals) {
-        s.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, limit,
-                                       std::chars_format::fixed, decimals).ptr);
-        double shown = 0;
-        std::from_chars(s.data(), s.data() + s.size(), shown);
-        if (std::isnan(T) || (limit <= T ? shown <= T : shown > T)) break;
-    }
-    return withMinus(s);
+std::string endText(double x) {
+    return withMinus(endDigits(x));
+}
+// A computed boiling point: to one decimal, or to as many more (up to six) as it takes to show it
+// on the side of `T` it lies on, so that a message never reads "boils at 100.0 °C: … is at
+// 99.98 °C".
+std::string limitText(double limit, double T) {
+    const int decimals = fewestDecimals(1, 6, [&](int d) {
+        const double shown = readBack(fixedText(limit, d));
+        return limit <= T ? shown <= T : shown > T;
+    });
+    return withMinus(fixedText(limit, decimals));
+}
+// The end `x` of range `r` as a message or the Holds line shows it: a computed one (a freezing or
+// boiling point) to one decimal, the end of a table or formulation as endText writes it, each
+// with as many more decimals as it takes for the text, typed, to lie in the range: "99.97" for
+// water's boiling point at 1 atm, 99.974 °C, not "100.0", which boils.
+std::string shownEnd(const Range& r, double x, bool computed) {
+    const auto digits = [&](int d) { return computed || d > 2 ? fixedText(x, d) : endDigits(x); };
+    return withMinus(digits(
+        fewestDecimals(computed ? 1 : 2, 17, [&](int d) { return r.holds(readBack(digits(d))); })));
 }
 std::string barText(double p) { return given(p / 1e5); }
 
 std::string quoted(Kind k) { return thermal::quoted(text(k)); }
-std::string stateName(const Fluid& f) {
-    return quoted(f.kind) + (hasFraction(f.kind) ? " at " + given(f.fraction) + " %" : "");
-}
 
-[[noreturn]] void outside(const Fluid& f, std::string_view what, double low, double high, double T,
+[[noreturn]] void outside(const Fluid& f, std::string_view what, const Range& r, double T,
                           std::string_view stream, std::string_view at = {}) {
-    throw Failure(stateName(f) + std::string(at) + ": " + std::string(what) + " from " +
-                  endText(low) + " to " + endText(high) + " °C; " + std::string(stream) +
-                  " is at " + given(T) + " °C");
+    throw Failure(name(f) + std::string(at) + ": " + std::string(what) + " from " +
+                  shownEnd(r, r.low, false) + " to " + shownEnd(r, r.high, false) + " °C; " +
+                  std::string(stream) + " is at " + given(T) + " °C");
 }
 
 void checkOwn(const OwnProperties& own) {
     const auto positive = [](double x, const char* name) {
-        if (!(x > 0 && std::isfinite(x)))
+        if (!ownPropertyHolds(x))
             throw Failure(quoted(Kind::Own) + ": the " + name + " must be a positive number, here \"" +
                           given(x) + "\"");
     };
@@ -134,27 +136,46 @@ State finished(State s) {
     return s;
 }
 
-State waterAt(const Fluid& f, double T, std::string_view stream) {
+// The temperatures each fluid holds, which its properties are asked at only within.
+using End = Range::End;
+Range waterRange(const Fluid& f) {
     checkPressure(f, waterLowPressure, waterHighPressure);
-    if (T < waterLow) {
-        throw Failure(quoted(f.kind) + " freezes at " + endText(waterLow) + " °C; " +
-                      std::string(stream) + " is at " + given(T) + " °C");
-    }
     const double boiling = waterBoiling(f);
-    if (std::isfinite(boiling) && T >= boiling)
-        throw Failure(quoted(f.kind) + " boils at " + limitText(boiling, T) + " °C at " +
-                      barText(f.pressure) + " bar: " + std::string(stream) + " is at " + given(T) +
-                      " °C; raise its pressure or lower its temperature");
-    if (!(T <= waterHigh))
-        outside(f, "the formulation runs", waterLow, waterHigh, T, stream,
-                " at " + barText(f.pressure) + " bar");
+    return boiling <= waterHigh ? Range{waterLow, boiling, End::Freezing, End::Boiling}
+                                : Range{waterLow, waterHigh, End::Freezing, End::Data};
+}
+Range airRange(const Fluid& f) {
+    checkPressure(f, airLowPressure, airHighPressure);
+    return {airLow, airHigh};
+}
+Range solutionRange(const SolutionTable& table, const SolutionTable::Mixture& m) {
+    // The cells start at or above the freezing point: the data end the range there.
+    return m.freezing >= m.low ? Range{m.freezing, table.high(), End::Freezing, End::Data}
+                               : Range{m.low, table.high()};
+}
+Range pureRange(Kind k) {
+    return {pure(k).low(), pure(k).high()};
+}
+
+State waterAt(const Fluid& f, double T, std::string_view stream) {
+    const Range r = waterRange(f);
+    if (r.below(T))
+        throw Failure(quoted(f.kind) + " freezes at " + shownEnd(r, r.low, false) + " °C; " +
+                      std::string(stream) + " is at " + given(T) + " °C");
+    if (r.above(T)) {
+        if (r.highEnd == End::Boiling)
+            throw Failure(quoted(f.kind) + " boils at " + limitText(r.high, T) + " °C at " +
+                          barText(f.pressure) + " bar: " + std::string(stream) + " is at " +
+                          given(T) + " °C; raise its pressure or lower its temperature");
+        outside(f, "the formulation runs", r, T, stream, " at " + barText(f.pressure) + " bar");
+    }
     const water::Properties w = water::at(T + kelvin, f.pressure);
     return finished({T, w.density, w.viscosity, w.specific_heat, w.conductivity, 0});
 }
 
 State airAt(const Fluid& f, double T, std::string_view stream) {
-    checkPressure(f, airLowPressure, airHighPressure);
-    if (!(T >= airLow && T <= airHigh)) outside(f, "the formulation runs", airLow, airHigh, T, stream);
+    const Range r = airRange(f);
+    if (!r.holds(T)) outside(f, "the formulation runs", r, T, stream);
     air::Properties a;
     try {
         a = air::at(T + kelvin, f.pressure);
@@ -170,18 +191,22 @@ State airAt(const Fluid& f, double T, std::string_view stream) {
 State solutionAt(const Fluid& f, double T, std::string_view stream) {
     const SolutionTable& table = checkedSolution(f);
     const SolutionTable::Mixture m = table.mixture(f.fraction);
+    const Range r = solutionRange(table, m);
+    // Where the freezing point ends the range, it is shown where the range holds it; below the
+    // data's own start, on the side of T it lies on.
     if (T < m.freezing)
-        throw Failure(stateName(f) + " freezes at " + limitText(m.freezing, T) + " °C; " +
-                      std::string(stream) + " is at " + given(T) + " °C");
-    if (!(T >= m.low && T <= table.high())) outside(f, "the data run", m.low, table.high(), T, stream);
+        throw Failure(
+            name(f) + " freezes at " +
+            (r.lowEnd == End::Freezing ? shownEnd(r, r.low, true) : limitText(m.freezing, T)) +
+            " °C; " + std::string(stream) + " is at " + given(T) + " °C");
+    if (!r.holds(T)) outside(f, "the data run", r, T, stream);
     return finished(table.at(m, T));
 }
 
 State pureAt(const Fluid& f, double T, std::string_view stream) {
-    const TemperatureTable& table = pure(f.kind);
-    if (!(T >= table.low() && T <= table.high()))
-        outside(f, "the data run", table.low(), table.high(), T, stream);
-    return finished(table.at(T));
+    const Range r = pureRange(f.kind);
+    if (!r.holds(T)) outside(f, "the data run", r, T, stream);
+    return finished(pure(f.kind).at(T));
 }
 
 State ownAt(const Fluid& f, double T) {
@@ -191,6 +216,14 @@ State ownAt(const Fluid& f, double T) {
 }
 
 } // namespace
+
+bool ownPropertyHolds(double x) {
+    return x > 0 && std::isfinite(x);
+}
+
+std::string name(const Fluid& f) {
+    return quoted(f.kind) + (hasFraction(f.kind) ? " at " + given(f.fraction) + " %" : "");
+}
 
 std::optional<Kind> kindOf(std::string_view t) {
     for (int i = 0; i < kindCount; ++i)
@@ -221,34 +254,31 @@ State properties(const Fluid& fluid, double T, std::string_view stream) {
 }
 
 Range range(const Fluid& fluid) {
-    using End = Range::End;
     switch (fluid.kind) {
-    case Kind::Water: {
-        checkPressure(fluid, waterLowPressure, waterHighPressure);
-        const double boiling = waterBoiling(fluid);
-        return boiling <= waterHigh ? Range{waterLow, boiling, End::Freezing, End::Boiling}
-                                    : Range{waterLow, waterHigh, End::Freezing, End::Data};
-    }
+    case Kind::Water:
+        return waterRange(fluid);
     case Kind::Air:
-        checkPressure(fluid, airLowPressure, airHighPressure);
-        return {airLow, airHigh};
+        return airRange(fluid);
     case Kind::EthyleneGlycolWater:
     case Kind::PropyleneGlycolWater: {
         const SolutionTable& table = checkedSolution(fluid);
-        // The cells start at or above the freezing point: the data end the range there.
-        const SolutionTable::Mixture m = table.mixture(fluid.fraction);
-        return m.freezing >= m.low ? Range{m.freezing, table.high(), End::Freezing, End::Data}
-                                   : Range{m.low, table.high()};
+        return solutionRange(table, table.mixture(fluid.fraction));
     }
     case Kind::EthyleneGlycol:
     case Kind::Glycerin:
     case Kind::EngineOil:
-        return {pure(fluid.kind).low(), pure(fluid.kind).high()};
+        return pureRange(fluid.kind);
     case Kind::Own:
         break;
     }
     checkOwn(fluid.own);
     return {-HUGE_VAL, HUGE_VAL};
+}
+
+double Range::nearest(double T) const {
+    if (below(T)) return low;
+    if (above(T)) return highEnd == End::Boiling ? std::nextafter(high, -HUGE_VAL) : high;
+    return T;
 }
 
 std::string rangeText(const Fluid& fluid) {
@@ -257,11 +287,12 @@ std::string rangeText(const Fluid& fluid) {
         return "any temperature";
     }
     const Range r = range(fluid);
-    // Computed ends to one decimal, the ends of a table or formulation as they are.
+    // Computed ends to one decimal, the ends of a table or formulation as they are, each where
+    // the range holds it.
     const auto end = [&](double x, Range::End e) {
         const bool computed =
             e == Range::End::Boiling || (e == Range::End::Freezing && hasFraction(fluid.kind));
-        return computed ? limitText(x) : endText(x);
+        return shownEnd(r, x, computed);
     };
     std::string s = std::string(isGas(fluid.kind) ? "gas" : "liquid") + " from " +
                     end(r.low, r.lowEnd) + " to " + end(r.high, r.highEnd) + " °C";

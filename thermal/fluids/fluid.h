@@ -57,6 +57,9 @@ struct OwnProperties {
     bool operator==(const OwnProperties&) const = default;
 };
 
+// What each of them must be: a positive finite number.
+bool ownPropertyHolds(double x);
+
 // What describes one stream's fluid.
 struct Fluid {
     Kind kind = Kind::Water;
@@ -65,6 +68,11 @@ struct Fluid {
     OwnProperties own;        // Kind::Own only
     bool operator==(const Fluid&) const = default;
 };
+
+// How messages name a fluid: "\"Engine oil\"", "\"Ethylene glycol–water\" at 30 %" (the glycol
+// solutions with their fraction, a negative one with the minus sign "−"); the pressure, where a
+// message gives it, is its own to place.
+std::string name(const Fluid& fluid);
 
 // Every property at one state, from one evaluation.
 struct State {
@@ -105,13 +113,25 @@ struct Range {
     // excluded: at T_sat the water boils), or the end of the data or formulation.
     enum class End : std::uint8_t { Data, Freezing, Boiling };
     End lowEnd = End::Data, highEnd = End::Data;
+
+    // Which side of the range T lies beyond (nan: beyond neither, and not held).
+    bool below(double T) const { return T < low; }
+    bool above(double T) const { return highEnd == End::Boiling ? !(T < high) : T > high; }
+    bool holds(double T) const {
+        return T >= low && (highEnd == End::Boiling ? T < high : T <= high);
+    }
+    // T where the range holds it, else the temperature of the range nearest to it: the low end,
+    // the high end, or the last double below a boiling point.
+    double nearest(double T) const;
 };
 // Throws Failure where the pressure or fraction itself is out of range (no temperature holds).
 Range range(const Fluid& fluid);
 
-// One line for the windows' hints: "liquid from 0.01 to 100.0 °C at 1.01325 bar", "gas from
+// One line for the windows' hints: "liquid from 0.01 to 99.97 °C at 1.01325 bar", "gas from
 // −100 to 1000 °C at 1.01325 bar", "liquid from −11 to 40 °C at 30 %", "liquid from −0.15 to
-// 156.85 °C", "any temperature". Throws as range() does.
+// 156.85 °C", "any temperature". Each end is written as a message writes it, with the decimals
+// it takes to be one the range holds: typed, it is taken (a boiling point, which boils, shows
+// as the last such number below it). Throws as range() does.
 std::string rangeText(const Fluid& fluid);
 
 } // namespace thermal::fluids

@@ -111,6 +111,9 @@ TemperatureTable::TemperatureTable(std::string_view tsv) {
     T_ = column("T_K");
     for (double& T : T_) T -= kelvin;
     ascending(tsv, T_);
+    // The ends as shown (to the hundredth) and as the rows hold them, whichever lies outside.
+    low_ = std::fmin(std::round(T_.front() * 100) / 100, T_.front());
+    high_ = std::fmax(std::round(T_.back() * 100) / 100, T_.back());
     density_ = column("rho_kg_m3");
     specificHeat_ = column("cp_J_kgK");
     viscosity_ = column("mu_Pa_s");
@@ -119,7 +122,7 @@ TemperatureTable::TemperatureTable(std::string_view tsv) {
 }
 
 State TemperatureTable::at(double T) const {
-    const Bracket b = locate(T_, T);
+    const Bracket b = locate(T_, std::clamp(T, T_.front(), T_.back()));
     const std::size_t i = b.i;
     const double t = b.t;
     if (t == 0) return {T, density_[i], viscosity_[i], specificHeat_[i], conductivity_[i], 0};

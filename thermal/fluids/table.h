@@ -33,13 +33,19 @@ Bracket locate(const std::vector<double>& axis, double v);
 class TemperatureTable {
 public:
     explicit TemperatureTable(std::string_view tsv);
-    double low() const { return T_.front(); } // °C
-    double high() const { return T_.back(); } // °C
-    // Precondition: low() ≤ T ≤ high(). Pr is left for the caller.
+    // The first and last rows in °C, taking both the temperature as the messages show it (the
+    // table's kelvins less 273.15, to the hundredth) and the row's own: 273 K less 273.15 is
+    // −0.14999999999997726 in doubles, which −0.15 typed lies below, and 430 K 156.85000000000002,
+    // above 156.85 typed. low() is the lower of the two, high() the higher.
+    double low() const { return low_; }
+    double high() const { return high_; }
+    // Precondition: low() ≤ T ≤ high(). Pr is left for the caller; between an end and its row's
+    // own temperature (a few 1e-14 K) the row's values hold.
     State at(double T) const;
 
 private:
     std::vector<double> T_; // °C (the table's kelvins less 273.15), ascending
+    double low_ = 0, high_ = 0;
     std::vector<double> density_, viscosity_, logViscosity_, specificHeat_, conductivity_;
 };
 
