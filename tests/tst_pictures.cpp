@@ -306,7 +306,7 @@ void TestPictures::displayMakesANewCanvasEachTime()
 
 void TestPictures::pipeTableRows()
 {
-    const std::vector<thermal::PipeRow> rows = thermal::pipeRows();
+    const std::vector<thermal::PipeRow> rows = thermal::picturedRows();
     QCOMPARE(rows.size(), std::size_t(118));
     for (const thermal::PipeRow& row : rows) {
         // D_i = D_o − 2t, checked on the printed numbers, each in its shortest form.
@@ -329,7 +329,7 @@ void TestPictures::pipeTableRows()
 
 void TestPictures::pipeTableOrder()
 {
-    const std::vector<thermal::PipeRow> rows = thermal::pipeRows();
+    const std::vector<thermal::PipeRow> rows = thermal::picturedRows();
     // The three column groups hold 39, 39 and 40 rows.
     QCOMPARE(rows[38].dn, 100);
     QCOMPARE(rows[38].tHundredths, 600);
@@ -354,7 +354,7 @@ void TestPictures::pipeTableDn20()
 {
     // DN 20 has walls of its own, not DN 15's: 5S, 10S, 40, 80, 160 and XXS, and D_i = D_o − 2t.
     QStringList printed;
-    for (const thermal::PipeRow& row : thermal::pipeRows())
+    for (const thermal::PipeRow& row : thermal::picturedRows())
         if (row.dn == 20)
             printed << QString::fromStdString(thermal::formatHundredths(row.doHundredths) + " "
                                               + thermal::formatHundredths(row.tHundredths) + " "
@@ -366,7 +366,7 @@ void TestPictures::pipeTableDn20()
 void TestPictures::pipeTableMatchesTheStandard_data()
 {
     QTest::addColumn<int>("row");
-    const std::vector<thermal::PipeRow> rows = thermal::pipeRows();
+    const std::vector<thermal::PipeRow> rows = thermal::picturedRows();
     for (std::size_t i = 0; i < rows.size(); ++i)
         QTest::addRow("DN %d, t = %s", rows[i].dn, thermal::formatHundredths(rows[i].tHundredths).c_str())
             << int(i);
@@ -377,7 +377,7 @@ void TestPictures::pipeTableMatchesTheStandard()
     // Every row of the table is a size of the standard and one of its schedules, to the table's
     // own rounding: its D_o from the inch size, its wall from the standard's millimetres.
     QFETCH(int, row);
-    const thermal::PipeRow r = thermal::pipeRows()[std::size_t(row)];
+    const thermal::PipeRow r = thermal::picturedRows()[std::size_t(row)];
     const StandardSize* size = standardSize(r.dn);
     QVERIFY2(size, "a DN the standard has no size for");
     // In tenths of a micrometre: 1 thousandth of an inch is 254 of them, a hundredth of a
@@ -411,7 +411,7 @@ void TestPictures::standardSchedulesAreInTheTable()
     QFETCH(int, wall);
     const int unit = standardSize(dn)->unit;
     int listed = 0;
-    for (const thermal::PipeRow& row : thermal::pipeRows())
+    for (const thermal::PipeRow& row : thermal::picturedRows())
         listed += row.dn == dn && agrees(row.tHundredths, wall, unit);
     QCOMPARE(listed, 1);
 }
@@ -491,7 +491,7 @@ void TestPictures::pipeLayoutMatchesThePicture()
             QCOMPARE(layout::rowAt(box.right + 1, box.bottom), -1);
         }
     }
-    QCOMPARE(rows, int(thermal::pipeRows().size()));
+    QCOMPARE(rows, int(thermal::picturedRows().size()));
 }
 
 QTEST_MAIN(TestPictures)
