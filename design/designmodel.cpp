@@ -14,7 +14,7 @@ namespace design {
 namespace {
 
 enum Column {
-    InnerDn, InnerT, OuterDn, OuterT, V_i, V_o, Ui, Uo, L, Sections, OverDesign, DP_i, DP_o, Power,
+    InnerDn, InnerNps, InnerT, OuterDn, OuterNps, OuterT, V_i, V_o, Ui, Uo, L, Sections, OverDesign, DP_i, DP_o, Power,
     Steel, Front, Why, ColumnCount
 };
 static_assert(Front == DesignModel::frontColumn);
@@ -92,6 +92,9 @@ std::optional<double> DesignModel::key(const thermal::DesignPairing& p, int colu
     const auto maybe = [](const thermal::Maybe& m) { return m ? std::optional<double>(*m) : std::nullopt; };
     switch (column) {
     case InnerDn: return row(p.inner).dn;
+    // NPS sorts as its size: the DN, then the wall within one DN.
+    case InnerNps: return row(p.inner).dn + row(p.inner).tHundredths / 1e6;
+    case OuterNps: return row(p.outer).dn + row(p.outer).tHundredths / 1e6;
     case InnerT: return row(p.inner).tHundredths / 100.0;
     case OuterDn: return row(p.outer).dn;
     case OuterT: return row(p.outer).tHundredths / 100.0;
@@ -123,6 +126,8 @@ QVariant DesignModel::data(const QModelIndex& index, int role) const
             return utf(p.why);
         if (column == Front)
             return p.front ? QStringLiteral("yes") : QString();
+        if (column == InnerNps || column == OuterNps)
+            return utf(thermal::npsName(row(column == InnerNps ? p.inner : p.outer)));
         if (column == InnerT || column == OuterT)
             return utf(thermal::formatHundredths(row(column == InnerT ? p.inner : p.outer).tHundredths));
         const std::optional<double> x = key(p, column);
@@ -139,8 +144,9 @@ QVariant DesignModel::data(const QModelIndex& index, int role) const
             return utf(p.why);
         return {};
     case Qt::TextAlignmentRole:
-        return column == Why || column == Front ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                                                : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return column == Why || column == Front || column == InnerNps || column == OuterNps
+                   ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::ForegroundRole:
         if (greyed_)
             return QApplication::palette().color(QPalette::Disabled, QPalette::Text);

@@ -1,5 +1,5 @@
 #pragma once
-// Where the pipe-size picture puts the rows of the pipe table: the layout the picture maker
+// Where the pipe-size picture puts the pictured rows of the pipe table: the layout the picture maker
 // draws it with, which the pipe-size window reads to find the row under the pointer. Plain C++.
 
 #include "thermal/pipes.h"
@@ -29,7 +29,7 @@ inline constexpr int groupRules[groupCount][5] = {
 
 // The rows read down group 1, then group 2, then group 3: 39 + 39 + 40, so the last slot of the
 // first two groups stays empty. Entry g is group g's first row; the last entry ends the table.
-inline constexpr int groupStart[groupCount + 1] = {0, 39, 78, thermal::pipeRowCount};
+inline constexpr int groupStart[groupCount + 1] = {0, 39, 78, thermal::picturedRowCount};
 static_assert(groupStart[3] - groupStart[2] <= slotsPerGroup);
 
 // The rule under slot `slot` of a group; slot -1 is the header's bottom rule.

@@ -4,6 +4,7 @@
 #include "thermal/overall.h"
 #include "windowfit/windowfit.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
@@ -63,8 +64,19 @@ QWidget* chart(QWidget* root, UsePipe use)
     return openWindow(root, "newwin", QStringLiteral("composite wall"), tip, [&](QWidget* page) {
         // The canvas is wider than the window, as the table was laid out for; the picture is
         // raised by 13 rows so that its heading band's empty top stays out of view.
-        auto* table = new PipeTable(page, QSize(1400, 900), QPoint(0, -13), std::move(use));
+        auto* table = new PipeTable(page, QSize(1400, 900), QPoint(0, -13), use);
         table->show();
+        // Under the picture, whose last row ends at 713 on the page: every row of the table,
+        // the sizes the picture lacks among them, named by DN, NPS and schedule.
+        auto* heading = new QLabel(QStringLiteral("Every pipe of the table, by DN, NPS and schedule:"), page);
+        heading->setObjectName(QStringLiteral("pipe_list_heading"));
+        heading->setGeometry(10, 718, 1080, 20);
+        const bool picks = bool(use);
+        auto* list = new PipeList(page, std::move(use));
+        list->setObjectName(QStringLiteral("pipe_list"));
+        list->setGeometry(10, 740, 1080, 152);
+        if (picks)
+            list->setToolTip(QStringLiteral("Click a pipe to use it as the inner or the outer pipe of the form."));
         return table;
     });
 }

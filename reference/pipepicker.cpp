@@ -8,23 +8,37 @@
 #include <QPainter>
 
 namespace reference {
+namespace {
 
-PipeTable::PipeTable(QWidget* parent, QSize size, QPoint offset, UsePipe use)
-    : Canvas(parent, size), use_(std::move(use)), menu_(new QMenu(this))
+// The menu `name` of a row chosen, child of `owner`: "Use as the inner pipe" and "Use as the
+// outer pipe", each handing `row()` to `use` (nothing while `row()` is none).
+QMenu* pipeMenu(QWidget* owner, const char* name, const UsePipe* use,
+                std::function<const thermal::PipeRow*()> row)
 {
-    setPicture(pictures::decode(pictures::storedText(pictures::Picture::PipeSizes)), offset);
-    setMouseTracking(true);
-    menu_->setObjectName(QStringLiteral("pipe_menu"));
-    const auto entry = [this](const char* name, const QString& text, Pipe pipe) {
-        QAction* action = menu_->addAction(text);
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [this, pipe] {
-            if (chosen_ >= 0)
-                use_(pipe, thermal::pipeRows()[std::size_t(chosen_)]);
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(QLatin1String(name));
+    const auto entry = [&](const char* action, const QString& text, Pipe pipe) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QLatin1String(action));
+        QObject::connect(a, &QAction::triggered, owner, [use, row, pipe] {
+            if (const thermal::PipeRow* r = row(); r && *use)
+                (*use)(pipe, *r);
         });
     };
     entry("use_inner_pipe", QStringLiteral("Use as the inner pipe"), Pipe::Inner);
     entry("use_outer_pipe", QStringLiteral("Use as the outer pipe"), Pipe::Outer);
+    return menu;
+}
+
+} // namespace
+
+PipeTable::PipeTable(QWidget* parent, QSize size, QPoint offset, UsePipe use)
+    : Canvas(parent, size), use_(std::move(use)), menu_(pipeMenu(this, "pipe_menu", &use_, [this] {
+          return chosen_ >= 0 ? &thermal::picturedRows()[std::size_t(chosen_)] : nullptr;
+      }))
+{
+    setPicture(pictures::decode(pictures::storedText(pictures::Picture::PipeSizes)), offset);
+    setMouseTracking(true);
     // The outline stays on the row chosen while the menu is open, then follows the pointer again.
     // The menu hides before its action triggers, so the row chosen is kept until the next click.
     connect(menu_, &QMenu::aboutToHide, this, [this] {
@@ -92,6 +106,27 @@ void PipeTable::leaveEvent(QEvent* event)
 {
     point(-1);
     Canvas::leaveEvent(event);
+}
+
+PipeList::PipeList(QWidget* parent, UsePipe use)
+    : QListWidget(parent), use_(std::move(use)), menu_(pipeMenu(this, "pipe_list_menu", &use_, [this] {
+          return chosen_ >= 0 ? &thermal::pipeRows()[std::size_t(chosen_)] : nullptr;
+      }))
+{
+    for (const thermal::PipeRow& row : thermal::pipeRows())
+        addItem(QString::fromStdString(thermal::pipeRowName(row)));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { offer(item); });
+    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { offer(item); });
+}
+
+void PipeList::offer(QListWidgetItem* item)
+{
+    if (!item || !use_ || menu_->isVisible())
+        return;
+    chosen_ = row(item);
+    const QRect box = visualItemRect(item);
+    menu_->popup(viewport()->mapToGlobal(box.bottomLeft()));
 }
 
 } // namespace reference

@@ -4,6 +4,8 @@
 
 #include "pictures/display.h"
 
+#include <QListWidget>
+
 #include <functional>
 
 class QMenu;
@@ -28,7 +30,7 @@ class PipeTable : public pictures::Canvas {
 public:
     PipeTable(QWidget* parent, QSize size, QPoint offset, UsePipe use);
 
-    // The row outlined, an index into thermal::pipeRows(), or -1 for none: the row under the
+    // The row outlined, an index into thermal::picturedRows(), or -1 for none: the row under the
     // pointer, or while the menu is open the row it was opened for.
     int outlinedRow() const;
     // The row of the table at `at` in this canvas, or -1.
@@ -48,6 +50,25 @@ private:
     int pointed_ = -1; // the row under the pointer
     int chosen_ = -1;  // the row the menu was last opened for
     bool menuOpen_ = false;
+};
+
+// Every row of the pipe table, the sizes the picture lacks among them, one line each as
+// thermal::pipeRowName names it ("DN 32 (NPS 1¼) Sch 40 — D_o 42.16, t 3.56, D_i 35.05 mm"). A
+// row clicked, or activated from the keyboard, offers the picture's two entries (the menu
+// `pipe_list_menu`).
+class PipeList : public QListWidget {
+public:
+    PipeList(QWidget* parent, UsePipe use);
+
+    // The row of thermal::pipeRows() the menu was last opened for, or -1.
+    int chosenRow() const { return chosen_; }
+
+private:
+    void offer(QListWidgetItem* item);
+
+    UsePipe use_;
+    QMenu* menu_;
+    int chosen_ = -1;
 };
 
 } // namespace reference

@@ -911,7 +911,8 @@ void TestCalculate::design()
 
     QStringList lines = r.out.split(QLatin1Char('\n'));
     QCOMPARE(lines.takeLast(), QString());
-    QCOMPARE(lines.takeFirst(), QStringLiteral("inner DN\tinner t (mm)\touter DN\touter t (mm)\tv_i (m/s)\tv_o (m/s)\t"
+    QCOMPARE(lines.takeFirst(), QStringLiteral("inner DN\tinner NPS\tinner t (mm)\touter DN\touter NPS\t"
+                                               "outer t (mm)\tv_i (m/s)\tv_o (m/s)\t"
                                                "Ui (W/(m²·K))\tUo (W/(m²·K))\tL needed (m)\tsections\t"
                                                "over-design (%)\tdP_i (Pa)\tdP_o (Pa)\tpumping power (W)\t"
                                                "steel (kg)\tfront\tout because"));
@@ -920,17 +921,20 @@ void TestCalculate::design()
     for (const thermal::DesignPairing& p : thermal::designPairings(d)) {
         const auto row = [](int k) {
             const thermal::PipeRow& pipe = thermal::pipeRows()[std::size_t(k)];
-            return QStringLiteral("%1\t%2").arg(pipe.dn).arg(QString::fromStdString(thermal::roundTripText(pipe.tHundredths / 100.0)));
+            return QStringLiteral("%1\t%2 Sch %3\t%4")
+                .arg(pipe.dn)
+                .arg(QString::fromUtf8(pipe.nps), QString::fromUtf8(pipe.schedule),
+                     QString::fromStdString(thermal::roundTripText(pipe.tHundredths / 100.0)));
         };
         listed.insert(row(p.inner) + QLatin1Char('\t') + row(p.outer));
     }
     QCOMPARE(lines.size(), listed.size());
     for (int k = 0; k < lines.size(); ++k) {
         const QStringList cells = lines[k].split(QLatin1Char('\t'));
-        QCOMPARE(cells.size(), 17);
-        QVERIFY2(listed.remove(cells.mid(0, 4).join(QLatin1Char('\t'))), qPrintable(lines[k]));
-        QCOMPARE(cells[15], QString(k < expected.front ? "yes" : ""));
-        QCOMPARE(cells[16].isEmpty(), k < expected.feasible);
+        QCOMPARE(cells.size(), 19);
+        QVERIFY2(listed.remove(cells.mid(0, 6).join(QLatin1Char('\t'))), qPrintable(lines[k]));
+        QCOMPARE(cells[17], QString(k < expected.front ? "yes" : ""));
+        QCOMPARE(cells[18].isEmpty(), k < expected.feasible);
     }
     QVERIFY(listed.isEmpty());
 

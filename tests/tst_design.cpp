@@ -290,12 +290,20 @@ void TestDesign::againstPlainLoop()
     const DesignResult r = search(d, threads);
     QVERIFY(!r.cancelled);
 
-    // The plain loop: every inner row in its range with every outer row in its range around it.
+    // The plain loop: every inner row in its range with every outer row in its range around it,
+    // each pipe once: a row of the same DN, D_o and t as the row before it (Sch 40S after Sch 40)
+    // is not paired again.
     std::map<std::pair<int, int>, DesignPairing> expected;
     const std::vector<thermal::PipeRow>& rows = thermal::pipeRows();
+    const auto again = [&](int k) {
+        return k > 0 && rows[std::size_t(k)].dn == rows[std::size_t(k - 1)].dn
+               && rows[std::size_t(k)].doHundredths == rows[std::size_t(k - 1)].doHundredths
+               && rows[std::size_t(k)].tHundredths == rows[std::size_t(k - 1)].tHundredths;
+    };
     for (int i = 0; i < int(rows.size()); ++i)
         for (int o = 0; o < int(rows.size()); ++o)
-            if (d.inputs.inner.holds(rows[std::size_t(i)].dn) && d.inputs.outer.holds(rows[std::size_t(o)].dn)
+            if (!again(i) && !again(o) && d.inputs.inner.holds(rows[std::size_t(i)].dn)
+                && d.inputs.outer.holds(rows[std::size_t(o)].dn)
                 && rows[std::size_t(o)].diHundredths() > rows[std::size_t(i)].doHundredths)
                 expected[{i, o}] = byHand(d, i, o);
     QCOMPARE(r.pairings.size(), expected.size());
@@ -635,8 +643,9 @@ void TestDesign::fitsInside_data() {
 void TestDesign::fitsInside() {
     QFETCH(int, gap);
     QFETCH(bool, fits);
-    const thermal::PipeRow tube{25, 3340, 338};                  // D_o 33.4 mm
-    const thermal::PipeRow outer{32, 3340 + gap + 2 * 438, 438}; // D_i 33.4 mm + gap
+    const thermal::PipeRow tube{25, "1", "40", 3340, 338, 3340 - 2 * 338, false}; // D_o 33.4 mm
+    const int outside = 3340 + gap + 2 * 438;                                    // D_i 33.4 mm + gap
+    const thermal::PipeRow outer{32, "1¼", "80", outside, 438, outside - 2 * 438, false};
     const std::vector<thermal::PipeRow> rows{tube, outer};
     QCOMPARE(rows[1].diHundredths() - rows[0].doHundredths, gap);
     const std::vector<DesignPairing> pairings = thermal::designPairings(thermal::Design{}, rows);
@@ -661,9 +670,9 @@ void TestDesign::table()
     QCOMPARE(lines.back(), std::string()); // every line ends in a line break
     lines.pop_back();
     QCOMPARE(lines.front(),
-             std::string("inner DN\tinner t (mm)\touter DN\touter t (mm)\tv_i (m/s)\tv_o (m/s)\tUi (W/(m²·K))\t"
-                         "Uo (W/(m²·K))\tL needed (m)\tsections\tover-design (%)\tdP_i (Pa)\tdP_o (Pa)\t"
-                         "pumping power (W)\tsteel (kg)\tfront\tout because"));
+             std::string("inner DN\tinner NPS\tinner t (mm)\touter DN\touter NPS\touter t (mm)\tv_i (m/s)\t"
+                         "v_o (m/s)\tUi (W/(m²·K))\tUo (W/(m²·K))\tL needed (m)\tsections\tover-design (%)\t"
+                         "dP_i (Pa)\tdP_o (Pa)\tpumping power (W)\tsteel (kg)\tfront\tout because"));
     QCOMPARE(lines.size(), r.pairings.size() + 1);
 
     // The first line of the front and the first one out over its limit, read back cell by cell.
@@ -673,20 +682,22 @@ void TestDesign::table()
     for (const std::size_t k : {std::size_t(0), std::size_t(outOver - r.pairings.begin())}) {
         const DesignPairing& p = r.pairings[k];
         const std::vector<std::string> cells = split(lines[k + 1], '\t');
-        QCOMPARE(cells.size(), std::size_t(17));
+        QCOMPARE(cells.size(), std::size_t(19));
         const thermal::PipeRow& inner = thermal::pipeRows()[std::size_t(p.inner)];
         const thermal::PipeRow& outer = thermal::pipeRows()[std::size_t(p.outer)];
         QCOMPARE(cells[0], std::to_string(inner.dn));
-        QCOMPARE(cells[1], thermal::formatHundredths(inner.tHundredths));
-        QCOMPARE(cells[2], std::to_string(outer.dn));
-        QCOMPARE(cells[3], thermal::formatHundredths(outer.tHundredths));
+        QCOMPARE(cells[1], std::string(inner.nps) + " Sch " + inner.schedule);
+        QCOMPARE(cells[2], thermal::formatHundredths(inner.tHundredths));
+        QCOMPARE(cells[3], std::to_string(outer.dn));
+        QCOMPARE(cells[4], std::string(outer.nps) + " Sch " + outer.schedule);
+        QCOMPARE(cells[5], thermal::formatHundredths(outer.tHundredths));
         const Maybe values[] = {p.v_i, p.v_o,  p.Ui, p.Uo, p.L, p.sections, *p.overDesign * 100, p.dP_i,
                                 p.dP_o, p.power, p.steel};
         for (std::size_t c = 0; c < std::size(values); ++c)
-            QVERIFY2(thermal::readNumber(cells[4 + c]) == *values[c], cells[4 + c].c_str());
-        QCOMPARE(cells[9], thermal::roundTripText(*p.sections)); // a whole number of sections: "3"
-        QCOMPARE(cells[15], std::string(p.front ? "yes" : ""));
-        QCOMPARE(cells[16], p.why);
+            QVERIFY2(thermal::readNumber(cells[6 + c]) == *values[c], cells[6 + c].c_str());
+        QCOMPARE(cells[11], thermal::roundTripText(*p.sections)); // a whole number of sections: "3"
+        QCOMPARE(cells[17], std::string(p.front ? "yes" : ""));
+        QCOMPARE(cells[18], p.why);
     }
     QCOMPARE(r.pairings[0].front, true);
     QVERIFY(outOver->why.starts_with("ΔP_o = "));

@@ -11,6 +11,7 @@
 #include "design/designwindow.h"
 #include "tests/windowtexts.h"
 #include "thermal/number.h"
+#include "thermal/pipes.h"
 #include "thermal/sweep.h"
 
 #include <QApplication>
@@ -143,6 +144,7 @@ class TestDesignWindow : public QObject {
     void tableSortsByNumbers();
     void eachColumnSortsByItsOwnValues_data();
     void eachColumnSortsByItsOwnValues();
+    void tableNamesNps();
     void chartPointsPickRows();
     void useThisDesign_data();
     void useThisDesign();
@@ -760,6 +762,40 @@ void TestDesignWindow::sheetHasThePageWhileOpen()
     QCOMPARE(page.tables.front().rows.size(), listed);
     s.window()->close();
     QCOMPARE(designPages(), 0);
+}
+
+void TestDesignWindow::tableNamesNps()
+{
+    // Beside each DN its NPS and schedule, "1¼ Sch 40", the sizes the picture lacks among them;
+    // sorted by the NPS column, the rows run by size, then wall.
+    Session s;
+    s.calculateWater();
+    s.root.setExchangerTexts(innerOutlet);
+    s.open();
+    s.idle();
+    const design::DesignModel* m = s.model();
+    const thermal::DesignResult& r = *s.window()->result();
+    const QStringList& columns = design::DesignModel::columns();
+    const int innerNps = int(columns.indexOf(QStringLiteral("inner NPS")));
+    const int outerNps = int(columns.indexOf(QStringLiteral("outer NPS")));
+    QCOMPARE(innerNps, int(columns.indexOf(QStringLiteral("inner DN"))) + 1);
+    QCOMPARE(outerNps, int(columns.indexOf(QStringLiteral("outer DN"))) + 1);
+    const auto row = [](int k) -> const thermal::PipeRow& { return thermal::pipeRows()[std::size_t(k)]; };
+    bool added = false;
+    for (int k = 0; k < m->rowCount(); ++k) {
+        const thermal::DesignPairing& p = r.pairings[std::size_t(m->pairingAt(k))];
+        for (const auto& [column, pipe] : {std::pair{innerNps, p.inner}, std::pair{outerNps, p.outer}})
+            QCOMPARE(m->data(m->index(k, column), Qt::DisplayRole).toString(),
+                     QStringLiteral("%1 Sch %2").arg(QString::fromUtf8(row(pipe).nps), QString::fromUtf8(row(pipe).schedule)));
+        added = added || !row(p.inner).pictured || !row(p.outer).pictured;
+    }
+    QVERIFY(added);
+    s.table()->sortByColumn(innerNps, Qt::AscendingOrder);
+    for (int k = 1; k < m->rowCount(); ++k) {
+        const thermal::PipeRow& a = row(r.pairings[std::size_t(m->pairingAt(k - 1))].inner);
+        const thermal::PipeRow& b = row(r.pairings[std::size_t(m->pairingAt(k))].inner);
+        QVERIFY(a.dn < b.dn || (a.dn == b.dn && a.tHundredths <= b.tHundredths));
+    }
 }
 
 QTEST_MAIN(TestDesignWindow)

@@ -10,7 +10,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <tuple>
 #include <vector>
 
 using pictures::Picture;
@@ -168,6 +175,32 @@ bool agrees(int tableHundredths, int standardHundredths, int unit)
     return 2 * std::abs(tableHundredths - standardHundredths) <= unit;
 }
 
+// A size and schedule of python3-fluids's pipe tables (tests/data/pipe_reference.tsv, written by
+// tools/pipe_values.py), in mm.
+struct FluidsPipe {
+    double outside, wall, inside;
+};
+
+// The reference rows by DN and schedule; empty when the file cannot be read.
+std::map<std::pair<int, std::string>, FluidsPipe> fluidsPipes()
+{
+    std::map<std::pair<int, std::string>, FluidsPipe> pipes;
+    std::ifstream in(PIPE_REFERENCE);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#' || line.starts_with("DN"))
+            continue;
+        std::istringstream cells(line);
+        int dn = 0;
+        double nps = 0;
+        std::string schedule;
+        FluidsPipe p{};
+        if (cells >> dn >> nps >> schedule >> p.outside >> p.wall >> p.inside)
+            pipes[{dn, schedule}] = p;
+    }
+    return pipes;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Picture)
@@ -188,6 +221,12 @@ private slots:
     void pipeTableMatchesTheStandard();
     void standardSchedulesAreInTheTable_data();
     void standardSchedulesAreInTheTable();
+    void picturedRowsAreMarked();
+    void addedRowsMatchFluids_data();
+    void addedRowsMatchFluids();
+    void everySizeOfTheRangeIsListed();
+    void rowNames_data();
+    void rowNames();
     void makerRedrawsTheStoredPictures();
     void pipeLayoutMatchesThePicture();
 };
@@ -306,7 +345,7 @@ void TestPictures::displayMakesANewCanvasEachTime()
 
 void TestPictures::pipeTableRows()
 {
-    const std::vector<thermal::PipeRow> rows = thermal::pipeRows();
+    const std::vector<thermal::PipeRow> rows = thermal::picturedRows();
     QCOMPARE(rows.size(), std::size_t(118));
     for (const thermal::PipeRow& row : rows) {
         // D_i = D_o − 2t, checked on the printed numbers, each in its shortest form.
@@ -329,7 +368,7 @@ void TestPictures::pipeTableRows()
 
 void TestPictures::pipeTableOrder()
 {
-    const std::vector<thermal::PipeRow> rows = thermal::pipeRows();
+    const std::vector<thermal::PipeRow> rows = thermal::picturedRows();
     // The three column groups hold 39, 39 and 40 rows.
     QCOMPARE(rows[38].dn, 100);
     QCOMPARE(rows[38].tHundredths, 600);
@@ -354,7 +393,7 @@ void TestPictures::pipeTableDn20()
 {
     // DN 20 has walls of its own, not DN 15's: 5S, 10S, 40, 80, 160 and XXS, and D_i = D_o − 2t.
     QStringList printed;
-    for (const thermal::PipeRow& row : thermal::pipeRows())
+    for (const thermal::PipeRow& row : thermal::picturedRows())
         if (row.dn == 20)
             printed << QString::fromStdString(thermal::formatHundredths(row.doHundredths) + " "
                                               + thermal::formatHundredths(row.tHundredths) + " "
@@ -366,7 +405,7 @@ void TestPictures::pipeTableDn20()
 void TestPictures::pipeTableMatchesTheStandard_data()
 {
     QTest::addColumn<int>("row");
-    const std::vector<thermal::PipeRow> rows = thermal::pipeRows();
+    const std::vector<thermal::PipeRow> rows = thermal::picturedRows();
     for (std::size_t i = 0; i < rows.size(); ++i)
         QTest::addRow("DN %d, t = %s", rows[i].dn, thermal::formatHundredths(rows[i].tHundredths).c_str())
             << int(i);
@@ -377,7 +416,7 @@ void TestPictures::pipeTableMatchesTheStandard()
     // Every row of the table is a size of the standard and one of its schedules, to the table's
     // own rounding: its D_o from the inch size, its wall from the standard's millimetres.
     QFETCH(int, row);
-    const thermal::PipeRow r = thermal::pipeRows()[std::size_t(row)];
+    const thermal::PipeRow r = thermal::picturedRows()[std::size_t(row)];
     const StandardSize* size = standardSize(r.dn);
     QVERIFY2(size, "a DN the standard has no size for");
     // In tenths of a micrometre: 1 thousandth of an inch is 254 of them, a hundredth of a
@@ -411,9 +450,115 @@ void TestPictures::standardSchedulesAreInTheTable()
     QFETCH(int, wall);
     const int unit = standardSize(dn)->unit;
     int listed = 0;
-    for (const thermal::PipeRow& row : thermal::pipeRows())
+    for (const thermal::PipeRow& row : thermal::picturedRows())
         listed += row.dn == dn && agrees(row.tHundredths, wall, unit);
     QCOMPARE(listed, 1);
+}
+
+void TestPictures::picturedRowsAreMarked()
+{
+    // The picture's rows are the table's marked rows, in the table's order, and the rows the
+    // picture lacks are of the sizes it has none of.
+    const std::vector<thermal::PipeRow>& all = thermal::pipeRows();
+    const std::vector<thermal::PipeRow>& pictured = thermal::picturedRows();
+    QCOMPARE(all.size(), std::size_t(thermal::pipeRowCount));
+    QCOMPARE(pictured.size(), std::size_t(thermal::picturedRowCount));
+    std::size_t next = 0;
+    std::set<int> picturedSizes, addedSizes;
+    for (const thermal::PipeRow& row : all) {
+        if (!row.pictured) {
+            addedSizes.insert(row.dn);
+            continue;
+        }
+        picturedSizes.insert(row.dn);
+        QVERIFY(next < pictured.size());
+        const thermal::PipeRow& p = pictured[next++];
+        QCOMPARE(std::tuple(p.dn, p.doHundredths, p.tHundredths, p.diHundredths()),
+                 std::tuple(row.dn, row.doHundredths, row.tHundredths, row.diHundredths()));
+    }
+    QCOMPARE(next, pictured.size());
+    QCOMPARE(addedSizes, (std::set<int>{32, 65, 90}));
+    for (const int dn : addedSizes)
+        QVERIFY(!picturedSizes.contains(dn));
+    // By DN ascending throughout.
+    for (std::size_t i = 1; i < all.size(); ++i)
+        QVERIFY(all[i].dn >= all[i - 1].dn);
+}
+
+void TestPictures::addedRowsMatchFluids_data()
+{
+    QTest::addColumn<int>("row");
+    const std::vector<thermal::PipeRow>& rows = thermal::pipeRows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].pictured)
+            QTest::addRow("DN %d Sch %s", rows[i].dn, rows[i].schedule) << int(i);
+}
+
+void TestPictures::addedRowsMatchFluids()
+{
+    // Each added row is its size and schedule in python3-fluids's tables: the wall to its
+    // hundredth; D_o and D_i, which the table takes from the standard's inches and fluids from
+    // its millimetre column of one decimal, within half that decimal.
+    QFETCH(int, row);
+    const thermal::PipeRow& r = thermal::pipeRows()[std::size_t(row)];
+    const auto reference = fluidsPipes();
+    QVERIFY2(!reference.empty(), "cannot read " PIPE_REFERENCE);
+    const auto found = reference.find({r.dn, r.schedule});
+    QVERIFY2(found != reference.end(), "a size or schedule fluids does not have");
+    const FluidsPipe& f = found->second;
+    QCOMPARE(r.tHundredths, int(std::lround(f.wall * 100)));
+    QVERIFY2(std::abs(r.doHundredths - f.outside * 100) <= 5, qPrintable(QString::number(f.outside)));
+    QVERIFY2(std::abs(r.diHundredths() - f.inside * 100) <= 5, qPrintable(QString::number(f.inside)));
+    // D_i is the inside diameter before rounding: within a hundredth of the rounded D_o − 2t.
+    QVERIFY(std::abs(r.diHundredths() - (r.doHundredths - 2 * r.tHundredths)) <= 1);
+}
+
+void TestPictures::everySizeOfTheRangeIsListed()
+{
+    // Every size fluids has from NPS ½ to NPS 16 is in the table, and each size added has every
+    // one of fluids's schedules 5S, 10, 10S, 40, 40S and 80 for it, each once.
+    const auto reference = fluidsPipes();
+    QVERIFY2(!reference.empty(), "cannot read " PIPE_REFERENCE);
+    const std::vector<thermal::PipeRow>& rows = thermal::pipeRows();
+    for (const auto& [key, pipe] : reference) {
+        const auto& [dn, schedule] = key;
+        QVERIFY2(std::any_of(rows.begin(), rows.end(), [&](const thermal::PipeRow& r) { return r.dn == dn; }),
+                 qPrintable(QStringLiteral("DN %1").arg(dn)));
+        const bool added = std::any_of(rows.begin(), rows.end(),
+                                       [&](const thermal::PipeRow& r) { return r.dn == dn && !r.pictured; });
+        if (!added)
+            continue;
+        const auto listed = std::count_if(rows.begin(), rows.end(), [&](const thermal::PipeRow& r) {
+            return r.dn == dn && r.schedule == schedule;
+        });
+        QVERIFY2(listed == 1, qPrintable(QStringLiteral("DN %1 Sch %2").arg(dn).arg(QString::fromStdString(schedule))));
+    }
+}
+
+void TestPictures::rowNames_data()
+{
+    QTest::addColumn<int>("dn");
+    QTest::addColumn<QString>("schedule");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("an added row") << 32 << "40" << "DN 32 (NPS 1¼) Sch 40 — D_o 42.16, t 3.56, D_i 35.05 mm";
+    QTest::newRow("a stainless one") << 65 << "10S" << "DN 65 (NPS 2½) Sch 10S — D_o 73.03, t 3.05, D_i 66.93 mm";
+    QTest::newRow("the largest size added") << 90 << "80" << "DN 90 (NPS 3½) Sch 80 — D_o 101.6, t 8.08, D_i 85.45 mm";
+    QTest::newRow("a pictured row, ¾") << 20 << "XXS" << "DN 20 (NPS ¾) Sch XXS — D_o 26.67, t 7.82, D_i 11.03 mm";
+    QTest::newRow("a pictured row of its own schedule") << 300 << "STD"
+                                                        << "DN 300 (NPS 12) Sch STD — D_o 323.9, t 9.5, D_i 304.9 mm";
+}
+
+void TestPictures::rowNames()
+{
+    QFETCH(int, dn);
+    QFETCH(QString, schedule);
+    QFETCH(QString, name);
+    const std::vector<thermal::PipeRow>& rows = thermal::pipeRows();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const thermal::PipeRow& r) {
+        return r.dn == dn && QLatin1String(r.schedule) == schedule;
+    });
+    QVERIFY(row != rows.end());
+    QCOMPARE(QString::fromStdString(thermal::pipeRowName(*row)), name);
 }
 
 void TestPictures::makerRedrawsTheStoredPictures()
@@ -491,7 +636,7 @@ void TestPictures::pipeLayoutMatchesThePicture()
             QCOMPARE(layout::rowAt(box.right + 1, box.bottom), -1);
         }
     }
-    QCOMPARE(rows, int(thermal::pipeRows().size()));
+    QCOMPARE(rows, int(thermal::picturedRows().size()));
 }
 
 QTEST_MAIN(TestPictures)

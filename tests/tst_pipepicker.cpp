@@ -5,11 +5,13 @@
 #include "pictures/stored.h"
 #include "reference/pipepicker.h"
 #include "tests/windowtexts.h"
+#include "thermal/pipes.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -41,6 +43,10 @@ public:
         QVERIFY(table);
         menu = table->findChild<QMenu*>(QStringLiteral("pipe_menu"));
         QVERIFY(menu);
+        list = window->findChild<QListWidget*>(QStringLiteral("pipe_list"));
+        QVERIFY(list);
+        listMenu = list->findChild<QMenu*>(QStringLiteral("pipe_list_menu"));
+        QVERIFY(listMenu);
     }
     ~Session() { window->close(); }
 
@@ -80,20 +86,24 @@ public:
     {
         QTest::mouseMove(window->windowHandle(), table->mapTo(window, at(inPicture)));
     }
-    // Chooses an entry of the menu shown, with the mouse.
-    void choose(const char* action)
+    // Chooses an entry of the menu shown (the picture's, or `shown`), with the mouse.
+    void choose(const char* action, QMenu* shown = nullptr)
     {
-        QAction* entry = menu->findChild<QAction*>(QLatin1String(action));
+        if (!shown)
+            shown = menu;
+        QAction* entry = shown->findChild<QAction*>(QLatin1String(action));
         QVERIFY(entry);
-        QVERIFY(QTest::qWaitForWindowExposed(menu));
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-        QTRY_VERIFY(!menu->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(entry).center());
+        QTRY_VERIFY(!shown->isVisible());
     }
 
     app::MainWindow root;
     QPointer<QScrollArea> window;
     reference::PipeTable* table = nullptr;
     QMenu* menu = nullptr;
+    QListWidget* list = nullptr;
+    QMenu* listMenu = nullptr;
 };
 
 } // namespace
@@ -109,6 +119,9 @@ private slots:
     void clickOutsideTheRows_data();
     void clickOutsideTheRows();
     void outlineFollowsThePointer();
+    void listNamesEveryRow();
+    void listFillsTheForm_data();
+    void listFillsTheForm();
 };
 
 void TestPipePicker::picker_data()
@@ -290,6 +303,85 @@ void TestPipePicker::outlineFollowsThePointer()
     QCOMPARE(painted(), stored);
     // The picture held was never drawn into.
     QCOMPARE(s.table->photo.toImage(), picture);
+}
+
+void TestPipePicker::listNamesEveryRow()
+{
+    // Under the picture, on the window's page and clear of the picture's last row: every row of
+    // the table, the sizes the picture lacks among them, each by its name.
+    Session s(1);
+    QVERIFY(s.list->isVisible());
+    const QRect page(QPoint(0, 0), QSize(1100, 900));
+    QVERIFY(page.contains(s.list->geometry()));
+    QVERIFY(s.list->geometry().top() > 727 - 13);
+    const std::vector<thermal::PipeRow>& rows = thermal::pipeRows();
+    QCOMPARE(s.list->count(), int(rows.size()));
+    for (int k = 0; k < s.list->count(); ++k)
+        QCOMPARE(s.list->item(k)->text(), QString::fromStdString(thermal::pipeRowName(rows[std::size_t(k)])));
+    QCOMPARE(s.list->item(0)->text(), QStringLiteral("DN 15 (NPS ½) Sch 5S — D_o 21.34, t 1.65, D_i 18.04 mm"));
+    QVERIFY(!s.list->findItems(QStringLiteral("DN 32 (NPS 1¼) Sch 40 — D_o 42.16, t 3.56, D_i 35.05 mm"),
+                               Qt::MatchExactly)
+                 .isEmpty());
+}
+
+void TestPipePicker::listFillsTheForm_data()
+{
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<QString>("name"); // the list's line
+    QTest::addColumn<bool>("keyboard"); // chosen with Return rather than a click
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<Texts>("filled");
+    QTest::newRow("1, inner: a size the picture lacks")
+        << 1 << "DN 32 (NPS 1¼) Sch 40 — D_o 42.16, t 3.56, D_i 35.05 mm" << false << "use_inner_pipe"
+        << Texts{{"e1", "35.05"}, {"e3", "42.16"}, {"e5", "3.56"}};
+    QTest::newRow("2, outer: from the keyboard")
+        << 2 << "DN 65 (NPS 2½) Sch 80 — D_o 73.03, t 7.01, D_i 59 mm" << true << "use_outer_pipe"
+        << Texts{{"e2", "59"}, {"e4", "73.03"}, {"e6", "7.01"}};
+    QTest::newRow("3, outer: thin walls repeat D_i₂")
+        << 3 << "DN 90 (NPS 3½) Sch 10S — D_o 101.6, t 3.05, D_i 95.5 mm" << false << "use_outer_pipe"
+        << Texts{{"e2", "95.5"}, {"e4", "95.5"}};
+    QTest::newRow("4, inner: a row of the picture")
+        << 4 << "DN 400 (NPS 16) Sch 160 — D_o 406.4, t 40.5, D_i 325.4 mm" << false << "use_inner_pipe"
+        << Texts{{"e1", "406.4"}};
+}
+
+void TestPipePicker::listFillsTheForm()
+{
+    QFETCH(int, configuration);
+    QFETCH(QString, name);
+    QFETCH(bool, keyboard);
+    QFETCH(QString, action);
+    QFETCH(Texts, filled);
+    Session s(configuration);
+    for (const QString& field : formFields)
+        if (QLineEdit* f = s.field(field))
+            f->setText(QStringLiteral("7"));
+    Texts expected = s.formTexts();
+    for (const auto& [field, text] : filled) {
+        QVERIFY2(expected.contains(field), qPrintable(field));
+        expected[field] = text;
+    }
+    const QList<QListWidgetItem*> found = s.list->findItems(name, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    QListWidgetItem* item = found.first();
+    s.list->scrollToItem(item);
+    if (keyboard) {
+        s.list->setFocus();
+        s.list->setCurrentItem(item);
+        QTest::keyClick(s.list, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(s.list->viewport(), Qt::LeftButton, {}, s.list->visualItemRect(item).center());
+    }
+    QTRY_VERIFY(s.listMenu->isVisible());
+    QCOMPARE(s.listMenu->actions().size(), 2);
+    QCOMPARE(s.listMenu->actions()[0]->text(), QStringLiteral("Use as the inner pipe"));
+    QCOMPARE(s.listMenu->actions()[1]->text(), QStringLiteral("Use as the outer pipe"));
+    s.choose(qPrintable(action), s.listMenu);
+    QCOMPARE(s.formTexts(), expected);
+    // As if typed: undo takes the text back.
+    const QString first = filled.begin()->first;
+    s.field(first)->undo();
+    QCOMPARE(s.field(first)->text(), QStringLiteral("7"));
 }
 
 QTEST_MAIN(TestPipePicker)

@@ -311,18 +311,36 @@ Design readDesign(const InputTexts& in, const ExchangerTexts& exchanger, const D
     return d;
 }
 
+namespace {
+
+// Whether row `k` repeats the pipe of an earlier row under another schedule's name.
+bool repeatsEarlierRow(const std::vector<PipeRow>& rows, int k)
+{
+    const PipeRow& r = rows[std::size_t(k)];
+    return std::any_of(rows.begin(), rows.begin() + k, [&](const PipeRow& e) {
+        return e.dn == r.dn && e.doHundredths == r.doHundredths && e.tHundredths == r.tHundredths
+               && e.diHundredths() == r.diHundredths();
+    });
+}
+
+} // namespace
+
 std::vector<DesignPairing> designPairings(const Design& d)
 {
     return designPairings(d, pipeRows());
 }
 
 std::vector<DesignPairing> designPairings(const Design& d, const std::vector<PipeRow>& rows) {
+    std::vector<bool> paired(rows.size());
+    for (int k = 0; k < int(rows.size()); ++k)
+        paired[std::size_t(k)] = !repeatsEarlierRow(rows, k);
     std::vector<DesignPairing> pairings;
     for (int i = 0; i < int(rows.size()); ++i) {
-        if (!d.inputs.inner.holds(rows[i].dn))
+        if (!paired[std::size_t(i)] || !d.inputs.inner.holds(rows[i].dn))
             continue;
         for (int o = 0; o < int(rows.size()); ++o)
-            if (d.inputs.outer.holds(rows[o].dn) && rows[o].diHundredths() > rows[i].doHundredths) {
+            if (paired[std::size_t(o)] && d.inputs.outer.holds(rows[o].dn)
+                && rows[o].diHundredths() > rows[i].doHundredths) {
                 DesignPairing p;
                 p.inner = i;
                 p.outer = o;
@@ -496,14 +514,17 @@ InputTexts designedInputs(const InputTexts& in, const Design& d, const DesignPai
 
 std::string designTable(const DesignResult& r)
 {
-    std::string out = "inner DN\tinner t (mm)\touter DN\touter t (mm)\tv_i (m/s)\tv_o (m/s)\tUi (W/(m²·K))\t"
-                      "Uo (W/(m²·K))\tL needed (m)\tsections\tover-design (%)\tdP_i (Pa)\tdP_o (Pa)\t"
+    std::string out = "inner DN\tinner NPS\tinner t (mm)\touter DN\touter NPS\touter t (mm)\tv_i (m/s)\t"
+                      "v_o (m/s)\tUi (W/(m²·K))\tUo (W/(m²·K))\tL needed (m)\tsections\tover-design (%)\t"
+                      "dP_i (Pa)\tdP_o (Pa)\t"
                       "pumping power (W)\tsteel (kg)\tfront\tout because\n";
     out.reserve(out.size() + r.pairings.size() * 200);
     const std::vector<PipeRow>& rows = pipeRows();
     for (const DesignPairing& p : r.pairings) {
         for (const int row : {p.inner, p.outer}) {
             out += std::to_string(rows[std::size_t(row)].dn);
+            out += '\t';
+            out += npsName(rows[std::size_t(row)]);
             out += '\t';
             appendRoundTrip(out, mm(rows[std::size_t(row)].tHundredths));
             out += '\t';

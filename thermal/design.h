@@ -144,7 +144,9 @@ inline constexpr double steelDensity = 7850;
 
 // The pairings the design sizes, in table order (inner row, then outer row, as pipeRows() lists
 // them): each inner row in the inner DN range with each outer row in the outer DN range whose D_i
-// exceeds the inner row's D_o. The sized fields are empty.
+// exceeds the inner row's D_o. A row of the same size and wall as an earlier one (Sch 40S beside
+// Sch 40) is the same pipe and is paired under the earlier one's name only. The sized fields are
+// empty.
 std::vector<DesignPairing> designPairings(const Design& d);
 // The same over the rows `rows` in place of pipeRows(), the indices into them.
 std::vector<DesignPairing> designPairings(const Design& d, const std::vector<PipeRow>& rows);

@@ -11,7 +11,7 @@ packages=(
     libbenchmark-dev
     fonts-urw-base35 fonts-dejavu-core fontconfig
     dpkg-dev file desktop-file-utils appstream shared-mime-info libxml2-utils
-    python3-iapws
+    python3-iapws python3-fluids
     poppler-utils
     locales
 )

@@ -159,7 +159,7 @@ QImage drawPipeTable()
     };
     const QFont number = makeFont(QStringLiteral("Nimbus Sans"), 14, false, false);
 
-    const std::vector<thermal::PipeRow>& rows = thermal::pipeRows();
+    const std::vector<thermal::PipeRow>& rows = thermal::picturedRows();
     for (int g = 0; g < groupCount; ++g) {
         const int* rules = groupRules[g];
         for (int c = 0; c < 4; ++c) {
