@@ -117,11 +117,6 @@ Numbers pairingNumbers(const Design& d, const PipeRow& inner, const PipeRow& out
     return n;
 }
 
-Maybe times(const Maybe& x, double factor)
-{
-    return x ? Maybe(*x * factor) : Maybe();
-}
-
 // The sizing of one pairing's numbers, and the quantities the design takes of it.
 struct Sized {
     double v_i, v_o, Ui, Uo, L, sections, T_i_out, T_o_out;
@@ -152,7 +147,7 @@ Sized sizeRefined(const Design& d, const Numbers& n)
     const ExchangerResult r = exchange(d.model, d.configuration(), n, d.streams, d.exchanger);
     const RefinedRoad& road = *r.refined;
     const auto perSection = [&](const StreamResult& s, const Maybe& x) {
-        return times(x, d.inputs.section_length / s.length);
+        return scaledByLength(x, d.inputs.section_length / s.length);
     };
     return {road.inner.velocity, road.annulus.velocity, r.Ui, r.Uo, r.L_i, r.sections,
             r.T_i_out_sections, r.T_o_out_sections,
@@ -377,10 +372,10 @@ void sizePairing(const Design& d, DesignPairing& p)
     p.T_i_out = s.T_i_out;
     p.T_o_out = s.T_o_out;
     // ΔP and ΔP·Q are proportional to the length: N times a section's.
-    p.dP_i = times(s.dP_i, N);
-    p.dP_o = times(s.dP_o, N);
-    p.P_i = times(s.P_i, N);
-    p.P_o = times(s.P_o, N);
+    p.dP_i = scaledByLength(s.dP_i, N);
+    p.dP_o = scaledByLength(s.dP_o, N);
+    p.P_i = scaledByLength(s.P_i, N);
+    p.P_o = scaledByLength(s.P_o, N);
     if (p.P_i && p.P_o)
         p.power = *p.P_i + *p.P_o;
     p.steel = steelDensity * (wallArea(inner) + wallArea(outer)) * (N * section);
@@ -529,7 +524,7 @@ std::string designTable(const DesignResult& r)
             appendRoundTrip(out, mm(rows[std::size_t(row)].tHundredths));
             out += '\t';
         }
-        const Maybe percent = times(p.overDesign, 100);
+        const Maybe percent = p.overDesign ? Maybe(*p.overDesign * 100) : Maybe();
         for (const Maybe* m : {&p.v_i, &p.v_o, &p.Ui, &p.Uo, &p.L, &p.sections, &percent, &p.dP_i, &p.dP_o,
                                &p.power, &p.steel}) {
             appendRoundTrip(out, *m);

@@ -20,11 +20,7 @@ std::string typedText(std::string_view typed) {
 }
 
 double readInput(const std::string& typed, ExchangerInput e) {
-    try {
-        return readNumber(typed);
-    } catch (const Failure& failure) {
-        fail(std::string(exchangerInputName(e)) + ": " + failure.what(), bit(e));
-    }
+    return readNumber(typed, std::string(exchangerInputName(e)), bit(e));
 }
 
 // A result with a number that is not finite is no result: inputs of a size no exchange has
@@ -51,8 +47,7 @@ void unsignZero(Maybe& x) {
 // A stream's temperature `T` where its fluid does not hold is a failure (refined models only: each
 // stream has a fluid of its own, with a range of its own).
 void checkStreamTemperature(const Exchange& x, Stream stream, double T, bool inlet) {
-    const std::string where = "the " + std::string(streamWord(stream)) + " stream " +
-                              (inlet ? "enters at" : "leaves at");
+    const std::string where = std::string(theStream(stream)) + (inlet ? " enters at" : " leaves at");
     const Marks marks =
         bit(stream, StreamInput::Fluid) |
         (inlet ? bit(stream == Stream::Inner ? ExchangerInput::T_i_in : ExchangerInput::T_o_in)
