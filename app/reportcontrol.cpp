@@ -14,6 +14,7 @@
 #include "thermal/pipes.h"
 #include "thermal/streams.h"
 #include "thermal/sweep.h"
+#include "thermal/validity.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -389,7 +390,19 @@ int report(const QString& output, const QString& file, std::FILE* err) {
     const cases::Case& c = *reading.value;
     // As the window shows the case once it is opened: a form pressed, or the first stage alone.
     std::optional<form::Presentation> shown;
-    if (c.formShown) shown = form::present(c.inputs);
+    // A Classic road through nan or an infinity is drawn with its note, as the window shows it,
+    // but the command line calls it no success, as --calculate does not.
+    std::optional<thermal::NotFinite> notFinite;
+    if (c.formShown) {
+        try {
+            const thermal::Calculation calculation = thermal::calculateWhole(c.inputs);
+            shown = form::present(c.inputs, calculation);
+            if (const thermal::Road* road = calculation.classic())
+                notFinite = thermal::notFinite(*road, c.inputs.configuration);
+        } catch (const thermal::Failure& failure) {
+            shown = form::failed(failure);
+        }
+    }
     sheet::Sheet s = sheetOf(c.inputs, shown, c.formShown);
     s.caseName = QFileInfo(file).fileName();
     // The exchange from the calculation, as its window would show it on opening the case.
@@ -427,6 +440,10 @@ int report(const QString& output, const QString& file, std::FILE* err) {
     }
     if (shown->failed) {
         say(err, withoutProgramName(shown->report));
+        return 1;
+    }
+    if (notFinite) {
+        say(err, QStringLiteral("cannot calculate: ") + QString::fromStdString(notFinite->text));
         return 1;
     }
     if (c.exchanger && !exchange) {

@@ -327,6 +327,7 @@ class TestSheet : public QObject {
     void printingPaintsTheSamePages();
     void commandLine_data();
     void commandLine();
+    void notFiniteIsNoSuccess();
     void reportUsage();
     void reportNeverReplaces_data();
     void reportNeverReplaces();
@@ -1391,6 +1392,29 @@ void TestSheet::commandLine_data() {
         << QByteArray(R"({"format": "something else", "version": 1})") << true << 2 << QString();
     QTest::newRow("OUT under a regular file")
         << good << false << 2 << QStringLiteral("cannot write “");
+}
+
+// A Classic field typed "nan": the sheet shows what the window shows, the note that names the
+// field among the notes, but --report, as --calculate, calls it no success.
+void TestSheet::notFiniteIsNoSuccess() {
+    QTemporaryDir folder;
+    const QString casePath = folder.filePath(QStringLiteral("nan.dpu"));
+    QFile caseFile(casePath);
+    const QByteArray bytes =
+        cases::write(caseOf(1, "Air", merged(merged(fixture::airInputs, airForm), {{"T_bi", "nan"}})));
+    QVERIFY(caseFile.open(QIODevice::WriteOnly) && caseFile.write(bytes) == bytes.size());
+    caseFile.close();
+    const QString out = folder.filePath(QStringLiteral("sheet.pdf"));
+    const Run run = program({QStringLiteral("--report"), out, casePath});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("double-pipe-u: cannot calculate: T_bi = nan °C is not a finite number\n"));
+    QFile pdf(out);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QString text = Document(pdf.readAll()).text().simplified();
+    QVERIFY2(text.contains(QStringLiteral("T_bi = nan °C is not a finite number")), qPrintable(text));
+    const Run calculated = program({QStringLiteral("--calculate"), casePath});
+    QCOMPARE(calculated.exitCode, 1);
 }
 
 void TestSheet::commandLine() {
