@@ -521,7 +521,10 @@ void TestPictures::everySizeOfTheRangeIsListed()
     QVERIFY2(!reference.empty(), "cannot read " PIPE_REFERENCE);
     const std::vector<thermal::PipeRow>& rows = thermal::pipeRows();
     for (const auto& [key, pipe] : reference) {
-        const auto& [dn, schedule] = key;
+        // Named copies for the lambdas: clang 14, which builds the sanitizer build, cannot capture
+        // a structured binding.
+        const auto dn = key.first;
+        const auto& schedule = key.second;
         QVERIFY2(std::any_of(rows.begin(), rows.end(), [&](const thermal::PipeRow& r) { return r.dn == dn; }),
                  qPrintable(QStringLiteral("DN %1").arg(dn)));
         const bool added = std::any_of(rows.begin(), rows.end(),

@@ -37,7 +37,16 @@ constexpr qint64 maxGrowthKiB = 64 * 1024;
 // The report every failed press writes to the standard error stream.
 const QString reportPrefix = QStringLiteral("double-pipe-u: cannot calculate: ");
 
+// Built with AddressSanitizer: g++ says so with __SANITIZE_ADDRESS__, clang with __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define DPU_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DPU_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(DPU_ADDRESS_SANITIZER)
 // AddressSanitizer's runtime; GCC ships no header for these.
 extern "C" void __sanitizer_purge_allocator();
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -47,7 +56,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 // the memory in use rather than what the allocator keeps at hand.
 qint64 residentKiB()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(DPU_ADDRESS_SANITIZER)
     __sanitizer_purge_allocator(); // also empties the quarantine of freed blocks
 #else
     malloc_trim(0);
@@ -66,7 +75,7 @@ qint64 residentKiB()
 // 100 MiB in this session), so there the bound applies to the bytes allocated and not yet freed.
 qint64 boundedKiB()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(DPU_ADDRESS_SANITIZER)
     return qint64(__sanitizer_get_current_allocated_bytes() / 1024);
 #else
     return residentKiB();
@@ -521,7 +530,7 @@ void TestSession::randomActions()
         qInfo("resident memory at the end: %lld KiB (%+lld KiB); %lld reference windows in all",
               endKiB, endKiB - startKiB, qint64(everyReferenceWindow.size()));
         const qint64 growth = boundedKiB() - startBoundedKiB;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(DPU_ADDRESS_SANITIZER)
         qInfo("heap in use grew by %+lld KiB", growth);
 #endif
         QVERIFY2(growth <= maxGrowthKiB,
