@@ -239,8 +239,16 @@ StreamNumbers readStream(Stream s, const StreamTexts& texts)
         fail(inputName(s, StreamInput::Fluid) + ": " + quoted(texts.fluid) + " is not one of the fluids",
              bit(s, StreamInput::Fluid));
     n.fluid.kind = *kind;
+    // The input's name is made only for a message: a press reads these every time.
+    const auto read = [&](StreamInput i) {
+        try {
+            return readNumber(texts[i]);
+        } catch (const Failure& failure) {
+            fail(inputName(s, i) + ": " + failure.what(), bit(s, i));
+        }
+    };
     const auto number = [&](StreamInput i, bool positive) {
-        const double x = readNumber(texts[i], inputName(s, i), bit(s, i));
+        const double x = read(i);
         if (!std::isfinite(x) || (positive && !(x > 0)))
             fail(inputName(s, i) + ": must be a " + (positive ? "positive " : "") + "finite number, here "
                      + quoted(texts[i]),
@@ -266,7 +274,7 @@ StreamNumbers readStream(Stream s, const StreamTexts& texts)
     if (*kind == Kind::Own) {
         // Each as fluids::ownPropertyHolds would have it, said of its own input.
         const auto own = [&](StreamInput i) {
-            const double x = readNumber(texts[i], inputName(s, i), bit(s, i));
+            const double x = read(i);
             if (!fluids::ownPropertyHolds(x))
                 fail(inputName(s, i) + ": must be a positive finite number, here " +
                          quoted(texts[i]),
@@ -516,6 +524,17 @@ void settleWalls(RefinedRoad& r, Side (&sides)[2], const std::optional<WallStart
         r.q = (T_bi - T_bo) / r.R;
         return Walls{T_bi - r.q * r.R_hi.R, T_bo + r.q * r.R_ho.R};
     };
+    // Without the wall's correction (Textbook) h does not depend on the walls: one pass, from
+    // K = 1 whatever the start, gives them, and their properties for the details.
+    if (sides[0].textbook) {
+        const Walls once = walls(1, 1);
+        inner.T_w = once.inner;
+        annulus.T_w = once.annulus;
+        for (Side& side : sides)
+            side.out.wall = wallState(side, side.in.medium.range.nearest(side.out.T_w));
+        r.steps = 1;
+        return;
+    }
     Walls at = start ? Walls{start->inner, start->annulus} : walls(1, 1);
     for (r.steps = 1;; ++r.steps) {
         inner.T_w = at.inner;
