@@ -3,6 +3,7 @@
 // laminar annulus's table and its ends, and the road with the textbooks' own properties typed as
 // fluids of one's own, which gives the books' h and U to their rounding.
 #include "tests/roadfixture.h"
+#include "thermal/exchanger.h"
 #include "thermal/refined.h"
 #include "thermal/textbook.h"
 
@@ -59,6 +60,7 @@ private slots:
     void annulusBelowTheTable();
     void books_data();
     void books();
+    void exchangerSizesAndRatesBack();
 };
 
 void TestTextbook::correlations_data()
@@ -281,6 +283,35 @@ void TestTextbook::books()
     // gives 5.642, 0.2 % more.
     QVERIFY2(close(r.annulus.h, h_o, 0.004), qPrintable(QString::number(r.annulus.h)));
     QVERIFY2(close(r.Ui, U, 0.005), qPrintable(QString::number(r.Ui)));
+}
+
+void TestTextbook::exchangerSizesAndRatesBack()
+{
+    // Incropera's Example 11.1 in the Exchanger: engine oil from 100 to 60 °C, water in at 30 °C,
+    // counterflow. Without entrance effects UA grows with the length: the length it needs, typed,
+    // gives the target back, and its Ui is the road's at the exchange's bulk means.
+    const Texts fields{{"L_i", "1"}, {"L_o", "1"}, {"e_i", "0"}, {"e_o", "0"}, {"T_bi", "35"}, {"T_bo", "80"},
+                       {"e1", "25"}, {"e2", "45"}};
+    thermal::InputTexts in = fixture::inputs(4, "Water", fields);
+    in.model = Model::Textbook;
+    in.streams = thermal::startingStreams("Water");
+    in.streams.inner.flow = in.streams.annulus.flow = "Mass flow";
+    in.streams.inner.mass_flow = "0.2";
+    in.streams.annulus.fluid = "Engine oil";
+    in.streams.annulus.mass_flow = "0.1";
+    const thermal::ExchangerResult sized =
+        thermal::exchange(in, {"Counterflow", "30", "100", "Length for an annulus outlet", "60"});
+    QCOMPARE(sized.model, Model::Textbook);
+    QCOMPARE(sized.T_o_out, 60.0);
+    QVERIFY(sized.L_i > 60 && sized.L_i < 70);
+    QVERIFY(close(sized.UA * *sized.LMTD, sized.Q, 1e-12));
+    in[Field::L_i] = in[Field::L_o] = thermal::roundTripText(sized.L_i);
+    in[Field::T_bi] = thermal::roundTripText(sized.T_bi);
+    in[Field::T_bo] = thermal::roundTripText(sized.T_bo);
+    const thermal::ExchangerResult rated = thermal::exchange(in, {"Counterflow", "30", "100", "Outlets of the typed lengths", ""});
+    QVERIFY2(std::fabs(rated.T_o_out - 60) < 1e-7, qPrintable(QString::number(rated.T_o_out - 60)));
+    const thermal::RefinedRoad road = *thermal::calculateWhole(in).refined();
+    QVERIFY(close(road.Ui, sized.Ui, 1e-12));
 }
 
 QTEST_APPLESS_MAIN(TestTextbook)
