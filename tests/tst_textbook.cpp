@@ -61,6 +61,8 @@ private slots:
     void books_data();
     void books();
     void exchangerSizesAndRatesBack();
+    void lowPrandtl_data();
+    void lowPrandtl();
 };
 
 void TestTextbook::correlations_data()
@@ -312,6 +314,39 @@ void TestTextbook::exchangerSizesAndRatesBack()
     QVERIFY2(std::fabs(rated.T_o_out - 60) < 1e-7, qPrintable(QString::number(rated.T_o_out - 60)));
     const thermal::RefinedRoad road = *thermal::calculateWhole(in).refined();
     QVERIFY(close(road.Ui, sized.Ui, 1e-12));
+}
+
+void TestTextbook::lowPrandtl_data()
+{
+    // A fluid of Pr = 0.01: Gnielinski's form, which Textbook takes only below Re = 10⁴, has its
+    // pole below Pr = 0.1 and is refused there, in the annulus as in the tube; Dittus–Boelter is
+    // not. Each row's velocity is the tube's and the annulus's.
+    QTest::addColumn<QString>("velocity");
+    QTest::addColumn<QString>("refused"); // empty: calculated
+    QTest::newRow("turbulent: Dittus–Boelter") << "2" << "";
+    QTest::newRow("transitional: Gnielinski, refused")
+        << "0.2" << "Inner tube: Gnielinski's correlation, which gives Nu at Re ≥ 2300, holds for 0.1 ≤ Pr ≤ 1000";
+    QTest::newRow("laminar") << "0.05" << "";
+}
+
+void TestTextbook::lowPrandtl()
+{
+    QFETCH(QString, velocity);
+    QFETCH(QString, refused);
+    const std::string v = velocity.toStdString();
+    const Texts fields{{"L_i", "2"}, {"L_o", "2"}, {"e_i", "0"}, {"e_o", "0"}, {"T_bi", "60"}, {"T_bo", "20"},
+                       {"v_i", v}, {"v_o", v}, {"e1", "25"}, {"e2", "50"}};
+    thermal::InputTexts in = fixture::inputs(4, "Water", fields);
+    thermal::StreamTexts fluid = own("1000 0.001 100 10", "");
+    fluid.flow = "Velocity (main window)";
+    in.streams = {fluid, fluid};
+    try {
+        const thermal::RefinedRoad r = *thermal::calculate(Model::Textbook, in.view(), in.streams).refined();
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
+        QVERIFY(r.inner.Nu > 0 && r.annulus.Nu > 0 && std::isfinite(r.Ui));
+    } catch (const thermal::Failure& failure) {
+        QVERIFY2(!refused.isEmpty() && QString::fromUtf8(failure.what()).startsWith(refused), failure.what());
+    }
 }
 
 QTEST_APPLESS_MAIN(TestTextbook)
