@@ -44,8 +44,7 @@ thermal::StreamsTexts streams(const char* fluid, const char* annulusFluid)
 }
 
 void press(benchmark::State& state, const char* fluid, const char* annulusFluid,
-           thermal::Model model = thermal::Model::Refined)
-{
+           thermal::Model model = thermal::Model::Refined) {
     const thermal::InputTexts in = fields();
     const thermal::StreamsTexts s = streams(fluid, annulusFluid);
     try {
@@ -67,8 +66,7 @@ BENCHMARK(refinedPressWater)->Unit(benchmark::kMicrosecond);
 BENCHMARK(refinedPressWaterAndOil)->Unit(benchmark::kMicrosecond);
 BENCHMARK(refinedPressOwnFluid)->Unit(benchmark::kMicrosecond);
 // The same with "Textbook": no wall correction, so the walls are not iterated.
-void textbookPressWaterAndOil(benchmark::State& state)
-{
+void textbookPressWaterAndOil(benchmark::State& state) {
     press(state, "Water", "Engine oil", thermal::Model::Textbook);
 }
 BENCHMARK(textbookPressWaterAndOil)->Unit(benchmark::kMicrosecond);

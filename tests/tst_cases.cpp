@@ -485,7 +485,8 @@ void TestCases::streamsRoundTrip_data()
     QTest::newRow("Refined, water and engine oil") << 1 << QByteArray("Water") << QByteArray("Engine oil") << true;
     QTest::newRow("entrance effects, glycol and own") << 2 << QByteArray("Ethylene glycol–water")
                                                       << QByteArray("Fluid of your own") << false;
-    QTest::newRow("Textbook, water and engine oil") << 3 << QByteArray("Water") << QByteArray("Engine oil") << true;
+    QTest::newRow("Textbook, water and engine oil")
+        << 3 << QByteArray("Water") << QByteArray("Engine oil") << true;
     QTest::newRow("Classic, own and air") << 0 << QByteArray("Fluid of your own") << QByteArray("Air") << true;
     QTest::newRow("Refined, glycerin and propylene glycol") << 1 << QByteArray("Glycerin")
                                                             << QByteArray("Propylene glycol–water") << false;

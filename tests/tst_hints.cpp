@@ -430,16 +430,19 @@ namespace {
 // A book's double-pipe problem as the help tells a user to type it: configuration 4 (thin wall,
 // no fouling), water in the tube and engine oil in the annulus, both by mass flow.
 thermal::InputTexts bookProblem(const char* L, const char* T_bi, const char* D1, const char* D2,
-                                const char* water, const char* oil)
-{
+                                const char* water, const char* oil) {
     thermal::InputTexts in;
     in.configuration = 4;
     in.fluid = "Air";
     in.model = thermal::Model::Textbook;
-    for (const auto& [field, text] : {std::pair{thermal::Field::L_i, L}, {thermal::Field::L_o, L},
-                                      {thermal::Field::e_i, "0"}, {thermal::Field::e_o, "0"},
-                                      {thermal::Field::T_bi, T_bi}, {thermal::Field::T_bo, "80"},
-                                      {thermal::Field::e1, D1}, {thermal::Field::e2, D2}})
+    for (const auto& [field, text] : {std::pair{thermal::Field::L_i, L},
+                                      {thermal::Field::L_o, L},
+                                      {thermal::Field::e_i, "0"},
+                                      {thermal::Field::e_o, "0"},
+                                      {thermal::Field::T_bi, T_bi},
+                                      {thermal::Field::T_bo, "80"},
+                                      {thermal::Field::e1, D1},
+                                      {thermal::Field::e2, D2}})
         in[field] = text;
     in.streams = thermal::startingStreams("Air");
     in.streams.inner.fluid = "Water";
@@ -453,8 +456,7 @@ thermal::InputTexts bookProblem(const char* L, const char* T_bi, const char* D1,
 
 } // namespace
 
-void TestHints::helpTextbookExamples_data()
-{
+void TestHints::helpTextbookExamples_data() {
     // Each line of the worked examples' "Textbook" parts that states a number of the program,
     // with the number's place named; the test fills it in from the calculation.
     QTest::addColumn<thermal::InputTexts>("in");
@@ -477,7 +479,8 @@ void TestHints::helpTextbookExamples_data()
         QTest::addRow("Incropera 11.1: %s", qPrintable(line)) << incropera << line;
     const QStringList cengelLines{
         "The program shows **Ui = {Ui}** and **Uo = {Uo}** W/(m²·K). The water, heated:",
-        "Nu = {inner Nu} (the book 240.6), h = {inner h} W/(m²·K) against 7663, IAPWS's k = {inner k} W/(m·K)",
+        "Nu = {inner Nu} (the book 240.6), h = {inner h} W/(m²·K) against 7663, IAPWS's k = {inner "
+        "k} W/(m·K)",
         "The oil, laminar at Re = {annulus Re}: Nu = {annulus Nu} at",
         "D_i/D_o = 2/3 (the book 5.45), h = {annulus h} W/(m²·K) against 75.2.",
         "inputs give **Ui = {Ui refined}** W/(m²·K)",
@@ -487,8 +490,7 @@ void TestHints::helpTextbookExamples_data()
         QTest::addRow("Çengel 11-1: %s", qPrintable(line)) << cengel << line;
 }
 
-void TestHints::helpTextbookExamples()
-{
+void TestHints::helpTextbookExamples() {
     // The help states what the program calculates from the texts it tells a user to type, with
     // "Textbook" and "Refined", in the main window and, for Incropera's length, the Exchanger.
     QFETCH(thermal::InputTexts, in);
@@ -505,12 +507,14 @@ void TestHints::helpTextbookExamples()
     question.target = "60";
     const auto g = [](double x) { return QString::fromStdString(thermal::significantText(x, 4)); };
     const auto u = [](double x) { return QString::fromStdString(thermal::shownText(x)); };
-    const auto name = [](std::string_view t) { return QLatin1Char('"') + QString::fromUtf8(t.data(), qsizetype(t.size())) + QLatin1Char('"'); };
+    const auto name = [](std::string_view t) {
+        return QLatin1Char('"') + QString::fromUtf8(t.data(), qsizetype(t.size())) +
+               QLatin1Char('"');
+    };
     QString expected = line;
     const auto fill = [&](const char* place, const std::function<QString()>& value) {
         const QString key = QLatin1Char('{') + QString::fromUtf8(place) + QLatin1Char('}');
-        if (expected.contains(key))
-            expected.replace(key, value());
+        if (expected.contains(key)) expected.replace(key, value());
     };
     fill("Ui", [&] { return u(road.Ui); });
     fill("Uo", [&] { return u(road.Uo); });

@@ -223,12 +223,11 @@ void TestStreams::refinedPress_data()
                        {"annulus_mass_flow", "1_0e-1"}}
         << QStringLiteral("Inner: Water, v_i · Annulus: Fluid of your own, 1_0e-1 kg/s") << Texts{{"L_o", "3"}};
     QTest::newRow("Textbook, water and oil by mass flow")
-        << Model::Textbook << waterOil << QStringLiteral("Inner: Water, 0.2 kg/s · Annulus: Engine oil, 0.1 kg/s")
-        << Texts{};
+        << Model::Textbook << waterOil
+        << QStringLiteral("Inner: Water, 0.2 kg/s · Annulus: Engine oil, 0.1 kg/s") << Texts{};
 }
 
-void TestStreams::modelMenu()
-{
+void TestStreams::modelMenu() {
     // The four models in the menu's order, "Textbook …" the fourth, each read back by its index.
     Session s;
     auto* menu = s.find<QComboBox>(QStringLiteral("model"));

@@ -12,11 +12,11 @@
 #include <cmath>
 #include <sstream>
 
+using fixture::Texts;
 using thermal::Field;
 using thermal::Model;
 using thermal::Regime;
 using thermal::Stream;
-using fixture::Texts;
 namespace textbook = thermal::textbook;
 
 Q_DECLARE_METATYPE(thermal::Stream)
@@ -26,14 +26,12 @@ Q_DECLARE_METATYPE(thermal::StreamsTexts)
 
 namespace {
 
-bool close(double value, double expected, double relative)
-{
+bool close(double value, double expected, double relative) {
     return std::fabs(value - expected) <= relative * std::fabs(expected);
 }
 
 // "Fluid of your own" with ρ μ c_p k, by its mass flow.
-thermal::StreamTexts own(const char* properties, const char* mass_flow)
-{
+thermal::StreamTexts own(const char* properties, const char* mass_flow) {
     std::istringstream in(properties);
     thermal::StreamTexts t;
     t.fluid = "Fluid of your own";
@@ -48,7 +46,7 @@ thermal::StreamTexts own(const char* properties, const char* mass_flow)
 class TestTextbook : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void correlations_data();
     void correlations();
     void exponentByHeatedOrCooled_data();
@@ -65,8 +63,7 @@ private slots:
     void lowPrandtl();
 };
 
-void TestTextbook::correlations_data()
-{
+void TestTextbook::correlations_data() {
     // Computed apart (Python, the books' formulas as printed): Dittus–Boelter
     // 0.023·Re^0.8·Pr^n; Gnielinski (1976) with Petukhov's f = (0.790·ln Re − 1.64)^−2.
     QTest::addColumn<Regime>("regime");
@@ -74,17 +71,22 @@ void TestTextbook::correlations_data()
     QTest::addColumn<double>("Pr");
     QTest::addColumn<double>("n");
     QTest::addColumn<double>("Nu");
-    QTest::newRow("Dittus–Boelter, heated") << Regime::Turbulent << 5e4 << 3.0 << 0.4 << 204.9992826660905;
-    QTest::newRow("Dittus–Boelter, cooled") << Regime::Turbulent << 5e4 << 3.0 << 0.3 << 183.67084156597147;
-    QTest::newRow("Dittus–Boelter, oil cooled") << Regime::Turbulent << 1.2e4 << 200.0 << 0.3 << 206.7196835808213;
-    QTest::newRow("Gnielinski–Petukhov at 2300") << Regime::Transitional << 2300.0 << 0.7 << 0.4 << 7.211076096303457;
-    QTest::newRow("Gnielinski–Petukhov at 5000") << Regime::Transitional << 5000.0 << 7.0 << 0.3 << 40.390275890064224;
-    QTest::newRow("Gnielinski–Petukhov below 10⁴") << Regime::Transitional << 9999.0 << 50.0 << 0.4 << 160.73114993096067;
+    QTest::newRow("Dittus–Boelter, heated")
+        << Regime::Turbulent << 5e4 << 3.0 << 0.4 << 204.9992826660905;
+    QTest::newRow("Dittus–Boelter, cooled")
+        << Regime::Turbulent << 5e4 << 3.0 << 0.3 << 183.67084156597147;
+    QTest::newRow("Dittus–Boelter, oil cooled")
+        << Regime::Turbulent << 1.2e4 << 200.0 << 0.3 << 206.7196835808213;
+    QTest::newRow("Gnielinski–Petukhov at 2300")
+        << Regime::Transitional << 2300.0 << 0.7 << 0.4 << 7.211076096303457;
+    QTest::newRow("Gnielinski–Petukhov at 5000")
+        << Regime::Transitional << 5000.0 << 7.0 << 0.3 << 40.390275890064224;
+    QTest::newRow("Gnielinski–Petukhov below 10⁴")
+        << Regime::Transitional << 9999.0 << 50.0 << 0.4 << 160.73114993096067;
     QTest::newRow("tube laminar") << Regime::Laminar << 1000.0 << 7.0 << 0.4 << 3.66;
 }
 
-void TestTextbook::correlations()
-{
+void TestTextbook::correlations() {
     QFETCH(Regime, regime);
     QFETCH(double, Re);
     QFETCH(double, Pr);
@@ -101,8 +103,7 @@ void TestTextbook::correlations()
     }
 }
 
-void TestTextbook::exponentByHeatedOrCooled_data()
-{
+void TestTextbook::exponentByHeatedOrCooled_data() {
     QTest::addColumn<double>("T_bi");
     QTest::addColumn<double>("T_bo");
     QTest::addColumn<double>("inner");
@@ -113,8 +114,7 @@ void TestTextbook::exponentByHeatedOrCooled_data()
     QTest::newRow("equal: neither, both 0.4") << 40.0 << 40.0 << 0.4 << 0.4;
 }
 
-void TestTextbook::exponentByHeatedOrCooled()
-{
+void TestTextbook::exponentByHeatedOrCooled() {
     QFETCH(double, T_bi);
     QFETCH(double, T_bo);
     QFETCH(double, inner);
@@ -123,8 +123,7 @@ void TestTextbook::exponentByHeatedOrCooled()
     QCOMPARE(textbook::exponent(Stream::Annulus, T_bi, T_bo), annulus);
 }
 
-void TestTextbook::laminarAnnulusTable_data()
-{
+void TestTextbook::laminarAnnulusTable_data() {
     // Incropera, Table 8.2, and the straight line between its neighbouring rows.
     QTest::addColumn<double>("a");
     QTest::addColumn<double>("Nu");
@@ -135,7 +134,8 @@ void TestTextbook::laminarAnnulusTable_data()
     QTest::newRow("0.25") << 0.25 << 7.37;
     QTest::newRow("between 0.25 and 0.50") << 0.375 << (7.37 + 5.74) / 2;
     QTest::newRow("0.50") << 0.50 << 5.74;
-    QTest::newRow("Incropera 11.1, 25/45") << 25.0 / 45 << 5.74 + (4.86 - 5.74) * (25.0 / 45 - 0.5) / 0.5;
+    QTest::newRow("Incropera 11.1, 25/45")
+        << 25.0 / 45 << 5.74 + (4.86 - 5.74) * (25.0 / 45 - 0.5) / 0.5;
     QTest::newRow("Çengel 11-1, 2/3") << 2.0 / 3 << 5.74 + (4.86 - 5.74) * (2.0 / 3 - 0.5) / 0.5;
     QTest::newRow("1.00, parallel plates") << 1.0 << 4.86;
     QTest::newRow("below 0.05: none") << 0.0499 << double(NAN);
@@ -143,8 +143,7 @@ void TestTextbook::laminarAnnulusTable_data()
     QTest::newRow("above 1: none") << 1.0001 << double(NAN);
 }
 
-void TestTextbook::laminarAnnulusTable()
-{
+void TestTextbook::laminarAnnulusTable() {
     QFETCH(double, a);
     QFETCH(double, Nu);
     const double value = textbook::annulusLaminar(a);
@@ -156,8 +155,7 @@ void TestTextbook::laminarAnnulusTable()
     QCOMPARE(textbook::nusselt(Stream::Annulus, Regime::Laminar, 100, 7, a, 0.4), value);
 }
 
-void TestTextbook::roadTakesTheTextbooksCorrelations_data()
-{
+void TestTextbook::roadTakesTheTextbooksCorrelations_data() {
     // A fluid of one's own (ρ 1000, μ 0.001, c_p 4180, k 0.6: Pr 6.9667) in each regime, in a
     // 25 mm tube inside a 50 mm pipe (a = 0.5, D_h = 25 mm); the inner stream hot or cold.
     QTest::addColumn<double>("v_i");
@@ -170,20 +168,28 @@ void TestTextbook::roadTakesTheTextbooksCorrelations_data()
     QTest::newRow("turbulent, inner cold") << 1.5 << 0.8 << "10" << Regime::Turbulent;
 }
 
-void TestTextbook::roadTakesTheTextbooksCorrelations()
-{
+void TestTextbook::roadTakesTheTextbooksCorrelations() {
     QFETCH(double, v_i);
     QFETCH(double, v_o);
     QFETCH(QString, T_bi);
     QFETCH(Regime, regime);
-    const Texts fields{{"L_i", "2"}, {"L_o", "3"}, {"e_i", "0.05"}, {"e_o", "0.05"}, {"T_bi", T_bi.toStdString()},
-                       {"T_bo", "40"}, {"v_i", QString::number(v_i).toStdString()},
-                       {"v_o", QString::number(v_o).toStdString()}, {"e1", "25"}, {"e2", "50"}, {"e3", "30"}};
+    const Texts fields{{"L_i", "2"},
+                       {"L_o", "3"},
+                       {"e_i", "0.05"},
+                       {"e_o", "0.05"},
+                       {"T_bi", T_bi.toStdString()},
+                       {"T_bo", "40"},
+                       {"v_i", QString::number(v_i).toStdString()},
+                       {"v_o", QString::number(v_o).toStdString()},
+                       {"e1", "25"},
+                       {"e2", "50"},
+                       {"e3", "30"}};
     thermal::InputTexts in = fixture::inputs(2, "Water", fields);
     thermal::StreamTexts fluid = own("1000 0.001 4180 0.6", "");
     fluid.flow = "Velocity (main window)";
     in.streams = {fluid, fluid};
-    const thermal::RefinedRoad r = *thermal::calculate(Model::Textbook, in.view(), in.streams).refined();
+    const thermal::RefinedRoad r =
+        *thermal::calculate(Model::Textbook, in.view(), in.streams).refined();
     QCOMPARE(r.model, Model::Textbook);
     const double Pr = 0.001 * 4180 / 0.6;
     const bool innerHot = T_bi == QLatin1String("60");
@@ -201,7 +207,8 @@ void TestTextbook::roadTakesTheTextbooksCorrelations()
             Nu = 0.023 * std::pow(Re, 0.8) * std::pow(Pr, n);
         else if (regime == Regime::Transitional) {
             const double f = std::pow(0.790 * std::log(Re) - 1.64, -2.0);
-            Nu = (f / 8) * (Re - 1000) * Pr / (1 + 12.7 * std::sqrt(f / 8) * (std::pow(Pr, 2.0 / 3) - 1));
+            Nu = (f / 8) * (Re - 1000) * Pr /
+                 (1 + 12.7 * std::sqrt(f / 8) * (std::pow(Pr, 2.0 / 3) - 1));
         } else
             Nu = tube ? 3.66 : 5.74 + (4.86 - 5.74) * (0.6 - 0.5) / 0.5; // a = 30/50
         QVERIFY2(close(x.Nu, Nu, 1e-12), qPrintable(QString::number(x.Nu, 'g', 17)));
@@ -211,7 +218,9 @@ void TestTextbook::roadTakesTheTextbooksCorrelations()
         QVERIFY(close(x.h, Nu * 0.6 / D, 1e-12));
         const std::string_view name = x.correlation;
         if (regime == Regime::Turbulent)
-            QVERIFY2(name.find(n == 0.4 ? "n = 0.4, heated" : "n = 0.3, cooled") != std::string_view::npos, name.data());
+            QVERIFY2(name.find(n == 0.4 ? "n = 0.4, heated" : "n = 0.3, cooled") !=
+                         std::string_view::npos,
+                     name.data());
     }
     // Heated length min(L_i, L_o), π exact.
     QCOMPARE(r.L, 2.0);
@@ -221,12 +230,11 @@ void TestTextbook::roadTakesTheTextbooksCorrelations()
         QVERIFY(note.kind != thermal::NoteKind::Interpolated);
 }
 
-void TestTextbook::annulusBelowTheTable()
-{
+void TestTextbook::annulusBelowTheTable() {
     // D_i/D_o = 2/45 < 0.05, laminar in the annulus: refused, naming the ratio; turbulent there,
     // the table is not read and the road goes on.
-    const Texts fields{{"L_i", "2"}, {"L_o", "2"}, {"e_i", "0"}, {"e_o", "0"}, {"T_bi", "60"}, {"T_bo", "20"},
-                       {"v_i", "1"}, {"v_o", "0.01"}, {"e1", "2"}, {"e2", "45"}};
+    const Texts fields{{"L_i", "2"},   {"L_o", "2"}, {"e_i", "0"},    {"e_o", "0"}, {"T_bi", "60"},
+                       {"T_bo", "20"}, {"v_i", "1"}, {"v_o", "0.01"}, {"e1", "2"},  {"e2", "45"}};
     thermal::InputTexts in = fixture::inputs(4, "Water", fields);
     thermal::StreamTexts fluid = own("1000 0.001 4180 0.6", "");
     fluid.flow = "Velocity (main window)";
@@ -241,12 +249,12 @@ void TestTextbook::annulusBelowTheTable()
         QCOMPARE(failure.fields, thermal::bit(Field::e1) | thermal::bit(Field::e2));
     }
     in[Field::v_o] = "1";
-    const thermal::RefinedRoad r = *thermal::calculate(Model::Textbook, in.view(), in.streams).refined();
+    const thermal::RefinedRoad r =
+        *thermal::calculate(Model::Textbook, in.view(), in.streams).refined();
     QCOMPARE(r.annulus.regime, Regime::Turbulent);
 }
 
-void TestTextbook::books_data()
-{
+void TestTextbook::books_data() {
     // The books' own property values typed as fluids of one's own, so that only the correlations
     // are compared: the program's h and U against the books' to their rounding.
     QTest::addColumn<Texts>("fields");
@@ -258,28 +266,31 @@ void TestTextbook::books_data()
     // engine oil (Table A.5, 80 °C) in the 45 mm annulus; h_i = 2250, h_o = 38.8 (Nu_i = 5.63 at
     // D_i/D_o = 0.56), U = 38.1 W/(m²·K).
     QTest::newRow("Incropera 11.1")
-        << Texts{{"L_i", "65.9"}, {"L_o", "65.9"}, {"e_i", "0"}, {"e_o", "0"}, {"T_bi", "35"}, {"T_bo", "80"},
-                 {"e1", "25"}, {"e2", "45"}}
-        << thermal::StreamsTexts{own("994 725e-6 4178 0.625", "0.2"), own("852.1 3.25e-2 2131 0.138", "0.1")}
+        << Texts{{"L_i", "65.9"}, {"L_o", "65.9"}, {"e_i", "0"}, {"e_o", "0"},
+                 {"T_bi", "35"},  {"T_bo", "80"},  {"e1", "25"}, {"e2", "45"}}
+        << thermal::StreamsTexts{own("994 725e-6 4178 0.625", "0.2"),
+                                 own("852.1 3.25e-2 2131 0.138", "0.1")}
         << 2250.0 << 38.8 << 38.1;
     // Çengel & Ghajar, Example 11-1: water (45 °C, ν = 0.602e-6 m²/s) in the 2 cm tube, oil
     // (80 °C) in the 3 cm shell; h_i = 7663, h_o = 75.2 (Nu = 5.45 at 0.667), U = 74.5 W/(m²·K).
-    QTest::newRow("Çengel 11-1")
-        << Texts{{"L_i", "10"}, {"L_o", "10"}, {"e_i", "0"}, {"e_o", "0"}, {"T_bi", "45"}, {"T_bo", "80"},
-                 {"e1", "20"}, {"e2", "30"}}
-        << thermal::StreamsTexts{own("990.1 5.960402e-4 4180 0.637", "0.5"), own("852 0.03195 2131 0.138", "0.8")}
-        << 7663.0 << 75.2 << 74.5;
+    QTest::newRow("Çengel 11-1") << Texts{{"L_i", "10"}, {"L_o", "10"},  {"e_i", "0"},
+                                          {"e_o", "0"},  {"T_bi", "45"}, {"T_bo", "80"},
+                                          {"e1", "20"},  {"e2", "30"}}
+                                 << thermal::StreamsTexts{own("990.1 5.960402e-4 4180 0.637",
+                                                              "0.5"),
+                                                          own("852 0.03195 2131 0.138", "0.8")}
+                                 << 7663.0 << 75.2 << 74.5;
 }
 
-void TestTextbook::books()
-{
+void TestTextbook::books() {
     QFETCH(Texts, fields);
     QFETCH(thermal::StreamsTexts, streams);
     QFETCH(double, h_i);
     QFETCH(double, h_o);
     QFETCH(double, U);
     const thermal::InputTexts in = fixture::inputs(4, "Water", fields);
-    const thermal::RefinedRoad r = *thermal::calculate(Model::Textbook, in.view(), streams).refined();
+    const thermal::RefinedRoad r =
+        *thermal::calculate(Model::Textbook, in.view(), streams).refined();
     QVERIFY2(close(r.inner.h, h_i, 0.002), qPrintable(QString::number(r.inner.h)));
     // Incropera reads its table at D_i/D_o rounded to 0.56 (Nu_i = 5.63); at 25/45 the line
     // gives 5.642, 0.2 % more.
@@ -287,13 +298,12 @@ void TestTextbook::books()
     QVERIFY2(close(r.Ui, U, 0.005), qPrintable(QString::number(r.Ui)));
 }
 
-void TestTextbook::exchangerSizesAndRatesBack()
-{
+void TestTextbook::exchangerSizesAndRatesBack() {
     // Incropera's Example 11.1 in the Exchanger: engine oil from 100 to 60 °C, water in at 30 °C,
     // counterflow. Without entrance effects UA grows with the length: the length it needs, typed,
     // gives the target back, and its Ui is the road's at the exchange's bulk means.
-    const Texts fields{{"L_i", "1"}, {"L_o", "1"}, {"e_i", "0"}, {"e_o", "0"}, {"T_bi", "35"}, {"T_bo", "80"},
-                       {"e1", "25"}, {"e2", "45"}};
+    const Texts fields{{"L_i", "1"},   {"L_o", "1"},   {"e_i", "0"}, {"e_o", "0"},
+                       {"T_bi", "35"}, {"T_bo", "80"}, {"e1", "25"}, {"e2", "45"}};
     thermal::InputTexts in = fixture::inputs(4, "Water", fields);
     in.model = Model::Textbook;
     in.streams = thermal::startingStreams("Water");
@@ -310,42 +320,47 @@ void TestTextbook::exchangerSizesAndRatesBack()
     in[Field::L_i] = in[Field::L_o] = thermal::roundTripText(sized.L_i);
     in[Field::T_bi] = thermal::roundTripText(sized.T_bi);
     in[Field::T_bo] = thermal::roundTripText(sized.T_bo);
-    const thermal::ExchangerResult rated = thermal::exchange(in, {"Counterflow", "30", "100", "Outlets of the typed lengths", ""});
+    const thermal::ExchangerResult rated =
+        thermal::exchange(in, {"Counterflow", "30", "100", "Outlets of the typed lengths", ""});
     QVERIFY2(std::fabs(rated.T_o_out - 60) < 1e-7, qPrintable(QString::number(rated.T_o_out - 60)));
     const thermal::RefinedRoad road = *thermal::calculateWhole(in).refined();
     QVERIFY(close(road.Ui, sized.Ui, 1e-12));
 }
 
-void TestTextbook::lowPrandtl_data()
-{
+void TestTextbook::lowPrandtl_data() {
     // A fluid of Pr = 0.01: Gnielinski's form, which Textbook takes only below Re = 10⁴, has its
     // pole below Pr = 0.1 and is refused there, in the annulus as in the tube; Dittus–Boelter is
     // not. Each row's velocity is the tube's and the annulus's.
     QTest::addColumn<QString>("velocity");
     QTest::addColumn<QString>("refused"); // empty: calculated
-    QTest::newRow("turbulent: Dittus–Boelter") << "2" << "";
+    QTest::newRow("turbulent: Dittus–Boelter") << "2"
+                                               << "";
     QTest::newRow("transitional: Gnielinski, refused")
-        << "0.2" << "Inner tube: Gnielinski's correlation, which gives Nu at Re ≥ 2300, holds for 0.1 ≤ Pr ≤ 1000";
-    QTest::newRow("laminar") << "0.05" << "";
+        << "0.2"
+        << "Inner tube: Gnielinski's correlation, which gives Nu at Re ≥ 2300, holds for 0.1 ≤ Pr "
+           "≤ 1000";
+    QTest::newRow("laminar") << "0.05"
+                             << "";
 }
 
-void TestTextbook::lowPrandtl()
-{
+void TestTextbook::lowPrandtl() {
     QFETCH(QString, velocity);
     QFETCH(QString, refused);
     const std::string v = velocity.toStdString();
-    const Texts fields{{"L_i", "2"}, {"L_o", "2"}, {"e_i", "0"}, {"e_o", "0"}, {"T_bi", "60"}, {"T_bo", "20"},
-                       {"v_i", v}, {"v_o", v}, {"e1", "25"}, {"e2", "50"}};
+    const Texts fields{{"L_i", "2"},   {"L_o", "2"}, {"e_i", "0"}, {"e_o", "0"}, {"T_bi", "60"},
+                       {"T_bo", "20"}, {"v_i", v},   {"v_o", v},   {"e1", "25"}, {"e2", "50"}};
     thermal::InputTexts in = fixture::inputs(4, "Water", fields);
     thermal::StreamTexts fluid = own("1000 0.001 100 10", "");
     fluid.flow = "Velocity (main window)";
     in.streams = {fluid, fluid};
     try {
-        const thermal::RefinedRoad r = *thermal::calculate(Model::Textbook, in.view(), in.streams).refined();
+        const thermal::RefinedRoad r =
+            *thermal::calculate(Model::Textbook, in.view(), in.streams).refined();
         QVERIFY2(refused.isEmpty(), qPrintable(refused));
         QVERIFY(r.inner.Nu > 0 && r.annulus.Nu > 0 && std::isfinite(r.Ui));
     } catch (const thermal::Failure& failure) {
-        QVERIFY2(!refused.isEmpty() && QString::fromUtf8(failure.what()).startsWith(refused), failure.what());
+        QVERIFY2(!refused.isEmpty() && QString::fromUtf8(failure.what()).startsWith(refused),
+                 failure.what());
     }
 }
 

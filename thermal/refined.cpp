@@ -473,25 +473,29 @@ void film(Side& side, const Reading& v, const Geometry& g, double L, double a, b
     if (side.textbook) {
         s.correlation = textbook::correlationName(side.stream, s.regime, side.n);
         if (!tube && s.regime == Regime::Laminar && !textbook::annulusLaminarHolds(a))
-            fail("Annulus: laminar flow (Re = " + shortest(s.Re, 4) + ") at D_i/D_o = " + shortest(a, 4) +
+            fail("Annulus: laminar flow (Re = " + shortest(s.Re, 4) +
+                     ") at D_i/D_o = " + shortest(a, 4) +
                      ": the Textbook model's table of the annulus (Incropera, Table 8.2) starts at "
                      "D_i/D_o = 0.05 (Nu_i = 17.46) and gives Nu_i = ∞ at 0, with nothing between",
                  bit(Field::e2) | bit(hasWall(v.configuration) ? Field::e3 : Field::e1));
         s.Nu_correlation = textbook::nusselt(side.stream, s.regime, s.Re, s.bulk.Pr, a, side.n);
     } else {
-        s.correlation =
-            correlationNames[index(side.stream)][static_cast<std::size_t>(s.regime)][entrance ? 1 : 0];
+        s.correlation = correlationNames[index(side.stream)][static_cast<std::size_t>(s.regime)]
+                                        [entrance ? 1 : 0];
         if (tube) {
-            const double f10000 =
-                s.regime == Regime::Transitional ? friction(turbulentLimit, roughness, g.D, blame) : 0;
-            s.Nu_correlation = tubeNusselt(s.regime, s.Re, s.bulk.Pr, s.f, f10000, g.D / L, entrance);
+            const double f10000 = s.regime == Regime::Transitional
+                                      ? friction(turbulentLimit, roughness, g.D, blame)
+                                      : 0;
+            s.Nu_correlation =
+                tubeNusselt(s.regime, s.Re, s.bulk.Pr, s.f, f10000, g.D / L, entrance);
         } else {
             s.Nu_correlation = annulusNusselt(s.regime, s.Re, s.bulk.Pr, a, g.D_h / L, entrance);
         }
     }
-    s.hydraulics = tube ? tubeHydraulics(s.Re, s.velocity, s.f, roughness, g.D, s.bulk.density, s.length)
-                        : annulusHydraulics(s.Re, s.velocity, s.f, roughness, g.D_in, g.D_out, g.D_h,
-                                            s.bulk.density, s.length);
+    s.hydraulics =
+        tube ? tubeHydraulics(s.Re, s.velocity, s.f, roughness, g.D, s.bulk.density, s.length)
+             : annulusHydraulics(s.Re, s.velocity, s.f, roughness, g.D_in, g.D_out, g.D_h,
+                                 s.bulk.density, s.length);
     if (in.flow == Flow::MassFlow)
         s.hydraulics.m_dot = s.mass_flow; // as typed, not again from ρ·v·A_c
     checkCorrelation(side, roughness);
@@ -541,9 +545,8 @@ void settleWalls(RefinedRoad& r, Side (&sides)[2], const std::optional<WallStart
         annulus.T_w = at.annulus;
         for (Side& side : sides)
             side.out.wall = wallState(side, side.in.medium.range.nearest(side.out.T_w));
-        const Walls next =
-            walls(wallFactor(correction(sides[0]), inner.bulk, inner.wall),
-                  wallFactor(correction(sides[1]), annulus.bulk, annulus.wall));
+        const Walls next = walls(wallFactor(correction(sides[0]), inner.bulk, inner.wall),
+                                 wallFactor(correction(sides[1]), annulus.bulk, annulus.wall));
         const double moved = std::fmax(std::fabs(next.inner - at.inner), std::fabs(next.annulus - at.annulus));
         if (moved < wallSettled)
             break;

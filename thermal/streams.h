@@ -27,8 +27,6 @@ constexpr std::string_view text(Model m) { return modelTexts[static_cast<std::si
 // The model whose menu text is `text`; none for any other text.
 std::optional<Model> modelOf(std::string_view text);
 constexpr bool hasEntranceEffects(Model m) { return m == Model::RefinedWithEntrance; }
-// Whether the wall's temperature corrects each Nu: in the refined models, not in Textbook.
-constexpr bool hasWallCorrection(Model m) { return m == Model::Refined || m == Model::RefinedWithEntrance; }
 
 // How a stream's flow is given: by the main window's velocity field, or by its mass flow.
 enum class Flow : std::uint8_t { Velocity, MassFlow };

@@ -6,30 +6,25 @@
 
 namespace thermal::textbook {
 
-double dittusBoelter(double Re, double Pr, double n)
-{
+double dittusBoelter(double Re, double Pr, double n) {
     return 0.023 * std::pow(Re, 0.8) * std::pow(Pr, n);
 }
 
-double exponent(Stream s, double T_bi, double T_bo)
-{
+double exponent(Stream s, double T_bi, double T_bo) {
     const double own = s == Stream::Inner ? T_bi : T_bo;
     const double other = s == Stream::Inner ? T_bo : T_bi;
     return own > other ? cooledExponent : heatedExponent;
 }
 
-double petukhovFriction(double Re)
-{
+double petukhovFriction(double Re) {
     return std::pow(0.790 * std::log(Re) - 1.64, -2.0);
 }
 
-double gnielinskiPetukhov(double Re, double Pr)
-{
+double gnielinskiPetukhov(double Re, double Pr) {
     return correlations::gnielinski(Re, Pr, petukhovFriction(Re));
 }
 
-double annulusLaminar(double a)
-{
+double annulusLaminar(double a) {
     if (!annulusLaminarHolds(a)) return NAN;
     std::size_t i = 0;
     while (i + 2 < annulusRatios.size() && a > annulusRatios[i + 1])
@@ -39,18 +34,19 @@ double annulusLaminar(double a)
     return y0 + (y1 - y0) * (a - x0) / (x1 - x0);
 }
 
-double nusselt(Stream s, Regime regime, double Re, double Pr, double a, double n)
-{
+double nusselt(Stream s, Regime regime, double Re, double Pr, double a, double n) {
     switch (regime) {
-    case Regime::Laminar: return s == Stream::Inner ? correlations::tubeLaminar : annulusLaminar(a);
-    case Regime::Transitional: return gnielinskiPetukhov(Re, Pr);
-    case Regime::Turbulent: return dittusBoelter(Re, Pr, n);
+    case Regime::Laminar:
+        return s == Stream::Inner ? correlations::tubeLaminar : annulusLaminar(a);
+    case Regime::Transitional:
+        return gnielinskiPetukhov(Re, Pr);
+    case Regime::Turbulent:
+        return dittusBoelter(Re, Pr, n);
     }
     return 0;
 }
 
-std::string_view correlationName(Stream s, Regime regime, double n)
-{
+std::string_view correlationName(Stream s, Regime regime, double n) {
     const bool tube = s == Stream::Inner;
     switch (regime) {
     case Regime::Laminar:

@@ -41,7 +41,9 @@ double gnielinskiPetukhov(double Re, double Pr);
 // here (annulusLaminarHolds), and the road refuses it.
 inline constexpr std::array<double, 5> annulusRatios{0.05, 0.10, 0.25, 0.50, 1.00};
 inline constexpr std::array<double, 5> annulusNusselts{17.46, 11.56, 7.37, 5.74, 4.86};
-constexpr bool annulusLaminarHolds(double a) { return a >= annulusRatios[0] && a <= annulusRatios[4]; }
+constexpr bool annulusLaminarHolds(double a) {
+    return a >= annulusRatios[0] && a <= annulusRatios[4];
+}
 double annulusLaminar(double a);
 
 // Stream `s`'s Nu in `regime` at Re and Pr; a = D_i/D_o of the annulus, n the Dittus–Boelter
