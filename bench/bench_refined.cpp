@@ -43,19 +43,19 @@ thermal::StreamsTexts streams(const char* fluid, const char* annulusFluid)
     return s;
 }
 
-void press(benchmark::State& state, const char* fluid, const char* annulusFluid)
-{
+void press(benchmark::State& state, const char* fluid, const char* annulusFluid,
+           thermal::Model model = thermal::Model::Refined) {
     const thermal::InputTexts in = fields();
     const thermal::StreamsTexts s = streams(fluid, annulusFluid);
     try {
-        const thermal::Calculation c = thermal::calculate(thermal::Model::Refined, in.view(), s);
+        const thermal::Calculation c = thermal::calculate(model, in.view(), s);
         state.counters["wall steps"] = c.refined()->steps;
     } catch (const thermal::Failure& failure) {
         state.SkipWithError(failure.what());
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(thermal::calculate(thermal::Model::Refined, in.view(), s));
+        benchmark::DoNotOptimize(thermal::calculate(model, in.view(), s));
 }
 
 void refinedPressWater(benchmark::State& state) { press(state, "Water", "Water"); }
@@ -65,6 +65,11 @@ void refinedPressOwnFluid(benchmark::State& state) { press(state, "Fluid of your
 BENCHMARK(refinedPressWater)->Unit(benchmark::kMicrosecond);
 BENCHMARK(refinedPressWaterAndOil)->Unit(benchmark::kMicrosecond);
 BENCHMARK(refinedPressOwnFluid)->Unit(benchmark::kMicrosecond);
+// The same with "Textbook": no wall correction, so the walls are not iterated.
+void textbookPressWaterAndOil(benchmark::State& state) {
+    press(state, "Water", "Engine oil", thermal::Model::Textbook);
+}
+BENCHMARK(textbookPressWaterAndOil)->Unit(benchmark::kMicrosecond);
 
 // The road alone from numbers and streams already read, as the exchanger goes it step after
 // step: its walls starting with K = 1 (0), or where the last step left them (1).

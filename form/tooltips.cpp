@@ -53,10 +53,13 @@ const Tip tips[] = {
     {"copySensitivities", u"Copies the sensitivities as tab-separated text, a line an input."},
     {"copyImage", u"Copies the chart shown as a picture."},
     // The model and the streams.
-    {"model", u"The model of the calculation. Classic: one fluid, the fluid menu's, with its "
-              u"properties at T_film, the program's own correlations. Refined: each stream its own "
-              u"fluid at its own temperature and pressure (Streams…), annulus correlations, the "
-              u"wall's temperature. With entrance effects: the gain over a short heated length too."},
+    {"model",
+     u"The model of the calculation. Classic: one fluid, the fluid menu's, with its "
+     u"properties at T_film, the program's own correlations. Refined: each stream its own "
+     u"fluid at its own temperature and pressure (Streams…), annulus correlations, the "
+     u"wall's temperature. With entrance effects: the gain over a short heated length too. "
+     u"Textbook: each stream its own fluid as in Refined, with the textbooks' correlations "
+     u"(Dittus–Boelter, Incropera's annulus table), fully developed, no wall correction."},
     {"streams_button", u"Opens the Streams window: each stream's fluid, pressure, glycol fraction "
                        u"and flow (velocity or mass flow in kg/s), which the refined models read."},
     {"streams_summary", u"The streams the refined models read, as the Streams window gives them; "

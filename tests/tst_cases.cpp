@@ -416,6 +416,9 @@ void TestCases::streamsMissingKeys()
     QVERIFY2(r.value, qPrintable(r.message));
     QCOMPARE(r.value->inputs.model, thermal::Model::RefinedWithEntrance);
     QVERIFY(r.value->inputs.streams == thermal::startingStreams("Air"));
+    r = cases::read(file2(R"x(, "model": "Textbook (fully developed, no wall correction)")x"));
+    QVERIFY2(r.value, qPrintable(r.message));
+    QCOMPARE(r.value->inputs.model, thermal::Model::Textbook);
 
     // A version-1 case has the starting streams of its own fluid.
     r = cases::read(file(1, {}));
@@ -434,6 +437,7 @@ void TestCases::version_data()
         QTest::addRow("%s, Classic, starting streams", fluid.constData()) << fluid << 0 << -1 << 1;
         QTest::addRow("%s, Refined, starting streams", fluid.constData()) << fluid << 1 << -1 << 2;
         QTest::addRow("%s, with entrance effects", fluid.constData()) << fluid << 2 << -1 << 2;
+        QTest::addRow("%s, Textbook", fluid.constData()) << fluid << 3 << -1 << 2;
         for (int i = 0; i < thermal::streamInputCount; ++i)
             QTest::addRow("%s, Classic, %s changed", fluid.constData(),
                           thermal::streamInputKey(thermal::StreamInput(i)).data())
@@ -481,6 +485,8 @@ void TestCases::streamsRoundTrip_data()
     QTest::newRow("Refined, water and engine oil") << 1 << QByteArray("Water") << QByteArray("Engine oil") << true;
     QTest::newRow("entrance effects, glycol and own") << 2 << QByteArray("Ethylene glycol–water")
                                                       << QByteArray("Fluid of your own") << false;
+    QTest::newRow("Textbook, water and engine oil")
+        << 3 << QByteArray("Water") << QByteArray("Engine oil") << true;
     QTest::newRow("Classic, own and air") << 0 << QByteArray("Fluid of your own") << QByteArray("Air") << true;
     QTest::newRow("Refined, glycerin and propylene glycol") << 1 << QByteArray("Glycerin")
                                                             << QByteArray("Propylene glycol–water") << false;

@@ -272,6 +272,8 @@ void TestDesign::againstPlainLoop_data()
     oilLimited.inner_dn_max = "50";
     oilLimited.R_fo = "0.0002";
     QTest::newRow("refined: water and engine oil") << "Water" << thermal::Model::Refined << oil << oilLimited << 2;
+    QTest::newRow("Textbook: water and engine oil")
+        << "Water" << thermal::Model::Textbook << oil << oilLimited << 2;
     DesignTexts water = flows("0.3", "0.4");
     water.outer_dn_max = "80";
     QTest::newRow("refined with entrance effects: parallel flow, laminar oil")

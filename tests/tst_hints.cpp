@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "form/results.h"
 #include "tests/windowtexts.h"
+#include "thermal/exchanger.h"
 #include "thermal/number.h"
 #include "thermal/refined.h"
 
@@ -26,6 +27,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+
+#include <functional>
 
 namespace {
 
@@ -119,6 +122,8 @@ class TestHints : public QObject {
     void helpWindow();
     void helpWorkedExample_data();
     void helpWorkedExample();
+    void helpTextbookExamples_data();
+    void helpTextbookExamples();
     void readmeFirstCalculation();
     void helpIsTheManual_data();
     void helpIsTheManual();
@@ -416,6 +421,127 @@ void TestHints::helpWorkedExample()
     for (const std::string_view correlation : {road.inner.correlation, road.annulus.correlation})
         QVERIFY2(help.contains(QString::fromUtf8(correlation.data(), qsizetype(correlation.size()))),
                  correlation.data());
+}
+
+Q_DECLARE_METATYPE(thermal::InputTexts)
+
+namespace {
+
+// A book's double-pipe problem as the help tells a user to type it: configuration 4 (thin wall,
+// no fouling), water in the tube and engine oil in the annulus, both by mass flow.
+thermal::InputTexts bookProblem(const char* L, const char* T_bi, const char* D1, const char* D2,
+                                const char* water, const char* oil) {
+    thermal::InputTexts in;
+    in.configuration = 4;
+    in.fluid = "Air";
+    in.model = thermal::Model::Textbook;
+    for (const auto& [field, text] : {std::pair{thermal::Field::L_i, L},
+                                      {thermal::Field::L_o, L},
+                                      {thermal::Field::e_i, "0"},
+                                      {thermal::Field::e_o, "0"},
+                                      {thermal::Field::T_bi, T_bi},
+                                      {thermal::Field::T_bo, "80"},
+                                      {thermal::Field::e1, D1},
+                                      {thermal::Field::e2, D2}})
+        in[field] = text;
+    in.streams = thermal::startingStreams("Air");
+    in.streams.inner.fluid = "Water";
+    in.streams.inner.flow = "Mass flow";
+    in.streams.inner.mass_flow = water;
+    in.streams.annulus.fluid = "Engine oil";
+    in.streams.annulus.flow = "Mass flow";
+    in.streams.annulus.mass_flow = oil;
+    return in;
+}
+
+} // namespace
+
+void TestHints::helpTextbookExamples_data() {
+    // Each line of the worked examples' "Textbook" parts that states a number of the program,
+    // with the number's place named; the test fills it in from the calculation.
+    QTest::addColumn<thermal::InputTexts>("in");
+    QTest::addColumn<QString>("line");
+    const thermal::InputTexts incropera = bookProblem("65.9", "35", "25", "45", "0.2", "0.1");
+    const thermal::InputTexts cengel = bookProblem("10", "45", "20", "30", "0.5", "0.8");
+    const QStringList incroperaLines{
+        "**Ui = {Ui}** and **Uo = {Uo}**",
+        "{inner correlation}, Nu = {inner Nu}, h = {inner h} W/(m²·K) (the",
+        "{annulus correlation}, Nu = {annulus Nu} at",
+        "D_i/D_o = 25/45, h = {annulus h} W/(m²·K) (the book 5.63",
+        "needs **L_i = L_o = {L} m**, against the",
+        "book's 65.9 m; with \"Refined\" {L refined} m:",
+        "The water leaves at {T_i,out} °C, as in the book.",
+        "μ = {inner μ e6}·10⁻⁶ Pa·s, k = {inner k} W/(m·K), Pr = {inner Pr}, against",
+        "give h_i = {inner h} against 2250 W/(m²·K).",
+        "annulus: Nu = {annulus Nu} at D_i/D_o = {a}, the book's 5.63",
+    };
+    for (const QString& line : incroperaLines)
+        QTest::addRow("Incropera 11.1: %s", qPrintable(line)) << incropera << line;
+    const QStringList cengelLines{
+        "The program shows **Ui = {Ui}** and **Uo = {Uo}** W/(m²·K). The water, heated:",
+        "Nu = {inner Nu} (the book 240.6), h = {inner h} W/(m²·K) against 7663, IAPWS's k = {inner "
+        "k} W/(m·K)",
+        "The oil, laminar at Re = {annulus Re}: Nu = {annulus Nu} at",
+        "D_i/D_o = 2/3 (the book 5.45), h = {annulus h} W/(m²·K) against 75.2.",
+        "inputs give **Ui = {Ui refined}** W/(m²·K)",
+        "with the oil's viscosity at the wall, Nu = {annulus Nu refined}.",
+    };
+    for (const QString& line : cengelLines)
+        QTest::addRow("Çengel 11-1: %s", qPrintable(line)) << cengel << line;
+}
+
+void TestHints::helpTextbookExamples() {
+    // The help states what the program calculates from the texts it tells a user to type, with
+    // "Textbook" and "Refined", in the main window and, for Incropera's length, the Exchanger.
+    QFETCH(thermal::InputTexts, in);
+    QFETCH(QString, line);
+    thermal::InputTexts refinedIn = in;
+    refinedIn.model = thermal::Model::Refined;
+    const thermal::RefinedRoad road = *thermal::calculateWhole(in).refined();
+    const thermal::RefinedRoad refined = *thermal::calculateWhole(refinedIn).refined();
+    // Incropera's question: the oil from 100 to 60 °C, the water in at 30 °C, counterflow.
+    thermal::ExchangerTexts question;
+    question.T_i_in = "30";
+    question.T_o_in = "100";
+    question.mode = std::string(thermal::askedText(thermal::Asked::AnnulusOutlet));
+    question.target = "60";
+    const auto g = [](double x) { return QString::fromStdString(thermal::significantText(x, 4)); };
+    const auto u = [](double x) { return QString::fromStdString(thermal::shownText(x)); };
+    const auto name = [](std::string_view t) {
+        return QLatin1Char('"') + QString::fromUtf8(t.data(), qsizetype(t.size())) +
+               QLatin1Char('"');
+    };
+    QString expected = line;
+    const auto fill = [&](const char* place, const std::function<QString()>& value) {
+        const QString key = QLatin1Char('{') + QString::fromUtf8(place) + QLatin1Char('}');
+        if (expected.contains(key)) expected.replace(key, value());
+    };
+    fill("Ui", [&] { return u(road.Ui); });
+    fill("Uo", [&] { return u(road.Uo); });
+    fill("Ui refined", [&] { return u(refined.Ui); });
+    fill("inner correlation", [&] { return name(road.inner.correlation); });
+    fill("annulus correlation", [&] { return name(road.annulus.correlation); });
+    fill("inner Nu", [&] { return g(road.inner.Nu); });
+    fill("inner h", [&] { return g(road.inner.h); });
+    fill("inner k", [&] { return g(road.inner.bulk.conductivity); });
+    fill("inner Pr", [&] { return g(road.inner.bulk.Pr); });
+    fill("inner μ e6", [&] { return g(road.inner.bulk.viscosity * 1e6); });
+    fill("annulus Nu", [&] { return g(road.annulus.Nu); });
+    fill("annulus Nu refined", [&] { return g(refined.annulus.Nu); });
+    fill("annulus h", [&] { return g(road.annulus.h); });
+    fill("annulus Re", [&] { return g(road.annulus.Re); });
+    fill("a", [&] { return g(road.a); });
+    fill("L", [&] { return g(thermal::exchange(in, question).L_i); });
+    fill("L refined", [&] { return g(thermal::exchange(refinedIn, question).L_i); });
+    fill("T_i,out", [&] { return g(thermal::exchange(in, question).T_i_out); });
+    QVERIFY2(!expected.contains(QLatin1Char('{')), qPrintable(expected));
+    // The sizing gives both lengths alike.
+    if (line.contains(QLatin1String("{L}"))) {
+        const thermal::ExchangerResult x = thermal::exchange(in, question);
+        QCOMPARE(x.L_o, x.L_i);
+    }
+    const QString help = app::HelpWindow::text();
+    QVERIFY2(help.contains(expected), qPrintable(expected));
 }
 
 void TestHints::readmeFirstCalculation()

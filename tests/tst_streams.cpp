@@ -182,6 +182,7 @@ class TestStreams : public QObject {
 private slots:
     void refinedPress_data();
     void refinedPress();
+    void modelMenu();
     void failureMarks_data();
     void failureMarks();
     void marksWhenOpened();
@@ -221,6 +222,27 @@ void TestStreams::refinedPress_data()
                        {"annulus_flow", massFlow},
                        {"annulus_mass_flow", "1_0e-1"}}
         << QStringLiteral("Inner: Water, v_i · Annulus: Fluid of your own, 1_0e-1 kg/s") << Texts{{"L_o", "3"}};
+    QTest::newRow("Textbook, water and oil by mass flow")
+        << Model::Textbook << waterOil
+        << QStringLiteral("Inner: Water, 0.2 kg/s · Annulus: Engine oil, 0.1 kg/s") << Texts{};
+}
+
+void TestStreams::modelMenu() {
+    // The four models in the menu's order, "Textbook …" the fourth, each read back by its index.
+    Session s;
+    auto* menu = s.find<QComboBox>(QStringLiteral("model"));
+    QVERIFY(menu);
+    const QStringList expected{QStringLiteral("Classic"), QStringLiteral("Refined"),
+                               QStringLiteral("Refined with entrance effects"),
+                               QStringLiteral("Textbook (fully developed, no wall correction)")};
+    QStringList items;
+    for (int i = 0; i < menu->count(); ++i)
+        items << menu->itemText(i);
+    QCOMPARE(items, expected);
+    menu->setCurrentIndex(3);
+    QCOMPARE(s.root.model(), Model::Textbook);
+    s.root.setModel(Model::Refined);
+    QCOMPARE(menu->currentIndex(), 1);
 }
 
 void TestStreams::refinedPress()

@@ -40,8 +40,15 @@ bool isSpace(char32_t cp)
            || cp == 0x202F || cp == 0x205F || cp == 0x3000;
 }
 
+// A byte of 0x21 to 0x7E is a whole code point and no space: a text that starts and ends with one
+// (every number as typed) is trimmed already, without decoding it.
+bool printableAscii(char c) {
+    return c > 0x20 && c < 0x7F;
+}
+
 std::string_view trim(std::string_view text)
 {
+    if (!text.empty() && printableAscii(text.front()) && printableAscii(text.back())) return text;
     char32_t cp = 0;
     std::size_t n = 0;
     while (!text.empty() && (n = decode(text, 0, cp)) != 0 && isSpace(cp))

@@ -3,6 +3,7 @@
 #include "thermal/correlations.h"
 #include "thermal/number.h"
 #include "thermal/quoted.h"
+#include "thermal/textbook.h"
 
 #include <charconv>
 #include <cmath>
@@ -69,7 +70,15 @@ struct Side {
     double A_c;   // flow area, m²
     double area;  // heat-transfer area, m²
     const char* name; // "Inner tube", "Annulus": how notes start
+    // Textbook: the textbooks' correlations (textbook.h), n the Dittus–Boelter exponent.
+    bool textbook = false;
+    double n = 0;
 };
+
+// The wall's correction of the stream's Nu: none in Textbook.
+WallCorrection correction(const Side& side) {
+    return side.textbook ? WallCorrection::None : side.in.medium.correction;
+}
 
 // The fields and inputs to look at when the fluid does not hold at the stream's temperature.
 Marks fluidMarks(const Side& side)
@@ -153,8 +162,11 @@ void checkCorrelation(const Side& side, double roughness) {
     const StreamResult& s = side.out;
     const bool tube = side.stream == Stream::Inner;
     const std::string correlation =
-        tube ? "Gnielinski's correlation" : "Gnielinski's annular-gap correlation";
-    if (s.regime != Regime::Laminar && s.bulk.Pr < gnielinskiLowestPr)
+        tube || side.textbook ? "Gnielinski's correlation" : "Gnielinski's annular-gap correlation";
+    // Textbook takes Gnielinski's form only below Re = 10⁴; Dittus–Boelter has no pole.
+    const bool gnielinski =
+        side.textbook ? s.regime == Regime::Transitional : s.regime != Regime::Laminar;
+    if (gnielinski && s.bulk.Pr < gnielinskiLowestPr)
         fail(std::string(side.name) + ": " + correlation +
                  ", which gives Nu at Re ≥ 2300, holds for 0.1 ≤ Pr ≤ 1000; " +
                  "here Pr = " + shortest(s.bulk.Pr, 4) + " (Re = " + shortest(s.Re, 4) +
@@ -162,7 +174,7 @@ void checkCorrelation(const Side& side, double roughness) {
              fluidMarks(side));
     if (!(s.Nu_correlation > 0))
         fail(std::string(side.name) + ": " +
-                 (s.regime == Regime::Laminar ? std::string("the correlation") : correlation) +
+                 (gnielinski ? correlation : std::string("the correlation")) +
                  " gives Nu = " + shortest(s.Nu_correlation, 4) +
                  " at Pr = " + shortest(s.bulk.Pr, 4) + ", Re = " + shortest(s.Re, 4) +
                  " and a roughness of " + shortest(roughness * 1000, 4) +
@@ -177,22 +189,24 @@ void streamNotes(std::vector<Note>& notes, const Side& side)
     const std::string name = side.name;
     // Gnielinski's tube form was fitted for 0.1 ≤ Pr ≤ 1000 and Re up to 10⁶ (VDI Heat Atlas, G1),
     // and the annular gap's form for the same (Gnielinski 2009).
-    if (s.regime != Regime::Laminar &&
-        !(s.bulk.Pr >= gnielinskiLowestPr && s.bulk.Pr <= 1000 && s.Re <= 1e6)) {
-        const bool tube = side.stream == Stream::Inner;
+    // Textbook's turbulent streams take Dittus–Boelter, its transitional ones the tube's form.
+    const bool gnielinski =
+        side.textbook ? s.regime == Regime::Transitional : s.regime != Regime::Laminar;
+    if (gnielinski && !(s.bulk.Pr >= gnielinskiLowestPr && s.bulk.Pr <= 1000 && s.Re <= 1e6)) {
+        const bool tube = side.stream == Stream::Inner || side.textbook;
         notes.push_back({tube ? NoteKind::TubeGnielinskiRange : NoteKind::AnnulusGnielinskiRange,
                          name + ": Gnielinski's " + (tube ? "correlation" : "annular-gap correlation")
                              + " is known for 0.1 ≤ Pr ≤ 1000 and Re ≤ 10⁶, here Pr = " + shortest(s.bulk.Pr, 4)
                              + " and Re = " + shortest(s.Re, 4) + "."});
     }
-    if (s.regime == Regime::Transitional)
+    if (s.regime == Regime::Transitional && !side.textbook)
         notes.push_back({NoteKind::Interpolated,
                          name + ": " + reynoldsBelow(s.Re, turbulentLimit)
                              + " lies between 2300 and 10⁴: Nu is interpolated between the laminar value at 2300 "
                                "and the turbulent one at 10⁴."});
     // K was fitted for liquids with 0.1 ≤ Pr/Pr_w ≤ 10, for heated gases down to T/T_w = 0.5
     // (VDI Heat Atlas, G1).
-    switch (side.in.medium.correction) {
+    switch (correction(side)) {
     case WallCorrection::None: break;
     case WallCorrection::Liquid: {
         const double ratio = s.bulk.Pr / s.wall.Pr;
@@ -225,8 +239,16 @@ StreamNumbers readStream(Stream s, const StreamTexts& texts)
         fail(inputName(s, StreamInput::Fluid) + ": " + quoted(texts.fluid) + " is not one of the fluids",
              bit(s, StreamInput::Fluid));
     n.fluid.kind = *kind;
+    // The input's name is made only for a message: a press reads these every time.
+    const auto read = [&](StreamInput i) {
+        try {
+            return readNumber(texts[i]);
+        } catch (const Failure& failure) {
+            fail(inputName(s, i) + ": " + failure.what(), bit(s, i));
+        }
+    };
     const auto number = [&](StreamInput i, bool positive) {
-        const double x = readNumber(texts[i], inputName(s, i), bit(s, i));
+        const double x = read(i);
         if (!std::isfinite(x) || (positive && !(x > 0)))
             fail(inputName(s, i) + ": must be a " + (positive ? "positive " : "") + "finite number, here "
                      + quoted(texts[i]),
@@ -252,7 +274,7 @@ StreamNumbers readStream(Stream s, const StreamTexts& texts)
     if (*kind == Kind::Own) {
         // Each as fluids::ownPropertyHolds would have it, said of its own input.
         const auto own = [&](StreamInput i) {
-            const double x = readNumber(texts[i], inputName(s, i), bit(s, i));
+            const double x = read(i);
             if (!fluids::ownPropertyHolds(x))
                 fail(inputName(s, i) + ": must be a positive finite number, here " +
                          quoted(texts[i]),
@@ -447,19 +469,33 @@ void film(Side& side, const Reading& v, const Geometry& g, double L, double a, b
     };
     s.f = friction(s.Re, roughness, s.D, blame);
     s.regime = regime(s.Re);
-    s.correlation =
-        correlationNames[index(side.stream)][static_cast<std::size_t>(s.regime)][entrance ? 1 : 0];
-    if (side.stream == Stream::Inner) {
-        const double f10000 =
-            s.regime == Regime::Transitional ? friction(turbulentLimit, roughness, g.D, blame) : 0;
-        s.Nu_correlation = tubeNusselt(s.regime, s.Re, s.bulk.Pr, s.f, f10000, g.D / L, entrance);
-        s.hydraulics =
-            tubeHydraulics(s.Re, s.velocity, s.f, roughness, g.D, s.bulk.density, s.length);
+    const bool tube = side.stream == Stream::Inner;
+    if (side.textbook) {
+        s.correlation = textbook::correlationName(side.stream, s.regime, side.n);
+        if (!tube && s.regime == Regime::Laminar && !textbook::annulusLaminarHolds(a))
+            fail("Annulus: laminar flow (Re = " + shortest(s.Re, 4) +
+                     ") at D_i/D_o = " + shortest(a, 4) +
+                     ": the Textbook model's table of the annulus (Incropera, Table 8.2) starts at "
+                     "D_i/D_o = 0.05 (Nu_i = 17.46) and gives Nu_i = ∞ at 0, with nothing between",
+                 bit(Field::e2) | bit(hasWall(v.configuration) ? Field::e3 : Field::e1));
+        s.Nu_correlation = textbook::nusselt(side.stream, s.regime, s.Re, s.bulk.Pr, a, side.n);
     } else {
-        s.Nu_correlation = annulusNusselt(s.regime, s.Re, s.bulk.Pr, a, g.D_h / L, entrance);
-        s.hydraulics = annulusHydraulics(s.Re, s.velocity, s.f, roughness, g.D_in, g.D_out, g.D_h,
-                                         s.bulk.density, s.length);
+        s.correlation = correlationNames[index(side.stream)][static_cast<std::size_t>(s.regime)]
+                                        [entrance ? 1 : 0];
+        if (tube) {
+            const double f10000 = s.regime == Regime::Transitional
+                                      ? friction(turbulentLimit, roughness, g.D, blame)
+                                      : 0;
+            s.Nu_correlation =
+                tubeNusselt(s.regime, s.Re, s.bulk.Pr, s.f, f10000, g.D / L, entrance);
+        } else {
+            s.Nu_correlation = annulusNusselt(s.regime, s.Re, s.bulk.Pr, a, g.D_h / L, entrance);
+        }
     }
+    s.hydraulics =
+        tube ? tubeHydraulics(s.Re, s.velocity, s.f, roughness, g.D, s.bulk.density, s.length)
+             : annulusHydraulics(s.Re, s.velocity, s.f, roughness, g.D_in, g.D_out, g.D_h,
+                                 s.bulk.density, s.length);
     if (in.flow == Flow::MassFlow)
         s.hydraulics.m_dot = s.mass_flow; // as typed, not again from ρ·v·A_c
     checkCorrelation(side, roughness);
@@ -492,15 +528,25 @@ void settleWalls(RefinedRoad& r, Side (&sides)[2], const std::optional<WallStart
         r.q = (T_bi - T_bo) / r.R;
         return Walls{T_bi - r.q * r.R_hi.R, T_bo + r.q * r.R_ho.R};
     };
+    // Without the wall's correction (Textbook) h does not depend on the walls: one pass, from
+    // K = 1 whatever the start, gives them, and their properties for the details.
+    if (sides[0].textbook) {
+        const Walls once = walls(1, 1);
+        inner.T_w = once.inner;
+        annulus.T_w = once.annulus;
+        for (Side& side : sides)
+            side.out.wall = wallState(side, side.in.medium.range.nearest(side.out.T_w));
+        r.steps = 1;
+        return;
+    }
     Walls at = start ? Walls{start->inner, start->annulus} : walls(1, 1);
     for (r.steps = 1;; ++r.steps) {
         inner.T_w = at.inner;
         annulus.T_w = at.annulus;
         for (Side& side : sides)
             side.out.wall = wallState(side, side.in.medium.range.nearest(side.out.T_w));
-        const Walls next =
-            walls(wallFactor(sides[0].in.medium.correction, inner.bulk, inner.wall),
-                  wallFactor(sides[1].in.medium.correction, annulus.bulk, annulus.wall));
+        const Walls next = walls(wallFactor(correction(sides[0]), inner.bulk, inner.wall),
+                                 wallFactor(correction(sides[1]), annulus.bulk, annulus.wall));
         const double moved = std::fmax(std::fabs(next.inner - at.inner), std::fabs(next.annulus - at.annulus));
         if (moved < wallSettled)
             break;
@@ -575,8 +621,11 @@ RefinedRoad refinedRoad(Model model, int config, const Numbers& value,
     sides[0].out.length = v(Field::L_i);
     sides[1].out.D = g.D_h;
     sides[1].out.length = v(Field::L_o);
-    for (Side& side : sides)
+    for (Side& side : sides) {
+        side.textbook = model == Model::Textbook;
+        side.n = textbook::exponent(side.stream, v(Field::T_bi), v(Field::T_bo));
         film(side, v, g, r.L, r.a, hasEntranceEffects(model));
+    }
 
     // The resistances that do not depend on the wall's temperature.
     const bool fouled = hasFouling(config);

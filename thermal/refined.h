@@ -5,6 +5,8 @@
 // the heat passes over the heated length min(L_i, L_o), and the wall's temperature corrects
 // each Nusselt number. "Refined with entrance effects" adds what the flow gains over a heated
 // length that is not long beside the diameter.
+// "Textbook (fully developed, no wall correction)" goes the
+// same road with the textbooks' correlations (textbook.h): no wall correction, no entrance effects.
 //
 // calculate(model, inputs, streams) is one whole press for any model, from the texts. The refined
 // road itself, refinedRoad(), takes numbers already read and each stream's fluid already made, so

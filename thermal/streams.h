@@ -17,11 +17,12 @@
 
 namespace thermal {
 
-enum class Model : std::uint8_t { Classic, Refined, RefinedWithEntrance };
-inline constexpr int modelCount = 3;
+enum class Model : std::uint8_t { Classic, Refined, RefinedWithEntrance, Textbook };
+inline constexpr int modelCount = 4;
 // The model menu's texts, in Model's order.
 inline constexpr std::array<std::string_view, modelCount> modelTexts{
-    "Classic", "Refined", "Refined with entrance effects"};
+    "Classic", "Refined", "Refined with entrance effects",
+    "Textbook (fully developed, no wall correction)"};
 constexpr std::string_view text(Model m) { return modelTexts[static_cast<std::size_t>(m)]; }
 // The model whose menu text is `text`; none for any other text.
 std::optional<Model> modelOf(std::string_view text);
