@@ -298,8 +298,8 @@ void TestCases::refused_data()
                                     << "this is not a Double Pipe U case: its format is \"double-pipe-v case\"";
     QTest::newRow("no format") << QByteArray(R"({"version": 1, "fluid": "Air", "configuration": 1})")
                                << "it has no \"format\"";
-    QTest::newRow("newer version") << QByteArray(R"({"format": "double-pipe-u case", "version": 3, "fluid": "Air", "configuration": 1, "heat": 1})")
-                                   << "the case is of version 3, newer than this program reads (2)";
+    QTest::newRow("newer version") << QByteArray(R"({"format": "double-pipe-u case", "version": 4, "fluid": "Air", "configuration": 1, "heat": 1})")
+                                   << "the case is of version 4, newer than this program reads (3)";
     QTest::newRow("version 0") << QByteArray(R"({"format": "double-pipe-u case", "version": 0})") << "version 0 does not exist";
     QTest::newRow("no version") << QByteArray(R"({"format": "double-pipe-u case", "fluid": "Air"})") << "the case has no \"version\"";
     // Wrong types.
@@ -608,7 +608,7 @@ void TestCases::streamsRefused_data()
                                           << "the fluid \"Ethylene glycol-water\" of stream \"annulus\" does not exist";
     QTest::newRow("unknown flow") << inner(R"("flow": "Velocity")")
                                   << "the flow \"Velocity\" of stream \"inner\" does not exist: it is one of "
-                                     "\"Velocity (main window)\", \"Mass flow\"";
+                                     "\"Velocity (main window)\", \"Mass flow\", \"From the energy balance\"";
     QTest::newRow("empty flow") << streams(R"("annulus": {"flow": ""})") << "the flow \"\" of stream \"annulus\" does not exist";
     // Values of the wrong type.
     QTest::newRow("model as number") << file2(R"(, "model": 1)") << "\"model\" must be a text, not a number";
