@@ -142,6 +142,8 @@ private slots:
     void sizeLimit_data();
     void sizeLimit();
     void typedUo();
+    void balance_data();
+    void balance();
     void refusedTargets_data();
     void refusedTargets();
     void theCaseItselfUnderAnyName();
@@ -787,6 +789,55 @@ void TestCases::sizeLimit()
         else
             QCOMPARE(r.message, QStringLiteral("the file is larger than 1 MiB: a case is a few hundred bytes"));
     }
+}
+
+void TestCases::balance_data()
+{
+    QTest::addColumn<bool>("flow");    // the annulus flow from the energy balance
+    QTest::addColumn<bool>("target2"); // a second target typed
+    QTest::newRow("both") << true << true;
+    QTest::newRow("the flow alone") << true << false;
+    QTest::newRow("a second target alone") << false << true;
+}
+
+void TestCases::balance()
+{
+    // A flow from the energy balance and its second target are kept in version 3 alone; without
+    // them the case is written byte for byte as before.
+    QFETCH(bool, flow);
+    QFETCH(bool, target2);
+    cases::Case c = *cases::read(example).value;
+    c.inputs.model = thermal::Model::Refined;
+    c.inputs.streams.annulus.fluid = "Engine oil";
+    const QByteArray before = cases::write(c);
+    QVERIFY(before.contains("\n    \"version\": 2,\n"));
+    if (flow)
+        c.inputs.streams.annulus.flow = thermal::flowTexts[2];
+    if (target2)
+        c.exchanger->target_2 = " 7_5 ";
+    const QByteArray bytes = cases::write(c);
+    QVERIFY2(bytes.contains("\n    \"version\": 3,\n"), bytes.constData());
+    QVERIFY(cases::needsVersion3(c));
+    QCOMPARE(bytes.contains("        \"target_2\": \" 7_5 \"\n"), target2);
+    QCOMPARE(bytes.contains("\"flow\": \"From the energy balance\""), flow);
+    const cases::Reading back = cases::read(bytes);
+    QVERIFY2(back.value, qPrintable(back.message));
+    QVERIFY(*back.value == c);
+    QCOMPARE(cases::write(*back.value), bytes);
+    // Without them, as before.
+    c.inputs.streams.annulus.flow = thermal::flowTexts[0];
+    c.exchanger->target_2.clear();
+    QVERIFY(!cases::needsVersion3(c));
+    QCOMPARE(cases::write(c), before);
+    // A version 2 file knows neither.
+    QByteArray two = bytes;
+    two.replace("\"version\": 3", "\"version\": 2");
+    const cases::Reading refused = cases::read(two);
+    QVERIFY(!refused.value);
+    QVERIFY2(refused.message.contains(target2 ? "\"target_2\": it came with version 3"
+                                              : "has no flow \"From the energy balance\" (stream \"annulus\"): it came "
+                                                "with version 3"),
+             qPrintable(refused.message));
 }
 
 void TestCases::typedUo()
