@@ -25,6 +25,15 @@ double balanceFlow(double Q, double c_p, double T_in, double T_out)
     return Q / (c_p * std::fabs(T_out - T_in));
 }
 
+StreamsTexts withFoundFlow(StreamsTexts streams, const ExchangerResult& r)
+{
+    if (!r.balance) return streams;
+    StreamTexts& s = streams[*r.balance];
+    s.flow = flowTexts[static_cast<std::size_t>(Flow::MassFlow)];
+    s.mass_flow = roundTripText(*r.balance == Stream::Inner ? r.m_dot_i : r.m_dot_o);
+    return streams;
+}
+
 namespace exchanging {
 namespace {
 

@@ -10,6 +10,7 @@
 // flowSettled of itself too. The first step's road takes the other stream's typed velocity or
 // mass flow for it, so that it starts where the exchanger's flows are of a size.
 
+#include "thermal/exchanger.h"
 #include "thermal/settling.h"
 #include "thermal/streams.h"
 
@@ -24,6 +25,11 @@ std::optional<Stream> balanceStream(std::optional<Flow> inner, std::optional<Flo
 
 // ṁ = Q/(c_p·|T_out − T_in|), kg/s: the flow that takes the duty Q, W, from T_in to T_out, °C.
 double balanceFlow(double Q, double c_p, double T_in, double T_out);
+
+// `streams` with the flow the exchange `r` found from the energy balance given as that stream's
+// mass flow (its shortest round-trip text), for a calculation that needs a flow of its own (the
+// command line's main part); `streams` as they are where `r` found none.
+StreamsTexts withFoundFlow(StreamsTexts streams, const ExchangerResult& r);
 
 namespace exchanging {
 
