@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "form/results.h"
 #include "tests/windowtexts.h"
+#include "thermal/exchanger.h"
 #include "thermal/number.h"
 #include "thermal/refined.h"
 
@@ -120,6 +121,7 @@ class TestHints : public QObject {
     void helpWorkedExample_data();
     void helpWorkedExample();
     void readmeFirstCalculation();
+    void helpBalanceExample();
     void helpIsTheManual_data();
     void helpIsTheManual();
     void helpLinks_data();
@@ -416,6 +418,49 @@ void TestHints::helpWorkedExample()
     for (const std::string_view correlation : {road.inner.correlation, road.annulus.correlation})
         QVERIFY2(help.contains(QString::fromUtf8(correlation.data(), qsizetype(correlation.size()))),
                  correlation.data());
+}
+
+void TestHints::helpBalanceExample()
+{
+    // Holman's given-U problem in the help, typed as it tells: the oil's flow from the energy
+    // balance, with the typed U and with the calculated one.
+    thermal::InputTexts in;
+    in.configuration = 4;
+    in.fluid = "Air";
+    in.model = thermal::Model::Refined;
+    for (const auto& [field, text] : {std::pair{thermal::Field::L_i, "1"}, {thermal::Field::L_o, "1"},
+                                      {thermal::Field::e_i, "0.05"}, {thermal::Field::e_o, "0.05"},
+                                      {thermal::Field::e1, "25"}, {thermal::Field::e2, "50"}})
+        in[field] = text;
+    in.streams = thermal::startingStreams("Air");
+    in.streams.inner.fluid = "Water";
+    in.streams.inner.flow = "Mass flow";
+    in.streams.inner.mass_flow = "1.1333333333333333";
+    thermal::StreamTexts& oil = in.streams.annulus;
+    oil.fluid = "Fluid of your own";
+    oil.density = "850";
+    oil.viscosity = "0.01";
+    oil.specific_heat = "1900";
+    oil.conductivity = "0.14";
+    oil.flow = "From the energy balance";
+    thermal::ExchangerTexts x{"Counterflow", "35", "110", "Length for an inner outlet", "75", "320"};
+    x.target_2 = "75";
+    const QString help = app::HelpWindow::text();
+    const auto six = [](double v) { return QString::fromStdString(thermal::sixDigits(v)); };
+    const thermal::ExchangerResult typed = thermal::exchange(in, x);
+    QVERIFY(typed.LMTD);
+    for (const QString& part :
+         {QStringLiteral("**Q = %1 W**").arg(six(typed.Q)), QStringLiteral("c_p = %1 J/(kg·K) at 55 °C").arg(six(typed.c_p_i)),
+          QStringLiteral("**ṁ_o = %1 kg/s**").arg(six(typed.m_dot_o)), QStringLiteral("LMTD of %1 K").arg(six(*typed.LMTD)),
+          QStringLiteral("**A_o = %1 m²** (%2 m").arg(six(typed.A_o), six(typed.L_o)),
+          QStringLiteral("68/60 · %1 · 40 = %2 W").arg(six(typed.c_p_i), six(typed.Q)),
+          QStringLiteral("ṁ = %1/(1900 · 35) =\n%2 kg/s").arg(six(typed.Q), six(typed.m_dot_o)),
+          QStringLiteral("= %1/(320 · %2) = %3 m²").arg(six(typed.Q), six(*typed.LMTD), six(typed.A_o))})
+        QVERIFY2(help.contains(part), qPrintable(part));
+    x.typed_Uo.clear();
+    const thermal::ExchangerResult refined = thermal::exchange(in, x);
+    const QString part = QStringLiteral("**Uo = %1 W/(m²·K)** and %2 m").arg(six(refined.Uo), six(refined.L_o));
+    QVERIFY2(help.contains(part), qPrintable(part));
 }
 
 void TestHints::readmeFirstCalculation()
