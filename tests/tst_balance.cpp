@@ -3,7 +3,7 @@
 // and with the refined one; the flow's iteration settled against a sizing at the flow found; and
 // each refusal with the inputs it marks.
 #include "tests/marks.h"
-#include "tests/roadfixture.h"
+#include "tests/holman.h"
 #include "thermal/balance.h"
 #include "thermal/exchanger.h"
 #include "thermal/refined.h"
@@ -27,38 +27,8 @@ namespace {
 
 const std::string balanced{thermal::flowTexts[2]};
 
-// Water in a 25 mm tube at 68 kg/min, the oil in the 25/50 mm annulus from the energy balance;
-// thin wall, clean (configuration 4), 1 m typed lengths that the sizing scales.
-thermal::InputTexts holmanInputs(thermal::Model model = thermal::Model::Refined)
-{
-    thermal::InputTexts in = fixture::inputs(4, "Water",
-                                             {{"L_i", "1"}, {"L_o", "1"}, {"e_i", "0.05"}, {"e_o", "0.05"},
-                                              {"T_bi", "0"}, {"T_bo", "0"}, {"v_i", "0"}, {"v_o", "0"},
-                                              {"e1", "25"}, {"e2", "50"}});
-    in.model = model;
-    in.streams.inner.flow = thermal::flowTexts[1];
-    in.streams.inner.mass_flow = "1.1333333333333333"; // 68 kg/min
-    thermal::StreamTexts& oil = in.streams.annulus;
-    oil.fluid = "Fluid of your own";
-    oil.density = "850";
-    oil.viscosity = "0.01";
-    oil.specific_heat = "1900";
-    oil.conductivity = "0.14";
-    oil.flow = balanced;
-    return in;
-}
-
-ExchangerTexts holmanQuestion(const std::string& typed_Uo)
-{
-    ExchangerTexts x;
-    x.T_i_in = "35";
-    x.T_o_in = "110";
-    x.mode = thermal::askedTexts[1]; // the water's outlet
-    x.target = "75";
-    x.target_2 = "75"; // the oil's outlet
-    x.typed_Uo = typed_Uo;
-    return x;
-}
+using fixture::holmanInputs;
+using fixture::holmanQuestion;
 
 bool close(double a, double b, double tolerance)
 {
@@ -240,7 +210,10 @@ void TestBalance::mainPress()
 {
     // The main window has no duty to balance: the stream needs a flow of its own there.
     try {
-        thermal::calculateWhole(holmanInputs());
+        thermal::InputTexts pressed = holmanInputs();
+        pressed[thermal::Field::T_bi] = "55";
+        pressed[thermal::Field::T_bo] = "92.5";
+        thermal::calculateWhole(pressed);
         QFAIL("no failure");
     } catch (const thermal::Failure& failure) {
         QCOMPARE(QString::fromUtf8(failure.what()),

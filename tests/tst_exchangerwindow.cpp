@@ -7,6 +7,7 @@
 #include "exchanger/exchangelines.h"
 #include "exchanger/exchangerwindow.h"
 #include "exchanger/profilechart.h"
+#include "tests/holman.h"
 #include "tests/windowtexts.h"
 #include "thermal/number.h"
 
@@ -822,12 +823,7 @@ void TestExchangerWindow::flowFromTheBalance() {
     thermal::StreamsTexts streams = thermal::startingStreams("Water");
     streams.inner.flow = "Mass flow";
     streams.inner.mass_flow = "1.1333333333333333";
-    streams.annulus.fluid = "Fluid of your own";
-    streams.annulus.density = "850";
-    streams.annulus.viscosity = "0.01";
-    streams.annulus.specific_heat = "1900";
-    streams.annulus.conductivity = "0.14";
-    streams.annulus.flow = "From the energy balance";
+    streams.annulus = fixture::holmanOil();
     s.root.setModel(thermal::Model::Refined);
     s.root.setStreams(streams);
     QVERIFY(target2->isEnabled());

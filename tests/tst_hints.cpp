@@ -4,6 +4,7 @@
 #include "app/helpwindow.h"
 #include "app/mainwindow.h"
 #include "form/results.h"
+#include "tests/holman.h"
 #include "tests/windowtexts.h"
 #include "thermal/exchanger.h"
 #include "thermal/number.h"
@@ -424,27 +425,8 @@ void TestHints::helpBalanceExample()
 {
     // Holman's given-U problem in the help, typed as it tells: the oil's flow from the energy
     // balance, with the typed U and with the calculated one.
-    thermal::InputTexts in;
-    in.configuration = 4;
-    in.fluid = "Air";
-    in.model = thermal::Model::Refined;
-    for (const auto& [field, text] : {std::pair{thermal::Field::L_i, "1"}, {thermal::Field::L_o, "1"},
-                                      {thermal::Field::e_i, "0.05"}, {thermal::Field::e_o, "0.05"},
-                                      {thermal::Field::e1, "25"}, {thermal::Field::e2, "50"}})
-        in[field] = text;
-    in.streams = thermal::startingStreams("Air");
-    in.streams.inner.fluid = "Water";
-    in.streams.inner.flow = "Mass flow";
-    in.streams.inner.mass_flow = "1.1333333333333333";
-    thermal::StreamTexts& oil = in.streams.annulus;
-    oil.fluid = "Fluid of your own";
-    oil.density = "850";
-    oil.viscosity = "0.01";
-    oil.specific_heat = "1900";
-    oil.conductivity = "0.14";
-    oil.flow = "From the energy balance";
-    thermal::ExchangerTexts x{"Counterflow", "35", "110", "Length for an inner outlet", "75", "320"};
-    x.target_2 = "75";
+    const thermal::InputTexts in = fixture::holmanInputs();
+    thermal::ExchangerTexts x = fixture::holmanQuestion("320");
     const QString help = app::HelpWindow::text();
     const auto six = [](double v) { return QString::fromStdString(thermal::sixDigits(v)); };
     const thermal::ExchangerResult typed = thermal::exchange(in, x);
