@@ -90,7 +90,8 @@ Answer answer(const QString& file, bool several)
         // A flow from the energy balance is the one the exchange found: the main part has none
         // of its own.
         a.calculatedInputs = c.inputs;
-        if (const auto* r = a.exchange ? std::get_if<thermal::ExchangerResult>(&*a.exchange) : nullptr)
+        if (const auto* r =
+                a.exchange ? std::get_if<thermal::ExchangerResult>(&*a.exchange) : nullptr)
             a.calculatedInputs.streams = thermal::withFoundFlow(a.calculatedInputs.streams, *r);
         thermal::Calculation calculation = thermal::calculateWhole(a.calculatedInputs);
         // The window shows a Classic road through nan or an infinity with a note; a script
@@ -104,7 +105,8 @@ Answer answer(const QString& file, bool several)
         fail(message, cannotCalculate, prefix + message);
     }
     if (const auto* failed = a.exchange ? std::get_if<std::string>(&*a.exchange) : nullptr)
-        a.said << prefix + QStringLiteral("cannot calculate the exchanger: ") + QString::fromStdString(*failed);
+        a.said << prefix + QStringLiteral("cannot calculate the exchanger: ") +
+                      QString::fromStdString(*failed);
     return a;
 }
 
@@ -113,8 +115,7 @@ Answer answer(const QString& file, bool several)
 QString answerText(const Answer& a)
 {
     QString text;
-    if (a.calculation)
-        text = form::present(a.calculatedInputs, *a.calculation).copyText;
+    if (a.calculation) text = form::present(a.calculatedInputs, *a.calculation).copyText;
     if (!a.exchange)
         return text;
     if (!text.isEmpty())
@@ -129,8 +130,9 @@ QString answerJson(const QString& file, const Answer& a)
 {
     const std::string name = file.toStdString();
     const thermal::ExchangerOutcome* exchange = a.exchange ? &*a.exchange : nullptr;
-    const std::string line = a.calculation ? thermal::resultsJson(name, a.calculatedInputs, *a.calculation, exchange)
-                                           : thermal::failureJson(name, a.failure.toStdString(), exchange);
+    const std::string line =
+        a.calculation ? thermal::resultsJson(name, a.calculatedInputs, *a.calculation, exchange)
+                      : thermal::failureJson(name, a.failure.toStdString(), exchange);
     return QString::fromStdString(line) + QLatin1Char('\n');
 }
 

@@ -230,7 +230,8 @@ bool Reader::exchanger(const QJsonObject& root, Case& c)
         if (key == std::end(keys))
             return refuse(QStringLiteral("the exchanger has no input %1").arg(quoted(it.key())));
         if (it.key() == QLatin1String("target_2") && version_ < 3)
-            return refuse(QStringLiteral("a case of version %1 has no exchanger input \"target_2\": it came with version 3")
+            return refuse(QStringLiteral("a case of version %1 has no exchanger input "
+                                         "\"target_2\": it came with version 3")
                               .arg(QString::number(version_)));
         if (!text(object, it.key(), QStringLiteral("exchanger input %1").arg(quoted(it.key())),
                   texts.*(key->member)))
@@ -312,7 +313,8 @@ bool Reader::stream(thermal::Stream s, const QJsonValue& value, Case& c)
         return refuse(QStringLiteral("the flow %1 of stream %2 does not exist: it is one of %3")
                           .arg(quotedText(texts.flow), name, listed(thermal::flowTexts)));
     if (thermal::flowOf(texts.flow) == thermal::Flow::Balance && version_ < 3)
-        return refuse(QStringLiteral("a case of version %1 has no flow %2 (stream %3): it came with version 3")
+        return refuse(QStringLiteral(
+                          "a case of version %1 has no flow %2 (stream %3): it came with version 3")
                           .arg(QString::number(version_), quotedText(texts.flow), name));
     return true;
 }
@@ -407,13 +409,13 @@ bool needsStreams(const Case& c)
     return c.inputs.model != thermal::Model::Classic || c.inputs.streams != thermal::startingStreams(c.inputs.fluid);
 }
 
-bool needsVersion2(const Case& c) { return needsStreams(c) || c.design || needsVersion3(c); }
+bool needsVersion2(const Case& c) {
+    return needsStreams(c) || c.design || needsVersion3(c);
+}
 
-bool needsVersion3(const Case& c)
-{
+bool needsVersion3(const Case& c) {
     for (const thermal::Stream s : bothStreams)
-        if (thermal::flowOf(c.inputs.streams[s].flow) == thermal::Flow::Balance)
-            return true;
+        if (thermal::flowOf(c.inputs.streams[s].flow) == thermal::Flow::Balance) return true;
     return c.exchanger && !c.exchanger->target_2.empty();
 }
 
@@ -515,10 +517,12 @@ QByteArray write(const Case& c)
     // QJsonObject keeps its keys sorted; the format tag and version are written ahead of the
     // rest so that they open the file, where a file manager's magic match looks for the tag.
     const QByteArray body = QJsonDocument(rest).toJson(QJsonDocument::Indented);
-    QByteArray bytes = QByteArrayLiteral("{\n    \"format\": \"") + formatTag
-                       + QByteArrayLiteral("\",\n    \"version\": ")
-                       + QByteArray::number(needsVersion3(c) ? 3 : needsVersion2(c) ? 2 : classicVersion)
-                       + QByteArrayLiteral(",\n");
+    QByteArray bytes = QByteArrayLiteral("{\n    \"format\": \"") + formatTag +
+                       QByteArrayLiteral("\",\n    \"version\": ") +
+                       QByteArray::number(needsVersion3(c)   ? 3
+                                          : needsVersion2(c) ? 2
+                                                             : classicVersion) +
+                       QByteArrayLiteral(",\n");
     bytes += body.mid(body.indexOf('\n') + 1); // the rest without its opening brace
     return bytes;
 }

@@ -56,8 +56,11 @@ template <class Typed> bool typedOn(const Typed& before, const Typed& after) {
         before.uSource != after.uSource || x.arrangement != y.arrangement || x.mode != y.mode)
         return false;
     std::vector<std::pair<const std::string*, const std::string*>> texts{
-        {&x.T_i_in, &y.T_i_in}, {&x.T_o_in, &y.T_o_in}, {&x.target, &y.target},
-        {&x.typed_Uo, &y.typed_Uo}, {&x.target_2, &y.target_2}};
+        {&x.T_i_in, &y.T_i_in},
+        {&x.T_o_in, &y.T_o_in},
+        {&x.target, &y.target},
+        {&x.typed_Uo, &y.typed_Uo},
+        {&x.target_2, &y.target_2}};
     for (int f = 0; f < thermal::fieldCount; ++f)
         texts.emplace_back(&a[thermal::Field(f)], &b[thermal::Field(f)]);
     for (const thermal::Stream stream : {thermal::Stream::Inner, thermal::Stream::Annulus})

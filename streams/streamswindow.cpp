@@ -218,7 +218,8 @@ void StreamsWindow::refresh()
         auto* flow = qobject_cast<QComboBox*>(column.controls[index(StreamInput::Flow)]);
         if (auto* items = qobject_cast<QStandardItemModel*>(flow->model()))
             items->item(static_cast<int>(thermal::Flow::Balance))
-                ->setEnabled(thermal::flowOf(texts_[thermal::otherStream(s)].flow) != thermal::Flow::Balance);
+                ->setEnabled(thermal::flowOf(texts_[thermal::otherStream(s)].flow) !=
+                             thermal::Flow::Balance);
         column.range->setText(rangeOf(s, texts_[s]));
         // As tall as its lines at its width: the layout alone gives a wrapped label the height
         // of the text the window was first laid out with, and cuts off the lines of a longer one.

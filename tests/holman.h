@@ -11,8 +11,7 @@
 namespace fixture {
 
 // The oil: a fluid of one's own with the book's c_p, its flow from the energy balance.
-inline thermal::StreamTexts holmanOil()
-{
+inline thermal::StreamTexts holmanOil() {
     thermal::StreamTexts oil;
     oil.fluid = "Fluid of your own";
     oil.density = "850";
@@ -23,15 +22,17 @@ inline thermal::StreamTexts holmanOil()
     return oil;
 }
 
-inline thermal::InputTexts holmanInputs(thermal::Model model = thermal::Model::Refined)
-{
+inline thermal::InputTexts holmanInputs(thermal::Model model = thermal::Model::Refined) {
     thermal::InputTexts in;
     in.configuration = 4;
     in.fluid = "Air"; // the fluid menu's first entry, which the refined models do not read
     in.model = model;
-    for (const auto& [field, text] : {std::pair{thermal::Field::L_i, "1"}, {thermal::Field::L_o, "1"},
-                                      {thermal::Field::e_i, "0.05"}, {thermal::Field::e_o, "0.05"},
-                                      {thermal::Field::e1, "25"}, {thermal::Field::e2, "50"}})
+    for (const auto& [field, text] : {std::pair{thermal::Field::L_i, "1"},
+                                      {thermal::Field::L_o, "1"},
+                                      {thermal::Field::e_i, "0.05"},
+                                      {thermal::Field::e_o, "0.05"},
+                                      {thermal::Field::e1, "25"},
+                                      {thermal::Field::e2, "50"}})
         in[field] = text;
     in.streams = thermal::startingStreams("Air");
     in.streams.inner.fluid = "Water";
@@ -42,9 +43,9 @@ inline thermal::InputTexts holmanInputs(thermal::Model model = thermal::Model::R
 }
 
 // Counterflow, the water's outlet asked for, the oil's in Target 2; `typed_Uo` empty: calculated.
-inline thermal::ExchangerTexts holmanQuestion(const std::string& typed_Uo)
-{
-    thermal::ExchangerTexts x{"Counterflow", "35", "110", std::string(thermal::askedTexts[1]), "75", typed_Uo};
+inline thermal::ExchangerTexts holmanQuestion(const std::string& typed_Uo) {
+    thermal::ExchangerTexts x{"Counterflow", "35",    "110", std::string(thermal::askedTexts[1]),
+                              "75",          typed_Uo};
     x.target_2 = "75";
     return x;
 }

@@ -360,13 +360,13 @@ void TestCalculate::calculateRefined()
     QCOMPARE(failing.out, QString());
 }
 
-void TestCalculate::calculateBalance()
-{
+void TestCalculate::calculateBalance() {
     // The oil's flow from the energy balance: the exchanger's part prints the flow found, and the
     // main part is of the streams with that flow as the oil's mass flow.
     cases::Case c = refinedCase();
     c.inputs.streams.annulus.flow = "From the energy balance";
-    c.exchanger = thermal::ExchangerTexts{"Counterflow", "20", "90", "Length for an inner outlet", "40"};
+    c.exchanger =
+        thermal::ExchangerTexts{"Counterflow", "20", "90", "Length for an inner outlet", "40"};
     c.exchanger->target_2 = "60";
     QCOMPARE(cases::writeFile(dir_.filePath("balance.dpu"), c), QString());
     const thermal::ExchangerResult r = thermal::exchange(c.inputs, *c.exchanger);
@@ -379,8 +379,10 @@ void TestCalculate::calculateBalance()
     const Run out = run({"--calculate", "balance.dpu"}, dir_.path());
     QCOMPARE(out.err, QString());
     QCOMPARE(out.exitCode, 0);
-    QVERIFY(out.out.contains(QStringLiteral("\nm_dot_o\t%1\tkg/s\n").arg(QString::fromStdString(thermal::roundTripText(r.m_dot_o)))));
-    QCOMPARE(out.out, main.copyText + QLatin1Char('\n') + QString::fromStdString(thermal::exchangerTable(r)));
+    QVERIFY(out.out.contains(QStringLiteral("\nm_dot_o\t%1\tkg/s\n")
+                                 .arg(QString::fromStdString(thermal::roundTripText(r.m_dot_o)))));
+    QCOMPARE(out.out, main.copyText + QLatin1Char('\n') +
+                          QString::fromStdString(thermal::exchangerTable(r)));
 }
 
 void TestCalculate::json_data()

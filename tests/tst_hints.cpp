@@ -421,8 +421,7 @@ void TestHints::helpWorkedExample()
                  correlation.data());
 }
 
-void TestHints::helpBalanceExample()
-{
+void TestHints::helpBalanceExample() {
     // Holman's given-U problem in the help, typed as it tells: the oil's flow from the energy
     // balance, with the typed U and with the calculated one.
     const thermal::InputTexts in = fixture::holmanInputs();
@@ -432,16 +431,20 @@ void TestHints::helpBalanceExample()
     const thermal::ExchangerResult typed = thermal::exchange(in, x);
     QVERIFY(typed.LMTD);
     for (const QString& part :
-         {QStringLiteral("**Q = %1 W**").arg(six(typed.Q)), QStringLiteral("c_p = %1 J/(kg·K) at 55 °C").arg(six(typed.c_p_i)),
-          QStringLiteral("**ṁ_o = %1 kg/s**").arg(six(typed.m_dot_o)), QStringLiteral("LMTD of %1 K").arg(six(*typed.LMTD)),
+         {QStringLiteral("**Q = %1 W**").arg(six(typed.Q)),
+          QStringLiteral("c_p = %1 J/(kg·K) at 55 °C").arg(six(typed.c_p_i)),
+          QStringLiteral("**ṁ_o = %1 kg/s**").arg(six(typed.m_dot_o)),
+          QStringLiteral("LMTD of %1 K").arg(six(*typed.LMTD)),
           QStringLiteral("**A_o = %1 m²** (%2 m").arg(six(typed.A_o), six(typed.L_o)),
           QStringLiteral("68/60 · %1 · 40 = %2 W").arg(six(typed.c_p_i), six(typed.Q)),
           QStringLiteral("ṁ = %1/(1900 · 35) =\n%2 kg/s").arg(six(typed.Q), six(typed.m_dot_o)),
-          QStringLiteral("= %1/(320 · %2) = %3 m²").arg(six(typed.Q), six(*typed.LMTD), six(typed.A_o))})
+          QStringLiteral("= %1/(320 · %2) = %3 m²")
+              .arg(six(typed.Q), six(*typed.LMTD), six(typed.A_o))})
         QVERIFY2(help.contains(part), qPrintable(part));
     x.typed_Uo.clear();
     const thermal::ExchangerResult refined = thermal::exchange(in, x);
-    const QString part = QStringLiteral("**Uo = %1 W/(m²·K)** and %2 m").arg(six(refined.Uo), six(refined.L_o));
+    const QString part =
+        QStringLiteral("**Uo = %1 W/(m²·K)** and %2 m").arg(six(refined.Uo), six(refined.L_o));
     QVERIFY2(help.contains(part), qPrintable(part));
 }
 

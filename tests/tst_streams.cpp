@@ -485,8 +485,7 @@ void TestStreams::staleLine()
     QVERIFY(!s.stale());
 }
 
-void TestStreams::balanceOneStreamAtATime()
-{
+void TestStreams::balanceOneStreamAtATime() {
     // The third flow: offered to either stream, to the other no longer once one takes it.
     Session s;
     s.chooseModel(Model::Refined);
@@ -510,7 +509,8 @@ void TestStreams::balanceOneStreamAtATime()
     QVERIFY(!window->control(Stream::Inner, StreamInput::MassFlow)->isEnabled());
     QVERIFY(!s.field(QStringLiteral("v_i"))->isEnabled());
     QVERIFY(s.field(QStringLiteral("v_o"))->isEnabled());
-    QVERIFY2(s.value(QStringLiteral("streams_summary")).startsWith(QStringLiteral("Inner: Air, flow from the energy balance")),
+    QVERIFY2(s.value(QStringLiteral("streams_summary"))
+                 .startsWith(QStringLiteral("Inner: Air, flow from the energy balance")),
              qPrintable(s.value(QStringLiteral("streams_summary"))));
     s.edit({{"inner_flow", massFlow}});
     QVERIFY(offered(annulus));

@@ -52,8 +52,8 @@ void unsignZero(Maybe& x) {
 // A stream's temperature `T` where its fluid does not hold is a failure (refined models only: each
 // stream has a fluid of its own, with a range of its own).
 void checkStreamTemperature(const Exchange& x, Stream stream, double T, bool inlet) {
-    const std::string where = "the " + std::string(streamWord(stream)) + " stream " +
-                              (inlet ? "enters at" : "leaves at");
+    const std::string where =
+        "the " + std::string(streamWord(stream)) + " stream " + (inlet ? "enters at" : "leaves at");
     const Marks marks =
         bit(stream, StreamInput::Fluid) |
         (inlet ? bit(stream == Stream::Inner ? ExchangerInput::T_i_in : ExchangerInput::T_o_in)
@@ -120,7 +120,8 @@ ExchangerResult exchangeOf(Exchange& x) {
         r.m_dot_o = road->annulus.mass_flow;
         // The flow the balance found at the last step (the road took the one before, which it
         // moved by less than 1e-12 of).
-        if (x.balance) (*in.balance == Stream::Inner ? r.m_dot_i : r.m_dot_o) = x.balance->mass_flow;
+        if (x.balance)
+            (*in.balance == Stream::Inner ? r.m_dot_i : r.m_dot_o) = x.balance->mass_flow;
         r.T_w_i = road->inner.T_w;
         r.T_w_o = road->annulus.T_w;
         r.dP_i = scaled(road->inner.hydraulics.dP);
@@ -263,8 +264,9 @@ ExchangerResult exchange(const InputTexts& in, const ExchangerTexts& texts) {
 ExchangerResult exchange(int configuration, std::string_view fluid, const Numbers& numbers,
                          const ExchangerInputs& typed) {
     const ExchangerInputs in = prepared(typed);
-    Exchange x{configuration, fluid, numbers, in, hotStream(in.T_i_in, in.T_o_in), Model::Classic,
-               nullptr, std::nullopt, 1, false, std::nullopt};
+    Exchange x{configuration,  fluid,   numbers,      in, hotStream(in.T_i_in, in.T_o_in),
+               Model::Classic, nullptr, std::nullopt, 1,  false,
+               std::nullopt};
     return exchangeOf(x);
 }
 
@@ -273,10 +275,12 @@ ExchangerResult exchange(Model model, int configuration, const Numbers& numbers,
     if (model == Model::Classic)
         fail("the classic model takes the fluid menu's fluid, not the streams' own", 0);
     if (balanceStream(streams.inner.flow, streams.annulus.flow) != typed.balance)
-        fail("the exchanger's inputs and the streams name different flows from the energy balance", 0);
+        fail("the exchanger's inputs and the streams name different flows from the energy balance",
+             0);
     const ExchangerInputs in = prepared(typed);
-    Exchange x{configuration, {}, numbers, in, hotStream(in.T_i_in, in.T_o_in), model, &streams,
-               std::nullopt, 1, false, std::nullopt};
+    Exchange x{configuration, {},       numbers,      in, hotStream(in.T_i_in, in.T_o_in),
+               model,         &streams, std::nullopt, 1,  false,
+               std::nullopt};
     if (in.balance) x.balance.emplace();
     return exchangeOf(x);
 }

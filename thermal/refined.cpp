@@ -242,8 +242,8 @@ StreamNumbers readStream(Stream s, const StreamTexts& texts)
     }
     const std::optional<Flow> flow = flowOf(texts.flow);
     if (!flow)
-        fail(inputName(s, StreamInput::Flow) + ": " + quoted(texts.flow) + " is not " + quoted(flowTexts[0]) + ", "
-                 + quoted(flowTexts[1]) + " or " + quoted(flowTexts[2]),
+        fail(inputName(s, StreamInput::Flow) + ": " + quoted(texts.flow) + " is not " +
+                 quoted(flowTexts[0]) + ", " + quoted(flowTexts[1]) + " or " + quoted(flowTexts[2]),
              bit(s, StreamInput::Flow));
     n.flow = *flow;
     // Its sign is the road's to check, as for a velocity.
@@ -558,7 +558,8 @@ RefinedRoad refinedRoad(Model model, int config, const Numbers& value,
     for (const Stream st : {Stream::Inner, Stream::Annulus})
         if (streams[st].flow == Flow::Balance && !(streams[st].mass_flow > 0))
             fail(inputName(st, StreamInput::Flow) + ": " + quoted(flowTexts[2]) +
-                     ": the Exchanger window finds this flow; here the stream needs a velocity or a mass flow",
+                     ": the Exchanger window finds this flow; here the stream needs a velocity or "
+                     "a mass flow",
                  bit(st, StreamInput::Flow));
 
     // The refined road takes no infinities or nan along: a result it calls a success is finite.

@@ -52,7 +52,8 @@ Step refinedRates(Exchange& x, double T_bi, double T_bo) {
     const RefinedStreams* streams = x.streams;
     if (x.balance) {
         balanced = *x.streams;
-        (*x.in.balance == Stream::Inner ? balanced.inner : balanced.annulus).mass_flow = x.balance->mass_flow;
+        (*x.in.balance == Stream::Inner ? balanced.inner : balanced.annulus).mass_flow =
+            x.balance->mass_flow;
         startBalance(x, n, balanced);
         streams = &balanced;
     }

@@ -79,7 +79,8 @@ bool reads(const StreamTexts& texts, StreamInput i);
 StreamsTexts startingStreams(std::string_view fluid);
 
 // The main window's fields that the refined models do not read for `texts`: the velocity of each
-// stream whose flow is given by its mass flow or found by the energy balance (marked as bit(Field)).
+// stream whose flow is given by its mass flow or found by the energy balance (marked as
+// bit(Field)).
 Marks unreadFields(const StreamsTexts& texts);
 // The same for streams whose flows are given as `inner` and `annulus`.
 Marks unreadFields(std::optional<Flow> inner, std::optional<Flow> annulus);
