@@ -845,6 +845,11 @@ void TestExchangerWindow::flowFromTheBalance() {
     QCOMPARE(s.value("m_dot_o"), QString::fromStdString(thermal::sixDigits(r.Q / (1900 * 35.0))));
     QCOMPARE(s.value("A_o"), QString::fromStdString(thermal::sixDigits(r.A_o)));
     QVERIFY(s.in<QLabel>("value_A_o")->isVisibleTo(s.window()));
+    QVERIFY2(s.window()->notes().contains(
+                 QStringLiteral("ṁ_o = %1 kg/s comes from the energy balance: ṁ_o = Q/(c_p·|T_o,out − T_o,in|), "
+                                "c_p = 1900 J/(kg·K) at its bulk mean.")
+                     .arg(QString::fromStdString(thermal::sixDigits(r.m_dot_o)))),
+             qPrintable(s.window()->notes()));
     // A stream given its flow again: Target 2 is not read, nor kept in the case.
     streams.annulus.flow = "Mass flow";
     streams.annulus.mass_flow = "2";
