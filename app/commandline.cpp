@@ -2,6 +2,7 @@
 
 #include "cases/case.h"
 #include "form/presenter.h"
+#include "thermal/balance.h"
 #include "thermal/design.h"
 #include "thermal/exchanger.h"
 #include "thermal/jsonresults.h"
@@ -44,6 +45,9 @@ struct Answer {
     int code = calculated;
     std::optional<cases::Case> c; // none for a file that cannot be read
     std::optional<thermal::Calculation> calculation;
+    // The inputs the calculation is of: the case's, with a flow the exchange found from the
+    // energy balance as its mass flow.
+    thermal::InputTexts calculatedInputs;
     QString failure; // why there is no calculation: the JSON's "failure"
     std::optional<thermal::ExchangerOutcome> exchange;
     QStringList said; // the messages for `err`, in turn
@@ -72,8 +76,24 @@ Answer answer(const QString& file, bool several)
         fail(message, cannotCalculate, prefix + message);
         return a;
     }
+    // The Exchanger window calculates from the inputs, whatever the main press gives: the
+    // exchange finds its own bulk temperatures.
+    if (c.exchanger) {
+        try {
+            a.exchange = thermal::exchange(c.inputs, *c.exchanger);
+        } catch (const thermal::Failure& failure) {
+            a.exchange = std::string(failure.what());
+            a.code = std::max(a.code, cannotCalculate);
+        }
+    }
     try {
-        thermal::Calculation calculation = thermal::calculateWhole(c.inputs);
+        // A flow from the energy balance is the one the exchange found: the main part has none
+        // of its own.
+        a.calculatedInputs = c.inputs;
+        if (const auto* r =
+                a.exchange ? std::get_if<thermal::ExchangerResult>(&*a.exchange) : nullptr)
+            a.calculatedInputs.streams = thermal::withFoundFlow(a.calculatedInputs.streams, *r);
+        thermal::Calculation calculation = thermal::calculateWhole(a.calculatedInputs);
         // The window shows a Classic road through nan or an infinity with a note; a script
         // would take it for a result.
         if (const thermal::Road* road = calculation.classic())
@@ -84,17 +104,9 @@ Answer answer(const QString& file, bool several)
         const QString message = QStringLiteral("cannot calculate: %1").arg(QString::fromUtf8(failure.what()));
         fail(message, cannotCalculate, prefix + message);
     }
-    // The Exchanger window calculates from the inputs, whatever the main press gives: the
-    // exchange finds its own bulk temperatures.
-    if (c.exchanger) {
-        try {
-            a.exchange = thermal::exchange(c.inputs, *c.exchanger);
-        } catch (const thermal::Failure& failure) {
-            a.exchange = std::string(failure.what());
-            a.code = std::max(a.code, cannotCalculate);
-            a.said << prefix + QStringLiteral("cannot calculate the exchanger: ") + QString::fromUtf8(failure.what());
-        }
-    }
+    if (const auto* failed = a.exchange ? std::get_if<std::string>(&*a.exchange) : nullptr)
+        a.said << prefix + QStringLiteral("cannot calculate the exchanger: ") +
+                      QString::fromStdString(*failed);
     return a;
 }
 
@@ -103,8 +115,7 @@ Answer answer(const QString& file, bool several)
 QString answerText(const Answer& a)
 {
     QString text;
-    if (a.calculation)
-        text = form::present(a.c->inputs, *a.calculation).copyText;
+    if (a.calculation) text = form::present(a.calculatedInputs, *a.calculation).copyText;
     if (!a.exchange)
         return text;
     if (!text.isEmpty())
@@ -119,8 +130,9 @@ QString answerJson(const QString& file, const Answer& a)
 {
     const std::string name = file.toStdString();
     const thermal::ExchangerOutcome* exchange = a.exchange ? &*a.exchange : nullptr;
-    const std::string line = a.calculation ? thermal::resultsJson(name, a.c->inputs, *a.calculation, exchange)
-                                           : thermal::failureJson(name, a.failure.toStdString(), exchange);
+    const std::string line =
+        a.calculation ? thermal::resultsJson(name, a.calculatedInputs, *a.calculation, exchange)
+                      : thermal::failureJson(name, a.failure.toStdString(), exchange);
     return QString::fromStdString(line) + QLatin1Char('\n');
 }
 

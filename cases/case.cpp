@@ -222,12 +222,17 @@ bool Reader::exchanger(const QJsonObject& root, Case& c)
                         {"T_o_in", &thermal::ExchangerTexts::T_o_in},
                         {"mode", &thermal::ExchangerTexts::mode},
                         {"target", &thermal::ExchangerTexts::target},
-                        {"typed_Uo", &thermal::ExchangerTexts::typed_Uo}};
+                        {"typed_Uo", &thermal::ExchangerTexts::typed_Uo},
+                        {"target_2", &thermal::ExchangerTexts::target_2}};
     for (auto it = object.begin(); it != object.end(); ++it) {
         const auto key = std::find_if(std::begin(keys), std::end(keys),
                                       [&](const Key& k) { return it.key() == QLatin1String(k.name); });
         if (key == std::end(keys))
             return refuse(QStringLiteral("the exchanger has no input %1").arg(quoted(it.key())));
+        if (it.key() == QLatin1String("target_2") && version_ < 3)
+            return refuse(QStringLiteral("a case of version %1 has no exchanger input "
+                                         "\"target_2\": it came with version 3")
+                              .arg(QString::number(version_)));
         if (!text(object, it.key(), QStringLiteral("exchanger input %1").arg(quoted(it.key())),
                   texts.*(key->member)))
             return false;
@@ -307,6 +312,10 @@ bool Reader::stream(thermal::Stream s, const QJsonValue& value, Case& c)
     if (!thermal::flowOf(texts.flow))
         return refuse(QStringLiteral("the flow %1 of stream %2 does not exist: it is one of %3")
                           .arg(quotedText(texts.flow), name, listed(thermal::flowTexts)));
+    if (thermal::flowOf(texts.flow) == thermal::Flow::Balance && version_ < 3)
+        return refuse(QStringLiteral(
+                          "a case of version %1 has no flow %2 (stream %3): it came with version 3")
+                          .arg(QString::number(version_), quotedText(texts.flow), name));
     return true;
 }
 
@@ -400,7 +409,15 @@ bool needsStreams(const Case& c)
     return c.inputs.model != thermal::Model::Classic || c.inputs.streams != thermal::startingStreams(c.inputs.fluid);
 }
 
-bool needsVersion2(const Case& c) { return needsStreams(c) || c.design; }
+bool needsVersion2(const Case& c) {
+    return needsStreams(c) || c.design || needsVersion3(c);
+}
+
+bool needsVersion3(const Case& c) {
+    for (const thermal::Stream s : bothStreams)
+        if (thermal::flowOf(c.inputs.streams[s].flow) == thermal::Flow::Balance) return true;
+    return c.exchanger && !c.exchanger->target_2.empty();
+}
 
 bool formHas(int configuration, Field f)
 {
@@ -467,6 +484,8 @@ QByteArray write(const Case& c)
         // Only when given: a case whose Uo is calculated is written as before there was a choice.
         if (!x.typed_Uo.empty())
             exchanger.insert(QStringLiteral("typed_Uo"), QString::fromStdString(x.typed_Uo));
+        if (!x.target_2.empty())
+            exchanger.insert(QStringLiteral("target_2"), QString::fromStdString(x.target_2));
         rest.insert(QStringLiteral("exchanger"), exchanger);
     }
     const bool streams = needsStreams(c);
@@ -498,10 +517,12 @@ QByteArray write(const Case& c)
     // QJsonObject keeps its keys sorted; the format tag and version are written ahead of the
     // rest so that they open the file, where a file manager's magic match looks for the tag.
     const QByteArray body = QJsonDocument(rest).toJson(QJsonDocument::Indented);
-    QByteArray bytes = QByteArrayLiteral("{\n    \"format\": \"") + formatTag
-                       + QByteArrayLiteral("\",\n    \"version\": ")
-                       + QByteArray::number(needsVersion2(c) ? formatVersion : classicVersion)
-                       + QByteArrayLiteral(",\n");
+    QByteArray bytes = QByteArrayLiteral("{\n    \"format\": \"") + formatTag +
+                       QByteArrayLiteral("\",\n    \"version\": ") +
+                       QByteArray::number(needsVersion3(c)   ? 3
+                                          : needsVersion2(c) ? 2
+                                                             : classicVersion) +
+                       QByteArrayLiteral(",\n");
     bytes += body.mid(body.indexOf('\n') + 1); // the rest without its opening brace
     return bytes;
 }

@@ -45,9 +45,10 @@
 namespace cases {
 
 // What the "format" key holds, and the newest version this program reads (which it writes for a
-// case with a model or streams of its own or a design; every other case is written as version 1).
+// case with a flow from the energy balance or a second target; version 2 for a case with a model
+// or streams of its own or a design; every other case is written as version 1).
 inline constexpr char formatTag[] = "double-pipe-u case";
-inline constexpr int formatVersion = 2;
+inline constexpr int formatVersion = 3;
 inline constexpr int classicVersion = 1;
 // Larger files are refused before they are parsed: a case is a few hundred bytes.
 inline constexpr qint64 maxFileSize = 1024 * 1024;
@@ -95,6 +96,9 @@ Reading readFile(const QString& path);
 bool needsStreams(const Case& c);
 // Whether `c` is written as version 2: it needs its streams, or it has a design.
 bool needsVersion2(const Case& c);
+// Whether `c` is written as version 3: a stream's flow from the energy balance ("From the energy
+// balance"), or the exchanger's second target ("target_2") not empty.
+bool needsVersion3(const Case& c);
 
 // The bytes of the file of `c`: the format tag first (file managers recognise a case by it), then
 // the rest, indented.

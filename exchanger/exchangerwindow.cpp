@@ -29,6 +29,15 @@ const QString uUnit = QStringLiteral("W/(m²·K)");
 const QString noInputs =
     QStringLiteral("No inputs yet: press \"Enter inputs\" in the main window.");
 
+// Whether the inputs `in` have a stream whose flow comes from the energy balance: Target 2 is
+// read then.
+bool balanceIn(const std::optional<thermal::InputTexts>& in) {
+    if (!in || in->model == thermal::Model::Classic) return false;
+    for (const thermal::Stream s : {thermal::Stream::Inner, thermal::Stream::Annulus})
+        if (thermal::flowOf(in->streams[s].flow) == thermal::Flow::Balance) return true;
+    return false;
+}
+
 // The entries of the "Overall coefficient" menu.
 const QString calculatedU = QStringLiteral("Calculated");
 const QString typedU = QStringLiteral("Typed Uo");
@@ -47,8 +56,11 @@ template <class Typed> bool typedOn(const Typed& before, const Typed& after) {
         before.uSource != after.uSource || x.arrangement != y.arrangement || x.mode != y.mode)
         return false;
     std::vector<std::pair<const std::string*, const std::string*>> texts{
-        {&x.T_i_in, &y.T_i_in}, {&x.T_o_in, &y.T_o_in}, {&x.target, &y.target},
-        {&x.typed_Uo, &y.typed_Uo}};
+        {&x.T_i_in, &y.T_i_in},
+        {&x.T_o_in, &y.T_o_in},
+        {&x.target, &y.target},
+        {&x.typed_Uo, &y.typed_Uo},
+        {&x.target_2, &y.target_2}};
     for (int f = 0; f < thermal::fieldCount; ++f)
         texts.emplace_back(&a[thermal::Field(f)], &b[thermal::Field(f)]);
     for (const thermal::Stream stream : {thermal::Stream::Inner, thermal::Stream::Annulus})
@@ -165,6 +177,13 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
                                     "Typically 300 to 1500 for water on both sides, 10 to 50 for "
                                     "air."));
     place(3, 4, QStringLiteral("T&yped Uo"), typedUo_, new QLabel(uUnit, this));
+    target2_ = field("target_2", QStringLiteral("Target 2"),
+                     QStringLiteral("The outlet temperature, °C, of the stream whose flow comes "
+                                    "from the energy balance (the Streams window): with its inlet "
+                                    "and the other stream's duty it gives that flow, "
+                                    "ṁ = Q/(c_p·ΔT)."));
+    place(2, 4, QStringLiteral("Target &2"), target2_, new QLabel(QStringLiteral("°C"), this));
+    target2_->setEnabled(false);
 
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("exchanger_message"));
@@ -235,7 +254,7 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
     connect(arrangement_, &QComboBox::currentIndexChanged, this, edited);
     connect(mode_, &QComboBox::currentIndexChanged, this, edited);
     connect(uSource_, &QComboBox::currentIndexChanged, this, edited);
-    for (QLineEdit* f : {T_i_in_, T_o_in_, target_, typedUo_})
+    for (QLineEdit* f : {T_i_in_, T_o_in_, target_, typedUo_, target2_})
         connect(f, &QLineEdit::textChanged, this, edited);
     follow();
 }
@@ -307,6 +326,9 @@ thermal::ExchangerTexts ExchangerWindow::texts() const {
     t.mode = mode_->currentText().toStdString();
     t.target = target_->text().toStdString();
     if (uSource_->currentText() == typedU) t.typed_Uo = typedUo_->text().toStdString();
+    // Only where a stream's flow comes from the energy balance: a case without one keeps no
+    // second target.
+    if (balance_) t.target_2 = target2_->text().toStdString();
     return t;
 }
 
@@ -323,6 +345,8 @@ void ExchangerWindow::setTextsQuietly(const thermal::ExchangerTexts& texts) {
     // An empty typed Uo is the calculated one; a Uo typed before stays in its field.
     if (!texts.typed_Uo.empty()) typedUo_->setText(QString::fromStdString(texts.typed_Uo));
     uSource_->setCurrentText(texts.typed_Uo.empty() ? calculatedU : typedU);
+    // As the typed Uo: a second target typed before stays in its field.
+    if (!texts.target_2.empty()) target2_->setText(QString::fromStdString(texts.target_2));
     settingUp_ = false;
     updateTarget();
 }
@@ -377,6 +401,8 @@ void ExchangerWindow::follow() {
         showFailure(noInputs);
         return;
     }
+    balance_ = balanceIn(in);
+    target2_->setEnabled(balance_);
     Typed now{*in, texts(), uSource_->currentText()};
     // The last exchange was of complete inputs unless these only typed on at the end of one of
     // its texts: then it was of a text on its way, and is no exchange to keep.

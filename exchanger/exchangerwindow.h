@@ -124,6 +124,8 @@ class ExchangerWindow : public QWidget {
     QLabel* targetUnit_;
     QComboBox* uSource_;
     QLineEdit* typedUo_;
+    QLineEdit* target2_;   // the outlet of a stream whose flow comes from the energy balance
+    bool balance_ = false; // the last inputs followed had one
     QLabel* message_;
     QGroupBox* results_;
     QGroupBox* sizing_;

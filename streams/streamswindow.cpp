@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace streams {
@@ -66,6 +67,8 @@ QString summary(thermal::Model model, const thermal::StreamsTexts& texts)
             part += QStringLiteral(" %1 %").arg(fromUtf8(t.fraction));
         if (thermal::reads(t, StreamInput::MassFlow))
             part += QStringLiteral(", %1 kg/s").arg(fromUtf8(t.mass_flow));
+        else if (thermal::flowOf(t.flow) == thermal::Flow::Balance)
+            part += QStringLiteral(", flow from the energy balance");
         else
             part += s == Stream::Inner ? QStringLiteral(", v_i") : QStringLiteral(", v_o");
         parts << part;
@@ -211,6 +214,12 @@ void StreamsWindow::refresh()
             // The fluid and the flow always; the others where the refined models read them.
             column.controls[index(i)]->setEnabled(refined && thermal::reads(texts_[s], i));
         }
+        // One stream's flow at a time from the energy balance: the other's is what it balances.
+        auto* flow = qobject_cast<QComboBox*>(column.controls[index(StreamInput::Flow)]);
+        if (auto* items = qobject_cast<QStandardItemModel*>(flow->model()))
+            items->item(static_cast<int>(thermal::Flow::Balance))
+                ->setEnabled(thermal::flowOf(texts_[thermal::otherStream(s)].flow) !=
+                             thermal::Flow::Balance);
         column.range->setText(rangeOf(s, texts_[s]));
         // As tall as its lines at its width: the layout alone gives a wrapped label the height
         // of the text the window was first laid out with, and cuts off the lines of a longer one.

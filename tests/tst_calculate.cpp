@@ -192,6 +192,7 @@ private slots:
     void calculate_data();
     void calculate();
     void calculateRefined();
+    void calculateBalance();
     void json_data();
     void json();
     void helpAndVersion_data();
@@ -357,6 +358,31 @@ void TestCalculate::calculateRefined()
     QVERIFY(failed.failed);
     QCOMPARE(failing.err, failed.report + QLatin1Char('\n'));
     QCOMPARE(failing.out, QString());
+}
+
+void TestCalculate::calculateBalance() {
+    // The oil's flow from the energy balance: the exchanger's part prints the flow found, and the
+    // main part is of the streams with that flow as the oil's mass flow.
+    cases::Case c = refinedCase();
+    c.inputs.streams.annulus.flow = "From the energy balance";
+    c.exchanger =
+        thermal::ExchangerTexts{"Counterflow", "20", "90", "Length for an inner outlet", "40"};
+    c.exchanger->target_2 = "60";
+    QCOMPARE(cases::writeFile(dir_.filePath("balance.dpu"), c), QString());
+    const thermal::ExchangerResult r = thermal::exchange(c.inputs, *c.exchanger);
+    QVERIFY(std::abs(r.m_dot_o - r.Q / (r.c_p_o * 30)) <= 1e-12 * r.m_dot_o);
+    thermal::InputTexts found = c.inputs;
+    found.streams.annulus.flow = "Mass flow";
+    found.streams.annulus.mass_flow = thermal::roundTripText(r.m_dot_o);
+    const form::Presentation main = form::present(found);
+    QVERIFY2(!main.failed, qPrintable(main.report));
+    const Run out = run({"--calculate", "balance.dpu"}, dir_.path());
+    QCOMPARE(out.err, QString());
+    QCOMPARE(out.exitCode, 0);
+    QVERIFY(out.out.contains(QStringLiteral("\nm_dot_o\t%1\tkg/s\n")
+                                 .arg(QString::fromStdString(thermal::roundTripText(r.m_dot_o)))));
+    QCOMPARE(out.out, main.copyText + QLatin1Char('\n') +
+                          QString::fromStdString(thermal::exchangerTable(r)));
 }
 
 void TestCalculate::json_data()

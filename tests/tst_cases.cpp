@@ -142,6 +142,8 @@ private slots:
     void sizeLimit_data();
     void sizeLimit();
     void typedUo();
+    void balance_data();
+    void balance();
     void refusedTargets_data();
     void refusedTargets();
     void theCaseItselfUnderAnyName();
@@ -298,8 +300,10 @@ void TestCases::refused_data()
                                     << "this is not a Double Pipe U case: its format is \"double-pipe-v case\"";
     QTest::newRow("no format") << QByteArray(R"({"version": 1, "fluid": "Air", "configuration": 1})")
                                << "it has no \"format\"";
-    QTest::newRow("newer version") << QByteArray(R"({"format": "double-pipe-u case", "version": 3, "fluid": "Air", "configuration": 1, "heat": 1})")
-                                   << "the case is of version 3, newer than this program reads (2)";
+    QTest::newRow("newer version")
+        << QByteArray(
+               R"({"format": "double-pipe-u case", "version": 4, "fluid": "Air", "configuration": 1, "heat": 1})")
+        << "the case is of version 4, newer than this program reads (3)";
     QTest::newRow("version 0") << QByteArray(R"({"format": "double-pipe-u case", "version": 0})") << "version 0 does not exist";
     QTest::newRow("no version") << QByteArray(R"({"format": "double-pipe-u case", "fluid": "Air"})") << "the case has no \"version\"";
     // Wrong types.
@@ -612,9 +616,10 @@ void TestCases::streamsRefused_data()
                                       "\"Glycerin\", \"Engine oil\", \"Fluid of your own\"";
     QTest::newRow("glycol with a hyphen") << streams(R"("annulus": {"fluid": "Ethylene glycol-water"})")
                                           << "the fluid \"Ethylene glycol-water\" of stream \"annulus\" does not exist";
-    QTest::newRow("unknown flow") << inner(R"("flow": "Velocity")")
-                                  << "the flow \"Velocity\" of stream \"inner\" does not exist: it is one of "
-                                     "\"Velocity (main window)\", \"Mass flow\"";
+    QTest::newRow("unknown flow")
+        << inner(R"("flow": "Velocity")")
+        << "the flow \"Velocity\" of stream \"inner\" does not exist: it is one of "
+           "\"Velocity (main window)\", \"Mass flow\", \"From the energy balance\"";
     QTest::newRow("empty flow") << streams(R"("annulus": {"flow": ""})") << "the flow \"\" of stream \"annulus\" does not exist";
     // Values of the wrong type.
     QTest::newRow("model as number") << file2(R"(, "model": 1)") << "\"model\" must be a text, not a number";
@@ -793,6 +798,52 @@ void TestCases::sizeLimit()
         else
             QCOMPARE(r.message, QStringLiteral("the file is larger than 1 MiB: a case is a few hundred bytes"));
     }
+}
+
+void TestCases::balance_data() {
+    QTest::addColumn<bool>("flow");    // the annulus flow from the energy balance
+    QTest::addColumn<bool>("target2"); // a second target typed
+    QTest::newRow("both") << true << true;
+    QTest::newRow("the flow alone") << true << false;
+    QTest::newRow("a second target alone") << false << true;
+}
+
+void TestCases::balance() {
+    // A flow from the energy balance and its second target are kept in version 3 alone; without
+    // them the case is written byte for byte as before.
+    QFETCH(bool, flow);
+    QFETCH(bool, target2);
+    cases::Case c = *cases::read(example).value;
+    c.inputs.model = thermal::Model::Refined;
+    c.inputs.streams.annulus.fluid = "Engine oil";
+    const QByteArray before = cases::write(c);
+    QVERIFY(before.contains("\n    \"version\": 2,\n"));
+    if (flow) c.inputs.streams.annulus.flow = thermal::flowTexts[2];
+    if (target2) c.exchanger->target_2 = " 7_5 ";
+    const QByteArray bytes = cases::write(c);
+    QVERIFY2(bytes.contains("\n    \"version\": 3,\n"), bytes.constData());
+    QVERIFY(cases::needsVersion3(c));
+    QCOMPARE(bytes.contains("        \"target_2\": \" 7_5 \"\n"), target2);
+    QCOMPARE(bytes.contains("\"flow\": \"From the energy balance\""), flow);
+    const cases::Reading back = cases::read(bytes);
+    QVERIFY2(back.value, qPrintable(back.message));
+    QVERIFY(*back.value == c);
+    QCOMPARE(cases::write(*back.value), bytes);
+    // Without them, as before.
+    c.inputs.streams.annulus.flow = thermal::flowTexts[0];
+    c.exchanger->target_2.clear();
+    QVERIFY(!cases::needsVersion3(c));
+    QCOMPARE(cases::write(c), before);
+    // A version 2 file knows neither.
+    QByteArray two = bytes;
+    two.replace("\"version\": 3", "\"version\": 2");
+    const cases::Reading refused = cases::read(two);
+    QVERIFY(!refused.value);
+    QVERIFY2(refused.message.contains(
+                 target2 ? "\"target_2\": it came with version 3"
+                         : "has no flow \"From the energy balance\" (stream \"annulus\"): it came "
+                           "with version 3"),
+             qPrintable(refused.message));
 }
 
 void TestCases::typedUo()

@@ -7,6 +7,7 @@
 #include "exchanger/exchangelines.h"
 #include "exchanger/exchangerwindow.h"
 #include "exchanger/profilechart.h"
+#include "tests/holman.h"
 #include "tests/windowtexts.h"
 #include "thermal/number.h"
 
@@ -154,6 +155,7 @@ class TestExchangerWindow : public QObject {
     void profileLabelsClear();
     void closesWithTheMainWindow();
     void followsTheModelAndTheStreams();
+    void flowFromTheBalance();
 };
 
 void TestExchangerWindow::init() {
@@ -807,6 +809,54 @@ void TestExchangerWindow::followsTheModelAndTheStreams() {
     for (const char* name : {"c_p_i", "m_dot_o", "T_w_i"})
         QVERIFY2(!s.in<QLabel>((std::string("value_") + name).c_str())->isVisibleTo(s.window()),
                  name);
+}
+
+void TestExchangerWindow::flowFromTheBalance() {
+    // Holman's given-U problem: the water's flow typed, the oil's from the energy balance.
+    Session s;
+    s.calculateWater();
+    s.open();
+    auto* target2 = s.in<QLineEdit>("target_2");
+    QVERIFY(target2);
+    QVERIFY(!target2->isEnabled());
+    QVERIFY(target2->toolTip().contains(QStringLiteral("energy balance")));
+    thermal::StreamsTexts streams = thermal::startingStreams("Water");
+    streams.inner.flow = "Mass flow";
+    streams.inner.mass_flow = "1.1333333333333333";
+    streams.annulus = fixture::holmanOil();
+    s.root.setModel(thermal::Model::Refined);
+    s.root.setStreams(streams);
+    QVERIFY(target2->isEnabled());
+    s.type(s.in<QLineEdit>("t_i_in"), QStringLiteral("35"));
+    s.type(s.in<QLineEdit>("t_o_in"), QStringLiteral("110"));
+    s.in<QComboBox>("mode")->setCurrentIndex(1);
+    s.type(s.in<QLineEdit>("target"), QStringLiteral("75"));
+    s.in<QComboBox>("u_source")->setCurrentIndex(1);
+    s.type(s.in<QLineEdit>("typed_uo"), QStringLiteral("320"));
+    // Without Target 2 the oil's outlet is missing, by name.
+    QVERIFY(s.window()->greyed());
+    QCOMPARE(s.window()->message(), QStringLiteral("Target 2: the field is empty"));
+    s.type(target2, QStringLiteral("75"));
+    QVERIFY2(!s.window()->greyed(), qPrintable(s.window()->message()));
+    QCOMPARE(s.window()->texts().target_2, std::string("75"));
+    const thermal::ExchangerResult r = s.expected();
+    QCOMPARE(r.balance, thermal::Stream::Annulus);
+    // The oil's flow found and the area, both shown.
+    QCOMPARE(s.value("m_dot_o"), QString::fromStdString(thermal::sixDigits(r.Q / (1900 * 35.0))));
+    QCOMPARE(s.value("A_o"), QString::fromStdString(thermal::sixDigits(r.A_o)));
+    QVERIFY(s.in<QLabel>("value_A_o")->isVisibleTo(s.window()));
+    QVERIFY2(s.window()->notes().contains(
+                 QStringLiteral("ṁ_o = %1 kg/s comes from the energy balance: ṁ_o = Q/(c_p·|T_o,out − T_o,in|), "
+                                "c_p = 1900 J/(kg·K) at its bulk mean.")
+                     .arg(QString::fromStdString(thermal::sixDigits(r.m_dot_o)))),
+             qPrintable(s.window()->notes()));
+    // A stream given its flow again: Target 2 is not read, nor kept in the case.
+    streams.annulus.flow = "Mass flow";
+    streams.annulus.mass_flow = "2";
+    s.root.setStreams(streams);
+    QVERIFY(!target2->isEnabled());
+    QCOMPARE(target2->text(), QStringLiteral("75"));
+    QVERIFY(s.window()->texts().target_2.empty());
 }
 
 QTEST_MAIN(TestExchangerWindow)

@@ -4,6 +4,7 @@
 #include "app/helpwindow.h"
 #include "app/mainwindow.h"
 #include "form/results.h"
+#include "tests/holman.h"
 #include "tests/windowtexts.h"
 #include "thermal/exchanger.h"
 #include "thermal/number.h"
@@ -125,6 +126,7 @@ class TestHints : public QObject {
     void helpTextbookExamples_data();
     void helpTextbookExamples();
     void readmeFirstCalculation();
+    void helpBalanceExample();
     void helpIsTheManual_data();
     void helpIsTheManual();
     void helpLinks_data();
@@ -542,6 +544,33 @@ void TestHints::helpTextbookExamples() {
     }
     const QString help = app::HelpWindow::text();
     QVERIFY2(help.contains(expected), qPrintable(expected));
+}
+
+void TestHints::helpBalanceExample() {
+    // Holman's given-U problem in the help, typed as it tells: the oil's flow from the energy
+    // balance, with the typed U and with the calculated one.
+    const thermal::InputTexts in = fixture::holmanInputs();
+    thermal::ExchangerTexts x = fixture::holmanQuestion("320");
+    const QString help = app::HelpWindow::text();
+    const auto six = [](double v) { return QString::fromStdString(thermal::sixDigits(v)); };
+    const thermal::ExchangerResult typed = thermal::exchange(in, x);
+    QVERIFY(typed.LMTD);
+    for (const QString& part :
+         {QStringLiteral("**Q = %1 W**").arg(six(typed.Q)),
+          QStringLiteral("c_p = %1 J/(kg·K) at 55 °C").arg(six(typed.c_p_i)),
+          QStringLiteral("**ṁ_o = %1 kg/s**").arg(six(typed.m_dot_o)),
+          QStringLiteral("LMTD of %1 K").arg(six(*typed.LMTD)),
+          QStringLiteral("**A_o = %1 m²** (%2 m").arg(six(typed.A_o), six(typed.L_o)),
+          QStringLiteral("68/60 · %1 · 40 = %2 W").arg(six(typed.c_p_i), six(typed.Q)),
+          QStringLiteral("ṁ = %1/(1900 · 35) =\n%2 kg/s").arg(six(typed.Q), six(typed.m_dot_o)),
+          QStringLiteral("= %1/(320 · %2) = %3 m²")
+              .arg(six(typed.Q), six(*typed.LMTD), six(typed.A_o))})
+        QVERIFY2(help.contains(part), qPrintable(part));
+    x.typed_Uo.clear();
+    const thermal::ExchangerResult refined = thermal::exchange(in, x);
+    const QString part =
+        QStringLiteral("**Uo = %1 W/(m²·K)** and %2 m").arg(six(refined.Uo), six(refined.L_o));
+    QVERIFY2(help.contains(part), qPrintable(part));
 }
 
 void TestHints::readmeFirstCalculation()

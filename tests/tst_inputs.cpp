@@ -105,6 +105,7 @@ void TestInputs::entries_data()
     row(thermal::Field::e8, "e8", "R_fo");
     row(thermal::ExchangerInput::Arrangement, "arrangement", "Arrangement");
     row(thermal::ExchangerInput::TypedUo, "typed_uo", "Typed Uo");
+    row(thermal::ExchangerInput::Target2, "target_2", "Target 2");
     row({Stream::Inner, StreamInput::Fluid}, "inner_fluid", "Inner fluid");
     row({Stream::Inner, StreamInput::Conductivity}, "inner_conductivity", "Inner conductivity (W/(m·K))");
     row({Stream::Annulus, StreamInput::Fluid}, "annulus_fluid", "Annulus fluid");

@@ -638,7 +638,8 @@ void TestRefined::failures_data()
     row("own conductivity empty", thick, changed(Stream::Annulus, StreamInput::Conductivity, ""),
         "Annulus conductivity (W/(m·K)): the field is empty", bit(Stream::Annulus, StreamInput::Conductivity));
     row("unknown flow", thick, changed(Stream::Annulus, StreamInput::Flow, "Volume flow"),
-        "Annulus flow given as: \"Volume flow\" is not \"Velocity (main window)\" or \"Mass flow\"",
+        "Annulus flow given as: \"Volume flow\" is not \"Velocity (main window)\", \"Mass flow\" "
+        "or \"From the energy balance\"",
         bit(Stream::Annulus, StreamInput::Flow));
     thermal::StreamsTexts massFlow = changed(Stream::Inner, StreamInput::Flow, "Mass flow");
     row("mass flow empty", thick, massFlow, "Inner mass flow (kg/s): the field is empty",

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include <utility>
@@ -189,6 +190,7 @@ private slots:
     void followsAndIsFollowed();
     void staleLine();
     void classicDisables();
+    void balanceOneStreamAtATime();
     void fluidMenuStartsTheStreams();
     void rangeOfTheFluidTyped_data();
     void rangeOfTheFluidTyped();
@@ -503,6 +505,39 @@ void TestStreams::staleLine()
     QVERIFY(!s.stale());
     s.root.setStreams(thermal::startingStreams("Air"));
     QVERIFY(!s.stale());
+}
+
+void TestStreams::balanceOneStreamAtATime() {
+    // The third flow: offered to either stream, to the other no longer once one takes it.
+    Session s;
+    s.chooseModel(Model::Refined);
+    streams::StreamsWindow* window = s.openStreams();
+    auto* inner = qobject_cast<QComboBox*>(window->control(Stream::Inner, StreamInput::Flow));
+    auto* annulus = qobject_cast<QComboBox*>(window->control(Stream::Annulus, StreamInput::Flow));
+    const QString balance = QStringLiteral("From the energy balance");
+    for (QComboBox* menu : {inner, annulus}) {
+        QCOMPARE(menu->count(), 3);
+        QCOMPARE(menu->itemText(2), balance);
+    }
+    const auto offered = [](QComboBox* menu) {
+        return qobject_cast<QStandardItemModel*>(menu->model())->item(2)->isEnabled();
+    };
+    QVERIFY(offered(inner));
+    QVERIFY(offered(annulus));
+    s.edit({{"inner_flow", balance}});
+    QVERIFY(offered(inner));
+    QVERIFY(!offered(annulus));
+    // Neither the velocity nor a mass flow is read: the Exchanger finds the flow.
+    QVERIFY(!window->control(Stream::Inner, StreamInput::MassFlow)->isEnabled());
+    QVERIFY(!s.field(QStringLiteral("v_i"))->isEnabled());
+    QVERIFY(s.field(QStringLiteral("v_o"))->isEnabled());
+    QVERIFY2(s.value(QStringLiteral("streams_summary"))
+                 .startsWith(QStringLiteral("Inner: Air, flow from the energy balance")),
+             qPrintable(s.value(QStringLiteral("streams_summary"))));
+    s.edit({{"inner_flow", massFlow}});
+    QVERIFY(offered(annulus));
+    s.edit({{"annulus_flow", balance}});
+    QVERIFY(!offered(inner));
 }
 
 void TestStreams::classicDisables()

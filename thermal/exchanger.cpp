@@ -1,5 +1,6 @@
 #include "thermal/exchanger.h"
 
+#include "thermal/balance.h"
 #include "thermal/number.h"
 #include "thermal/settling.h"
 #include "thermal/sizing.h"
@@ -69,7 +70,9 @@ ExchangerResult exchangeOf(Exchange& x) {
         // so that the sections, rated as they are built, are the fewest that reach the target.
         x.iteratesLength = sizing && !hasEntranceEffects(x.model);
     }
+    if (x.balance) checkBalance(x);
     if (sizing) checkTarget(x);
+    if (x.balance) checkBalancedDuty(x);
     ExchangerResult r;
     const Step s = sizing ? sizeExchange(x, r.steps) : rating(x, in.T_i_in, in.T_o_in, 1, r.steps);
 
@@ -80,6 +83,7 @@ ExchangerResult exchangeOf(Exchange& x) {
     r.asked = in.asked;
     r.T_i_in = in.T_i_in;
     r.T_o_in = in.T_o_in;
+    r.balance = in.balance;
     r.hot = x.hot;
     r.Q = s.Q;
     r.T_i_out = s.T_i_out;
@@ -109,6 +113,10 @@ ExchangerResult exchangeOf(Exchange& x) {
         r.c_p_o = road->annulus.bulk.specific_heat;
         r.m_dot_i = road->inner.mass_flow;
         r.m_dot_o = road->annulus.mass_flow;
+        // The flow the balance found at the last step (the road took the one before, which it
+        // moved by less than 1e-12 of).
+        if (x.balance)
+            (*in.balance == Stream::Inner ? r.m_dot_i : r.m_dot_o) = x.balance->mass_flow;
         r.T_w_i = road->inner.T_w;
         r.T_w_o = road->annulus.T_w;
         r.dP_i = scaled(road->inner.hydraulics.dP);
@@ -148,6 +156,7 @@ ExchangerResult exchangeOf(Exchange& x) {
         int steps = 0;
         x.at = 1;
         x.iteratesLength = false;
+        if (x.balance) x.balance->moved = 0; // the sections take the flow found
         const Step sections = rating(x, r.T_bi, r.T_bo, r.sections, steps);
         r.T_i_out_sections = sections.T_i_out;
         r.T_o_out_sections = sections.T_o_out;
@@ -168,6 +177,7 @@ ExchangerInputs prepared(const ExchangerInputs& typed) {
     unsignZero(in.T_i_in);
     unsignZero(in.T_o_in);
     unsignZero(in.target);
+    unsignZero(in.target_2);
     if (in.targetText.empty()) in.targetText = roundTripText(in.target);
     return in;
 }
@@ -192,7 +202,7 @@ std::optional<Arrangement> arrangementOf(std::string_view text) {
     return std::nullopt;
 }
 
-ExchangerInputs readExchangerInputs(const ExchangerTexts& texts) {
+ExchangerInputs readExchangerInputs(const ExchangerTexts& texts, std::optional<Stream> balance) {
     ExchangerInputs in;
     in.T_i_in = readInput(texts.T_i_in, ExchangerInput::T_i_in);
     in.T_o_in = readInput(texts.T_o_in, ExchangerInput::T_o_in);
@@ -222,11 +232,20 @@ ExchangerInputs readExchangerInputs(const ExchangerTexts& texts) {
                  bit(ExchangerInput::TypedUo));
         in.typed_Uo = Uo;
     }
+    if (balance) {
+        in.balance = balance;
+        in.target_2 = readInput(texts.target_2, ExchangerInput::Target2);
+    }
     return in;
 }
 
 ExchangerResult exchange(const InputTexts& in, const ExchangerTexts& texts) {
-    const ExchangerInputs inputs = readExchangerInputs(texts);
+    // Classic reads none of the streams' inputs, a flow from the balance with them.
+    const std::optional<Stream> balance =
+        in.model == Model::Classic
+            ? std::nullopt
+            : balanceStream(flowOf(in.streams.inner.flow), flowOf(in.streams.annulus.flow));
+    const ExchangerInputs inputs = readExchangerInputs(texts, balance);
     // The typed bulk temperatures are not read: the exchange finds its own.
     Inputs view = in.view();
     view[Field::T_bi] = "0";
@@ -240,8 +259,9 @@ ExchangerResult exchange(const InputTexts& in, const ExchangerTexts& texts) {
 ExchangerResult exchange(int configuration, std::string_view fluid, const Numbers& numbers,
                          const ExchangerInputs& typed) {
     const ExchangerInputs in = prepared(typed);
-    Exchange x{configuration, fluid, numbers, in, hotStream(in.T_i_in, in.T_o_in), Model::Classic,
-               nullptr, std::nullopt, 1, false};
+    Exchange x{configuration,  fluid,   numbers,      in, hotStream(in.T_i_in, in.T_o_in),
+               Model::Classic, nullptr, std::nullopt, 1,  false,
+               std::nullopt};
     return exchangeOf(x);
 }
 
@@ -249,9 +269,14 @@ ExchangerResult exchange(Model model, int configuration, const Numbers& numbers,
                          const RefinedStreams& streams, const ExchangerInputs& typed) {
     if (model == Model::Classic)
         fail("the classic model takes the fluid menu's fluid, not the streams' own", 0);
+    if (balanceStream(streams.inner.flow, streams.annulus.flow) != typed.balance)
+        fail("the exchanger's inputs and the streams name different flows from the energy balance",
+             0);
     const ExchangerInputs in = prepared(typed);
-    Exchange x{configuration, {}, numbers, in, hotStream(in.T_i_in, in.T_o_in), model, &streams,
-               std::nullopt, 1, false};
+    Exchange x{configuration, {},       numbers,      in, hotStream(in.T_i_in, in.T_o_in),
+               model,         &streams, std::nullopt, 1,  false,
+               std::nullopt};
+    if (in.balance) x.balance.emplace();
     return exchangeOf(x);
 }
 

@@ -104,13 +104,19 @@ struct ExchangerInputs {
     std::string targetText;
     // A given overall coefficient on the outer area, W/(m²·K); none: Uo is calculated.
     std::optional<double> typed_Uo;
+    // The stream whose flow comes from the energy balance (balance.h), and its outlet, °C
+    // (target_2): none where both flows are given.
+    std::optional<Stream> balance;
+    double target_2 = 0;
 };
 
 // Reads the texts: the inlets, then the arrangement and the question, then the target (only when
-// sizing), then the typed Uo (where its text is not empty), each with the field grammar
-// (number.h). Throws Failure naming and marking the first input that is not what it must be; a
-// typed Uo must be a positive finite number.
-ExchangerInputs readExchangerInputs(const ExchangerTexts& texts);
+// sizing), then the typed Uo (where its text is not empty), then, where stream `balance`'s flow
+// comes from the energy balance, its outlet (target_2), each with the field grammar (number.h).
+// Throws Failure naming and marking the first input that is not what it must be; a typed Uo must
+// be a positive finite number.
+ExchangerInputs readExchangerInputs(const ExchangerTexts& texts,
+                                    std::optional<Stream> balance = std::nullopt);
 
 // Every number of a result that calculates is finite, and none is −0. A duty of 0 (a target of
 // 0 W, or an outlet target at its own inlet) is no failure: it needs no length, L_i = L_o = 0 and
@@ -122,6 +128,8 @@ struct ExchangerResult {
     Arrangement arrangement = Arrangement::Counterflow;
     Asked asked = Asked::Outlets;
     double T_i_in = 0, T_o_in = 0; // °C
+    // The stream whose flow the energy balance found (its m_dot), none where both were given.
+    std::optional<Stream> balance;
 
     // The stream with the higher inlet; none with equal inlets.
     std::optional<Stream> hot;
@@ -173,7 +181,8 @@ ExchangerResult exchange(const InputTexts& in, const ExchangerTexts& texts);
 ExchangerResult exchange(int configuration, std::string_view fluid, const Numbers& numbers,
                          const ExchangerInputs& inputs);
 // The same for a refined model (Classic is refused: it takes the fluid menu's fluid), from numbers
-// read with unreadFields(streams) and the streams already made (readStreams).
+// read with unreadFields(streams) and the streams already made (readStreams). A stream whose flow
+// is Flow::Balance is the one inputs.balance names, and the sizing finds its flow.
 ExchangerResult exchange(Model model, int configuration, const Numbers& numbers,
                          const RefinedStreams& streams, const ExchangerInputs& inputs);
 

@@ -31,6 +31,9 @@ struct ExchangerTexts {
     // A given overall coefficient on the outer area, W/(m²·K), in the field grammar; empty: Uo is
     // calculated from the streams and the pipes, as the main window does.
     std::string typed_Uo;
+    // The outlet, °C, of the stream whose flow comes from the energy balance (Flow::Balance); read
+    // only where one does.
+    std::string target_2;
 
     bool operator==(const ExchangerTexts&) const = default;
 };

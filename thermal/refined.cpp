@@ -264,8 +264,8 @@ StreamNumbers readStream(Stream s, const StreamTexts& texts)
     }
     const std::optional<Flow> flow = flowOf(texts.flow);
     if (!flow)
-        fail(inputName(s, StreamInput::Flow) + ": " + quoted(texts.flow) + " is not " + quoted(flowTexts[0]) + " or "
-                 + quoted(flowTexts[1]),
+        fail(inputName(s, StreamInput::Flow) + ": " + quoted(texts.flow) + " is not " +
+                 quoted(flowTexts[0]) + ", " + quoted(flowTexts[1]) + " or " + quoted(flowTexts[2]),
              bit(s, StreamInput::Flow));
     n.flow = *flow;
     // Its sign is the road's to check, as for a velocity.
@@ -496,8 +496,8 @@ void film(Side& side, const Reading& v, const Geometry& g, double L, double a, b
         tube ? tubeHydraulics(s.Re, s.velocity, s.f, roughness, g.D, s.bulk.density, s.length)
              : annulusHydraulics(s.Re, s.velocity, s.f, roughness, g.D_in, g.D_out, g.D_h,
                                  s.bulk.density, s.length);
-    if (in.flow == Flow::MassFlow)
-        s.hydraulics.m_dot = s.mass_flow; // as typed, not again from ρ·v·A_c
+    if (in.flow != Flow::Velocity)
+        s.hydraulics.m_dot = s.mass_flow; // as typed or found, not again from ρ·v·A_c
     checkCorrelation(side, roughness);
 }
 
@@ -599,6 +599,14 @@ RefinedRoad refinedRoad(Model model, int config, const Numbers& value,
     if (model == Model::Classic) fail("the classic model has no refined road", 0);
     if (config < 1 || config > 4) fail("unknown configuration " + std::to_string(config), 0);
     const Reading v{config, value};
+    // A flow from the energy balance is the Exchanger window's to find: until it has, the stream
+    // has none (the main window's press, a sweep, the sheet).
+    for (const Stream st : {Stream::Inner, Stream::Annulus})
+        if (streams[st].flow == Flow::Balance && !(streams[st].mass_flow > 0))
+            fail(inputName(st, StreamInput::Flow) + ": " + quoted(flowTexts[2]) +
+                     ": the Exchanger window finds this flow; here the stream needs a velocity or "
+                     "a mass flow",
+                 bit(st, StreamInput::Flow));
 
     // The refined road takes no infinities or nan along: a result it calls a success is finite.
     for (int i = 0; i < fieldCount; ++i)

@@ -1,5 +1,6 @@
 #include "thermal/settling.h"
 
+#include "thermal/balance.h"
 #include "thermal/number.h"
 
 namespace thermal::exchanging {
@@ -46,8 +47,18 @@ Step refinedRates(Exchange& x, double T_bi, double T_bo) {
     n[static_cast<std::size_t>(Field::T_bo)] = T_bo;
     n[static_cast<std::size_t>(Field::L_i)] *= x.at;
     n[static_cast<std::size_t>(Field::L_o)] *= x.at;
+    // A flow from the energy balance: the road takes the flow the last step found.
+    RefinedStreams balanced;
+    const RefinedStreams* streams = x.streams;
+    if (x.balance) {
+        balanced = *x.streams;
+        (*x.in.balance == Stream::Inner ? balanced.inner : balanced.annulus).mass_flow =
+            x.balance->mass_flow;
+        startBalance(x, n, balanced);
+        streams = &balanced;
+    }
     try {
-        s.refined = refinedRoad(x.model, x.configuration, n, *x.streams, x.walls);
+        s.refined = refinedRoad(x.model, x.configuration, n, *streams, x.walls);
     } catch (const Failure& failure) {
         atTheMeans(failure);
     }

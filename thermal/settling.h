@@ -54,6 +54,13 @@ struct Exchange {
     std::optional<WallStart> walls;
     double at = 1;
     bool iteratesLength = false;
+    // A flow from the energy balance (balance.h): the flow the last step found (0 before the
+    // first), and the part of itself it moved by in that step.
+    struct Balanced {
+        double mass_flow = 0;
+        double moved = 0;
+    };
+    std::optional<Balanced> balance;
 
     bool refined() const { return model != Model::Classic; }
 
@@ -99,8 +106,9 @@ template <class At> Step settle(Exchange& x, double T_bi, double T_bo, int& step
             lengthSteady = lengthMoves <= lengthSettled;
             x.at = s.scale;
         }
+        const bool flowSteady = !x.balance || x.balance->moved <= 1e-12; // flowSettled (balance.h)
         if (std::fabs(next_i - T_bi) < settled && std::fabs(next_o - T_bo) < settled &&
-            lengthSteady)
+            lengthSteady && flowSteady)
             return s;
         T_bi = next_i;
         T_bo = next_o;

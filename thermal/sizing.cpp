@@ -1,5 +1,6 @@
 #include "thermal/sizing.h"
 
+#include "thermal/balance.h"
 #include "thermal/number.h"
 
 namespace thermal::exchanging {
@@ -45,7 +46,6 @@ Step endlessAt(Exchange& x, double T_bi, double T_bo) {
 Step sizeAt(Exchange& x, double T_bi, double T_bo) {
     const ExchangerInputs& in = x.in;
     Step s = rates(x, T_bi, T_bo);
-    const double C_min = std::fmin(s.C_i, s.C_o);
     if (const std::optional<Stream> stream = targetStream(in.asked)) {
         const double C = *stream == Stream::Inner ? s.C_i : s.C_o;
         const double T_in = *stream == Stream::Inner ? in.T_i_in : in.T_o_in;
@@ -53,6 +53,9 @@ Step sizeAt(Exchange& x, double T_bi, double T_bo) {
     } else {
         s.Q = in.target;
     }
+    // The other stream's duty gives the balanced stream its flow.
+    if (x.balance) balanceAt(s, x);
+    const double C_min = std::fmin(s.C_i, s.C_o);
     s.effectiveness = s.Q / (C_min * x.dT());
     s.reachable = x.counter() ? s.effectiveness < 1 : s.effectiveness * (1 + s.C_r) < 1;
     outlets(s, x);
@@ -61,6 +64,8 @@ Step sizeAt(Exchange& x, double T_bi, double T_bo) {
         s.T_i_out = in.target;
     else if (in.asked == Asked::AnnulusOutlet)
         s.T_o_out = in.target;
+    // The balanced stream too, at its second target.
+    if (in.balance) (*in.balance == Stream::Inner ? s.T_i_out : s.T_o_out) = in.target_2;
     if (!s.reachable) return s;
     s.NTU = transferUnits(in.arrangement, s.effectiveness, s.C_r);
     s.UA = s.NTU * C_min;
@@ -126,6 +131,7 @@ Step sizeExchange(Exchange& x, int& steps) {
         // The rates do not depend on the length: the endless exchanger's roads at the typed one.
         x.at = 1;
         x.iteratesLength = false;
+        if (x.balance) x.balance->moved = 0; // the endless exchanger keeps the flow found
         return settle(x, in.T_i_in, in.T_o_in, endlessSteps,
                       [&](double t_i, double t_o) { return endlessAt(x, t_i, t_o); });
     };

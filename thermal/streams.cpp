@@ -50,6 +50,7 @@ std::optional<Flow> flowOf(std::string_view t)
         return Flow::Velocity;
     if (t == flowTexts[1])
         return Flow::MassFlow;
+    if (t == flowTexts[2]) return Flow::Balance;
     return std::nullopt;
 }
 
@@ -100,7 +101,10 @@ StreamsTexts startingStreams(std::string_view fluid)
 
 Marks unreadFields(std::optional<Flow> inner, std::optional<Flow> annulus)
 {
-    return (inner == Flow::MassFlow ? bit(Field::v_i) : 0) | (annulus == Flow::MassFlow ? bit(Field::v_o) : 0);
+    const auto unread = [](std::optional<Flow> f) {
+        return f == Flow::MassFlow || f == Flow::Balance;
+    };
+    return (unread(inner) ? bit(Field::v_i) : 0) | (unread(annulus) ? bit(Field::v_o) : 0);
 }
 
 Marks unreadFields(const StreamsTexts& texts)

@@ -28,9 +28,12 @@ constexpr std::string_view text(Model m) { return modelTexts[static_cast<std::si
 std::optional<Model> modelOf(std::string_view text);
 constexpr bool hasEntranceEffects(Model m) { return m == Model::RefinedWithEntrance; }
 
-// How a stream's flow is given: by the main window's velocity field, or by its mass flow.
-enum class Flow : std::uint8_t { Velocity, MassFlow };
-inline constexpr std::array<std::string_view, 2> flowTexts{"Velocity (main window)", "Mass flow"};
+// How a stream's flow is given: by the main window's velocity field, by its mass flow, or left to
+// the Exchanger window's energy balance (balance.h), which finds it from the other stream's duty
+// and this stream's two temperatures.
+enum class Flow : std::uint8_t { Velocity, MassFlow, Balance };
+inline constexpr std::array<std::string_view, 3> flowTexts{"Velocity (main window)", "Mass flow",
+                                                           "From the energy balance"};
 std::optional<Flow> flowOf(std::string_view text);
 
 // A stream's own inputs (StreamInput) and their marks, bit(Stream, StreamInput), are in the list
@@ -77,7 +80,8 @@ bool reads(const StreamTexts& texts, StreamInput i);
 StreamsTexts startingStreams(std::string_view fluid);
 
 // The main window's fields that the refined models do not read for `texts`: the velocity of each
-// stream whose flow is given by its mass flow (marked as bit(Field)).
+// stream whose flow is given by its mass flow or found by the energy balance (marked as
+// bit(Field)).
 Marks unreadFields(const StreamsTexts& texts);
 // The same for streams whose flows are given as `inner` and `annulus`.
 Marks unreadFields(std::optional<Flow> inner, std::optional<Flow> annulus);

@@ -231,9 +231,21 @@ std::optional<NotFinite> notFinite(const Road& road, int configuration)
 
 std::vector<Note> exchangerNotes(const ExchangerResult& r)
 {
-    // The refined road's own notes, at the bulk means and the exchanger's lengths.
-    if (r.refined)
-        return r.refined->notes;
+    // The refined road's own notes, at the bulk means and the exchanger's lengths, and the flow
+    // the energy balance found.
+    if (r.refined) {
+        std::vector<Note> notes = r.refined->notes;
+        if (r.balance) {
+            const bool inner = *r.balance == Stream::Inner;
+            const std::string m = inner ? "ṁ_i" : "ṁ_o";
+            const std::string T = inner ? "T_i" : "T_o";
+            notes.push_back({NoteKind::BalanceFlow,
+                             m + " = " + sixDigits(inner ? r.m_dot_i : r.m_dot_o) + " kg/s comes from the energy balance: " +
+                                 m + " = Q/(c_p·|" + T + ",out − " + T + ",in|), c_p = " +
+                                 sixDigits(inner ? r.c_p_i : r.c_p_o) + " J/(kg·K) at its bulk mean."});
+        }
+        return notes;
+    }
     return notesOf(r.road, r.configuration, r.fluid,
                    {{"T_i,in", r.T_i_in}, {"T_bi", r.T_bi}, {"T_i,out", r.T_i_out},
                     {"T_o,in", r.T_o_in}, {"T_bo", r.T_bo}, {"T_o,out", r.T_o_out}});

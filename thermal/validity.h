@@ -36,6 +36,7 @@ enum class NoteKind {
     Interpolated,           // 2300 ≤ Re < 10⁴: Nu interpolated between laminar and turbulent
     HeatedLength,           // L_i ≠ L_o: heat passes over the shorter
     NotFinite,              // a field read holds nan or an infinity, which the results carry
+    BalanceFlow,            // the Exchanger: a stream's flow found from the energy balance
 };
 
 struct Note {
