@@ -276,7 +276,8 @@ ExchangerResult exchange(Model model, int configuration, const Numbers& numbers,
     Exchange x{configuration, {},       numbers,      in, hotStream(in.T_i_in, in.T_o_in),
                model,         &streams, std::nullopt, 1,  false,
                std::nullopt};
-    if (in.balance) x.balance.emplace();
+    // Not emplace(): clang 14 sees no default constructor in a nested aggregate with initializers.
+    if (in.balance) x.balance = Exchange::Balanced{0, 0};
     return exchangeOf(x);
 }
 
