@@ -13,6 +13,10 @@ extern const char formula1[];
 extern const char formula2[];
 extern const char formula3[];
 extern const char formula4[];
+extern const char pipe_sizes_us[];
+extern const char fouling_factors_us[];
+extern const char hairpin_bank[];
+extern const char bundle_sections[];
 } // namespace pictures::texts
 
 namespace pictures {
@@ -36,6 +40,10 @@ const Entry& entry(Picture picture)
         {"formula2", texts::formula2, {280, 200}},
         {"formula3", texts::formula3, {273, 199}},
         {"formula4", texts::formula4, {231, 202}},
+        {"pipe_sizes_us", texts::pipe_sizes_us, {818, 727}},
+        {"fouling_factors_us", texts::fouling_factors_us, {517, 253}},
+        {"hairpin_bank", texts::hairpin_bank, {700, 430}},
+        {"bundle_sections", texts::bundle_sections, {640, 300}},
     };
     return entries[static_cast<int>(picture)];
 }
@@ -47,6 +55,14 @@ std::string_view storedText(Picture picture) { return entry(picture).text; }
 QSize pictureSize(Picture picture) { return entry(picture).size; }
 
 const char* pictureName(Picture picture) { return entry(picture).name; }
+
+std::optional<Picture> pictureNamed(std::string_view name)
+{
+    for (Picture p : allPictures)
+        if (name == pictureName(p))
+            return p;
+    return std::nullopt;
+}
 
 QImage decode(std::string_view text)
 {

@@ -1,10 +1,11 @@
 #pragma once
-// The nine pictures the program shows, each carried as the base64 text of a GIF file.
+// The thirteen pictures the program shows, each carried as the base64 text of a GIF file.
 
 #include <QImage>
 #include <QSize>
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace pictures {
@@ -19,12 +20,18 @@ enum class Picture {
     Formula2,
     Formula3,
     Formula4,        // ... to 4
+    PipeSizesUs,     // the two tables in US customary units, each of its SI twin's layout
+    FoulingFactorsUs,
+    HairpinBank,     // a bank of four hairpins and its branches, the help
+    BundleSections,  // a finned tube and seven bare tubes in their shells, "Tubes and fins"
 };
 
-inline constexpr std::array<Picture, 9> allPictures{
-    Picture::Banner,        Picture::PipeSizes, Picture::FoulingFactors,
+inline constexpr std::array<Picture, 13> allPictures{
+    Picture::Banner,        Picture::PipeSizes,   Picture::FoulingFactors,
     Picture::ThickSchematic, Picture::ThinSchematic, Picture::Formula1,
-    Picture::Formula2,      Picture::Formula3,  Picture::Formula4,
+    Picture::Formula2,      Picture::Formula3,    Picture::Formula4,
+    Picture::PipeSizesUs,   Picture::FoulingFactorsUs, Picture::HairpinBank,
+    Picture::BundleSections,
 };
 
 // The stored text: one line of RFC 4648 base64 with "=" fill.
@@ -33,8 +40,10 @@ std::string_view storedText(Picture picture);
 // The picture's size in pixels, as it was drawn.
 QSize pictureSize(Picture picture);
 
-// A short name for messages and tests ("pipe_sizes").
+// A short name for messages and tests ("pipe_sizes"), the name of its file in pictures/.
 const char* pictureName(Picture picture);
+// The picture whose name is `name`; none for a name that is no picture's.
+std::optional<Picture> pictureNamed(std::string_view name);
 
 // Decodes a base64 GIF text into a new image. Blanks and other characters outside the base64
 // alphabet carry no data and are skipped. A text that holds no picture gives a null image.

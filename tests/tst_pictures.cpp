@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -228,6 +229,7 @@ private slots:
     void rowNames_data();
     void rowNames();
     void makerRedrawsTheStoredPictures();
+    void pipeLayoutMatchesThePicture_data();
     void pipeLayoutMatchesThePicture();
 };
 
@@ -266,9 +268,10 @@ void TestPictures::stored()
 
     const QImage image = pictures::decode(text);
     QCOMPARE(image.size(), size);
+    QCOMPARE(pictures::pictureNamed(pictures::pictureName(picture)), std::optional(picture));
     QVERIFY(!image.hasAlphaChannel() || image.pixelColor(0, 0).alpha() == 255);
-    // White background; the pipe table's is near-white under its grid.
-    const int minimum = picture == Picture::PipeSizes ? 240 : 255;
+    // White background; the pipe tables' is near-white under their grid.
+    const int minimum = picture == Picture::PipeSizes || picture == Picture::PipeSizesUs ? 240 : 255;
     for (QPoint corner : {QPoint(0, 0), QPoint(size.width() - 1, 0), QPoint(0, size.height() - 1),
                           QPoint(size.width() - 1, size.height() - 1)}) {
         const QColor c = image.pixelColor(corner);
@@ -588,13 +591,21 @@ void TestPictures::makerRedrawsTheStoredPictures()
 #endif
 }
 
+void TestPictures::pipeLayoutMatchesThePicture_data()
+{
+    QTest::addColumn<Picture>("table");
+    QTest::newRow("SI") << Picture::PipeSizes;
+    QTest::newRow("US customary") << Picture::PipeSizesUs;
+}
+
 void TestPictures::pipeLayoutMatchesThePicture()
 {
-    // The pipe-size window finds rows by the layout the maker drew with: in the stored picture,
-    // the cell borders lie on its rules, and the slots with a row hold text in all four cells.
+    // The pipe-size window finds rows by the layout the maker drew with, whichever of the two
+    // tables it shows: in the stored picture, the cell borders lie on its rules, and the slots
+    // with a row hold text in all four cells.
+    QFETCH(Picture, table);
     namespace layout = pictures::pipelayout;
-    const QImage picture = pictures::decode(pictures::storedText(Picture::PipeSizes))
-                               .convertToFormat(QImage::Format_RGB32);
+    const QImage picture = pictures::decode(pictures::storedText(table)).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(picture.size(), QSize(layout::width, layout::height));
     const QColor border(160, 160, 160);
     const auto hasText = [&](const QRect& cell) {

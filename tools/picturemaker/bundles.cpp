@@ -1,4 +1,4 @@
-// The help's cross-sections of two annuli of "Tubes and fins": one tube with longitudinal fins,
+// The cross-sections of two annuli of "Tubes and fins": one tube with longitudinal fins,
 // and seven bare tubes packed as the densest packing of seven circles packs them, each in its
 // shell, drawn to scale from the program's own geometry (thermal/bundle.h) in the schematics'
 // colours: blue the shell, orange the tubes and their fins.
@@ -81,7 +81,8 @@ QImage drawBundleSections()
     const QPointF left(160, 130);
     drawShell(p, left, scale, 78, 89);
     drawTube(p, left, scale, 21, 25.4, finned.fins, 12.7, 0.9);
-    drawCaption(p, {left.x(), 252}, QString::fromStdString(thermal::summary(finned)));
+    // The caption without the fins' size, which is in mm or in inches as the units shown.
+    drawCaption(p, {left.x(), 252}, QStringLiteral("1 tube, %1 fins").arg(finned.fins));
 
     // Seven bare 25.4/21 mm tubes, one in the middle and six around it touching it, in a shell
     // of 3 × 25.4 mm and a little more: the densest packing of seven.

@@ -1,4 +1,4 @@
-// Draws the program's nine pictures and writes them as GIF files (and, with --png, as PNG files
+// Draws the program's thirteen pictures and writes them as GIF files (and, with --png, as PNG files
 // for looking at). Usage: picturemaker OUTDIR [--png] [NAME...]
 // "icon", the application icon, is drawn only when named and is written as icon.png alone:
 // `picturemaker app icon && mv app/icon.png app/double-pipe-u.png`.
@@ -25,14 +25,17 @@ const Entry entries[] = {
     {"banner", maker::drawBanner, 370, 69},
     {"pipe_sizes", maker::drawPipeSizes, 818, 727},
     {"fouling_factors", maker::drawFoulingFactors, 517, 253},
+    {"pipe_sizes_us", maker::drawPipeSizesUs, 818, 727},
+    {"fouling_factors_us", maker::drawFoulingFactorsUs, 517, 253},
     {"thick_schematic", maker::drawThickSchematic, 445, 302},
     {"thin_schematic", maker::drawThinSchematic, 457, 297},
     {"formula1", maker::drawFormula1, 383, 205},
     {"formula2", maker::drawFormula2, 280, 200},
     {"formula3", maker::drawFormula3, 273, 199},
     {"formula4", maker::drawFormula4, 231, 202},
+    {"hairpin_bank", maker::drawHairpinBank, 700, 430},
+    {"bundle_sections", maker::drawBundleSections, 640, 300},
     {"icon", maker::drawIcon, 256, 256, false},
-    {"bundle-sections", maker::drawBundleSections, 640, 300, false},
 };
 
 } // namespace

@@ -1,8 +1,10 @@
 // The two reference tables: standard pipe sizes, drawn like a spreadsheet printout, and
-// fouling factors, a plain ruled table.
+// fouling factors, a plain ruled table; each in SI and, as a twin of the same layout, in US
+// customary units.
 #include "tools/picturemaker/drawing.h"
 #include "pictures/pipelayout.h"
 #include "thermal/pipes.h"
+#include "thermal/units.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -10,6 +12,8 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
 namespace maker {
@@ -96,8 +100,21 @@ const QColor titleOrange(226, 107, 10);
 const QColor slotFill[4] = {{255, 250, 200}, {255, 219, 219}, {219, 244, 213}, {214, 231, 250}};
 const QColor headerFill[4] = {{255, 238, 150}, {250, 192, 192}, {188, 230, 178}, {184, 211, 243}};
 
-QImage drawPipeTable()
+// A length of the table, held in hundredths of a millimetre, in inches to three decimals as the
+// standard's inch tables print them (1 in = 25.4 mm exactly): 2134 -> "0.840".
+QString inches(int hundredths)
 {
+    const long thousandths = std::lround(hundredths / 2.54);
+    char text[24];
+    std::snprintf(text, sizeof text, "%ld.%03ld", thousandths / 1000, thousandths % 1000);
+    return QString::fromLatin1(text);
+}
+
+// The same rows at the same places in either system, so that the pipe-size window finds them by
+// one layout; US customary names each row by its nominal pipe size in place of its DN.
+QImage drawPipeTable(thermal::UnitSystem units)
+{
+    const bool us = units == thermal::UnitSystem::US;
     QImage image(pipeWidth, pipeHeight, QImage::Format_RGB32);
     image.fill(pipeBackground);
     QPainter p(&image);
@@ -137,8 +154,8 @@ QImage drawPipeTable()
     const QFont legendSymbol = makeFont(serif, 13, true, true);
     const QFont legendIndex = makeFont(serif, 10, true, false);
     p.setPen(Qt::black);
-    overflowText({{QStringLiteral("DN"), legendSymbol},
-                  {QStringLiteral(": Nominal bore, "), legend},
+    overflowText({{us ? QStringLiteral("NPS") : QStringLiteral("DN"), legendSymbol},
+                  {us ? QStringLiteral(": Nominal pipe size, ") : QStringLiteral(": Nominal bore, "), legend},
                   {QStringLiteral("D"), legendSymbol},
                   {QStringLiteral("o"), legendIndex, 2, 1},
                   {QStringLiteral(": Outside dia, "), legend},
@@ -146,13 +163,15 @@ QImage drawPipeTable()
                   {QStringLiteral("i"), legendIndex, 2, 1},
                   {QStringLiteral(": Inside dia, "), legend},
                   {QStringLiteral("t"), legendSymbol},
-                  {QStringLiteral(" : Pipe thickness (All dimensions are in mm)"), legend}},
+                  {us ? QStringLiteral(" : Pipe thickness (All dimensions are in inches)")
+                      : QStringLiteral(" : Pipe thickness (All dimensions are in mm)"),
+                   legend}},
                  spacerRule + 1, legendRule, 54);
 
     const QFont head = makeFont(serif, 15, true, true);
     const QFont headIndex = makeFont(serif, 11, true, true);
     const Runs headers[4] = {
-        {{QStringLiteral("DN"), head}},
+        {{us ? QStringLiteral("NPS") : QStringLiteral("DN"), head}},
         subscripted(QStringLiteral("D"), head, QStringLiteral("o"), headIndex, 3, 1),
         {{QStringLiteral("t"), head}},
         subscripted(QStringLiteral("D"), head, QStringLiteral("i"), headIndex, 3, 1),
@@ -178,8 +197,14 @@ QImage drawPipeTable()
                 const thermal::PipeRow& row = rows[size_t(index)];
                 const int values[4] = {row.dn * 100, row.doHundredths, row.tHundredths,
                                        row.diHundredths()};
-                drawCentred(p, {{QString::fromStdString(thermal::formatHundredths(values[c])), number}},
-                            cell);
+                QString text;
+                if (!us)
+                    text = QString::fromStdString(thermal::formatHundredths(values[c]));
+                else if (c == 0)
+                    text = QString::fromUtf8(row.nps);
+                else
+                    text = inches(values[c]);
+                drawCentred(p, {{text, number}}, cell);
             }
         }
         // The group's cell borders, a shade darker than the sheet grid.
@@ -208,19 +233,33 @@ constexpr int bodyRows = 8;
 
 struct Fouling {
     const char* fluid;
-    const char* factor; // R_f, m²K/W
+    const char* fluidUs; // the same, its temperature in °F (50 °C = 122 °F)
+    const char* factor;  // R_f, m²K/W
 };
 
 const Fouling foulingRows[bodyRows] = {
-    {"Seawater/ Treated boiler feed-water (below 50 \u00B0C)", "0.0001"},
-    {"Seawater/ Treated boiler feed-water (above 50 \u00B0C)", "0.0002"},
-    {"Fuel Oil", "0.0009"},
-    {"Steam (non-oil bearing)", "0.0001"},
-    {"Refrigerant liquids", "0.0002"},
-    {"Quenching Oil", "0.0007"},
-    {"Alcohol Vapors", "0.00009"},
-    {"Industrial air", "0.0004"},
+    {"Seawater/ Treated boiler feed-water (below 50 \u00B0C)",
+     "Seawater/ Treated boiler feed-water (below 122 \u00B0F)", "0.0001"},
+    {"Seawater/ Treated boiler feed-water (above 50 \u00B0C)",
+     "Seawater/ Treated boiler feed-water (above 122 \u00B0F)", "0.0002"},
+    {"Fuel Oil", "Fuel Oil", "0.0009"},
+    {"Steam (non-oil bearing)", "Steam (non-oil bearing)", "0.0001"},
+    {"Refrigerant liquids", "Refrigerant liquids", "0.0002"},
+    {"Quenching Oil", "Quenching Oil", "0.0007"},
+    {"Alcohol Vapors", "Alcohol Vapors", "0.00009"},
+    {"Industrial air", "Industrial air", "0.0004"},
 };
+
+// A factor of the table in h·ft²·°F/Btu, by the program's own exact factor (1 h·ft²·°F/Btu =
+// 0.3048² m² / 1.8 K / (1055.05585262 J / 3600 s) = 0.17611018368230 m²K/W), to three
+// significant digits: 0.0001 m²K/W -> "0.000568".
+QString inUsUnits(const char* siFactor)
+{
+    const double factor = thermal::unitsOf(thermal::Quantity::Fouling).factor;
+    char text[24];
+    std::snprintf(text, sizeof text, "%.3g", std::strtod(siFactor, nullptr) / factor);
+    return QString::fromLatin1(text);
+}
 
 // Row rules share the body's height out evenly, about 27 pixels a row.
 int foulingRowRule(int row) // row 0 is the header's bottom rule, row 8 the frame's
@@ -228,8 +267,9 @@ int foulingRowRule(int row) // row 0 is the header's bottom rule, row 8 the fram
     return headerBottom + int(std::lround(row * double(frameBottom - headerBottom) / bodyRows));
 }
 
-QImage drawFoulingTable()
+QImage drawFoulingTable(thermal::UnitSystem units)
 {
+    const bool us = units == thermal::UnitSystem::US;
     QImage image(foulingWidth, foulingHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
@@ -254,22 +294,30 @@ QImage drawFoulingTable()
     };
     drawCentred(p, {{QStringLiteral("Fluid"), head}},
                 cell(frameLeft, columnRule, frameTop, headerBottom));
-    drawCentred(p,
-                {{QStringLiteral("R"), headSymbol},
-                 {QStringLiteral("f"), headIndex, 3, 1.5},
-                 {QStringLiteral(" (m"), headSymbol},
-                 {QStringLiteral("2"), headIndex, -6, 0.5},
-                 {QStringLiteral("K/W)"), headSymbol, 0, 0.5}},
-                cell(columnRule, frameRight, frameTop, headerBottom));
+    const Runs siHeader = {{QStringLiteral("R"), headSymbol},
+                           {QStringLiteral("f"), headIndex, 3, 1.5},
+                           {QStringLiteral(" (m"), headSymbol},
+                           {QStringLiteral("2"), headIndex, -6, 0.5},
+                           {QStringLiteral("K/W)"), headSymbol, 0, 0.5}};
+    // The longer US unit in a smaller face, to keep the column's width.
+    const QFont usUnit = makeFont(serif, 14, true, true);
+    const QFont usIndex = makeFont(serif, 10, true, true);
+    const Runs usHeader = {{QStringLiteral("R"), headSymbol},
+                           {QStringLiteral("f"), headIndex, 3, 1.5},
+                           {QStringLiteral(" (h\u00B7ft"), usUnit},
+                           {QStringLiteral("2"), usIndex, -5, 0.5},
+                           {QStringLiteral("\u00B7\u00B0F/Btu)"), usUnit, 0, 0.5}};
+    drawCentred(p, us ? usHeader : siHeader, cell(columnRule, frameRight, frameTop, headerBottom));
 
     // Sized so that the longest fluid name fits its column with a few pixels to spare.
     const QFont body = makeFont(serif, 16, false, false);
     for (int row = 0; row < bodyRows; ++row) {
         const int top = foulingRowRule(row);
         const int bottom = foulingRowRule(row + 1);
-        drawCentred(p, {{QString::fromUtf8(foulingRows[row].fluid), body}},
+        const Fouling& f = foulingRows[row];
+        drawCentred(p, {{QString::fromUtf8(us ? f.fluidUs : f.fluid), body}},
                     cell(frameLeft, columnRule, top, bottom));
-        drawCentred(p, {{QString::fromUtf8(foulingRows[row].factor), body}},
+        drawCentred(p, {{us ? inUsUnits(f.factor) : QString::fromUtf8(f.factor), body}},
                     cell(columnRule, frameRight, top, bottom));
     }
     return image;
@@ -277,7 +325,9 @@ QImage drawFoulingTable()
 
 } // namespace
 
-QImage drawPipeSizes() { return drawPipeTable(); }
-QImage drawFoulingFactors() { return drawFoulingTable(); }
+QImage drawPipeSizes() { return drawPipeTable(thermal::UnitSystem::SI); }
+QImage drawPipeSizesUs() { return drawPipeTable(thermal::UnitSystem::US); }
+QImage drawFoulingFactors() { return drawFoulingTable(thermal::UnitSystem::SI); }
+QImage drawFoulingFactorsUs() { return drawFoulingTable(thermal::UnitSystem::US); }
 
 } // namespace maker
