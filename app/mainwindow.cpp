@@ -9,6 +9,7 @@
 #include "form/style.h"
 #include "form/tooltips.h"
 #include "pictures/display.h"
+#include "reference/charts.h"
 #include "thermal/properties.h"
 #include "thermal/streams.h"
 #include "thermal/unittexts.h"
@@ -400,6 +401,7 @@ void MainWindow::setUnits(thermal::UnitSystem units)
     showUnits();
     if (form_)
         form_->showUnits();
+    reference::showUnits(this, units);
     emit unitsChanged();
     emit exchangerTextsChanged();
     emit designTextsChanged();

@@ -147,10 +147,10 @@ SecondStageForm::SecondStageForm(QWidget* root, int configuration, const FirstSt
     connect(b2, &QPushButton::clicked, this, [this] { solve3(); });
     QPushButton* b1 = button("b1", QStringLiteral("See Standard pipe sizes to enter below"), {450, 300});
     connect(b1, &QPushButton::clicked, this,
-            [root, use = firstStage.usePipe] { reference::chart(root, use); });
+            [this, root, use = firstStage.usePipe] { reference::chart(root, use, first_.unitSystem()); });
     if (thermal::hasFouling(configuration)) {
         QPushButton* b3 = button("b3", QStringLiteral("See table for fouling factors"), {450, 340});
-        connect(b3, &QPushButton::clicked, this, [root] { reference::chart1(root); });
+        connect(b3, &QPushButton::clicked, this, [this, root] { reference::chart1(root, first_.unitSystem()); });
     }
     for (const QPointer<QWidget>& widget : widgets_)
         if (const QString tip = toolTip(widget->objectName(), configuration, firstStage.unitSystem()); !tip.isEmpty())

@@ -54,24 +54,57 @@ QWidget* openWindow(QWidget* root, const char* name, const QString& title, const
 
 } // namespace
 
-QWidget* chart(QWidget* root, UsePipe use)
+namespace {
+
+bool isUs(thermal::UnitSystem units) { return units == thermal::UnitSystem::US; }
+
+pictures::Picture pipePicture(thermal::UnitSystem units)
 {
-    QString tip = QStringLiteral("Standard pipe sizes, ASME B36.10M/B36.19M, in mm: nominal size DN, "
-                                 "outside diameter D_o, wall t (schedules 5S to XXS) and inside "
-                                 "diameter D_i = D_o − 2t.");
-    if (use)
+    return isUs(units) ? pictures::Picture::PipeSizesUs : pictures::Picture::PipeSizes;
+}
+
+pictures::Picture foulingPicture(thermal::UnitSystem units)
+{
+    return isUs(units) ? pictures::Picture::FoulingFactorsUs : pictures::Picture::FoulingFactors;
+}
+
+QString pipeTip(thermal::UnitSystem units, bool picks)
+{
+    QString tip = isUs(units)
+                      ? QStringLiteral("Standard pipe sizes, ASME B36.10M/B36.19M, in inches (the table's mm "
+                                       "÷ 25.4): nominal pipe size NPS, outside diameter D_o, wall t "
+                                       "(schedules 5S to XXS) and inside diameter D_i = D_o − 2t.")
+                      : QStringLiteral("Standard pipe sizes, ASME B36.10M/B36.19M, in mm: nominal size DN, "
+                                       "outside diameter D_o, wall t (schedules 5S to XXS) and inside "
+                                       "diameter D_i = D_o − 2t.");
+    if (picks)
         tip += QStringLiteral(" Click a row to use it as the inner or the outer pipe of the form.");
-    return openWindow(root, "newwin", QStringLiteral("composite wall"), tip, [&](QWidget* page) {
+    return tip;
+}
+
+QString foulingTip(thermal::UnitSystem units)
+{
+    return isUs(units) ? QStringLiteral("Typical fouling resistances, in h·ft²·°F/Btu: type one into R_fi or "
+                                        "R_fo.")
+                       : QStringLiteral("Typical fouling resistances, in m²K/W: type one into R_fi or "
+                                        "R_fo.");
+}
+
+} // namespace
+
+QWidget* chart(QWidget* root, UsePipe use, thermal::UnitSystem units)
+{
+    const bool picks = bool(use);
+    return openWindow(root, "newwin", QStringLiteral("composite wall"), pipeTip(units, picks), [&](QWidget* page) {
         // The canvas is wider than the window, as the table was laid out for; the picture is
         // raised by 13 rows so that its heading band's empty top stays out of view.
-        auto* table = new PipeTable(page, QSize(1400, 900), QPoint(0, -13), use);
+        auto* table = new PipeTable(page, QSize(1400, 900), QPoint(0, -13), use, pipePicture(units));
         table->show();
         // Under the picture, whose last row ends at 713 on the page: every row of the table,
         // the sizes the picture lacks among them, named by DN, NPS and schedule.
         auto* heading = new QLabel(QStringLiteral("Every pipe of the table, by DN, NPS and schedule:"), page);
         heading->setObjectName(QStringLiteral("pipe_list_heading"));
         heading->setGeometry(10, 718, 1080, 20);
-        const bool picks = bool(use);
         auto* list = new PipeList(page, std::move(use));
         list->setObjectName(QStringLiteral("pipe_list"));
         list->setGeometry(10, 740, 1080, 152);
@@ -81,15 +114,34 @@ QWidget* chart(QWidget* root, UsePipe use)
     });
 }
 
-QWidget* chart1(QWidget* root)
+QWidget* chart1(QWidget* root, thermal::UnitSystem units)
 {
-    return openWindow(root, "newwin1", QStringLiteral("fouling factors"),
-                      QStringLiteral("Typical fouling resistances, in m²K/W: type one into R_fi or "
-                                     "R_fo."),
-                      [](QWidget* page) {
-                          return pictures::display(page, QSize(1000, 900), QPoint(0, 0),
-                                                   pictures::Picture::FoulingFactors, QPoint(0, 20));
+    return openWindow(root, "newwin1", QStringLiteral("fouling factors"), foulingTip(units),
+                      [units](QWidget* page) {
+                          return pictures::display(page, QSize(1000, 900), QPoint(0, 0), foulingPicture(units),
+                                                   QPoint(0, 20));
                       });
+}
+
+void showUnits(QWidget* root, thermal::UnitSystem units)
+{
+    // Each table's window is a child of root's of its name, its canvas the page's "table".
+    const auto tables = [root](const char* window) {
+        QList<pictures::Canvas*> found;
+        for (QWidget* w : root->findChildren<QWidget*>(QLatin1String(window), Qt::FindDirectChildrenOnly))
+            if (auto* table = w->findChild<pictures::Canvas*>(QStringLiteral("table")))
+                found.append(table);
+        return found;
+    };
+    for (pictures::Canvas* table : tables("newwin")) {
+        table->setPicture(pictures::decode(pictures::storedText(pipePicture(units))), table->offset);
+        const auto* picker = dynamic_cast<PipeTable*>(table);
+        table->setToolTip(pipeTip(units, picker && picker->picks()));
+    }
+    for (pictures::Canvas* table : tables("newwin1")) {
+        table->setPicture(pictures::decode(pictures::storedText(foulingPicture(units))), table->offset);
+        table->setToolTip(foulingTip(units));
+    }
 }
 
 } // namespace reference

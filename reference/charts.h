@@ -2,6 +2,7 @@
 // The two reference windows: a table of standard pipe sizes and a table of fouling factors.
 
 #include "reference/pipepicker.h"
+#include "thermal/units.h"
 
 class QWidget;
 
@@ -13,7 +14,14 @@ namespace reference {
 // too.
 //
 // With `use`, a row of the pipe sizes clicked is offered to the form as its inner or outer pipe.
-QWidget* chart(QWidget* root, UsePipe use = {}); // "composite wall": the pipe sizes
-QWidget* chart1(QWidget* root);                  // "fouling factors"
+// Each table is shown in `units`: its SI picture, or with "US customary" its twin in inches or
+// h·ft²·°F/Btu.
+QWidget* chart(QWidget* root, UsePipe use = {}, // "composite wall": the pipe sizes
+               thermal::UnitSystem units = thermal::UnitSystem::SI);
+QWidget* chart1(QWidget* root, thermal::UnitSystem units = thermal::UnitSystem::SI); // "fouling factors"
+
+// The units have changed: every table open beside `root` shows its picture and its tooltip in
+// `units`.
+void showUnits(QWidget* root, thermal::UnitSystem units);
 
 } // namespace reference

@@ -32,12 +32,12 @@ QMenu* pipeMenu(QWidget* owner, const char* name, const UsePipe* use,
 
 } // namespace
 
-PipeTable::PipeTable(QWidget* parent, QSize size, QPoint offset, UsePipe use)
+PipeTable::PipeTable(QWidget* parent, QSize size, QPoint offset, UsePipe use, pictures::Picture picture)
     : Canvas(parent, size), use_(std::move(use)), menu_(pipeMenu(this, "pipe_menu", &use_, [this] {
           return chosen_ >= 0 ? &thermal::picturedRows()[std::size_t(chosen_)] : nullptr;
       }))
 {
-    setPicture(pictures::decode(pictures::storedText(pictures::Picture::PipeSizes)), offset);
+    setPicture(pictures::decode(pictures::storedText(picture)), offset);
     setMouseTracking(true);
     // The outline stays on the row chosen while the menu is open, then follows the pointer again.
     // The menu hides before its action triggers, so the row chosen is kept until the next click.

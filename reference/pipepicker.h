@@ -28,11 +28,15 @@ using UsePipe = std::function<void(Pipe, const thermal::PipeRow&)>;
 // was drawn with.
 class PipeTable : public pictures::Canvas {
 public:
-    PipeTable(QWidget* parent, QSize size, QPoint offset, UsePipe use);
+    // `picture` is the pipe-size picture in SI or its US customary twin, of one layout.
+    PipeTable(QWidget* parent, QSize size, QPoint offset, UsePipe use,
+              pictures::Picture picture = pictures::Picture::PipeSizes);
 
     // The row outlined, an index into thermal::picturedRows(), or -1 for none: the row under the
     // pointer, or while the menu is open the row it was opened for.
     int outlinedRow() const;
+    // Whether a row clicked is offered to the form.
+    bool picks() const { return bool(use_); }
     // The row of the table at `at` in this canvas, or -1.
     int rowAt(QPoint at) const;
 

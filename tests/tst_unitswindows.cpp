@@ -7,6 +7,7 @@
 #include "exchanger/exchangerwindow.h"
 #include "explore/explorewindow.h"
 #include "form/secondstage.h"
+#include "pictures/display.h"
 #include "streams/streamswindow.h"
 #include "tests/windowtexts.h"
 #include "thermal/number.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +93,7 @@ private slots:
     void exchangerWindow();
     void exploreWindow();
     void designWindow();
+    void referenceTables();
     void messages();
     void caseFile();
     void remembered();
@@ -434,6 +437,40 @@ void TestUnitsWindows::designWindow()
              utf(thermal::convertText(thermal::Quantity::SmallLength, UnitSystem::SI, UnitSystem::US, mm.toStdString())));
     s.choose(UnitSystem::SI);
     QCOMPARE(s.root.currentForm()->field(Field::e1)->text(), mm);
+}
+
+void TestUnitsWindows::referenceTables()
+{
+    // The pipe sizes and the fouling factors open in the units shown, and follow a switch while
+    // they are open: each its SI picture or its US customary twin, its tooltip naming the unit.
+    Session s;
+    s.root.solve(); // the thick-wall form with fouling, whose buttons open the two tables
+    const auto table = [&](const char* window) {
+        QWidget* w = s.root.findChild<QWidget*>(QLatin1String(window), Qt::FindDirectChildrenOnly);
+        return w ? w->findChild<pictures::Canvas*>(QStringLiteral("table")) : nullptr;
+    };
+    const auto shows = [](const pictures::Canvas* canvas, pictures::Picture picture) {
+        return canvas->photo.toImage() == QPixmap::fromImage(pictures::decode(pictures::storedText(picture))).toImage();
+    };
+    s.choose(UnitSystem::US);
+    QTest::mouseClick(s.root.findChild<QPushButton*>(QStringLiteral("b1")), Qt::LeftButton);
+    QTest::mouseClick(s.root.findChild<QPushButton*>(QStringLiteral("b3")), Qt::LeftButton);
+    pictures::Canvas* pipes = table("newwin");
+    pictures::Canvas* fouling = table("newwin1");
+    QVERIFY(pipes && fouling);
+    QVERIFY(shows(pipes, pictures::Picture::PipeSizesUs));
+    QVERIFY(shows(fouling, pictures::Picture::FoulingFactorsUs));
+    QVERIFY(pipes->toolTip().contains(QStringLiteral("in inches")));
+    QVERIFY(pipes->toolTip().contains(QStringLiteral("Click a row")));
+    QVERIFY(fouling->toolTip().contains(QStringLiteral("in h·ft²·°F/Btu")));
+    s.choose(UnitSystem::SI);
+    QVERIFY(shows(pipes, pictures::Picture::PipeSizes));
+    QVERIFY(shows(fouling, pictures::Picture::FoulingFactors));
+    QVERIFY(pipes->toolTip().contains(QStringLiteral("in mm")));
+    QVERIFY(pipes->toolTip().contains(QStringLiteral("Click a row")));
+    QVERIFY(fouling->toolTip().contains(QStringLiteral("in m²K/W")));
+    // The picture keeps its place, the pipe rows found where they were.
+    QCOMPARE(pipes->offset, QPoint(0, -13));
 }
 
 void TestUnitsWindows::messages()
