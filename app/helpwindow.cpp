@@ -1,5 +1,6 @@
 #include "app/helpwindow.h"
 
+#include "pictures/stored.h"
 #include "windowfit/windowfit.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -14,6 +15,9 @@
 namespace app {
 
 namespace {
+
+// The help's own pictures are named "picture:NAME".
+const QString pictureScheme = QStringLiteral("picture:");
 
 QString pageText(const QString& page)
 {
@@ -61,10 +65,16 @@ QString helpPage(const QString& markdown, const QHash<QString, QString>& anchors
         const QRegularExpressionMatch m = it.next();
         out += text.mid(from, m.capturedStart() - from);
         from = m.capturedEnd();
-        if (!m.captured(1).isEmpty())
-            continue; // a picture: the help window is narrower than the windows shown
         const QString label = m.captured(2);
         const QString target = m.captured(3);
+        if (!m.captured(1).isEmpty()) {
+            // The program's own pictures are drawn to fit the window; its screenshots are wider.
+            static const QRegularExpression stored(QStringLiteral(R"(^\.\./pictures/(\w+)\.gif$)"));
+            const QRegularExpressionMatch picture = stored.match(target);
+            if (picture.hasMatch() && pictures::pictureNamed(picture.captured(1).toStdString()))
+                out += QStringLiteral("![%1](%2%3)").arg(label, pictureScheme, picture.captured(1));
+            continue;
+        }
         const qsizetype hash = target.indexOf(QLatin1Char('#'));
         const QString file = target.left(hash < 0 ? target.size() : hash);
         if (target.contains(QStringLiteral("://")) || file.isEmpty()) {
@@ -111,6 +121,16 @@ QString HelpWindow::text()
     for (const QString& page : std::as_const(texts))
         help += QLatin1Char('\n') + helpPage(page, anchors);
     return help;
+}
+
+QVariant HelpWindow::loadResource(int type, const QUrl& name)
+{
+    // A picture the help names, decoded from its stored text when the document first needs it.
+    const QString url = name.toString();
+    if (type == QTextDocument::ImageResource && url.startsWith(pictureScheme))
+        if (const std::optional<pictures::Picture> p = pictures::pictureNamed(url.mid(pictureScheme.size()).toStdString()))
+            return pictures::decode(pictures::storedText(*p));
+    return QTextBrowser::loadResource(type, name);
 }
 
 bool HelpWindow::showHeading(const QString& anchor)

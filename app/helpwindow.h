@@ -17,8 +17,10 @@ class HelpWindow : public QTextBrowser {
     // them), as their file names.
     static QStringList pages();
     // The Markdown text the window shows: a heading, then every page in order, its headings one
-    // level down, its links to other pages made links within the help, its pictures and its
-    // links to files outside the help left out (a link keeps its text).
+    // level down, its links to other pages made links within the help, its links to files
+    // outside the help left out (a link keeps its text). Of its pictures it keeps the program's
+    // own (../pictures/NAME.gif), as "picture:NAME", which the window shows from the picture's
+    // stored text; the screenshots, wider than the window, are left out.
     static QString text();
     // The anchor a heading's text has, as GitHub makes it, by which the pages link to each
     // other's headings: lower case, spaces as "-", every other mark but "-" and "_" left out.
@@ -26,6 +28,9 @@ class HelpWindow : public QTextBrowser {
 
     // Scrolls to the heading whose anchor is `anchor`; false where there is none.
     bool showHeading(const QString& anchor);
+
+    // The help's pictures ("picture:NAME") from their stored texts; anything else as a browser.
+    QVariant loadResource(int type, const QUrl& name) override;
 };
 
 } // namespace app

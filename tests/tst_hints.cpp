@@ -4,6 +4,7 @@
 #include "app/helpwindow.h"
 #include "app/mainwindow.h"
 #include "form/results.h"
+#include "pictures/stored.h"
 #include "tests/holman.h"
 #include "tests/windowtexts.h"
 #include "thermal/exchanger.h"
@@ -131,6 +132,8 @@ class TestHints : public QObject {
     void helpIsTheManual();
     void helpLinks_data();
     void helpLinks();
+    void helpPictures_data();
+    void helpPictures();
     void returnPressesAButton();
     void startsInTheFirstField();
 };
@@ -426,6 +429,7 @@ void TestHints::helpWorkedExample()
 }
 
 Q_DECLARE_METATYPE(thermal::InputTexts)
+Q_DECLARE_METATYPE(pictures::Picture)
 
 namespace {
 
@@ -700,15 +704,18 @@ void TestHints::helpIsTheManual()
 
 void TestHints::helpLinks_data()
 {
-    // Every link of the help: to a heading of the help, or to the web; no picture, no file.
+    // Every link of the help: to a heading of the help, or to the web; no file. Its pictures
+    // are the program's own, named "picture:NAME" (helpPictures).
     QTest::addColumn<QString>("anchor");
     const QString help = app::HelpWindow::text();
-    QVERIFY(!help.contains(QStringLiteral("![")));
+    static const QRegularExpression picture(QStringLiteral(R"(!\[[^\]]*\]\(([^)]*)\))"));
+    for (auto it = picture.globalMatch(help); it.hasNext();)
+        QVERIFY2(it.next().captured(1).startsWith(QStringLiteral("picture:")), "a picture not the program's own");
     static const QRegularExpression link(QStringLiteral(R"(\]\(([^)]*)\))"));
     QStringList anchors;
     for (auto it = link.globalMatch(help); it.hasNext();) {
         const QString target = it.next().captured(1);
-        if (target.startsWith(QStringLiteral("https://")))
+        if (target.startsWith(QStringLiteral("https://")) || target.startsWith(QStringLiteral("picture:")))
             continue;
         QVERIFY2(target.startsWith(QLatin1Char('#')), qPrintable(target));
         if (!anchors.contains(target.mid(1)))
@@ -743,6 +750,44 @@ void TestHints::helpLinks()
                                                                  help->verticalScrollBar()->maximum());
     QVERIFY(!help->showHeading(anchor + QStringLiteral("-none")));
     help->close();
+}
+
+void TestHints::helpPictures_data()
+{
+    QTest::addColumn<pictures::Picture>("picture");
+    QTest::addColumn<QString>("alt");
+    QTest::newRow("the bank") << pictures::Picture::HairpinBank
+                              << "A bank of 4 hairpins in counterflow: the inner stream in 2 parallel branches, "
+                                 "the annulus in series";
+    QTest::newRow("tubes and fins") << pictures::Picture::BundleSections
+                                    << "A tube with 20 fins 12.7 × 0.9 mm, and seven bare tubes, each in its shell";
+}
+
+void TestHints::helpPictures()
+{
+    // The help shows the manual's pictures drawn by the picture maker, from their stored texts,
+    // each once; the manual's screenshots, wider than the window, it leaves out.
+    QFETCH(pictures::Picture, picture);
+    QFETCH(QString, alt);
+    const QString help = app::HelpWindow::text();
+    const QString url = QStringLiteral("picture:") + QLatin1String(pictures::pictureName(picture));
+    QCOMPARE(help.count(QStringLiteral("![%1](%2)").arg(alt, url)), 1);
+    QVERIFY(!help.contains(QStringLiteral(".png")));
+    Session s;
+    QTest::mouseClick(s.button(QStringLiteral("help_button")), Qt::LeftButton);
+    auto* window = qobject_cast<app::HelpWindow*>(s.root.helpWindow());
+    QVERIFY(window);
+    const QVariant shown = window->document()->resource(QTextDocument::ImageResource, QUrl(url));
+    QVERIFY(shown.canConvert<QImage>());
+    QCOMPARE(shown.value<QImage>(), pictures::decode(pictures::storedText(picture)));
+    bool placed = false;
+    for (QTextBlock block = window->document()->begin(); block.isValid() && !placed; block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()
+                && it.fragment().charFormat().toImageFormat().name() == url)
+                placed = true;
+    QVERIFY(placed);
+    window->close();
 }
 
 void TestHints::returnPressesAButton()
