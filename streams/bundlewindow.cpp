@@ -2,6 +2,7 @@
 
 #include "form/style.h"
 #include "form/tooltips.h"
+#include "pictures/display.h"
 #include "windowfit/windowfit.h"
 
 #include <QFormLayout>
@@ -75,6 +76,12 @@ BundleWindow::BundleWindow(QWidget* root, const thermal::BundleTexts& texts, the
                             this);
     note->setWordWrap(true);
     layout->addWidget(note);
+    // What the two kinds of annulus look like, drawn to scale: the window is laid out around it.
+    auto* sections = new pictures::Canvas(this, pictures::pictureSize(pictures::Picture::BundleSections));
+    sections->setObjectName(QStringLiteral("bundle_sections"));
+    sections->setPicture(pictures::decode(pictures::storedText(pictures::Picture::BundleSections)), QPoint(0, 0));
+    sections->setToolTip(QStringLiteral("A tube with 20 fins, and seven bare tubes, each in its shell, to scale."));
+    layout->addWidget(sections);
     layout->addStretch();
     showTexts();
     form::describe(this);

@@ -5,6 +5,7 @@
 #include "form/details.h"
 #include "form/detailspanel.h"
 #include "form/style.h"
+#include "pictures/display.h"
 #include "streams/bundlewindow.h"
 #include "streams/streamswindow.h"
 #include "tests/marks.h"
@@ -684,6 +685,16 @@ void TestStreams::tubesAndFins()
     auto* thickness = window->findChild<QLineEdit*>(QStringLiteral("fin_thickness"));
     QVERIFY(tubes && fins && height && thickness);
     QVERIFY(!height->isEnabled()); // no fins, nothing of them read
+    // The cross-sections of a finned and a multi-tube annulus, whole, under the window's controls.
+    auto* sections = window->findChild<pictures::Canvas*>(QStringLiteral("bundle_sections"));
+    QVERIFY(sections);
+    const pictures::Picture picture = pictures::Picture::BundleSections;
+    QCOMPARE(sections->photo.toImage(),
+             QPixmap::fromImage(pictures::decode(pictures::storedText(picture))).toImage());
+    QCOMPARE(sections->size(), pictures::pictureSize(picture));
+    QVERIFY(window->rect().contains(sections->geometry()));
+    for (const QWidget* control : std::initializer_list<const QWidget*>{tubes, fins, height, thickness})
+        QVERIFY(control->geometry().bottom() < sections->geometry().top());
 
     // Seven finned tubes do not fit in the 52.5 mm shell: the press fails and marks them.
     tubes->setValue(7);
