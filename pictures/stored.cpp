@@ -42,7 +42,7 @@ const Entry& entry(Picture picture)
         {"formula4", texts::formula4, {231, 202}},
         {"pipe_sizes_us", texts::pipe_sizes_us, {818, 727}},
         {"fouling_factors_us", texts::fouling_factors_us, {517, 253}},
-        {"hairpin_bank", texts::hairpin_bank, {700, 430}},
+        {"hairpin_bank", texts::hairpin_bank, {640, 430}},
         {"bundle_sections", texts::bundle_sections, {640, 300}},
     };
     return entries[static_cast<int>(picture)];

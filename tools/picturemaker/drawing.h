@@ -21,7 +21,7 @@ QImage drawFormula3();        // 273 x 199
 QImage drawFormula4();        // 231 x 202
 // A bank of four hairpins, the inner stream in two parallel branches, the annulus in series:
 // its legs, return bends, the annulus's returns and the connections, in the program's names.
-QImage drawHairpinBank();     // 700 x 430
+QImage drawHairpinBank();     // 640 x 430
 // The cross-sections of a finned tube and of seven bare tubes, each in its shell.
 QImage drawBundleSections();  // 640 x 300
 

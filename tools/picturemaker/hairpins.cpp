@@ -13,7 +13,7 @@
 namespace maker {
 namespace {
 
-constexpr int width = 700;
+constexpr int width = 640;
 constexpr int height = 430;
 
 const QColor shellFill(0xbf, 0xdf, 0xf5);
@@ -24,14 +24,14 @@ const QColor ink(0x20, 0x20, 0x20);
 const QColor dimension(0x60, 0x60, 0x60);
 
 constexpr int hairpins = 4;
-constexpr double legLeft = 180;  // the legs' closed ends, where the inner tube leaves the annulus
-constexpr double legRight = 470; // where the returns begin
+constexpr double legLeft = 170;  // the legs' closed ends, where the inner tube leaves the annulus
+constexpr double legRight = 420; // where the returns begin
 constexpr double legGap = 36;    // between a hairpin's two legs, centre to centre
 constexpr double pitch = 80;     // from one hairpin to the next
 constexpr double annulus = 24;   // the annulus's outside, as drawn
 constexpr double tube = 6;       // the inner tube's
-constexpr double tubeEnd = 150;  // where the inner tube's piping meets it
-constexpr double inletHeader = 110, outletHeader = 70; // the inner stream's headers
+constexpr double tubeEnd = 140;  // where the inner tube's piping meets it
+constexpr double inletHeader = 100, outletHeader = 60; // the inner stream's headers
 constexpr double nozzle = legLeft + 25; // the annulus's connections on each leg
 
 double topLeg(int k) { return 88 + pitch * k; } // k from 0: hairpin k + 1
@@ -150,10 +150,10 @@ QImage drawHairpinBank()
     // Which way each stream flows: the inner stream out along the top legs and back along the
     // bottom ones, the annulus the other way round.
     for (int k = 0; k < hairpins; ++k) {
-        arrow(p, {330, topLeg(k)}, 1, 0, 8, tubeEdge);
-        arrow(p, {322, bottomLeg(k)}, -1, 0, 8, tubeEdge);
-        arrow(p, {252, topLeg(k) - 7.5}, -1, 0, 6, shellEdge);
-        arrow(p, {400, bottomLeg(k) - 7.5}, 1, 0, 6, shellEdge);
+        arrow(p, {305, topLeg(k)}, 1, 0, 8, tubeEdge);
+        arrow(p, {297, bottomLeg(k)}, -1, 0, 8, tubeEdge);
+        arrow(p, {240, topLeg(k) - 7.5}, -1, 0, 6, shellEdge);
+        arrow(p, {370, bottomLeg(k) - 7.5}, 1, 0, 6, shellEdge);
         if (k + 1 < hairpins)
             arrow(p, {nozzle, bottomLeg(k) + annulus / 2 + 6}, 0, -1, 5, shellEdge);
     }
@@ -182,7 +182,7 @@ QImage drawHairpinBank()
     for (int k = 0; k < hairpins; ++k)
         text(p, {labelAt, topLeg(k) + legGap / 2 + 5}, QStringLiteral("hairpin %1").arg(k + 1), label, ink);
     for (int b = 0; b < 2; ++b) {
-        const double top = topLeg(2 * b) - 14, bottom = bottomLeg(2 * b + 1) + 14, x = 590.5;
+        const double top = topLeg(2 * b) - 14, bottom = bottomLeg(2 * b + 1) + 14, x = 540.5;
         p.setPen(QPen(tubeEdge, 1.2));
         p.setBrush(Qt::NoBrush);
         p.drawLine(QPointF(x - 6, top), QPointF(x, top));
@@ -194,8 +194,8 @@ QImage drawHairpinBank()
     // A return bend, pointed out on the last hairpin.
     const QPointF bend(legRight + legGap / 2, bottomLeg(3) - legGap / 2);
     p.setPen(QPen(ink, 1));
-    p.drawLine(bend + QPointF(4, 8), QPointF(500, 384));
-    text(p, {430, 398}, QStringLiteral("return bend, in the annulus's return"), small, ink);
+    p.drawLine(bend + QPointF(4, 8), QPointF(450, 384));
+    text(p, {395, 398}, QStringLiteral("return bend, in the annulus's return"), small, ink);
 
     centred(p, width / 2.0, 423,
             QStringLiteral("4 hairpins in counterflow: the inner stream in 2 parallel branches, the annulus in series"),

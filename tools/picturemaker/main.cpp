@@ -33,7 +33,7 @@ const Entry entries[] = {
     {"formula2", maker::drawFormula2, 280, 200},
     {"formula3", maker::drawFormula3, 273, 199},
     {"formula4", maker::drawFormula4, 231, 202},
-    {"hairpin_bank", maker::drawHairpinBank, 700, 430},
+    {"hairpin_bank", maker::drawHairpinBank, 640, 430},
     {"bundle_sections", maker::drawBundleSections, 640, 300},
     {"icon", maker::drawIcon, 256, 256, false},
 };
