@@ -210,8 +210,10 @@ void SecondStageForm::refreshStale() { results_->setStale(stale()); }
 
 void SecondStageForm::usePipe(reference::Pipe pipe, const thermal::PipeRow& row)
 {
-    const auto text = [](int hundredths) {
-        return QString::fromStdString(thermal::formatHundredths(hundredths));
+    // The table's millimetres, in the units the form is typed in.
+    const auto text = [units = first_.unitSystem()](int hundredths) {
+        return QString::fromStdString(thermal::convertText(thermal::Quantity::SmallLength, thermal::UnitSystem::SI,
+                                                           units, thermal::formatHundredths(hundredths)));
     };
     const bool inner = pipe == reference::Pipe::Inner;
     std::vector<std::pair<Field, QString>> texts;

@@ -8,6 +8,7 @@
 #include "explore/explorewindow.h"
 #include "form/secondstage.h"
 #include "pictures/display.h"
+#include "reference/pipepicker.h"
 #include "streams/streamswindow.h"
 #include "tests/windowtexts.h"
 #include "thermal/number.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -471,6 +473,23 @@ void TestUnitsWindows::referenceTables()
     QVERIFY(fouling->toolTip().contains(QStringLiteral("in m²K/W")));
     // The picture keeps its place, the pipe rows found where they were.
     QCOMPARE(pipes->offset, QPoint(0, -13));
+
+    // A row chosen in US customary units types its diameters and wall in inches.
+    s.choose(UnitSystem::US);
+    auto* picker = static_cast<reference::PipeTable*>(pipes);
+    auto* menu = picker->findChild<QMenu*>(QStringLiteral("pipe_menu"));
+    QVERIFY(menu);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(3, 82) + picker->offset); // DN 15 × 1.65
+    QVERIFY(menu->isVisible());
+    menu->findChild<QAction*>(QStringLiteral("use_inner_pipe"))->trigger();
+    menu->hide();
+    const auto inches = [](const char* mm) {
+        return utf(thermal::convertText(thermal::Quantity::SmallLength, UnitSystem::SI, UnitSystem::US, mm));
+    };
+    QCOMPARE(s.field(QStringLiteral("e1"))->text(), inches("18.04"));
+    QCOMPARE(s.field(QStringLiteral("e3"))->text(), inches("21.34"));
+    QCOMPARE(s.field(QStringLiteral("e5"))->text(), inches("1.65"));
+    QVERIFY(s.field(QStringLiteral("e3"))->text().startsWith(QStringLiteral("0.840")));
 }
 
 void TestUnitsWindows::messages()
