@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -51,10 +52,6 @@ QWidget* openWindow(QWidget* root, const char* name, const QString& title, const
     window->show();
     return window;
 }
-
-} // namespace
-
-namespace {
 
 bool isUs(thermal::UnitSystem units) { return units == thermal::UnitSystem::US; }
 
