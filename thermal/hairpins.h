@@ -83,6 +83,16 @@ double tubeReturnK(double D, double roughness);
 // Heat Transfer (1950), §6, eq. (6.44) and Example 6.1.
 inline constexpr double annulusReturnK = 1;
 
+// Classic: where a stream's regime ends inside a hairpin (its Re reaches 2300 or 10⁴ there), the
+// hairpin is rated in parts split there, each at its own means in its own regime over its share
+// of the length (hairpins.cpp, Bank::split): the share before the split, from the inner inlet,
+// and the streams' temperatures at it, whose film (T_i + T_o)/2 gives the stream's Re at the
+// limit.
+struct HairpinSplit {
+    double at = 0;
+    double T_i = 0, T_o = 0; // °C
+};
+
 // One hairpin of a rated bank.
 struct HairpinRow {
     int hairpin = 0;                       // 1 to N
@@ -96,6 +106,7 @@ struct HairpinRow {
     double Ui = 0, Uo = 0;                 // W/(m²·K) at its means
     double UA = 0;                         // W/K of its two legs
     double dP_i = 0, dP_o = 0;             // Pa: its two legs' friction and its return
+    std::vector<HairpinSplit> splits;      // none where no regime ends inside it
 };
 
 // The bank rated as one straight set of properties would: every hairpin at the bank's own bulk
