@@ -498,11 +498,15 @@ void TestHairpins::refusals() {
 // two parts split where the annulus's Re is 2300, and the bank settles. Each part is the straight
 // exchanger of its share of the hairpin at its own inlets (which rates itself at its own means);
 // the hairpin's duty lies between those of the whole hairpin rated as either part; the energy
-// balance holds. The refined model interpolates Nu across the transition: no split.
+// balance holds. The same with other flows: in parallel flow, with the annulus the hot stream;
+// and where the flow turns regime at the bank's means, so that one set of properties has no fixed
+// point, the bank is rated without that comparison. The refined model interpolates Nu across the
+// transition: no split.
 void TestHairpins::aFlowAtTheEndOfARegime_data() {
     QTest::addColumn<thermal::InputTexts>("in");
     QTest::addColumn<ExchangerTexts>("bank");
     QTest::addColumn<bool>("splits"); // a hairpin is split
+    QTest::addColumn<bool>("single"); // one set of properties settles
     const double rho = thermal::properties("Water", 65, 35).density;
     const double pi = 3.141592653589793;
     const auto text = [](double v) { return QByteArray::number(v, 'g', 17).toStdString(); };
@@ -517,32 +521,54 @@ void TestHairpins::aFlowAtTheEndOfARegime_data() {
     sizing.hairpin_count.clear();
     ExchangerTexts six = bankTexts("Counterflow", "80", "20", 6, "6");
     const thermal::InputTexts classic = fixture::inputs(2, "Water", pipes);
-    QTest::newRow("classic, sized") << classic << sizing << true;
-    QTest::newRow("classic, rated at the 6 hairpins") << classic << six << true;
+    QTest::newRow("classic, sized") << classic << sizing << true << true;
+    QTest::newRow("classic, rated at the 6 hairpins") << classic << six << true << true;
+    // The same pipes with other flows, kg/s.
+    const auto flows = [&](double m_i, double m_o) {
+        thermal::InputTexts in = classic;
+        in[Field::v_i] = text(thermal::velocityOf(m_i, rho, pi / 4 * D_i * D_i));
+        in[Field::v_o] = text(thermal::velocityOf(m_o, rho, pi / 4 * (D_s * D_s - D_o * D_o)));
+        return in;
+    };
+    QTest::newRow("classic, parallel flow")
+        << flows(0.3, 0.9) << bankTexts("Parallel flow", "80", "20", 6, "6") << true << true;
+    QTest::newRow("classic, the annulus hot")
+        << flows(1.1, 0.6) << bankTexts("Counterflow", "20", "80", 6, "6") << true << true;
+    QTest::newRow("classic, the annulus hot, parallel flow")
+        << flows(1.6, 0.7) << bankTexts("Parallel flow", "20", "80", 6, "6") << true << true;
+    // The inner flow turns regime at the bank's means: one set of properties has no fixed point,
+    // and the bank, no hairpin split, is rated without the comparison.
+    QTest::newRow("classic, one set of properties turning regime")
+        << flows(0.3, 1.8) << six << false << false;
     thermal::InputTexts refined = inputs(Model::Refined, fluid("Water", "0.5"), fluid("Water", "0.8"), pipes);
     refined.configuration = 2;
-    QTest::newRow("refined, sized") << refined << sizing << false;
+    QTest::newRow("refined, sized") << refined << sizing << false << true;
 }
 
 void TestHairpins::aFlowAtTheEndOfARegime() {
     QFETCH(thermal::InputTexts, in);
     QFETCH(ExchangerTexts, bank);
     QFETCH(bool, splits);
+    QFETCH(bool, single);
     const BankResult b = thermal::bank(in, bank);
     const ExchangerResult& w = b.whole;
+    QCOMPARE(b.single.settled, single);
+    const std::string table = thermal::bankTable(b);
+    QVERIFY(table.find(single ? "Q_single\t" + thermal::roundTripText(b.single.Q) + "\tW\n" : "Q_single\t\tW\n") !=
+            std::string::npos);
     if (!bank.target.empty()) QVERIFY(w.T_i_out <= 50);
     // The energy balance: the hairpins' duties, each stream's, each unsplit hairpin's streams'.
     double Q = 0;
     for (const thermal::HairpinRow& row : b.rows) {
         Q += row.Q;
         if (row.splits.empty()) {
-            CLOSE(row.C_i * (row.T_i_in - row.T_i_out), row.Q, 1e-9);
-            CLOSE(row.C_o * (row.T_o_out - row.T_o_in), row.Q, 1e-9);
+            CLOSE(row.C_i * std::fabs(row.T_i_in - row.T_i_out), row.Q, 1e-9);
+            CLOSE(row.C_o * std::fabs(row.T_o_out - row.T_o_in), row.Q, 1e-9);
         }
     }
     CLOSE(Q, w.Q, 1e-9);
-    CLOSE(w.C_i * (w.T_i_in - w.T_i_out), w.Q, 1e-9);
-    CLOSE(w.C_o * (w.T_o_out - w.T_o_in), w.Q, 1e-9);
+    CLOSE(w.C_i * std::fabs(w.T_i_in - w.T_i_out), w.Q, 1e-9);
+    CLOSE(w.C_o * std::fabs(w.T_o_out - w.T_o_in), w.Q, 1e-9);
     const bool split = std::any_of(b.rows.begin(), b.rows.end(),
                                    [](const thermal::HairpinRow& row) { return !row.splits.empty(); });
     QCOMPARE(split, splits);
@@ -563,16 +589,25 @@ void TestHairpins::aFlowAtTheEndOfARegime() {
         // At the split one stream's Re is at the end of a regime.
         const thermal::Properties film = thermal::properties("Water", at.T_i, at.T_o);
         const double Re_i = G_i * D / film.dynamic_vis, Re_o = G_o * width / film.dynamic_vis;
-        const double Re = std::fabs(Re_o - 2300) < std::fabs(Re_i - 2300) ? Re_o : Re_i;
-        CLOSE(Re, 2300.0, 1e-9);
-        // Each part, counterflow: before the split the inner stream from its inlet and the
-        // annulus from the split to its outlet; after it the inner from the split, the annulus
-        // from its inlet.
+        double Re = Re_i, limit = 2300;
+        for (const double r : {Re_i, Re_o})
+            for (const double l : {2300.0, 1e4})
+                if (std::fabs(r / l - 1) < std::fabs(Re / limit - 1)) {
+                    Re = r;
+                    limit = l;
+                }
+        CLOSE(Re, limit, 1e-9);
+        // Each part: before the split the inner stream from its inlet and the annulus from the
+        // split to its outlet (counterflow) or from its inlet to the split; after it the rest.
         struct Piece {
             double share, T_i_in, T_o_in, T_i_out, T_o_out;
         };
-        const Piece pieces[] = {{at.at, row.T_i_in, at.T_o, at.T_i, row.T_o_out},
-                                {1 - at.at, at.T_i, row.T_o_in, row.T_i_out, at.T_o}};
+        const bool counter = bank.arrangement == "Counterflow";
+        const thermal::Arrangement arrangement =
+            counter ? thermal::Arrangement::Counterflow : thermal::Arrangement::ParallelFlow;
+        const Piece pieces[] = {
+            {at.at, row.T_i_in, counter ? at.T_o : row.T_o_in, at.T_i, counter ? row.T_o_out : at.T_o},
+            {1 - at.at, at.T_i, counter ? row.T_o_in : at.T_o, row.T_i_out, counter ? at.T_o : row.T_o_out}};
         double Q_parts = 0;
         std::vector<double> whole; // the whole hairpin's duty rated as each part
         std::vector<thermal::Regime> regimes;
@@ -583,7 +618,7 @@ void TestHairpins::aFlowAtTheEndOfARegime() {
             straight[Field::L_i] = straight[Field::L_o] = text(p.share * 2 * leg);
             straight[Field::v_i] = text(G_i / rho_part);
             straight[Field::v_o] = text(G_o / rho_part);
-            const ExchangerTexts texts{"Counterflow", text(p.T_i_in), text(p.T_o_in),
+            const ExchangerTexts texts{bank.arrangement, text(p.T_i_in), text(p.T_o_in),
                                        std::string(thermal::askedTexts[0]), ""};
             const ExchangerResult part = thermal::exchange(straight, texts);
             QVERIFY2(std::fabs(part.T_i_out - p.T_i_out) < 1e-7, qPrintable(QString::number(part.T_i_out - p.T_i_out)));
@@ -597,10 +632,10 @@ void TestHairpins::aFlowAtTheEndOfARegime() {
             const double C_i = G_i * (pi / 4 * D * D) * road.props.Sp_heat;
             const double C_o = G_o * (pi / 4 * (0.3874 * 0.3874 - 0.273 * 0.273)) * road.props.Sp_heat;
             const double C_min = std::min(C_i, C_o);
-            whole.push_back(thermal::effectiveness(thermal::Arrangement::Counterflow, 1 / road.R / C_min,
+            whole.push_back(thermal::effectiveness(arrangement, 1 / road.R / C_min,
                                                    C_min / std::max(C_i, C_o)) *
-                            C_min * (row.T_i_in - row.T_o_in));
-            regimes.push_back(std::fabs(Re_o - 2300) < std::fabs(Re_i - 2300) ? road.regime1 : road.regime);
+                            C_min * std::fabs(row.T_i_in - row.T_o_in));
+            regimes.push_back(Re == Re_o ? road.regime1 : road.regime);
         }
         CLOSE(Q_parts, row.Q, 1e-8);
         QVERIFY(regimes[0] != regimes[1]);

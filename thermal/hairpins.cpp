@@ -72,6 +72,13 @@ struct Node {
     std::vector<Part> parts; // Classic, split where a regime ends inside it; empty: one part
 };
 
+// Classic's bank rated with one set of properties whose flow turns regime at the bank's means
+// from one step to the next, for good: the comparison has no fixed point, the bank's own rating
+// goes on without it.
+struct NoFixedPoint : Failure {
+    using Failure::Failure;
+};
+
 // What a bank of N hairpins settles to.
 struct Solution {
     std::vector<Node> nodes;
@@ -649,16 +656,20 @@ Solution Bank::solve(int N, bool single, const Solution* start, bool split) {
     }
     if (s.steps > limit && !split && !single && !refined() && turnedAt > limit - 10)
         return solve(N, single, start, true);
-    if (s.steps > limit)
-        fail("the hairpins' bulk means did not settle in " + std::to_string(limit) +
+    if (s.steps > limit) {
+        const std::string why("the hairpins' bulk means did not settle in " + std::to_string(limit) +
                  " steps: hairpin " + std::to_string(worst + 1) + "'s still move by " +
                  sixDigits(moved) + " K, more than 1e-9 K" +
                  // A turn among the last steps is one that goes on: the reason it does not settle.
                  (turnedAt > limit - 10 ? "; hairpin " + std::to_string(turned + 1) + "'s " +
                                               (turnedStream == Stream::Inner ? "inner" : "annulus") +
                                               " flow changes regime from one step to the next"
-                                        : std::string()),
-             inletInputs | bit(ExchangerInput::HairpinCount));
+                                        : std::string()));
+        const Marks marks = inletInputs | bit(ExchangerInput::HairpinCount);
+        // One set of properties has no split: it turns regime at the bank's means for good.
+        if (single && !refined() && turnedAt > limit - 10) throw NoFixedPoint(why, marks);
+        fail(why, marks);
+    }
     double Q = 0;
     for (const Node& h : s.nodes)
         Q += h.g * (h.T_i_in - h.T_o_in);
@@ -910,10 +921,17 @@ BankResult bankOf(Bank& bank, const Numbers& numbers, const RefinedStreams* stre
     BankResult r;
     if (!isSizing(in.asked)) {
         // One set of properties first: its temperatures are where the hairpins' own start.
-        const Solution one = bank.solve(b.hairpin_count, true);
-        const Solution s = bank.solve(b.hairpin_count, false, &one);
+        std::optional<Solution> one;
+        try {
+            one = bank.solve(b.hairpin_count, true);
+        } catch (const NoFixedPoint&) {
+        }
+        const Solution s = bank.solve(b.hairpin_count, false, one ? &*one : nullptr);
         r = resultOf(bank, s, numbers);
-        r.single = {std::fabs(one.Q), one.T_i_out, one.T_o_out, one.T_bi, one.T_bo, b.hairpin_count};
+        if (one)
+            r.single = {std::fabs(one->Q), one->T_i_out, one->T_o_out, one->T_bi, one->T_bo, b.hairpin_count};
+        else
+            r.single.settled = false;
     } else {
         exchanging::checkTarget(x);
         const int m = std::lcm(b.inner_branches, b.annulus_branches);
@@ -1035,9 +1053,13 @@ BankResult bankOf(Bank& bank, const Numbers& numbers, const RefinedStreams* stre
             return r;
         }
         // One set of properties first, cheap; its bank is where the hairpins' own search starts.
-        const Found one = search(true, estimate, nullptr);
-        const Found stepwise =
-            search(false, static_cast<int>(one.bank.nodes.size()), &one.bank);
+        std::optional<Found> one;
+        try {
+            one = search(true, estimate, nullptr);
+        } catch (const NoFixedPoint&) {
+        }
+        const Found stepwise = one ? search(false, static_cast<int>(one->bank.nodes.size()), &one->bank)
+                                   : search(false, estimate, nullptr);
         r = resultOf(bank, stepwise.bank, numbers);
         const int N = r.hairpins;
         const double d_hi = progress(in, stepwise.bank);
@@ -1046,8 +1068,11 @@ BankResult bankOf(Bank& bank, const Numbers& numbers, const RefinedStreams* stre
         const double needed = n_lo + (N - n_lo) * (t - d_lo) / (d_hi - d_lo);
         r.hairpins_needed = needed;
         r.over_design = (N - needed) / needed;
-        r.single = {std::fabs(one.bank.Q), one.bank.T_i_out, one.bank.T_o_out, one.bank.T_bi,
-                    one.bank.T_bo, static_cast<int>(one.bank.nodes.size())};
+        if (one)
+            r.single = {std::fabs(one->bank.Q), one->bank.T_i_out, one->bank.T_o_out, one->bank.T_bi,
+                        one->bank.T_bo, static_cast<int>(one->bank.nodes.size())};
+        else
+            r.single.settled = false;
     }
     exchanging::checkFinite(r.whole);
     // The bank's own numbers and its rows, as the exchange's.
@@ -1088,10 +1113,10 @@ template <Maybe BankResult::*member> Maybe maybe(const BankResult& r) {
     return r.*member;
 }
 Maybe singleQ(const BankResult& r) {
-    return r.single.Q;
+    return r.single.settled ? Maybe(r.single.Q) : std::nullopt;
 }
 Maybe singleCount(const BankResult& r) {
-    return static_cast<double>(r.single.hairpins);
+    return r.single.settled ? Maybe(r.single.hairpins) : std::nullopt;
 }
 
 } // namespace

@@ -116,6 +116,9 @@ struct SingleProperties {
     double T_i_out = 0, T_o_out = 0;   // °C
     double T_bi = 0, T_bo = 0;         // the bank's means it was taken at, °C
     int hairpins = 0;                  // the count it rates or, sizing, needs
+    // False where one set of properties has no fixed point (Classic, a stream's regime ending at
+    // the bank's means): the bank is rated without the comparison, the numbers above not given.
+    bool settled = true;
 };
 
 struct BankResult {
