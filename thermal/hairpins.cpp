@@ -767,15 +767,8 @@ BankResult resultOf(Bank& bank, const Solution& s, const Numbers& numbers) {
     r.leg_length = b.leg_length;
     r.inner_branches = b.inner_branches;
     r.annulus_branches = b.annulus_branches;
+    r.whole = exchanging::resultFor(x);
     ExchangerResult& w = r.whole;
-    w.model = x.model;
-    w.configuration = x.configuration;
-    w.fluid = std::string(x.fluid);
-    w.arrangement = in.arrangement;
-    w.asked = in.asked;
-    w.T_i_in = in.T_i_in;
-    w.T_o_in = in.T_o_in;
-    w.hot = x.hot;
     w.Q = std::fabs(s.Q);
     w.T_i_out = s.T_i_out;
     w.T_o_out = s.T_o_out;
@@ -832,7 +825,6 @@ BankResult resultOf(Bank& bank, const Solution& s, const Numbers& numbers) {
     w.effectiveness = dT > 0 ? w.Q / (C_min * dT) : effectiveness(in.arrangement, w.NTU, w.C_r);
     w.Ui = w.UA / A_i;
     w.Uo = w.UA / A_o;
-    w.typedUo = in.typed_Uo.has_value();
     w.A_o = A_o;
     w.T_bi = (in.T_i_in + s.T_i_out) / 2;
     w.T_bo = (in.T_o_in + s.T_o_out) / 2;
@@ -1204,24 +1196,16 @@ std::string bankTable(const BankResult& r, UnitSystem units) {
 }
 
 std::string hairpinTable(const BankResult& r, UnitSystem units) {
-    const auto unit = [units](Quantity q) { return std::string(unitText(q, units)); };
-    const std::string T = unit(Quantity::Temperature), U = unit(Quantity::HeatTransferCoefficient),
-                      P = unit(Quantity::PressureDrop);
-    std::string out = "hairpin\tinner branch\tannulus branch\tT_i,in (" + T + ")\tT_i,out (" + T + ")\tT_o,in (" +
-                      T + ")\tT_o,out (" + T + ")\tQ (" + unit(Quantity::Power) + ")\tUi (" + U + ")\tUo (" + U +
-                      ")\tUA (" + unit(Quantity::Conductance) + ")\tΔP_i (" + P + ")\tΔP_o (" + P + ")\n";
-    constexpr Quantity kinds[] = {Quantity::Temperature, Quantity::Temperature, Quantity::Temperature,
-                                  Quantity::Temperature, Quantity::Power, Quantity::HeatTransferCoefficient,
-                                  Quantity::HeatTransferCoefficient, Quantity::Conductance, Quantity::PressureDrop,
-                                  Quantity::PressureDrop};
+    std::string out = "hairpin\tinner branch\tannulus branch";
+    for (const HairpinColumn& c : hairpinColumns)
+        out += '\t' + std::string(c.header) + " (" + std::string(unitText(c.quantity, units)) + ")";
+    out += '\n';
     for (const HairpinRow& row : r.rows) {
         out += std::to_string(row.hairpin) + '\t' + std::to_string(row.inner_branch) + '\t' +
                std::to_string(row.annulus_branch);
-        const double values[] = {row.T_i_in, row.T_i_out, row.T_o_in, row.T_o_out, row.Q, row.Ui,
-                                 row.Uo, row.UA, row.dP_i, row.dP_o};
-        for (std::size_t c = 0; c < std::size(values); ++c) {
+        for (const HairpinColumn& c : hairpinColumns) {
             out += '\t';
-            appendRoundTrip(out, fromSI(kinds[c], units, values[c]));
+            appendRoundTrip(out, fromSI(c.quantity, units, row.*c.value));
         }
         out += '\n';
     }

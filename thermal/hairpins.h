@@ -185,6 +185,26 @@ std::string shownValue(const BankQuantity& q, const BankResult& r, UnitSystem un
 // `name<TAB>value<TAB>unit\n` for each bank quantity shown, in `units`.
 std::string bankTable(const BankResult& r, UnitSystem units = UnitSystem::SI);
 
+// A hairpin row's numbers in the order the copy and the JSON give them, after the hairpin and its
+// branches: the JSON's name, the copy's header (before its unit), its kind of quantity, its value.
+struct HairpinColumn {
+    std::string_view name, header;
+    Quantity quantity;
+    double HairpinRow::*value;
+};
+inline constexpr std::array<HairpinColumn, 10> hairpinColumns{{
+    {"T_i_in", "T_i,in", Quantity::Temperature, &HairpinRow::T_i_in},
+    {"T_i_out", "T_i,out", Quantity::Temperature, &HairpinRow::T_i_out},
+    {"T_o_in", "T_o,in", Quantity::Temperature, &HairpinRow::T_o_in},
+    {"T_o_out", "T_o,out", Quantity::Temperature, &HairpinRow::T_o_out},
+    {"Q", "Q", Quantity::Power, &HairpinRow::Q},
+    {"Ui", "Ui", Quantity::HeatTransferCoefficient, &HairpinRow::Ui},
+    {"Uo", "Uo", Quantity::HeatTransferCoefficient, &HairpinRow::Uo},
+    {"UA", "UA", Quantity::Conductance, &HairpinRow::UA},
+    {"dP_i", "ΔP_i", Quantity::PressureDrop, &HairpinRow::dP_i},
+    {"dP_o", "ΔP_o", Quantity::PressureDrop, &HairpinRow::dP_o},
+}};
+
 // The hairpins' rows as "Copy profile" copies them for a bank: the header
 // `hairpin<TAB>inner branch<TAB>annulus branch<TAB>T_i,in (°C)<TAB>T_i,out (°C)<TAB>T_o,in (°C)
 // <TAB>T_o,out (°C)<TAB>Q (W)<TAB>Ui (W/(m²·K))<TAB>Uo (W/(m²·K))<TAB>UA (W/K)<TAB>ΔP_i (Pa)
