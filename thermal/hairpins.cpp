@@ -943,9 +943,14 @@ BankResult bankOf(Bank& bank, const Numbers& numbers, const RefinedStreams* stre
                 kept.push_back(bank.solve(count, single, &kept.back()));
                 return kept.back();
             };
-            if (progress(in, kept.back()) >= t) {
-                hi = kept.back();
-                n_hi = n;
+            // The bank of c hairpins kept on its side of the target: whether it reaches it.
+            const auto keep = [&](int c, const Solution& sc) {
+                const bool reaches = progress(in, sc) >= t;
+                (reaches ? hi : lo) = sc;
+                (reaches ? n_hi : n_lo) = c;
+                return reaches;
+            };
+            if (keep(n, kept.back())) {
                 // Down by steps that double until a bank falls short, or none is left.
                 for (int step = m;; step *= 2) {
                     const int c = n_hi - step;
@@ -953,19 +958,9 @@ BankResult bankOf(Bank& bank, const Numbers& numbers, const RefinedStreams* stre
                         n_lo = 0;
                         break;
                     }
-                    const Solution& sc = rate(c);
-                    if (progress(in, sc) >= t) {
-                        hi = sc;
-                        n_hi = c;
-                    } else {
-                        lo = sc;
-                        n_lo = c;
-                        break;
-                    }
+                    if (!keep(c, rate(c))) break;
                 }
             } else {
-                lo = kept.back();
-                n_lo = n;
                 for (int step = m;; step *= 2) {
                     if (n_lo == largestBank / m * m)
                         fail("Target: a bank of " + std::to_string(n_lo) + " hairpins does not reach it (" +
@@ -977,27 +972,13 @@ BankResult bankOf(Bank& bank, const Numbers& numbers, const RefinedStreams* stre
                                  std::to_string(largestBank) + " hairpins",
                              bit(ExchangerInput::Target));
                     const int c = std::min(n_lo + step, largestBank / m * m);
-                    const Solution& sc = rate(c);
-                    if (progress(in, sc) >= t) {
-                        hi = sc;
-                        n_hi = c;
-                        break;
-                    }
-                    lo = sc;
-                    n_lo = c;
+                    if (keep(c, rate(c))) break;
                 }
             }
             // Halving between the two, in whole multiples of m.
             while (n_hi - n_lo > m) {
                 const int c = (n_lo + n_hi) / 2 / m * m;
-                const Solution& sc = rate(c);
-                if (progress(in, sc) >= t) {
-                    hi = sc;
-                    n_hi = c;
-                } else {
-                    lo = sc;
-                    n_lo = c;
-                }
+                keep(c, rate(c));
             }
             Found found{std::move(*hi), {}};
             if (lo) found.fewer = std::move(*lo);
