@@ -678,6 +678,9 @@ void ExchangerWindow::showBank(const thermal::ExchangerResult& r) {
                       .arg(percent(r.Q, b.single.Q));
     else
         single += QLatin1Char('.');
+    if (!b.single.settled)
+        single = QStringLiteral("With one set of properties at the bank's bulk means the bank does not settle: "
+                                "a stream's regime ends at those means.");
     single_->setText(single);
     hairpinTable_->setRowCount(int(b.rows.size()));
     for (int k = 0; k < int(b.rows.size()); ++k) {

@@ -578,15 +578,10 @@ void TestDesign::reasons()
             QVERIFY2(p.why.starts_with("outranked by DN "), p.why.c_str());
             continue;
         }
-        // A bank that does not settle is the bank's failure, not this case's reason: Classic's
-        // Nusselt number jumps at the ends of its regimes, and a hairpin whose flow sits at one
-        // has no fixed point. The bank says so; nothing else may keep it from settling.
-        if (p.out == Out::Road && p.banked && p.why.find("did not settle") != std::string::npos) {
-            QCOMPARE(model, thermal::Model::Classic);
-            QVERIFY2(p.why.find("flow changes regime from one step to the next") != std::string::npos,
-                     qPrintable(named(p) + QStringLiteral(": ") + QString::fromStdString(p.why)));
-            continue;
-        }
+        // Every bank settles: Classic's hairpins where a regime ends inside them are rated split
+        // there, and none is out for a bank that does not settle.
+        QVERIFY2(p.why.find("did not settle") == std::string::npos,
+                 qPrintable(named(p) + QStringLiteral(": ") + QString::fromStdString(p.why)));
         ++outs;
         QVERIFY2(p.out == out, p.why.c_str());
         QVERIFY2(QString::fromStdString(p.why).contains(QRegularExpression(why)), p.why.c_str());
@@ -605,10 +600,8 @@ void TestDesign::reasons()
     }
     QVERIFY(outs > 0);
     QCOMPARE(outs, int(r.pairings.size()) - r.feasible
-                       - int(std::count_if(r.pairings.begin(), r.pairings.end(), [](const DesignPairing& p) {
-                             return p.out == Out::Outranked
-                                    || (p.out == Out::Road && p.why.find("did not settle") != std::string::npos);
-                         })));
+                       - int(std::count_if(r.pairings.begin(), r.pairings.end(),
+                                           [](const DesignPairing& p) { return p.out == Out::Outranked; })));
 }
 
 void TestDesign::inputFailures_data()

@@ -492,14 +492,21 @@ void TestHairpins::refusals() {
 // DN 250 (wall 3.4 mm) in DN 400 (wall 9.5 mm), water at 0.5 kg/s in the tube and 0.8 kg/s in the
 // annulus, sized for an inner outlet of 50 °C (80 °C in, 20 °C in the annulus) with legs of 6 m,
 // as the design sizes the pairing: Classic takes the velocities of the mass flows at the density
-// of 65 and 35 °C. Its fifth hairpin's annulus flow is at Re ≈ 2300, where Classic's Nusselt number
-// jumps from 3.66 to Gnielinski's: rated laminar the hairpin settles above 2300, rated
-// transitional below, so the bank has no fixed point and says which hairpin turns. The refined
-// model interpolates Nu across the transition, and the same bank settles.
+// of 65 and 35 °C. Its fifth hairpin's annulus flow reaches Re = 2300 inside it, where Classic's
+// Nusselt number jumps from 3.66 to Gnielinski's: rated at its means laminar the hairpin's means
+// are above 2300, rated transitional below, so it has no rating at its own means. It is rated in
+// two parts split where the annulus's Re is 2300, and the bank settles. Each part is the straight
+// exchanger of its share of the hairpin at its own inlets (which rates itself at its own means);
+// the hairpin's duty lies between those of the whole hairpin rated as either part; the energy
+// balance holds. The same with other flows: in parallel flow, with the annulus the hot stream;
+// and where the flow turns regime at the bank's means, so that one set of properties has no fixed
+// point, the bank is rated without that comparison. The refined model interpolates Nu across the
+// transition: no split.
 void TestHairpins::aFlowAtTheEndOfARegime_data() {
     QTest::addColumn<thermal::InputTexts>("in");
     QTest::addColumn<ExchangerTexts>("bank");
-    QTest::addColumn<QString>("message"); // empty: the bank settles
+    QTest::addColumn<bool>("splits"); // a hairpin is split
+    QTest::addColumn<bool>("single"); // one set of properties settles
     const double rho = thermal::properties("Water", 65, 35).density;
     const double pi = 3.141592653589793;
     const auto text = [](double v) { return QByteArray::number(v, 'g', 17).toStdString(); };
@@ -514,33 +521,126 @@ void TestHairpins::aFlowAtTheEndOfARegime_data() {
     sizing.hairpin_count.clear();
     ExchangerTexts six = bankTexts("Counterflow", "80", "20", 6, "6");
     const thermal::InputTexts classic = fixture::inputs(2, "Water", pipes);
-    const auto turns = [](const char* worst) {
-        return QStringLiteral("the hairpins' bulk means did not settle in 100 steps: hairpin %1, more than "
-                              "1e-9 K; hairpin 5's annulus flow changes regime from one step to the next")
-            .arg(QLatin1String(worst));
+    QTest::newRow("classic, sized") << classic << sizing << true << true;
+    QTest::newRow("classic, rated at the 6 hairpins") << classic << six << true << true;
+    // The same pipes with other flows, kg/s.
+    const auto flows = [&](double m_i, double m_o) {
+        thermal::InputTexts in = classic;
+        in[Field::v_i] = text(thermal::velocityOf(m_i, rho, pi / 4 * D_i * D_i));
+        in[Field::v_o] = text(thermal::velocityOf(m_o, rho, pi / 4 * (D_s * D_s - D_o * D_o)));
+        return in;
     };
-    QTest::newRow("classic, sized") << classic << sizing << turns("5's still move by 0.192756 K");
-    QTest::newRow("classic, rated at the 6 hairpins") << classic << six << turns("6's still move by 1.60625 K");
+    QTest::newRow("classic, parallel flow")
+        << flows(0.3, 0.9) << bankTexts("Parallel flow", "80", "20", 6, "6") << true << true;
+    QTest::newRow("classic, the annulus hot")
+        << flows(1.1, 0.6) << bankTexts("Counterflow", "20", "80", 6, "6") << true << true;
+    QTest::newRow("classic, the annulus hot, parallel flow")
+        << flows(1.6, 0.7) << bankTexts("Parallel flow", "20", "80", 6, "6") << true << true;
+    // The inner flow turns regime at the bank's means: one set of properties has no fixed point,
+    // and the bank, no hairpin split, is rated without the comparison.
+    QTest::newRow("classic, one set of properties turning regime")
+        << flows(0.3, 1.8) << six << false << false;
     thermal::InputTexts refined = inputs(Model::Refined, fluid("Water", "0.5"), fluid("Water", "0.8"), pipes);
     refined.configuration = 2;
-    QTest::newRow("refined, sized") << refined << sizing << "";
+    QTest::newRow("refined, sized") << refined << sizing << false << true;
 }
 
 void TestHairpins::aFlowAtTheEndOfARegime() {
     QFETCH(thermal::InputTexts, in);
     QFETCH(ExchangerTexts, bank);
-    QFETCH(QString, message);
-    try {
-        const BankResult b = thermal::bank(in, bank);
-        QVERIFY2(message.isEmpty(), "it settles");
-        QVERIFY(b.whole.T_i_out <= 50);
-        double Q = 0;
-        for (const thermal::HairpinRow& row : b.rows)
-            Q += row.Q;
-        CLOSE(Q, b.whole.Q, 1e-12);
-    } catch (const thermal::Failure& failure) {
-        QCOMPARE(QString::fromUtf8(failure.what()), message);
-        QCOMPARE(failure.fields, thermal::inletInputs | thermal::bit(ExchangerInput::HairpinCount));
+    QFETCH(bool, splits);
+    QFETCH(bool, single);
+    const BankResult b = thermal::bank(in, bank);
+    const ExchangerResult& w = b.whole;
+    QCOMPARE(b.single.settled, single);
+    const std::string table = thermal::bankTable(b);
+    QVERIFY(table.find(single ? "Q_single\t" + thermal::roundTripText(b.single.Q) + "\tW\n" : "Q_single\t\tW\n") !=
+            std::string::npos);
+    if (!bank.target.empty()) QVERIFY(w.T_i_out <= 50);
+    // The energy balance: the hairpins' duties, each stream's, each unsplit hairpin's streams'.
+    double Q = 0;
+    for (const thermal::HairpinRow& row : b.rows) {
+        Q += row.Q;
+        if (row.splits.empty()) {
+            CLOSE(row.C_i * std::fabs(row.T_i_in - row.T_i_out), row.Q, 1e-9);
+            CLOSE(row.C_o * std::fabs(row.T_o_out - row.T_o_in), row.Q, 1e-9);
+        }
+    }
+    CLOSE(Q, w.Q, 1e-9);
+    CLOSE(w.C_i * std::fabs(w.T_i_in - w.T_i_out), w.Q, 1e-9);
+    CLOSE(w.C_o * std::fabs(w.T_o_out - w.T_o_in), w.Q, 1e-9);
+    const bool split = std::any_of(b.rows.begin(), b.rows.end(),
+                                   [](const thermal::HairpinRow& row) { return !row.splits.empty(); });
+    QCOMPARE(split, splits);
+    if (!split) return;
+
+    // The bank's mass flow per unit area, as its roads take it: the velocities at the bank's
+    // density; the annulus's width.
+    const double rho = thermal::properties("Water", w.T_bi, w.T_bo).density;
+    const double G_i = rho * std::stod(in[Field::v_i]), G_o = rho * std::stod(in[Field::v_o]);
+    const double D = 0.2662, width = 0.3874 - 0.273, leg = std::stod(bank.leg_length);
+    const double pi = 3.141592653589793;
+    const auto text = [](double v) { return QByteArray::number(v, 'g', 17).toStdString(); };
+    for (const thermal::HairpinRow& row : b.rows) {
+        if (row.splits.empty()) continue;
+        QCOMPARE(row.splits.size(), std::size_t(1));
+        const thermal::HairpinSplit& at = row.splits[0];
+        QVERIFY(at.at > 0 && at.at < 1);
+        // At the split one stream's Re is at the end of a regime.
+        const thermal::Properties film = thermal::properties("Water", at.T_i, at.T_o);
+        const double Re_i = G_i * D / film.dynamic_vis, Re_o = G_o * width / film.dynamic_vis;
+        double Re = Re_i, limit = 2300;
+        for (const double r : {Re_i, Re_o})
+            for (const double l : {2300.0, 1e4})
+                if (std::fabs(r / l - 1) < std::fabs(Re / limit - 1)) {
+                    Re = r;
+                    limit = l;
+                }
+        CLOSE(Re, limit, 1e-9);
+        // Each part: before the split the inner stream from its inlet and the annulus from the
+        // split to its outlet (counterflow) or from its inlet to the split; after it the rest.
+        struct Piece {
+            double share, T_i_in, T_o_in, T_i_out, T_o_out;
+        };
+        const bool counter = bank.arrangement == "Counterflow";
+        const thermal::Arrangement arrangement =
+            counter ? thermal::Arrangement::Counterflow : thermal::Arrangement::ParallelFlow;
+        const Piece pieces[] = {
+            {at.at, row.T_i_in, counter ? at.T_o : row.T_o_in, at.T_i, counter ? row.T_o_out : at.T_o},
+            {1 - at.at, at.T_i, counter ? row.T_o_in : at.T_o, row.T_i_out, counter ? at.T_o : row.T_o_out}};
+        double Q_parts = 0;
+        std::vector<double> whole; // the whole hairpin's duty rated as each part
+        std::vector<thermal::Regime> regimes;
+        for (const Piece& p : pieces) {
+            const double T_bi = (p.T_i_in + p.T_i_out) / 2, T_bo = (p.T_o_in + p.T_o_out) / 2;
+            const double rho_part = thermal::properties("Water", T_bi, T_bo).density;
+            thermal::InputTexts straight = in;
+            straight[Field::L_i] = straight[Field::L_o] = text(p.share * 2 * leg);
+            straight[Field::v_i] = text(G_i / rho_part);
+            straight[Field::v_o] = text(G_o / rho_part);
+            const ExchangerTexts texts{bank.arrangement, text(p.T_i_in), text(p.T_o_in),
+                                       std::string(thermal::askedTexts[0]), ""};
+            const ExchangerResult part = thermal::exchange(straight, texts);
+            QVERIFY2(std::fabs(part.T_i_out - p.T_i_out) < 1e-7, qPrintable(QString::number(part.T_i_out - p.T_i_out)));
+            QVERIFY2(std::fabs(part.T_o_out - p.T_o_out) < 1e-7, qPrintable(QString::number(part.T_o_out - p.T_o_out)));
+            Q_parts += part.Q;
+            // The whole hairpin at this part's means and regime.
+            straight[Field::L_i] = straight[Field::L_o] = text(2 * leg);
+            straight[Field::T_bi] = text(T_bi);
+            straight[Field::T_bo] = text(T_bo);
+            const thermal::Road road = thermal::calculate(straight.view());
+            const double C_i = G_i * (pi / 4 * D * D) * road.props.Sp_heat;
+            const double C_o = G_o * (pi / 4 * (0.3874 * 0.3874 - 0.273 * 0.273)) * road.props.Sp_heat;
+            const double C_min = std::min(C_i, C_o);
+            whole.push_back(thermal::effectiveness(arrangement, 1 / road.R / C_min,
+                                                   C_min / std::max(C_i, C_o)) *
+                            C_min * std::fabs(row.T_i_in - row.T_o_in));
+            regimes.push_back(Re == Re_o ? road.regime1 : road.regime);
+        }
+        CLOSE(Q_parts, row.Q, 1e-8);
+        QVERIFY(regimes[0] != regimes[1]);
+        QVERIFY2(row.Q > std::min(whole[0], whole[1]) && row.Q < std::max(whole[0], whole[1]),
+                 qPrintable(QStringLiteral("%1 not between %2 and %3").arg(row.Q).arg(whole[0]).arg(whole[1])));
     }
 }
 

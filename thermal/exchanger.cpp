@@ -47,7 +47,6 @@ void checkStreamTemperature(const Exchange& x, Stream stream, double T, bool inl
 ExchangerResult exchangeOf(Exchange& x) {
     const ExchangerInputs& in = x.in;
     const Numbers& numbers = x.numbers;
-    const int configuration = x.configuration;
     const bool sizing = isSizing(in.asked);
     if (x.refined()) {
         checkStreamTemperature(x, Stream::Inner, in.T_i_in, true);
@@ -61,18 +60,9 @@ ExchangerResult exchangeOf(Exchange& x) {
     if (x.balance) checkBalance(x);
     if (sizing) checkTarget(x);
     if (x.balance) checkBalancedDuty(x);
-    ExchangerResult r;
+    ExchangerResult r = resultFor(x);
     const Step s = sizing ? sizeExchange(x, r.steps) : rating(x, in.T_i_in, in.T_o_in, 1, r.steps);
 
-    r.model = x.model;
-    r.configuration = configuration;
-    r.fluid = x.fluid;
-    r.arrangement = in.arrangement;
-    r.asked = in.asked;
-    r.T_i_in = in.T_i_in;
-    r.T_o_in = in.T_o_in;
-    r.balance = in.balance;
-    r.hot = x.hot;
     r.Q = s.Q;
     r.T_i_out = s.T_i_out;
     r.T_o_out = s.T_o_out;
@@ -82,7 +72,6 @@ ExchangerResult exchangeOf(Exchange& x) {
     r.NTU = s.NTU;
     r.effectiveness = s.effectiveness;
     r.UA = s.UA;
-    r.typedUo = in.typed_Uo.has_value();
     r.scale = s.scale;
     const double L_i = numbers[static_cast<std::size_t>(Field::L_i)];
     const double L_o = numbers[static_cast<std::size_t>(Field::L_o)];

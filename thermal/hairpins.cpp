@@ -48,6 +48,16 @@ std::size_t at(Field f) {
     return static_cast<std::size_t>(f);
 }
 
+// A part of a hairpin of Classic that a regime's end splits (Bank::split): its share of the
+// hairpin's length from the inner inlet, rated at its own means as a hairpin is.
+struct Part {
+    double share = 0;
+    double T_bi = 0, T_bo = 0;
+    Step step{};
+    double v_i = 0, v_o = 0;
+    double T_i_in = 0, T_i_out = 0, T_o_in = 0, T_o_out = 0;
+};
+
 // One hairpin while the bank settles.
 struct Node {
     int inner = 0, annulus = 0; // its branches, from 0
@@ -59,6 +69,14 @@ struct Node {
     double T_i_in = 0, T_i_out = 0, T_o_in = 0, T_o_out = 0;
     Step step{};
     double v_i = 0, v_o = 0; // Classic: the velocities its road takes
+    std::vector<Part> parts; // Classic, split where a regime ends inside it; empty: one part
+};
+
+// Classic's bank rated with one set of properties whose flow turns regime at the bank's means
+// from one step to the next, for good: the comparison has no fixed point, the bank's own rating
+// goes on without it.
+struct NoFixedPoint : Failure {
+    using Failure::Failure;
 };
 
 // What a bank of N hairpins settles to.
@@ -117,8 +135,10 @@ public:
     bool refined() const { return model_ != Model::Classic; }
 
     // The bank of N hairpins, each at its own means (`single`: all at the bank's), settled from
-    // `start` where it is a solution of N hairpins.
-    Solution solve(int N, bool single, const Solution* start = nullptr);
+    // `start` where it is a solution of N hairpins. `split`: Classic's hairpins split where a
+    // stream's regime ends inside them (split()), which solve takes where the bank does not
+    // settle for a flow that turns regime.
+    Solution solve(int N, bool single, const Solution* start = nullptr, bool split = false);
 
     // The flow areas the refined road takes (refined.h), tubes and fins counted: its mass flow
     // of a velocity is ρ·v·A_c.
@@ -128,7 +148,11 @@ public:
 
 private:
     void massFlows(Solution& s) const;
+    void classicVelocities(double T_bi, double T_bo, const Solution& s, double& v_i, double& v_o);
     void rate(Node& node, const Solution& s);
+    void rateParts(Node& node, const Solution& s);
+    Regime regimeAt(Stream stream, double T, const Solution& s) const;
+    bool split(Node& node, const Solution& s, double& moved) const;
     void network(Solution& s) const;
 
     Model model_;
@@ -168,8 +192,22 @@ void Bank::massFlows(Solution& s) const {
     }
 }
 
+// Classic: the branch's mass flow at the means' own density, the velocity in the ratio of the
+// bank's density to theirs, divided among the branches; the road takes them.
+void Bank::classicVelocities(double T_bi, double T_bo, const Solution& s, double& v_i, double& v_o) {
+    const double ratio = s.density / properties(x_.fluid, T_bi, T_bo).density;
+    v_i = v_i_ * ratio / b_.inner_branches;
+    v_o = v_o_ * ratio / b_.annulus_branches;
+    x_.numbers[at(Field::v_i)] = v_i;
+    x_.numbers[at(Field::v_o)] = v_o;
+}
+
 // The hairpin's road at its means with its branch's flow, and its exchange's coefficients.
 void Bank::rate(Node& node, const Solution& s) {
+    if (!node.parts.empty()) {
+        rateParts(node, s);
+        return;
+    }
     Exchange& x = x_;
     const double n_i = b_.inner_branches, n_o = b_.annulus_branches;
     if (refined()) {
@@ -177,13 +215,7 @@ void Bank::rate(Node& node, const Solution& s) {
         branches_.annulus.mass_flow = s.m_dot_o / n_o;
         x.walls = node.walls;
     } else {
-        // The branch's mass flow at the hairpin's own density: the velocity in the ratio of the
-        // bank's density to the hairpin's, divided among the branches.
-        const double ratio = s.density / properties(x.fluid, node.T_bi, node.T_bo).density;
-        node.v_i = v_i_ * ratio / n_i;
-        node.v_o = v_o_ * ratio / n_o;
-        x.numbers[at(Field::v_i)] = node.v_i;
-        x.numbers[at(Field::v_o)] = node.v_o;
+        classicVelocities(node.T_bi, node.T_bo, s, node.v_i, node.v_o);
     }
     node.step = exchanging::rates(x, node.T_bi, node.T_bo);
     if (refined()) node.walls = x.walls;
@@ -192,6 +224,67 @@ void Bank::rate(Node& node, const Solution& s) {
     node.UA = 2 * node.step.UA_typed; // two legs
     const double C_min = std::fmin(node.C_i, node.C_o);
     node.g = effectiveness(in_.arrangement, node.UA / C_min, node.step.C_r) * C_min;
+}
+
+// A part's coefficients over its share of the hairpin: g = ε·C_min of its UA, p = g/C_i, r = g/C_o.
+struct Rates {
+    double p = 0, r = 0, g = 0;
+};
+Rates ratesOf(const Part& part, Arrangement arrangement) {
+    const Step& st = part.step;
+    const double C_min = std::fmin(st.C_i, st.C_o);
+    const double g = effectiveness(arrangement, part.share * 2 * st.UA_typed / C_min, st.C_r) * C_min;
+    return {g / st.C_i, g / st.C_o, g};
+}
+
+// The temperatures through a hairpin's parts in series, the inner stream entering the first at
+// T_i and the annulus the last (counterflow) or the first (parallel flow) at T_o; its duty
+// g·(T_i − T_o) summed over the parts. Counterflow: the part j's inner outlet difference to T_o is
+// a_j times its inlet's, a_j = (1 − p_j)/(1 − p_j·R_(j+1)), where R_j, the annulus's rise over
+// the parts from j on per unit of the inner's difference entering j, is R_(j+1)·a_j + r_j·(1 −
+// R_(j+1)·a_j) from R = 0 beyond the last.
+double through(std::vector<Part>& parts, Arrangement arrangement, double T_i, double T_o) {
+    const std::size_t n = parts.size();
+    std::vector<Rates> k(n);
+    for (std::size_t j = 0; j < n; ++j)
+        k[j] = ratesOf(parts[j], arrangement);
+    double Q = 0;
+    if (arrangement == Arrangement::ParallelFlow) {
+        for (std::size_t j = 0; j < n; ++j) {
+            const double d = T_i - T_o;
+            parts[j].T_i_in = T_i;
+            parts[j].T_o_in = T_o;
+            T_i -= k[j].p * d;
+            T_o += k[j].r * d;
+            parts[j].T_i_out = T_i;
+            parts[j].T_o_out = T_o;
+            Q += k[j].g * d;
+        }
+        return Q;
+    }
+    std::vector<double> R(n + 1, 0.0), a(n);
+    for (std::size_t j = n; j-- > 0;) {
+        a[j] = (1 - k[j].p) / (1 - k[j].p * R[j + 1]);
+        R[j] = R[j + 1] * a[j] + k[j].r * (1 - R[j + 1] * a[j]);
+    }
+    double b = T_i - T_o;
+    for (std::size_t j = 0; j < n; ++j) {
+        const double next = b * a[j];
+        parts[j].T_i_in = T_o + b;
+        parts[j].T_i_out = T_o + next;
+        parts[j].T_o_out = T_o + R[j] * b;
+        parts[j].T_o_in = T_o + R[j + 1] * next;
+        Q += k[j].g * (b - R[j + 1] * next);
+        b = next;
+    }
+    return Q;
+}
+
+// The film temperature (T_i + T_o)/2, at which Classic takes the one fluid's properties, where the
+// parts j and j + 1 meet.
+double junction(const std::vector<Part>& parts, std::size_t j, bool counter) {
+    const Part& after = parts[j + 1];
+    return (after.T_i_in + (counter ? after.T_o_out : after.T_o_in)) / 2;
 }
 
 // The temperatures of every hairpin at the coefficients of each: a hairpin's outlets are linear
@@ -256,6 +349,140 @@ void Bank::network(Solution& s) const {
     }
 }
 
+// A split hairpin: each part's road at its own means and velocities over its share, the
+// hairpin's coefficients those of its parts in series (through, at unit inlets), its UA theirs
+// summed. Its road (its return's flow, its regimes) is the part's that holds its middle, where
+// the return bend is.
+void Bank::rateParts(Node& node, const Solution& s) {
+    double start = 0;
+    node.UA = 0;
+    for (Part& part : node.parts) {
+        classicVelocities(part.T_bi, part.T_bo, s, part.v_i, part.v_o);
+        part.step = exchanging::rates(x_, part.T_bi, part.T_bo);
+        node.UA += part.share * 2 * part.step.UA_typed;
+        if (start <= 0.5 || &part == &node.parts.front()) {
+            node.step = part.step;
+            node.v_i = part.v_i;
+            node.v_o = part.v_o;
+        }
+        start += part.share;
+    }
+    std::vector<Part> unit = node.parts;
+    node.g = through(unit, in_.arrangement, 1, 0);
+    const bool counter = in_.arrangement == Arrangement::Counterflow;
+    node.C_i = node.g / (1 - unit.back().T_i_out);
+    node.C_o = node.g / (counter ? unit.front().T_o_out : unit.back().T_o_out);
+}
+
+// Classic's regime of the stream at the film temperature T, with the flow a hairpin's road takes.
+Regime Bank::regimeAt(Stream stream, double T, const Solution& s) const {
+    const Properties p = properties(x_.fluid, T, T);
+    const bool inner = stream == Stream::Inner;
+    const double ratio = s.density / p.density;
+    const double v = (inner ? v_i_ : v_o_) * ratio / (inner ? b_.inner_branches : b_.annulus_branches);
+    const double D = x_.numbers[at(Field::e1)] / 1000;
+    const bool wall = hasWall(x_.configuration);
+    const double width = x_.numbers[at(Field::e2)] / 1000 - x_.numbers[at(wall ? Field::e3 : Field::e1)] / 1000;
+    return regime(reynolds(p.density, v, inner ? D : width, p.dynamic_vis));
+}
+
+// Classic's Nusselt number jumps where a regime ends (3.66 to Gnielinski's at Re = 2300,
+// Gnielinski's to Dittus–Boelter's at 10⁴). A hairpin rated at its means on one side can have its
+// means on the other, and no rating at its own means then; but along it the film temperature
+// runs from one end's to the other's, and the regime ends where it passes the temperature at
+// which the stream's Re reaches the limit. Such a hairpin is rated in parts split there, each
+// part at its own means in its own regime over its share of the length, each split placed where
+// the temperatures the parts give put the film at its limit's temperature: the hairpin's
+// outlets are then continuous in its inlets, and the bank has a fixed point.
+//
+// From the hairpin's temperatures of the last network: its parts (none where no regime ends
+// between its ends) and their next means; `moved` the largest move of those means. False where
+// the parts are new, started from temperatures linear along the hairpin.
+bool Bank::split(Node& h, const Solution& s, double& moved) const {
+    const bool counter = in_.arrangement == Arrangement::Counterflow;
+    const double end0 = (h.T_i_in + (counter ? h.T_o_out : h.T_o_in)) / 2;
+    const double end1 = (h.T_i_out + (counter ? h.T_o_in : h.T_o_out)) / 2;
+    // The film temperatures where a regime ends between the ends, in order from the inner inlet.
+    std::vector<double> limits;
+    for (const Stream stream : {Stream::Inner, Stream::Annulus}) {
+        const int r0 = static_cast<int>(regimeAt(stream, end0, s));
+        const int r1 = static_cast<int>(regimeAt(stream, end1, s));
+        for (int edge = std::min(r0, r1); edge < std::max(r0, r1); ++edge) {
+            // Halving to the two neighbouring doubles between which the regime passes `edge`.
+            const auto beyond = [&](double T) { return static_cast<int>(regimeAt(stream, T, s)) > edge; };
+            double lo = end0, hi = end1;
+            const bool side = beyond(lo);
+            for (;;) {
+                const double mid = lo + (hi - lo) / 2;
+                if (mid == lo || mid == hi) break;
+                (beyond(mid) == side ? lo : hi) = mid;
+            }
+            limits.push_back(hi);
+        }
+    }
+    moved = 0;
+    if (limits.empty()) {
+        h.parts.clear();
+        return true;
+    }
+    std::sort(limits.begin(), limits.end(),
+              [&](double a, double b) { return std::fabs(a - end0) < std::fabs(b - end0); });
+    const std::size_t m = limits.size();
+    if (h.parts.size() != m + 1) {
+        // New parts: the splits where the film reaches each limit changing linearly along the
+        // hairpin, the parts' means at the streams' temperatures linear between the ends.
+        const auto T_i = [&](double x) { return h.T_i_in + x * (h.T_i_out - h.T_i_in); };
+        const auto T_o = [&](double x) {
+            return counter ? h.T_o_out + x * (h.T_o_in - h.T_o_out) : h.T_o_in + x * (h.T_o_out - h.T_o_in);
+        };
+        h.parts.assign(m + 1, Part{});
+        double x0 = 0;
+        for (std::size_t j = 0; j <= m; ++j) {
+            const double x1 = j < m ? std::clamp((limits[j] - end0) / (end1 - end0), x0, 1.0) : 1.0;
+            h.parts[j].share = x1 - x0;
+            h.parts[j].T_bi = (T_i(x0) + T_i(x1)) / 2;
+            h.parts[j].T_bo = (T_o(x0) + T_o(x1)) / 2;
+            x0 = x1;
+        }
+        return false;
+    }
+    // The same parts at the rates of their last roads: each split moved, by halving between its
+    // neighbours, to where the film there is at its limit's temperature.
+    std::vector<Part>& parts = h.parts;
+    for (std::size_t j = 0; j < m; ++j) {
+        double before = 0;
+        for (std::size_t i = 0; i < j; ++i)
+            before += parts[i].share;
+        const double span = parts[j].share + parts[j + 1].share;
+        const auto off = [&](double x) {
+            parts[j].share = x - before;
+            parts[j + 1].share = span - (x - before);
+            through(parts, in_.arrangement, h.T_i_in, h.T_o_in);
+            return junction(parts, j, counter) - limits[j];
+        };
+        double lo = before, hi = before + span;
+        const double f_lo = off(lo), f_hi = off(hi);
+        if ((f_lo < 0) == (f_hi < 0)) {
+            off(std::fabs(f_lo) < std::fabs(f_hi) ? lo : hi);
+            continue;
+        }
+        for (;;) {
+            const double mid = lo + (hi - lo) / 2;
+            if (mid == lo || mid == hi) break;
+            ((off(mid) < 0) == (f_lo < 0) ? lo : hi) = mid;
+        }
+        off(lo + (hi - lo) / 2);
+    }
+    through(parts, in_.arrangement, h.T_i_in, h.T_o_in);
+    for (Part& part : parts) {
+        const double T_bi = (part.T_i_in + part.T_i_out) / 2, T_bo = (part.T_o_in + part.T_o_out) / 2;
+        moved = std::fmax(moved, std::fmax(std::fabs(T_bi - part.T_bi), std::fabs(T_bo - part.T_bo)));
+        part.T_bi = T_bi;
+        part.T_bo = T_bo;
+    }
+    return true;
+}
+
 // A stream's mixed outlet and rate: its branches' duties Q_j and rates C_j = Q_j/(T_in − T_j)
 // (the first hairpin's ṁ·c_p where a branch moves no heat), the outlet Σ C_j·T_j / Σ C_j.
 struct Mixed {
@@ -286,7 +513,7 @@ Mixed mixed(const std::vector<Node>& nodes, Stream stream, int branches, bool co
     return {sumCT / sumC, sumC};
 }
 
-Solution Bank::solve(int N, bool single, const Solution* start) {
+Solution Bank::solve(int N, bool single, const Solution* start, bool split) {
     Solution s;
     s.nodes.resize(static_cast<std::size_t>(N));
     const int per_i = N / b_.inner_branches, per_o = N / b_.annulus_branches;
@@ -375,18 +602,24 @@ Solution Bank::solve(int N, bool single, const Solution* start) {
         const double bank_i = (in_.T_i_in + s.T_i_out) / 2, bank_o = (in_.T_o_in + s.T_o_out) / 2;
         moved = std::fmax(std::fabs(bank_i - s.T_bi), std::fabs(bank_o - s.T_bo));
         worst = 0;
+        bool shaped = true; // no hairpin split anew
         std::vector<std::array<double, 2>> next(s.nodes.size());
         for (std::size_t k = 0; k < s.nodes.size(); ++k) {
-            const Node& h = s.nodes[k];
+            Node& h = s.nodes[k];
             next[k] = {(h.T_i_in + h.T_i_out) / 2, (h.T_o_in + h.T_o_out) / 2};
             if (single) continue;
-            const double m = std::fmax(std::fabs(next[k][0] - h.T_bi), std::fabs(next[k][1] - h.T_bo));
+            double m = std::fmax(std::fabs(next[k][0] - h.T_bi), std::fabs(next[k][1] - h.T_bo));
+            if (split) {
+                double parts = 0;
+                shaped = Bank::split(h, s, parts) && shaped;
+                m = std::fmax(m, parts);
+            }
             if (m > moved) {
                 moved = m;
                 worst = static_cast<int>(k);
             }
         }
-        if (moved < exchanging::settled) break;
+        if (moved < exchanging::settled && shaped) break;
         // The means' moves shrink by a near constant ratio ρ a step: every other step goes on by
         // ρ/(1 − ρ) of the move beyond the next means (Aitken's extrapolation of a geometric
         // sequence), where ρ, the moves' ratio along the last one, is a clear contraction.
@@ -401,7 +634,8 @@ Solution Bank::solve(int N, bool single, const Solution* start) {
                 move.push_back(next[k][1] - s.nodes[k].T_bo);
             }
         double boost = 0;
-        if (!lastMove.empty() && !extrapolated) {
+        // Split hairpins move their splits as well as their means: no extrapolation.
+        if (!lastMove.empty() && !extrapolated && !split) {
             double along = 0, last = 0;
             for (std::size_t c = 0; c < move.size(); ++c) {
                 along += move[c] * lastMove[c];
@@ -420,16 +654,22 @@ Solution Bank::solve(int N, bool single, const Solution* start) {
                 s.nodes[k].T_bo = next[k][1] + boost * lastMove[2 * k + 3];
             }
     }
-    if (s.steps > limit)
-        fail("the hairpins' bulk means did not settle in " + std::to_string(limit) +
+    if (s.steps > limit && !split && !single && !refined() && turnedAt > limit - 10)
+        return solve(N, single, start, true);
+    if (s.steps > limit) {
+        const std::string why("the hairpins' bulk means did not settle in " + std::to_string(limit) +
                  " steps: hairpin " + std::to_string(worst + 1) + "'s still move by " +
                  sixDigits(moved) + " K, more than 1e-9 K" +
                  // A turn among the last steps is one that goes on: the reason it does not settle.
                  (turnedAt > limit - 10 ? "; hairpin " + std::to_string(turned + 1) + "'s " +
                                               (turnedStream == Stream::Inner ? "inner" : "annulus") +
                                               " flow changes regime from one step to the next"
-                                        : std::string()),
-             inletInputs | bit(ExchangerInput::HairpinCount));
+                                        : std::string()));
+        const Marks marks = inletInputs | bit(ExchangerInput::HairpinCount);
+        // One set of properties has no split: it turns regime at the bank's means for good.
+        if (single && !refined() && turnedAt > limit - 10) throw NoFixedPoint(why, marks);
+        fail(why, marks);
+    }
     double Q = 0;
     for (const Node& h : s.nodes)
         Q += h.g * (h.T_i_in - h.T_o_in);
@@ -482,6 +722,15 @@ Drops drops(const Bank& bank, const Solution& s, Stream stream, double K,
             velocity = r.velocity;
         } else {
             leg = inner ? step.hydraulics.inner.dP : step.hydraulics.annulus.dP;
+            // A split hairpin's legs: each part's friction over its share.
+            double sum = 0;
+            for (const Part& part : h.parts) {
+                const Maybe d = inner ? part.step.hydraulics.inner.dP : part.step.hydraulics.annulus.dP;
+                if (!d) leg.reset();
+                if (!leg) break;
+                sum += part.share * *d;
+            }
+            if (leg && !h.parts.empty()) leg = sum;
             density = step.road.props.density;
             velocity = inner ? h.v_i : h.v_o;
         }
@@ -518,15 +767,8 @@ BankResult resultOf(Bank& bank, const Solution& s, const Numbers& numbers) {
     r.leg_length = b.leg_length;
     r.inner_branches = b.inner_branches;
     r.annulus_branches = b.annulus_branches;
+    r.whole = exchanging::resultFor(x);
     ExchangerResult& w = r.whole;
-    w.model = x.model;
-    w.configuration = x.configuration;
-    w.fluid = std::string(x.fluid);
-    w.arrangement = in.arrangement;
-    w.asked = in.asked;
-    w.T_i_in = in.T_i_in;
-    w.T_o_in = in.T_o_in;
-    w.hot = x.hot;
     w.Q = std::fabs(s.Q);
     w.T_i_out = s.T_i_out;
     w.T_o_out = s.T_o_out;
@@ -556,6 +798,11 @@ BankResult resultOf(Bank& bank, const Solution& s, const Numbers& numbers) {
         row.C_i = h.C_i;
         row.C_o = h.C_o;
         row.UA = h.UA;
+        for (std::size_t j = 0; j + 1 < h.parts.size(); ++j) {
+            const Part& after = h.parts[j + 1];
+            row.splits.push_back({row.splits.empty() ? h.parts[0].share : row.splits.back().at + h.parts[j].share,
+                                  after.T_i_in, in.arrangement == Arrangement::Counterflow ? after.T_o_out : after.T_o_in});
+        }
         const double a_i = 2 * (h.step.refined ? h.step.refined->A_i : h.step.road.Ai);
         const double a_o = 2 * (h.step.refined ? h.step.refined->A_o : h.step.road.Ao);
         row.Ui = h.UA / a_i;
@@ -578,7 +825,6 @@ BankResult resultOf(Bank& bank, const Solution& s, const Numbers& numbers) {
     w.effectiveness = dT > 0 ? w.Q / (C_min * dT) : effectiveness(in.arrangement, w.NTU, w.C_r);
     w.Ui = w.UA / A_i;
     w.Uo = w.UA / A_o;
-    w.typedUo = in.typed_Uo.has_value();
     w.A_o = A_o;
     w.T_bi = (in.T_i_in + s.T_i_out) / 2;
     w.T_bo = (in.T_o_in + s.T_o_out) / 2;
@@ -667,10 +913,17 @@ BankResult bankOf(Bank& bank, const Numbers& numbers, const RefinedStreams* stre
     BankResult r;
     if (!isSizing(in.asked)) {
         // One set of properties first: its temperatures are where the hairpins' own start.
-        const Solution one = bank.solve(b.hairpin_count, true);
-        const Solution s = bank.solve(b.hairpin_count, false, &one);
+        std::optional<Solution> one;
+        try {
+            one = bank.solve(b.hairpin_count, true);
+        } catch (const NoFixedPoint&) {
+        }
+        const Solution s = bank.solve(b.hairpin_count, false, one ? &*one : nullptr);
         r = resultOf(bank, s, numbers);
-        r.single = {std::fabs(one.Q), one.T_i_out, one.T_o_out, one.T_bi, one.T_bo, b.hairpin_count};
+        if (one)
+            r.single = {std::fabs(one->Q), one->T_i_out, one->T_o_out, one->T_bi, one->T_bo, b.hairpin_count};
+        else
+            r.single.settled = false;
     } else {
         exchanging::checkTarget(x);
         const int m = std::lcm(b.inner_branches, b.annulus_branches);
@@ -690,9 +943,14 @@ BankResult bankOf(Bank& bank, const Numbers& numbers, const RefinedStreams* stre
                 kept.push_back(bank.solve(count, single, &kept.back()));
                 return kept.back();
             };
-            if (progress(in, kept.back()) >= t) {
-                hi = kept.back();
-                n_hi = n;
+            // The bank of c hairpins kept on its side of the target: whether it reaches it.
+            const auto keep = [&](int c, const Solution& sc) {
+                const bool reaches = progress(in, sc) >= t;
+                (reaches ? hi : lo) = sc;
+                (reaches ? n_hi : n_lo) = c;
+                return reaches;
+            };
+            if (keep(n, kept.back())) {
                 // Down by steps that double until a bank falls short, or none is left.
                 for (int step = m;; step *= 2) {
                     const int c = n_hi - step;
@@ -700,19 +958,9 @@ BankResult bankOf(Bank& bank, const Numbers& numbers, const RefinedStreams* stre
                         n_lo = 0;
                         break;
                     }
-                    const Solution& sc = rate(c);
-                    if (progress(in, sc) >= t) {
-                        hi = sc;
-                        n_hi = c;
-                    } else {
-                        lo = sc;
-                        n_lo = c;
-                        break;
-                    }
+                    if (!keep(c, rate(c))) break;
                 }
             } else {
-                lo = kept.back();
-                n_lo = n;
                 for (int step = m;; step *= 2) {
                     if (n_lo == largestBank / m * m)
                         fail("Target: a bank of " + std::to_string(n_lo) + " hairpins does not reach it (" +
@@ -724,27 +972,13 @@ BankResult bankOf(Bank& bank, const Numbers& numbers, const RefinedStreams* stre
                                  std::to_string(largestBank) + " hairpins",
                              bit(ExchangerInput::Target));
                     const int c = std::min(n_lo + step, largestBank / m * m);
-                    const Solution& sc = rate(c);
-                    if (progress(in, sc) >= t) {
-                        hi = sc;
-                        n_hi = c;
-                        break;
-                    }
-                    lo = sc;
-                    n_lo = c;
+                    if (keep(c, rate(c))) break;
                 }
             }
             // Halving between the two, in whole multiples of m.
             while (n_hi - n_lo > m) {
                 const int c = (n_lo + n_hi) / 2 / m * m;
-                const Solution& sc = rate(c);
-                if (progress(in, sc) >= t) {
-                    hi = sc;
-                    n_hi = c;
-                } else {
-                    lo = sc;
-                    n_lo = c;
-                }
+                keep(c, rate(c));
             }
             Found found{std::move(*hi), {}};
             if (lo) found.fewer = std::move(*lo);
@@ -792,9 +1026,13 @@ BankResult bankOf(Bank& bank, const Numbers& numbers, const RefinedStreams* stre
             return r;
         }
         // One set of properties first, cheap; its bank is where the hairpins' own search starts.
-        const Found one = search(true, estimate, nullptr);
-        const Found stepwise =
-            search(false, static_cast<int>(one.bank.nodes.size()), &one.bank);
+        std::optional<Found> one;
+        try {
+            one = search(true, estimate, nullptr);
+        } catch (const NoFixedPoint&) {
+        }
+        const Found stepwise = one ? search(false, static_cast<int>(one->bank.nodes.size()), &one->bank)
+                                   : search(false, estimate, nullptr);
         r = resultOf(bank, stepwise.bank, numbers);
         const int N = r.hairpins;
         const double d_hi = progress(in, stepwise.bank);
@@ -803,8 +1041,11 @@ BankResult bankOf(Bank& bank, const Numbers& numbers, const RefinedStreams* stre
         const double needed = n_lo + (N - n_lo) * (t - d_lo) / (d_hi - d_lo);
         r.hairpins_needed = needed;
         r.over_design = (N - needed) / needed;
-        r.single = {std::fabs(one.bank.Q), one.bank.T_i_out, one.bank.T_o_out, one.bank.T_bi,
-                    one.bank.T_bo, static_cast<int>(one.bank.nodes.size())};
+        if (one)
+            r.single = {std::fabs(one->bank.Q), one->bank.T_i_out, one->bank.T_o_out, one->bank.T_bi,
+                        one->bank.T_bo, static_cast<int>(one->bank.nodes.size())};
+        else
+            r.single.settled = false;
     }
     exchanging::checkFinite(r.whole);
     // The bank's own numbers and its rows, as the exchange's.
@@ -845,10 +1086,10 @@ template <Maybe BankResult::*member> Maybe maybe(const BankResult& r) {
     return r.*member;
 }
 Maybe singleQ(const BankResult& r) {
-    return r.single.Q;
+    return r.single.settled ? Maybe(r.single.Q) : std::nullopt;
 }
 Maybe singleCount(const BankResult& r) {
-    return static_cast<double>(r.single.hairpins);
+    return r.single.settled ? Maybe(r.single.hairpins) : std::nullopt;
 }
 
 } // namespace
@@ -936,24 +1177,16 @@ std::string bankTable(const BankResult& r, UnitSystem units) {
 }
 
 std::string hairpinTable(const BankResult& r, UnitSystem units) {
-    const auto unit = [units](Quantity q) { return std::string(unitText(q, units)); };
-    const std::string T = unit(Quantity::Temperature), U = unit(Quantity::HeatTransferCoefficient),
-                      P = unit(Quantity::PressureDrop);
-    std::string out = "hairpin\tinner branch\tannulus branch\tT_i,in (" + T + ")\tT_i,out (" + T + ")\tT_o,in (" +
-                      T + ")\tT_o,out (" + T + ")\tQ (" + unit(Quantity::Power) + ")\tUi (" + U + ")\tUo (" + U +
-                      ")\tUA (" + unit(Quantity::Conductance) + ")\tΔP_i (" + P + ")\tΔP_o (" + P + ")\n";
-    constexpr Quantity kinds[] = {Quantity::Temperature, Quantity::Temperature, Quantity::Temperature,
-                                  Quantity::Temperature, Quantity::Power, Quantity::HeatTransferCoefficient,
-                                  Quantity::HeatTransferCoefficient, Quantity::Conductance, Quantity::PressureDrop,
-                                  Quantity::PressureDrop};
+    std::string out = "hairpin\tinner branch\tannulus branch";
+    for (const HairpinColumn& c : hairpinColumns)
+        out += '\t' + std::string(c.header) + " (" + std::string(unitText(c.quantity, units)) + ")";
+    out += '\n';
     for (const HairpinRow& row : r.rows) {
         out += std::to_string(row.hairpin) + '\t' + std::to_string(row.inner_branch) + '\t' +
                std::to_string(row.annulus_branch);
-        const double values[] = {row.T_i_in, row.T_i_out, row.T_o_in, row.T_o_out, row.Q, row.Ui,
-                                 row.Uo, row.UA, row.dP_i, row.dP_o};
-        for (std::size_t c = 0; c < std::size(values); ++c) {
+        for (const HairpinColumn& c : hairpinColumns) {
             out += '\t';
-            appendRoundTrip(out, fromSI(kinds[c], units, values[c]));
+            appendRoundTrip(out, fromSI(c.quantity, units, row.*c.value));
         }
         out += '\n';
     }

@@ -83,6 +83,16 @@ double tubeReturnK(double D, double roughness);
 // Heat Transfer (1950), §6, eq. (6.44) and Example 6.1.
 inline constexpr double annulusReturnK = 1;
 
+// Classic: where a stream's regime ends inside a hairpin (its Re reaches 2300 or 10⁴ there), the
+// hairpin is rated in parts split there, each at its own means in its own regime over its share
+// of the length (hairpins.cpp, Bank::split): the share before the split, from the inner inlet,
+// and the streams' temperatures at it, whose film (T_i + T_o)/2 gives the stream's Re at the
+// limit.
+struct HairpinSplit {
+    double at = 0;
+    double T_i = 0, T_o = 0; // °C
+};
+
 // One hairpin of a rated bank.
 struct HairpinRow {
     int hairpin = 0;                       // 1 to N
@@ -96,6 +106,7 @@ struct HairpinRow {
     double Ui = 0, Uo = 0;                 // W/(m²·K) at its means
     double UA = 0;                         // W/K of its two legs
     double dP_i = 0, dP_o = 0;             // Pa: its two legs' friction and its return
+    std::vector<HairpinSplit> splits;      // none where no regime ends inside it
 };
 
 // The bank rated as one straight set of properties would: every hairpin at the bank's own bulk
@@ -105,6 +116,9 @@ struct SingleProperties {
     double T_i_out = 0, T_o_out = 0;   // °C
     double T_bi = 0, T_bo = 0;         // the bank's means it was taken at, °C
     int hairpins = 0;                  // the count it rates or, sizing, needs
+    // False where one set of properties has no fixed point (Classic, a stream's regime ending at
+    // the bank's means): the bank is rated without the comparison, the numbers above not given.
+    bool settled = true;
 };
 
 struct BankResult {
@@ -170,6 +184,26 @@ std::string copiedValue(const BankQuantity& q, const BankResult& r, UnitSystem u
 std::string shownValue(const BankQuantity& q, const BankResult& r, UnitSystem units = UnitSystem::SI);
 // `name<TAB>value<TAB>unit\n` for each bank quantity shown, in `units`.
 std::string bankTable(const BankResult& r, UnitSystem units = UnitSystem::SI);
+
+// A hairpin row's numbers in the order the copy and the JSON give them, after the hairpin and its
+// branches: the JSON's name, the copy's header (before its unit), its kind of quantity, its value.
+struct HairpinColumn {
+    std::string_view name, header;
+    Quantity quantity;
+    double HairpinRow::*value;
+};
+inline constexpr std::array<HairpinColumn, 10> hairpinColumns{{
+    {"T_i_in", "T_i,in", Quantity::Temperature, &HairpinRow::T_i_in},
+    {"T_i_out", "T_i,out", Quantity::Temperature, &HairpinRow::T_i_out},
+    {"T_o_in", "T_o,in", Quantity::Temperature, &HairpinRow::T_o_in},
+    {"T_o_out", "T_o,out", Quantity::Temperature, &HairpinRow::T_o_out},
+    {"Q", "Q", Quantity::Power, &HairpinRow::Q},
+    {"Ui", "Ui", Quantity::HeatTransferCoefficient, &HairpinRow::Ui},
+    {"Uo", "Uo", Quantity::HeatTransferCoefficient, &HairpinRow::Uo},
+    {"UA", "UA", Quantity::Conductance, &HairpinRow::UA},
+    {"dP_i", "ΔP_i", Quantity::PressureDrop, &HairpinRow::dP_i},
+    {"dP_o", "ΔP_o", Quantity::PressureDrop, &HairpinRow::dP_o},
+}};
 
 // The hairpins' rows as "Copy profile" copies them for a bank: the header
 // `hairpin<TAB>inner branch<TAB>annulus branch<TAB>T_i,in (°C)<TAB>T_i,out (°C)<TAB>T_o,in (°C)

@@ -211,17 +211,9 @@ void bankJson(Object& o, const BankResult& b)
         Object r;
         r.number("hairpin", double(row.hairpin))
             .number("inner_branch", double(row.inner_branch))
-            .number("annulus_branch", double(row.annulus_branch))
-            .number("T_i_in", row.T_i_in)
-            .number("T_i_out", row.T_i_out)
-            .number("T_o_in", row.T_o_in)
-            .number("T_o_out", row.T_o_out)
-            .number("Q", row.Q)
-            .number("Ui", row.Ui)
-            .number("Uo", row.Uo)
-            .number("UA", row.UA)
-            .number("dP_i", row.dP_i)
-            .number("dP_o", row.dP_o);
+            .number("annulus_branch", double(row.annulus_branch));
+        for (const HairpinColumn& c : hairpinColumns)
+            r.number(c.name, row.*c.value);
         rows += (rows.size() > 1 ? ", " : "") + r.done();
     }
     o.raw("hairpin_rows", rows + "]");

@@ -132,6 +132,21 @@ void checkFinite(const ExchangerResult& r) {
     }
 }
 
+ExchangerResult resultFor(const Exchange& x) {
+    ExchangerResult r;
+    r.model = x.model;
+    r.configuration = x.configuration;
+    r.fluid = x.fluid;
+    r.arrangement = x.in.arrangement;
+    r.asked = x.in.asked;
+    r.T_i_in = x.in.T_i_in;
+    r.T_o_in = x.in.T_o_in;
+    r.balance = x.in.balance;
+    r.hot = x.hot;
+    r.typedUo = x.in.typed_Uo.has_value();
+    return r;
+}
+
 void outlets(Step& s, const Exchange& x) {
     const double sign = x.innerSign(); // the inner stream loses Q when it is the hot one
     s.T_i_out = x.in.T_i_in - sign * s.Q / s.C_i;

@@ -79,6 +79,11 @@ Step rates(Exchange& x, double T_bi, double T_bo);
 // (inlets near the largest doubles) carry inf or nan through the arithmetic.
 void checkFinite(const ExchangerResult& r);
 
+// A result begun with what was asked of which exchange, as the straight exchanger's and the
+// bank's both begin: the model, configuration and fluid, the arrangement and question, the
+// inlets, the balanced stream, the hot one and whether Uo was typed.
+ExchangerResult resultFor(const Exchange& x);
+
 // The outlets of the duty s.Q with the rates of `s`.
 void outlets(Step& s, const Exchange& x);
 
