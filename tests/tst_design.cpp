@@ -285,6 +285,7 @@ private slots:
     void finOptions_data();
     void finOptions();
     void finnedRowIsItsBank();
+    void finnedFrontOfEveryOption();
     void bareAsTheForm_data();
     void bareAsTheForm();
 };
@@ -1338,4 +1339,40 @@ void TestDesign::bareAsTheForm()
     const std::string table = thermal::designTable(r);
     QVERIFY(table.substr(0, table.find('\n')).find("\tfins\t") == std::string::npos);
     QVERIFY(thermal::designTable(r).find("\tbranches\tover-design (%)\t") != std::string::npos);
+}
+
+void TestDesign::finnedFrontOfEveryOption()
+{
+    // "Try fins" estimates the fins between a pipe pairing's fewest and most only where one of its
+    // bare tube, fewest and most fins is near the front: its front is the front of every option
+    // estimated and sized as a bank. DN 40 in DN 90, where the front is finned and some options
+    // are left out unestimated.
+    const thermal::Design d = oilDesign(mainWindow("Water", thermal::Model::Refined), 40, 90, true);
+    const DesignResult r = search(d);
+    QVERIFY(r.fins);
+    std::vector<DesignPairing> every = thermal::designPairings(d);
+    for (DesignPairing& p : every) {
+        thermal::estimatePairing(d, p);
+        if (p.feasible())
+            thermal::sizePairing(d, p);
+    }
+    const DesignResult banks = thermal::arrangeDesign(every);
+    QVERIFY(banks.front >= 1);
+    const auto key = [](const DesignPairing& p) { return std::tuple(p.inner, p.outer, p.bundle.fins, p.bundle.height); };
+    std::set<std::tuple<int, int, int, double>> front, expected;
+    for (int k = 0; k < r.front; ++k)
+        front.insert(key(r.pairings[std::size_t(k)]));
+    bool finned = false;
+    for (int k = 0; k < banks.front; ++k) {
+        expected.insert(key(banks.pairings[std::size_t(k)]));
+        finned = finned || banks.pairings[std::size_t(k)].bundle.fins > 0;
+    }
+    QVERIFY(finned);
+    QCOMPARE(front, expected);
+    // Every option is a row; the ones left out say so and hold no numbers.
+    QCOMPARE(r.pairings.size(), every.size());
+    const auto unestimated = std::count_if(r.pairings.begin(), r.pairings.end(), [](const DesignPairing& p) {
+        return p.out == Out::Outranked && !p.steel && p.why.find("not estimated") != std::string::npos;
+    });
+    QVERIFY(unestimated > 0);
 }

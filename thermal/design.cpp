@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <numeric>
+#include <set>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -853,25 +854,61 @@ DesignResult searchDesign(const Design& d, const DesignRun& run)
     std::vector<DesignPairing> pairings = designPairings(d);
     const int count = int(pairings.size());
     const int threads = run.threads > 0 ? run.threads : int(std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<int> all(static_cast<std::size_t>(count));
-    std::iota(all.begin(), all.end(), 0);
+    std::vector<int> first, later;
+    if (!d.tryFins) {
+        first.resize(static_cast<std::size_t>(count));
+        std::iota(first.begin(), first.end(), 0);
+    } else {
+        // Each pipe pairing's options follow each other, bare first: its bare tube, its fewest
+        // fins and its most are estimated first, the fins between them only where one of those
+        // three is near the front.
+        for (int b = 0; b < count;) {
+            int e = b;
+            while (e < count && pairings[std::size_t(e)].inner == pairings[std::size_t(b)].inner
+                   && pairings[std::size_t(e)].outer == pairings[std::size_t(b)].outer)
+                ++e;
+            for (int k = b; k < e; ++k)
+                (k == b || k == b + 1 || k == e - 1 ? first : later).push_back(k);
+            b = e;
+        }
+    }
     std::atomic<int> done{0};
-    int total = count;
-    bool whole = inParallel(all, 32, run, done, total, threads,
+    const int total = count;
+    bool whole = inParallel(first, 32, run, done, total, threads,
                             [&](int k) { estimatePairing(d, pairings[std::size_t(k)]); });
+    if (whole && !later.empty()) {
+        for (const int k : later) {
+            DesignPairing& p = pairings[std::size_t(k)];
+            p.out = Out::Outranked;
+            p.why = "outranked with the bare tube, the fewest and the most fins of its pipes, which the straight "
+                    "exchanger's estimate puts far from the front: not estimated";
+        }
+        std::set<std::pair<int, int>> near;
+        for (const int k : unoutranked(pairings))
+            near.insert({pairings[std::size_t(k)].inner, pairings[std::size_t(k)].outer});
+        std::vector<int> between;
+        for (const int k : later)
+            if (near.count({pairings[std::size_t(k)].inner, pairings[std::size_t(k)].outer}))
+                between.push_back(k);
+        // The options left out are done.
+        done += int(later.size() - between.size());
+        whole = inParallel(between, 32, run, done, total, threads,
+                           [&](int k) { estimatePairing(d, pairings[std::size_t(k)]); });
+    }
     // Rated in passes: a pairing that its bank puts out outranks none, so that the ones it alone
     // outranked are looked at again.
+    int rated = total;
     while (whole) {
         for (DesignPairing& p : pairings)
-            if (p.out == Out::Outranked) {
+            if (p.out == Out::Outranked && p.steel) {
                 p.out = Out::No;
                 p.why.clear();
             }
         const std::vector<int> banks = unoutranked(pairings);
         if (banks.empty())
             break;
-        total += int(banks.size());
-        whole = inParallel(banks, 1, run, done, total, threads, [&](int k) { sizePairing(d, pairings[std::size_t(k)]); });
+        rated += int(banks.size());
+        whole = inParallel(banks, 1, run, done, rated, threads, [&](int k) { sizePairing(d, pairings[std::size_t(k)]); });
     }
     if (!whole) {
         DesignResult r;

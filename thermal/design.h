@@ -270,7 +270,9 @@ inline constexpr double outrankedSteel = 1.2, outrankedPower = 1.5;
 // then, until none is left, the pairings within their limits by the estimate that no pairing
 // outranks (the rated ones by their banks' numbers) are sized as banks (sizePairing), and the
 // rest outranked; then arranged (arrangeDesign); or a cancelled result where `run.stop` was asked
-// to stop.
+// to stop. With fins tried, each pipe pairing's bare tube, fewest fins and most fins are estimated
+// first, and its other fins only where one of those three is not outranked; the others are
+// outranked unestimated, without numbers. The progress counts every option.
 DesignResult searchDesign(const Design& d, const DesignRun& run = {});
 
 // The main window's inputs `in` as pairing `p` of design `d` has them, what "Use this design" types:
