@@ -380,29 +380,41 @@ std::vector<DesignPairing> designPairings(const Design& d, const std::vector<Pip
     std::vector<bool> paired(rows.size());
     for (int k = 0; k < int(rows.size()); ++k)
         paired[std::size_t(k)] = !repeatsEarlierRow(rows, k);
-    std::vector<DesignPairing> pairings;
     const std::vector<Bundle> tried = d.tryFins ? triedBundles(d.streams.bundle.tubes) : std::vector<Bundle>{};
-    std::vector<Bundle> options;
+    // Each pipe pairing with the options that fit it (with fins), counted first: some 80,000
+    // pairings grown one by one would be copied over and over.
+    std::vector<std::pair<int, int>> pipes;
+    std::vector<std::vector<Bundle>> options;
+    std::size_t count = 0;
     for (int i = 0; i < int(rows.size()); ++i) {
         if (!paired[std::size_t(i)] || !d.inputs.inner.holds(rows[i].dn))
             continue;
         for (int o = 0; o < int(rows.size()); ++o)
             if (paired[std::size_t(o)] && d.inputs.outer.holds(rows[o].dn)
                 && rows[o].diHundredths() > rows[i].doHundredths) {
-                DesignPairing p;
-                p.inner = i;
-                p.outer = o;
-                if (!d.tryFins) {
-                    pairings.push_back(std::move(p));
-                    continue;
-                }
-                options.clear();
-                appendFitting(options, tried, rows[std::size_t(i)], rows[std::size_t(o)]);
-                for (const Bundle& b : options) {
-                    p.bundle = b;
-                    pairings.push_back(p);
+                pipes.emplace_back(i, o);
+                if (d.tryFins) {
+                    appendFitting(options.emplace_back(), tried, rows[std::size_t(i)], rows[std::size_t(o)]);
+                    count += options.back().size();
+                } else {
+                    ++count;
                 }
             }
+    }
+    std::vector<DesignPairing> pairings;
+    pairings.reserve(count);
+    for (std::size_t k = 0; k < pipes.size(); ++k) {
+        DesignPairing p;
+        p.inner = pipes[k].first;
+        p.outer = pipes[k].second;
+        if (!d.tryFins) {
+            pairings.push_back(std::move(p));
+            continue;
+        }
+        for (const Bundle& b : options[k]) {
+            p.bundle = b;
+            pairings.push_back(p);
+        }
     }
     return pairings;
 }
