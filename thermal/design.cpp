@@ -893,7 +893,7 @@ DesignResult searchDesign(const Design& d, const DesignRun& run)
             DesignPairing& p = pairings[std::size_t(k)];
             p.out = Out::Outranked;
             p.why = "outranked with the bare tube, the fewest and the most fins of its pipes, which the straight "
-                    "exchanger's estimate puts far from the front: not estimated";
+                    "exchanger's estimate puts out or far from the front: not estimated";
         }
         std::set<std::pair<int, int>> near;
         for (const int k : unoutranked(pairings))
