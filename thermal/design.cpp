@@ -745,34 +745,40 @@ void sizePairing(const Design& d, DesignPairing& p)
 
 DesignResult arrangeDesign(std::vector<DesignPairing> pairings)
 {
+    // Arranged as indices, the pairings moved once at the end: with fins they are some 80,000.
+    std::vector<int> order(pairings.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto at = [&](int k) -> DesignPairing& { return pairings[std::size_t(k)]; };
     // Table order first, so that the sorts below can fall back on it.
-    std::sort(pairings.begin(), pairings.end(), [](const DesignPairing& a, const DesignPairing& b) {
-        return std::tuple(a.inner, a.outer, a.bundle.height, a.bundle.fins)
-               < std::tuple(b.inner, b.outer, b.bundle.height, b.bundle.fins);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return std::tuple(at(a).inner, at(a).outer, at(a).bundle.height, at(a).bundle.fins)
+               < std::tuple(at(b).inner, at(b).outer, at(b).bundle.height, at(b).bundle.fins);
     });
-    const auto feasibleEnd = std::stable_partition(pairings.begin(), pairings.end(),
-                                                   [](const DesignPairing& p) { return p.feasible(); });
-    std::stable_sort(pairings.begin(), feasibleEnd, [](const DesignPairing& a, const DesignPairing& b) {
-        return std::pair(*a.steel, *a.power) < std::pair(*b.steel, *b.power);
+    const auto feasibleEnd = std::stable_partition(order.begin(), order.end(), [&](int k) { return at(k).feasible(); });
+    std::stable_sort(order.begin(), feasibleEnd, [&](int a, int b) {
+        return std::pair(*at(a).steel, *at(a).power) < std::pair(*at(b).steel, *at(b).power);
     });
     // Going up in steel, a pairing is on the front where it is the least costly to pump of its
     // steel and less costly than every lighter one: any pairing lighter and no more costly, or as
     // heavy and less costly, would dominate it.
     double least = HUGE_VAL; // the least pumping power of the lighter pairings
-    for (auto group = pairings.begin(); group != feasibleEnd;) {
-        const auto end = std::find_if(group, feasibleEnd, [&](const DesignPairing& p) { return *p.steel != *group->steel; });
-        const double power = *group->power; // the group's least, as it is sorted
+    for (auto group = order.begin(); group != feasibleEnd;) {
+        const double steel = *at(*group).steel;
+        const auto end = std::find_if(group, feasibleEnd, [&](int k) { return *at(k).steel != steel; });
+        const double power = *at(*group).power; // the group's least, as it is sorted
         if (power < least)
-            for (auto p = group; p != end && *p->power == power; ++p)
-                p->front = true;
+            for (auto p = group; p != end && *at(*p).power == power; ++p)
+                at(*p).front = true;
         least = std::fmin(least, power);
         group = end;
     }
     DesignResult r;
-    std::stable_partition(pairings.begin(), feasibleEnd, [](const DesignPairing& p) { return p.front; });
-    r.feasible = int(feasibleEnd - pairings.begin());
-    r.front = int(std::count_if(pairings.begin(), feasibleEnd, [](const DesignPairing& p) { return p.front; }));
-    r.pairings = std::move(pairings);
+    std::stable_partition(order.begin(), feasibleEnd, [&](int k) { return at(k).front; });
+    r.feasible = int(feasibleEnd - order.begin());
+    r.front = int(std::count_if(order.begin(), feasibleEnd, [&](int k) { return at(k).front; }));
+    r.pairings.reserve(order.size());
+    for (const int k : order)
+        r.pairings.push_back(std::move(at(k)));
     return r;
 }
 
