@@ -1,10 +1,13 @@
 // The design search: every pairing of the pipe table sized for one target as a bank of hairpins,
 // on every core (design/allPairings refined with both ΔP limited to 100 kPa,
 // design/allPairingsHairpins the same with the window's starting limits, 70 kPa, where more
-// streams are split over branches, design/allPairingsClassic), and one pairing alone.
+// streams are split over branches, design/allPairingsFins the same with "Try fins", each pairing
+// also with the fins that fit it, design/allPairingsClassic), and one pairing alone.
 #include "thermal/design.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,9 +30,10 @@ thermal::InputTexts mainWindow(thermal::Model model)
     return in;
 }
 
-thermal::Design designOf(thermal::Model model, bool startingLimits = false)
+thermal::Design designOf(thermal::Model model, bool startingLimits = false, bool fins = false)
 {
     thermal::DesignTexts texts;
+    texts.try_fins = fins;
     thermal::ExchangerTexts exchanger{"Counterflow", "20", "80", "Length for an annulus outlet", "60"};
     texts.m_i = "0.5";
     texts.m_o = "0.8";
@@ -46,11 +50,12 @@ thermal::Design designOf(thermal::Model model, bool startingLimits = false)
 }
 
 // The whole search (`whole`), or one pairing alone: DN 25 × 3.38 inside DN 50 × 3.9.
-void design(benchmark::State& state, thermal::Model model, bool whole, bool startingLimits = false)
+void design(benchmark::State& state, thermal::Model model, bool whole, bool startingLimits = false,
+            bool fins = false)
 {
     thermal::Design d;
     try {
-        d = designOf(model, startingLimits);
+        d = designOf(model, startingLimits, fins);
     } catch (const thermal::Failure& failure) {
         state.SkipWithError(failure.what());
         return;
@@ -64,6 +69,8 @@ void design(benchmark::State& state, thermal::Model model, bool whole, bool star
         state.counters["pairings"] = double(r.pairings.size());
         state.counters["feasible"] = r.feasible;
         state.counters["front"] = r.front;
+        state.counters["banks"] = double(std::count_if(r.pairings.begin(), r.pairings.end(),
+                                                       [](const thermal::DesignPairing& p) { return p.banked; }));
         return;
     }
     const std::vector<thermal::PipeRow>& rows = thermal::pipeRows();
@@ -83,6 +90,9 @@ BENCHMARK_CAPTURE(design, allPairings, thermal::Model::Refined, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(design, allPairingsHairpins, thermal::Model::Refined, true, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(design, allPairingsFins, thermal::Model::Refined, true, true, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(design, allPairingsClassic, thermal::Model::Classic, true)

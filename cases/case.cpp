@@ -376,6 +376,20 @@ bool Reader::design(const QJsonObject& root, Case& c)
     // A missing input takes its starting value, in the case's units.
     thermal::DesignTexts texts = thermal::convertedTexts(thermal::DesignTexts{}, thermal::UnitSystem::SI, c.units);
     for (auto it = object.begin(); it != object.end(); ++it) {
+        // The bundle's menu came with version 3, written only for "Try fins".
+        if (it.key() == QLatin1String("bundle")) {
+            if (version_ < 3)
+                return refuse(QStringLiteral("a case of version %1 has no design input \"bundle\": it came with version 3")
+                                  .arg(QString::number(version_)));
+            std::string bundle;
+            if (!text(object, it.key(), QStringLiteral("design input \"bundle\""), bundle))
+                return false;
+            if (bundle != thermal::designBundleTexts[0] && bundle != thermal::designBundleTexts[1])
+                return refuse(QStringLiteral("design input \"bundle\" must be \"Bare, as the form\" or \"Try fins\", not %1")
+                                  .arg(quoted(QString::fromStdString(bundle))));
+            texts.try_fins = bundle == thermal::designBundleTexts[1];
+            continue;
+        }
         int index = -1;
         for (int i = 0; i < thermal::designInputCount; ++i)
             if (it.key() == QString::fromUtf8(thermal::designInputKey(thermal::DesignInput(i))))
@@ -544,7 +558,7 @@ bool needsVersion3(const Case& c) {
     for (const thermal::Stream s : bothStreams)
         if (thermal::flowOf(c.inputs.streams[s].flow) == thermal::Flow::Balance) return true;
     return (c.exchanger && !c.exchanger->target_2.empty()) || c.inputs.material != thermal::defaultMaterialText
-           || !thermal::isBare(c.inputs.bundle) || hasBankInputs(c)
+           || !thermal::isBare(c.inputs.bundle) || hasBankInputs(c) || (c.design && c.design->try_fins)
            || c.units != thermal::UnitSystem::SI;
 }
 
@@ -649,6 +663,9 @@ QByteArray write(const Case& c)
             const auto input = thermal::DesignInput(i);
             design.insert(QString::fromUtf8(thermal::designInputKey(input)), QString::fromStdString((*c.design)[input]));
         }
+        // Only "Try fins": a bare design is written as before there was a choice.
+        if (c.design->try_fins)
+            design.insert(QStringLiteral("bundle"), QString::fromUtf8(thermal::designBundleTexts[1].data()));
         rest.insert(QStringLiteral("design"), design);
     }
     // Only another than the default: a case of steel is written as before there was a choice.

@@ -16,13 +16,26 @@ namespace {
 enum Column {
     InnerDn, InnerNps, InnerT, OuterDn, OuterNps, OuterT, V_i, V_o, Ui, Uo, L, Hairpins, Branches, OverDesign, DP_i, DP_o,
     Power,
-    Steel, Front, Why, ColumnCount
+    Steel, Front, Why,
+    // Shown after Branches where fins were tried, else not at all.
+    Fins,
+    ColumnCount
 };
 static_assert(Front == DesignModel::frontColumn);
+constexpr int finsSection = Branches + 1;
 
 const thermal::PipeRow& row(int index) { return thermal::pipeRows()[std::size_t(index)]; }
 
 QString utf(const std::string& t) { return QString::fromStdString(t); }
+
+// The header of the copied table of a result with fins tried or not.
+QStringList header(thermal::UnitSystem units, bool fins)
+{
+    thermal::DesignResult empty;
+    empty.fins = fins;
+    const std::string table = thermal::designTable(empty, units);
+    return utf(table.substr(0, table.find('\n'))).split(QLatin1Char('\t'));
+}
 
 } // namespace
 
@@ -31,7 +44,8 @@ QString pairingName(const thermal::DesignPairing& p)
     const auto pipe = [](const thermal::PipeRow& r) {
         return QStringLiteral("DN %1 × %2").arg(r.dn).arg(utf(thermal::formatHundredths(r.tHundredths)));
     };
-    return pipe(row(p.inner)) + QStringLiteral(" in ") + pipe(row(p.outer));
+    const QString name = pipe(row(p.inner)) + QStringLiteral(" in ") + pipe(row(p.outer));
+    return p.bundle.bare() ? name : name + QStringLiteral(", ") + utf(thermal::summary(p.bundle));
 }
 
 QString shownNumber(double x)
@@ -49,10 +63,7 @@ DesignModel::DesignModel(QObject* parent) : QAbstractTableModel(parent) {}
 const QStringList& DesignModel::columns()
 {
     // The header of the copied table, so that the two never name a column differently.
-    static const QStringList titles = [] {
-        const std::string table = thermal::designTable(thermal::DesignResult{});
-        return utf(table.substr(0, table.find('\n'))).split(QLatin1Char('\t'));
-    }();
+    static const QStringList titles = header(thermal::UnitSystem::SI, false);
     return titles;
 }
 
@@ -60,8 +71,19 @@ QStringList DesignModel::columns(thermal::UnitSystem units)
 {
     if (units == thermal::UnitSystem::SI)
         return columns();
-    const std::string table = thermal::designTable(thermal::DesignResult{}, units);
-    return utf(table.substr(0, table.find('\n'))).split(QLatin1Char('\t'));
+    return header(units, false);
+}
+
+bool DesignModel::fins() const
+{
+    return result_ && result_->fins;
+}
+
+int DesignModel::columnAt(int section) const
+{
+    if (!fins() || section < finsSection)
+        return section;
+    return section == finsSection ? Fins : section - 1;
 }
 
 void DesignModel::setUnits(thermal::UnitSystem units)
@@ -69,7 +91,7 @@ void DesignModel::setUnits(thermal::UnitSystem units)
     if (units == units_)
         return;
     units_ = units;
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 void DesignModel::setResult(std::shared_ptr<const thermal::DesignResult> result)
@@ -86,7 +108,7 @@ void DesignModel::setGreyed(bool greyed)
         return;
     greyed_ = greyed;
     if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {Qt::ForegroundRole});
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ForegroundRole});
 }
 
 int DesignModel::rowOf(int pairing) const
@@ -101,7 +123,7 @@ int DesignModel::rowCount(const QModelIndex& parent) const
 
 int DesignModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : fins() ? ColumnCount : ColumnCount - 1;
 }
 
 std::optional<double> DesignModel::key(const thermal::DesignPairing& p, int column) const
@@ -129,6 +151,8 @@ std::optional<double> DesignModel::key(const thermal::DesignPairing& p, int colu
     case Power: return maybe(p.power);
     case Steel: return maybe(p.steel);
     case Front: return p.front ? 0 : 1; // the front first, as the search lists it
+    // By the fins a tube, then their height (under a metre).
+    case Fins: return p.bundle.fins + p.bundle.height;
     default: return std::nullopt;
     }
 }
@@ -138,11 +162,13 @@ QVariant DesignModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || !result_)
         return {};
     const thermal::DesignPairing& p = result_->pairings[std::size_t(pairingAt(index.row()))];
-    const int column = index.column();
+    const int column = columnAt(index.column());
     switch (role) {
     case Qt::DisplayRole: {
         if (column == Why)
             return utf(p.why);
+        if (column == Fins)
+            return utf(thermal::finsText(p, units_));
         if (column == Front)
             return p.front ? QStringLiteral("yes") : QString();
         if (column == InnerNps || column == OuterNps)
@@ -165,7 +191,7 @@ QVariant DesignModel::data(const QModelIndex& index, int role) const
             return utf(p.why);
         return {};
     case Qt::TextAlignmentRole:
-        return column == Why || column == Front || column == InnerNps || column == OuterNps
+        return column == Why || column == Front || column == InnerNps || column == OuterNps || column == Fins
                    ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                    : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::ForegroundRole:
@@ -186,10 +212,11 @@ QVariant DesignModel::data(const QModelIndex& index, int role) const
 
 QVariant DesignModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount) {
-        const QString caption = units_ == thermal::UnitSystem::SI ? columns()[section] : columns(units_)[section];
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnCount()) {
+        const QString caption = !fins() ? (units_ == thermal::UnitSystem::SI ? columns()[section] : columns(units_)[section])
+                                        : header(units_, true)[section];
         // The mass is of the tube's material: "metal (kg)" where it is not a steel.
-        if (section == Steel && result_)
+        if (columnAt(section) == Steel && result_)
             return QString(caption).replace(QStringLiteral("steel"),
                                             QString::fromUtf8(thermal::entry(result_->material).word.data()));
         return caption;
@@ -197,11 +224,11 @@ QVariant DesignModel::headerData(int section, Qt::Orientation orientation, int r
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-void DesignModel::sort(int column, Qt::SortOrder order)
+void DesignModel::sort(int section, Qt::SortOrder order)
 {
-    if (column < 0 || column >= ColumnCount)
+    if (section < 0 || section >= columnCount())
         return;
-    sortColumn_ = column;
+    sortColumn_ = columnAt(section);
     sortOrder_ = order;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList persistent = persistentIndexList();

@@ -43,16 +43,21 @@ class DesignModel : public QAbstractTableModel {
     static QStringList columns(thermal::UnitSystem units);
     // The result set is in `units` (thermal::shownIn); the walls and the titles follow them.
     void setUnits(thermal::UnitSystem units);
-    // The "front" column, whose ascending order is the search's own.
+    // The "front" column, whose ascending order is the search's own (in a result with fins tried,
+    // one further right: the "fins" column stands after "branches").
     static constexpr int frontColumn = 18;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    void sort(int column, Qt::SortOrder order) override;
+    void sort(int section, Qt::SortOrder order) override;
 
   private:
+    // Whether the result shown tried fins: it has the "fins" column.
+    bool fins() const;
+    // The column a section of the header shows.
+    int columnAt(int section) const;
     // The value sorted by in `column`: the number shown (none: an empty cell, sorted last either
     // way); the "out because" column sorts by its text.
     std::optional<double> key(const thermal::DesignPairing& p, int column) const;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -24,6 +25,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace design {
@@ -126,6 +128,16 @@ DesignWindow::DesignWindow(QWidget* root, Sources sources, const thermal::Design
         }
         fields_[std::size_t(place.input)] = field;
     }
+    // Bare, or fins tried on each pairing; the Classic model takes one bare tube (follow()).
+    bundle_ = new QComboBox(this);
+    bundle_->setObjectName(QStringLiteral("design_bundle"));
+    bundle_->setAccessibleName(QStringLiteral("Bundle"));
+    for (const std::string_view t : thermal::designBundleTexts)
+        bundle_->addItem(utf(t));
+    auto* bundleCaption = new QLabel(QStringLiteral("Bundle"), this);
+    bundleCaption->setBuddy(bundle_);
+    inputs->addWidget(bundleCaption, 3, 0);
+    inputs->addWidget(bundle_, 3, 1, 1, 2);
     // The mass flows' widgets are named apart from the Streams window's "mass_flow".
     fields_[std::size_t(DesignInput::m_i)]->setObjectName(QStringLiteral("design_m_i"));
     fields_[std::size_t(DesignInput::m_o)]->setObjectName(QStringLiteral("design_m_o"));
@@ -243,7 +255,8 @@ DesignWindow::DesignWindow(QWidget* root, Sources sources, const thermal::Design
                   QStringLiteral("Types the selected pairing into the main window (the form of configuration 1 "
                                  "or 2, its diameters, both lengths as its legs, the velocities or mass "
                                  "flows), presses \"Calculate Properties\" and sets the Exchanger window to "
-                                 "\"Hairpins\" with the row's leg, hairpins and branches."),
+                                 "\"Hairpins\" with the row's leg, hairpins and branches; where fins are tried, it "
+                                 "sets the Tubes and fins window to the row's tubes and fins too."),
                   [this] { useDesign(); });
     button("copy_table", QStringLiteral("Copy &table"),
            QStringLiteral("Copies the whole table as tab-separated text, a header line first, every number "
@@ -265,6 +278,12 @@ DesignWindow::DesignWindow(QWidget* root, Sources sources, const thermal::Design
             emit textsChanged();
             follow();
         });
+    connect(bundle_, &QComboBox::currentIndexChanged, this, [this] {
+        if (settingUp_)
+            return;
+        emit textsChanged();
+        follow();
+    });
     showUnits();
     updateUse();
     follow();
@@ -283,6 +302,7 @@ thermal::DesignTexts DesignWindow::texts() const
     thermal::DesignTexts t;
     for (int i = 0; i < thermal::designInputCount; ++i)
         t[DesignInput(i)] = fields_[std::size_t(i)]->text().toStdString();
+    t.try_fins = bundle_->currentIndex() == 1;
     return t;
 }
 
@@ -345,6 +365,7 @@ void DesignWindow::setTexts(const thermal::DesignTexts& texts, bool followFlows)
         field->setText(QString::fromStdString(texts[DesignInput(i)]));
         field->setCursorPosition(0); // a mass flow in full shows its first digits
     }
+    bundle_->setCurrentIndex(texts.try_fins ? 1 : 0);
     settingUp_ = quiet;
     if (quiet)
         return;
@@ -381,6 +402,9 @@ DesignWindow::Key DesignWindow::keyOf(const std::optional<thermal::InputTexts>& 
             s->flow.clear();
             s->mass_flow.clear();
         }
+        // Fins are tried on the bundle's tubes; the bare design reads no bundle.
+        if (k.design.try_fins && in->model != thermal::Model::Classic)
+            k.tubes = in->bundle.tubes;
     }
     return k;
 }
@@ -390,6 +414,7 @@ void DesignWindow::follow()
     const std::optional<thermal::InputTexts> in = sources_.inputs();
     const thermal::ExchangerTexts exchanger = sources_.exchanger();
     showExchanger(exchanger);
+    showBundle(in);
     // Until one is typed, the mass flows follow the main window's as they start: a window opened
     // before the form takes them as the form is typed. Where the fields give none yet (a diameter
     // half typed), the last stays.
@@ -430,6 +455,25 @@ void DesignWindow::follow()
         for (thermal::TypedNumber& t : thermal::typedNumbers(exchanger, units_))
             typed.push_back(std::move(t));
         showFailure(QString::fromStdString(thermal::unitsText(failure.what(), units_, typed)));
+    }
+}
+
+void DesignWindow::showBundle(const std::optional<thermal::InputTexts>& in)
+{
+    const bool classic = in && in->model == thermal::Model::Classic;
+    bundle_->setEnabled(!classic);
+    const QString tip =
+        classic ? QStringLiteral("The Classic model takes one bare tube: choose a refined model in the main window's "
+                                 "Model menu to try fins.")
+                : QStringLiteral("\"Bare, as the form\": each pairing with the form's one bare inner tube. \"Try "
+                                 "fins\": each pairing also with 16 to 36 longitudinal fins a tube in steps of 4, "
+                                 "12.7 mm (½ in.) and 19 mm (¾ in.) high, 0.9 mm thick, those that fit it, on the "
+                                 "Tubes and fins window's tubes; \"Use this design\" sets that window too.");
+    if (bundle_->toolTip() != tip) {
+        bundle_->setToolTip(tip);
+        for (QLabel* caption : findChildren<QLabel*>())
+            if (caption->buddy() == bundle_)
+                caption->setToolTip(tip);
     }
 }
 
@@ -516,10 +560,13 @@ void DesignWindow::finished(int generation, std::shared_ptr<const thermal::Desig
     progressTimer_->stop();
     progress_->hide();
 
-    // The pairing selected stays selected where the new search has it.
-    std::optional<std::pair<int, int>> selected;
+    // The pairing selected, with its fins, stays selected where the new search has it.
+    const auto pipesAndFins = [](const thermal::DesignPairing& p) {
+        return std::tuple(p.inner, p.outer, p.bundle.fins, p.bundle.height);
+    };
+    std::optional<std::tuple<int, int, int, double>> selected;
     if (const std::optional<int> p = selectedPairing())
-        selected = std::pair(result_->pairings[std::size_t(*p)].inner, result_->pairings[std::size_t(*p)].outer);
+        selected = pipesAndFins(result_->pairings[std::size_t(*p)]);
     result_ = std::move(result);
     design_ = std::move(design);
     greyed_ = false;
@@ -548,7 +595,7 @@ void DesignWindow::finished(int generation, std::shared_ptr<const thermal::Desig
     if (selected)
         for (int i = 0; i < total; ++i)
             if (const thermal::DesignPairing& p = result_->pairings[std::size_t(i)];
-                std::pair(p.inner, p.outer) == *selected) {
+                pipesAndFins(p) == *selected) {
                 selectPairing(i);
                 break;
             }

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+class QComboBox;
 class QElapsedTimer;
 class QLabel;
 class QLineEdit;
@@ -101,6 +102,7 @@ class DesignWindow : public QWidget {
         thermal::StreamsTexts streams;     // without their flows, which the design's replace
         thermal::ExchangerTexts exchanger;
         thermal::DesignTexts design;
+        std::string tubes; // the Tubes and fins window's, where fins are tried
         bool operator==(const Key&) const = default;
     };
     struct Progress {
@@ -114,6 +116,8 @@ class DesignWindow : public QWidget {
 
     Key keyOf(const std::optional<thermal::InputTexts>& in, const thermal::ExchangerTexts& exchanger) const;
     void showExchanger(const thermal::ExchangerTexts& t);
+    // The bundle's menu, disabled with Classic, its tooltip saying why.
+    void showBundle(const std::optional<thermal::InputTexts>& in);
     void start(thermal::Design design);
     void stopSearches();
     void finished(int generation, std::shared_ptr<const thermal::Design> design,
@@ -142,6 +146,7 @@ class DesignWindow : public QWidget {
     std::list<Search> searches_;
 
     std::array<QLineEdit*, thermal::designInputCount> fields_{};
+    QComboBox* bundle_;
     QLabel* exchanger_;
     QLabel* message_;
     QProgressBar* progress_;

@@ -741,6 +741,18 @@ void TestCases::designRoundTrip()
         QVERIFY2(*back.value == c, bytes.constData());
         QVERIFY(*back.value->design == design);
         QCOMPARE(cases::write(*back.value), bytes);
+        // "Try fins" is kept in version 3, under "bundle"; a bare design writes no key for it.
+        QVERIFY(!root.value("design").toObject().contains("bundle"));
+        cases::Case finned = c;
+        finned.design->try_fins = true;
+        const QByteArray fins = cases::write(finned);
+        QVERIFY2(fins.contains("\n    \"version\": 3,\n"), fins.constData());
+        QCOMPARE(QJsonDocument::fromJson(fins).object().value("design").toObject().value("bundle").toString(),
+                 QStringLiteral("Try fins"));
+        const cases::Reading finnedBack = cases::read(fins);
+        QVERIFY2(finnedBack.value, qPrintable(finnedBack.message));
+        QVERIFY(finnedBack.value->design->try_fins);
+        QVERIFY(*finnedBack.value == finned);
         // Without its design, the case is written as it was before it had one.
         c.design.reset();
         QCOMPARE(cases::needsVersion2(c), streams);
@@ -773,6 +785,17 @@ void TestCases::designRefused_data()
                                  << "design input \"outer_dn_max\" must be a text, not an array";
     QTest::newRow("fouling as bool") << design(R"("R_fi": true)")
                                      << "design input \"R_fi\" must be a text, not true or false";
+    QTest::newRow("bundle in version 2") << design(R"("bundle": "Try fins")")
+                                         << "a case of version 2 has no design input \"bundle\": it came with version 3";
+    const auto design3 = [](const QByteArray& inside) {
+        QByteArray bytes = file2(R"(, "design": {)" + inside + "}");
+        bytes.replace("\"version\": 2", "\"version\": 3");
+        return bytes;
+    };
+    QTest::newRow("bundle not in the menu") << design3(R"("bundle": "Fins")")
+                                            << "design input \"bundle\" must be \"Bare, as the form\" or \"Try fins\", not \"Fins\"";
+    QTest::newRow("bundle as bool") << design3(R"("bundle": true)")
+                                    << "design input \"bundle\" must be a text, not true or false";
 }
 
 void TestCases::designRefused()

@@ -282,6 +282,12 @@ private slots:
     void startingDesign();
     void metalMass_data();
     void metalMass();
+    void finOptions_data();
+    void finOptions();
+    void finnedRowIsItsBank();
+    void finnedFrontOfEveryOption();
+    void bareAsTheForm_data();
+    void bareAsTheForm();
 };
 
 void TestDesign::againstPlainLoop_data()
@@ -1160,4 +1166,206 @@ void TestDesign::metalMass()
     }
     const std::vector<std::string> header = split(thermal::designTable(r).substr(0, thermal::designTable(r).find('\n')), '\t');
     QCOMPARE(QString::fromStdString(header[header.size() - 3]), column);
+}
+
+namespace {
+
+// The oil cooled in the annulus, as the window starts its limits, over the pipes of these DN.
+thermal::Design oilDesign(thermal::InputTexts in, int innerDn, int outerDn, bool fins)
+{
+    DesignTexts texts = flows("0.5", "0.8");
+    texts.inner_dn_min = texts.inner_dn_max = std::to_string(innerDn);
+    texts.outer_dn_min = texts.outer_dn_max = std::to_string(outerDn);
+    texts.try_fins = fins;
+    return thermal::readDesign(in, ExchangerTexts{"Counterflow", "20", "100", "Length for an annulus outlet", "60"},
+                               texts);
+}
+
+} // namespace
+
+void TestDesign::finOptions_data()
+{
+    QTest::addColumn<QString>("tubes"); // the Tubes and fins window's
+    QTest::addColumn<int>("innerDn");
+    QTest::addColumn<int>("outerDn");
+    QTest::addColumn<int>("least"); // the fewest options a pairing of these DN has
+    QTest::addColumn<int>("most");
+    // DN 25 (D_o 33.4 mm) in DN 50 (D_i 38 to 54.8 mm): 12.7 mm fins need 58.8 mm.
+    QTest::newRow("DN 25 in DN 50: bare alone") << "1" << 25 << 50 << 1 << 1;
+    // In DN 65 (D_i 45 to 68.8 mm): 12.7 mm fins in the thinner walls, never 19 mm (71.4 mm).
+    QTest::newRow("DN 25 in DN 65: 12.7 mm fins, not 19 mm") << "1" << 25 << 65 << 1 << 7;
+    // In DN 100 (D_i 87.3 to 108.2 mm past XXS): both heights in all but the thickest walls.
+    QTest::newRow("DN 25 in DN 100: both heights") << "1" << 25 << 100 << 7 << 13;
+    // Three tubes of DN 25 in DN 100: bare in all, finned (by the packing of their tips' circles) in none.
+    QTest::newRow("three DN 25 in DN 100") << "3" << 25 << 100 << 1 << 1;
+}
+
+void TestDesign::finOptions()
+{
+    // Each pairing has the fin options that the road's geometry takes, worked out here from the
+    // fit's three conditions; a fin too high for the gap is no option, the bare one always is.
+    QFETCH(QString, tubes);
+    QFETCH(int, innerDn);
+    QFETCH(int, outerDn);
+    QFETCH(int, least);
+    QFETCH(int, most);
+    thermal::InputTexts in = mainWindow("Water", thermal::Model::Refined);
+    in.bundle.tubes = tubes.toStdString();
+    const thermal::Design d = oilDesign(in, innerDn, outerDn, true);
+    const int N_t = tubes.toInt();
+    const thermal::Design bare = oilDesign(in, innerDn, outerDn, false);
+    std::map<std::pair<int, int>, std::vector<thermal::Bundle>> options;
+    for (const DesignPairing& p : thermal::designPairings(d))
+        options[{p.inner, p.outer}].push_back(p.bundle);
+    // Every pipe pairing of the bare design, each with its options; tubes that fit none have none.
+    std::size_t pipePairings = 0;
+    for (const DesignPairing& p : thermal::designPairings(bare)) {
+        const thermal::PipeRow& inner = thermal::pipeRows()[std::size_t(p.inner)];
+        const thermal::PipeRow& outer = thermal::pipeRows()[std::size_t(p.outer)];
+        const double D_o1 = mm(inner.doHundredths) / 1000, D_i2 = mm(outer.diHundredths()) / 1000;
+        const double ratio = thermal::packingRatios[std::size_t(N_t - 1)];
+        std::vector<std::tuple<int, double, double>> expected;
+        for (const double H : {0.0, 0.0127, 0.019})
+            for (const int N_f : H == 0 ? std::vector<int>{0} : std::vector<int>{16, 20, 24, 28, 32, 36}) {
+                const double delta = N_f > 0 ? 0.0009 : 0;
+                const bool roots = N_f * delta < pi * D_o1;
+                const bool shell = N_t == 1 ? D_o1 + 2 * H < D_i2 : ratio * (D_o1 + 2 * H) < D_i2;
+                if (roots && shell)
+                    expected.emplace_back(N_f, H, delta);
+            }
+        std::vector<std::tuple<int, double, double>> got;
+        for (const thermal::Bundle& b : options[{p.inner, p.outer}]) {
+            QCOMPARE(b.tubes, N_t);
+            got.emplace_back(b.fins, std::round(b.height * 1e6) / 1e6, std::round(b.thickness * 1e6) / 1e6);
+        }
+        QVERIFY2(got == expected, qPrintable(named(p)));
+        QVERIFY2(int(got.size()) >= least && int(got.size()) <= most, qPrintable(named(p) + QString::number(got.size())));
+        pipePairings += expected.empty() ? 0 : 1;
+    }
+    QCOMPARE(options.size(), pipePairings);
+    // The cases the rows name are there: some pairing has as many options as the row's most.
+    QVERIFY(std::any_of(options.begin(), options.end(), [&](const auto& o) { return int(o.second.size()) == most; }));
+}
+
+void TestDesign::finnedRowIsItsBank()
+{
+    // A finned row sized by the design is the bank of that pairing with that bundle, sized alone
+    // with the same branches: every number to the bit, its velocities of the finned annulus's
+    // free-flow area, its metal both pipes' rings and the fins' cross sections.
+    const thermal::InputTexts in = mainWindow("Water", thermal::Model::Refined);
+    const thermal::Design d = oilDesign(in, 25, 80, true);
+    const std::vector<DesignPairing> pairings = thermal::designPairings(d);
+    const auto option = std::find_if(pairings.begin(), pairings.end(), [](const DesignPairing& p) {
+        return p.bundle.fins == 20 && std::round(p.bundle.height * 1e6) == 12700
+               && thermal::pipeRows()[std::size_t(p.inner)].tHundredths == 338
+               && thermal::pipeRows()[std::size_t(p.outer)].tHundredths == 550;
+    });
+    QVERIFY(option != pairings.end());
+    DesignPairing p = *option;
+    thermal::estimatePairing(d, p);
+    QVERIFY2(p.feasible(), p.why.c_str());
+    thermal::sizePairing(d, p);
+    QVERIFY2(p.feasible() && p.banked, p.why.c_str());
+    thermal::Design direct = d;
+    direct.streams.bundle = thermal::readBundle(thermal::BundleTexts{"1", "20", "12.7", "0.9"});
+    const thermal::BankResult bank = bankOf(direct, p.inner, p.outer, p.inner_branches, p.annulus_branches);
+    QCOMPARE(*p.hairpins, double(bank.hairpins));
+    QVERIFY(same(p.overDesign, bank.over_design));
+    for (const auto& [row, whole] : {std::pair{p.Ui, bank.whole.Ui}, std::pair{p.Uo, bank.whole.Uo},
+                                     std::pair{p.T_i_out, bank.whole.T_i_out}, std::pair{p.T_o_out, bank.whole.T_o_out},
+                                     std::pair{p.dP_i, *bank.whole.dP_i}, std::pair{p.dP_o, *bank.whole.dP_o},
+                                     std::pair{p.power, *bank.whole.P_i + *bank.whole.P_o}})
+        QCOMPARE(*row, whole);
+    // The fins lift Uo on A_t far less than they cut the length: the bare pipes need more hairpins.
+    DesignPairing bare = p;
+    bare.bundle = thermal::Bundle{};
+    thermal::sizePairing(d, bare);
+    QVERIFY2(bare.feasible(), bare.why.c_str());
+    QVERIFY(*p.hairpins < *bare.hairpins);
+    // The annulus's free-flow area by hand: the shell's bore less the tube and 20 fins' sections.
+    const thermal::PipeRow& inner = thermal::pipeRows()[std::size_t(p.inner)];
+    const thermal::PipeRow& outer = thermal::pipeRows()[std::size_t(p.outer)];
+    const double D_i1 = mm(inner.diHundredths()) / 1000, D_o1 = mm(inner.doHundredths) / 1000;
+    const double D_i2 = mm(outer.diHundredths()) / 1000, D_o2 = mm(outer.doHundredths) / 1000;
+    const double A_c = pi / 4 * (D_i2 * D_i2 - D_o1 * D_o1) - 20 * 0.0009 * 0.0127;
+    const double rho_o = d.streams.annulus.medium.properties(bank.whole.T_bo).density;
+    QVERIFY(std::fabs(*p.v_o - 0.8 / p.annulus_branches / (rho_o * A_c)) <= 1e-12 * *p.v_o);
+    const double metal = pi / 4 * (D_o1 * D_o1 - D_i1 * D_i1) + 20 * 0.0127 * 0.0009 + pi / 4 * (D_o2 * D_o2 - D_i2 * D_i2);
+    const double steel = 7850 * metal * (2 * *p.hairpins * 6);
+    QVERIFY2(std::fabs(*p.steel - steel) <= 1e-12 * steel, qPrintable(QString::number(*p.steel - steel)));
+}
+
+void TestDesign::bareAsTheForm_data()
+{
+    QTest::addColumn<thermal::Model>("model");
+    QTest::addColumn<bool>("tryFins");
+    QTest::newRow("refined, bare") << thermal::Model::Refined << false;
+    // Classic takes one bare tube: "Try fins" is no choice there.
+    QTest::newRow("Classic, fins asked for") << thermal::Model::Classic << true;
+}
+
+void TestDesign::bareAsTheForm()
+{
+    // "Bare, as the form" sizes the form's one bare tube whatever the Tubes and fins window holds:
+    // the table of a main window with seven finned tubes is the one of a bare tube, to the bit,
+    // without a "fins" column.
+    QFETCH(thermal::Model, model);
+    QFETCH(bool, tryFins);
+    thermal::InputTexts plain = mainWindow("Water", model);
+    thermal::InputTexts finned = plain;
+    finned.bundle = thermal::BundleTexts{"7", "20", "12.7", "0.9"};
+    const bool classic = model == thermal::Model::Classic;
+    DesignTexts texts = flows("0.5", "0.8");
+    texts.dp_max_o = "50";
+    texts.inner_dn_min = texts.inner_dn_max = "50";
+    texts.outer_dn_min = texts.outer_dn_max = "80";
+    const ExchangerTexts oil{"Counterflow", "20", "100", "Length for an annulus outlet", "60"};
+    const DesignResult expected = search(thermal::readDesign(plain, classic ? innerOutlet : oil, texts));
+    texts.try_fins = tryFins;
+    const thermal::Design d = thermal::readDesign(finned, classic ? innerOutlet : oil, texts);
+    QVERIFY(!d.tryFins);
+    QVERIFY(d.streams.bundle.bare());
+    const DesignResult r = search(d);
+    QVERIFY(!r.fins);
+    QVERIFY(r.feasible > 0);
+    QCOMPARE(thermal::designTable(r), thermal::designTable(expected));
+    const std::string table = thermal::designTable(r);
+    QVERIFY(table.substr(0, table.find('\n')).find("\tfins\t") == std::string::npos);
+    QVERIFY(thermal::designTable(r).find("\tbranches\tover-design (%)\t") != std::string::npos);
+}
+
+void TestDesign::finnedFrontOfEveryOption()
+{
+    // "Try fins" estimates the fins between a pipe pairing's fewest and most only where one of its
+    // bare tube, fewest and most fins is near the front: its front is the front of every option
+    // estimated and sized as a bank. DN 40 in DN 90, where the front is finned and some options
+    // are left out unestimated.
+    const thermal::Design d = oilDesign(mainWindow("Water", thermal::Model::Refined), 40, 90, true);
+    const DesignResult r = search(d);
+    QVERIFY(r.fins);
+    std::vector<DesignPairing> every = thermal::designPairings(d);
+    for (DesignPairing& p : every) {
+        thermal::estimatePairing(d, p);
+        if (p.feasible())
+            thermal::sizePairing(d, p);
+    }
+    const DesignResult banks = thermal::arrangeDesign(every);
+    QVERIFY(banks.front >= 1);
+    const auto key = [](const DesignPairing& p) { return std::tuple(p.inner, p.outer, p.bundle.fins, p.bundle.height); };
+    std::set<std::tuple<int, int, int, double>> front, expected;
+    for (int k = 0; k < r.front; ++k)
+        front.insert(key(r.pairings[std::size_t(k)]));
+    bool finned = false;
+    for (int k = 0; k < banks.front; ++k) {
+        expected.insert(key(banks.pairings[std::size_t(k)]));
+        finned = finned || banks.pairings[std::size_t(k)].bundle.fins > 0;
+    }
+    QVERIFY(finned);
+    QCOMPARE(front, expected);
+    // Every option is a row; the ones left out say so and hold no numbers.
+    QCOMPARE(r.pairings.size(), every.size());
+    const auto unestimated = std::count_if(r.pairings.begin(), r.pairings.end(), [](const DesignPairing& p) {
+        return p.out == Out::Outranked && !p.steel && p.why.find("not estimated") != std::string::npos;
+    });
+    QVERIFY(unestimated > 0);
 }

@@ -150,6 +150,7 @@ class TestDesignWindow : public QObject {
     void useThisDesign_data();
     void useThisDesign();
     void copies();
+    void tryFins();
     void sheetHasThePageWhileOpen();
 };
 
@@ -797,3 +798,70 @@ void TestDesignWindow::tableNamesNps()
 
 QTEST_MAIN(TestDesignWindow)
 #include "tst_designwindow.moc"
+
+void TestDesignWindow::tryFins()
+{
+    // The bundle's menu starts "Bare, as the form" and is disabled with Classic, saying why.
+    Session s;
+    s.calculateWater();
+    s.open();
+    auto* bundle = s.in<QComboBox>("design_bundle");
+    QVERIFY(bundle);
+    QCOMPARE(bundle->currentText(), QStringLiteral("Bare, as the form"));
+    QVERIFY(!bundle->isEnabled());
+    QVERIFY(bundle->toolTip().contains(QStringLiteral("Classic model takes one bare tube")));
+    // With the refined model, water in the tube cooling engine oil: "Try fins" over DN 25 in
+    // DN 80, each pairing also with the fins that fit it.
+    s.root.setModel(thermal::Model::Refined);
+    thermal::StreamsTexts streams = s.root.streams();
+    streams.annulus.fluid = "Engine oil";
+    s.root.setStreams(streams);
+    s.root.setExchangerTexts(thermal::ExchangerTexts{"Counterflow", "20", "100", "Length for an annulus outlet", "60"});
+    s.type(s.input(DesignInput::m_i), QStringLiteral("0.5"));
+    s.type(s.input(DesignInput::m_o), QStringLiteral("0.8"));
+    s.type(s.input(DesignInput::InnerDnMin), QStringLiteral("25"));
+    s.type(s.input(DesignInput::InnerDnMax), QStringLiteral("25"));
+    s.type(s.input(DesignInput::OuterDnMin), QStringLiteral("80"));
+    s.type(s.input(DesignInput::OuterDnMax), QStringLiteral("80"));
+    QVERIFY(bundle->isEnabled());
+    QVERIFY(!bundle->toolTip().contains(QStringLiteral("Classic")));
+    bundle->setCurrentIndex(1);
+    QCOMPARE(bundle->currentText(), QStringLiteral("Try fins"));
+    QVERIFY(s.window()->texts().try_fins);
+    s.idle();
+    const auto shown = s.window()->result();
+    QVERIFY(shown->fins);
+    QCOMPARE(s.shownTable(), s.expectedTable());
+    // The table's columns are the copied table's, "fins" after "branches", each row's fins said.
+    const std::string header = s.shownTable().substr(0, s.shownTable().find('\n'));
+    QStringList columns;
+    for (int c = 0; c < s.model()->columnCount(); ++c)
+        columns << s.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    QCOMPARE(columns.join(QLatin1Char('\t')).toStdString(), header);
+    const int fins = int(columns.indexOf(QStringLiteral("fins")));
+    QCOMPARE(fins, int(columns.indexOf(QStringLiteral("branches"))) + 1);
+    int pick = -1;
+    for (int row = 0; row < s.model()->rowCount(); ++row) {
+        const thermal::DesignPairing& p = shown->pairings[std::size_t(s.model()->pairingAt(row))];
+        QCOMPARE(s.model()->data(s.model()->index(row, fins), Qt::DisplayRole).toString().toStdString(),
+                 thermal::finsText(p));
+        if (pick < 0 && p.feasible() && p.bundle.fins > 0 && std::round(p.bundle.height * 1000) == 19)
+            pick = s.model()->pairingAt(row);
+    }
+    QVERIFY(pick >= 0);
+    // "Use this design" sets the Tubes and fins window's texts to the row's fins, as well as the
+    // pipes and the bank.
+    const thermal::DesignPairing p = shown->pairings[std::size_t(pick)];
+    const thermal::InputTexts before = *s.root.inputs();
+    const thermal::Design d = s.design();
+    s.window()->selectPairing(pick);
+    QTest::mouseClick(s.in<QPushButton>("use_design"), Qt::LeftButton);
+    const thermal::BundleTexts set = s.root.bundle();
+    QCOMPARE(set, (thermal::BundleTexts{"1", std::to_string(p.bundle.fins), "19", "0.9"}));
+    QCOMPARE(set, thermal::designedInputs(before, d, p).bundle);
+    QCOMPARE(*s.root.exchangerTexts(), thermal::designedExchanger(*s.root.exchangerTexts(), d, p));
+    // The Exchanger's sizing of the bank the main window now holds is the row's.
+    const thermal::BankResult again = thermal::bank(*s.root.inputs(), *s.root.exchangerTexts());
+    QCOMPARE(double(again.hairpins), *p.hairpins);
+    QVERIFY2(std::abs(again.whole.Uo - *p.Uo) <= 1e-9 * *p.Uo, qPrintable(QString::number(again.whole.Uo, 'g', 17)));
+}

@@ -78,24 +78,51 @@ Bundle readBundle(const BundleTexts& texts)
     return b;
 }
 
+namespace {
+
+// The fins stand side by side at their roots around the tube's circumference.
+bool finsFitAround(const Bundle& b, double D_o1)
+{
+    return b.fins == 0 || double(b.fins) * b.thickness < pi * D_o1;
+}
+
+// One tube's fins, as the circle through their tips, clear of the shell.
+bool finsClearShell(const Bundle& b, double D_o1, double D_i2)
+{
+    return b.tubes != 1 || D_o1 + 2 * b.height < D_i2;
+}
+
+// Several tubes, each as the circle through its fins' tips, in the shell by the densest packing.
+bool tubesFitShell(const Bundle& b, double D_o1, double D_i2)
+{
+    return b.tubes == 1 || packingRatios[static_cast<std::size_t>(b.tubes - 1)] * (D_o1 + 2 * b.height) < D_i2;
+}
+
+} // namespace
+
+bool bundleFits(const Bundle& b, double D_o1, double D_i2)
+{
+    return finsFitAround(b, D_o1) && finsClearShell(b, D_o1, D_i2) && tubesFitShell(b, D_o1, D_i2);
+}
+
 BundleGeometry bundleGeometry(const Bundle& b, const BundleDiameters& d)
 {
     const double N_t = b.tubes, N_f = b.fins, H = b.height, delta = b.thickness;
     const Marks fins = bit(BundleInput::Fins) | bit(BundleInput::FinThickness);
     // The fins stand side by side at their roots around the tube's circumference.
-    if (b.fins > 0 && !(N_f * delta < pi * d.D_o1))
+    if (!finsFitAround(b, d.D_o1))
         throw Failure(plural(b.fins, "fin", "fins") + " of " + mm(delta)
                           + " do not fit around the tube: their roots take N·δ = " + mm(N_f * delta)
                           + ", the tube's circumference π·" + d.outerLabel + " is " + mm(pi * d.D_o1),
                       fins | d.outer);
     // Each tube with its fins, as the circle through the fins' tips.
     const double D_f = d.D_o1 + 2 * H;
-    if (b.tubes == 1 && !(D_f < d.D_i2))
+    if (!finsClearShell(b, d.D_o1, d.D_i2))
         throw Failure("the fins reach the shell: " + d.outerLabel + " + 2·H = " + mm(D_f) + " is not less than "
                           + d.shellLabel + " = " + mm(d.D_i2),
                       bit(BundleInput::FinHeight) | d.outer | d.shell);
     const double ratio = packingRatios[static_cast<std::size_t>(b.tubes - 1)];
-    if (b.tubes > 1 && !(ratio * D_f < d.D_i2))
+    if (!tubesFitShell(b, d.D_o1, d.D_i2))
         throw Failure(plural(b.tubes, "tube", "tubes") + " of " + mm(D_f)
                           + (b.fins > 0 ? " across their fins" : "") + " do not fit in the shell's "
                           + d.shellLabel + " = " + mm(d.D_i2) + ": the densest packing of "

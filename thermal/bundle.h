@@ -108,6 +108,10 @@ struct BundleDiameters {
 // fins' tips, do not fit in the shell by the densest packing (D_i₂ ≤ ratio(N_t)·D).
 BundleGeometry bundleGeometry(const Bundle& b, const BundleDiameters& d);
 
+// Whether bundleGeometry takes `b` around tubes of outer diameter D_o₁ in a shell of bore D_i₂ (m),
+// without the failure's message.
+bool bundleFits(const Bundle& b, double D_o1, double D_i2);
+
 // A straight fin of uniform thickness δ and height H with an active tip, through the corrected
 // length (Incropera, eq. 3.89, with L_c = H + δ/2): η_f = tanh(m·L_c)/(m·L_c),
 // m = √(2·h/(k_f·δ)); 1 where h = 0. h W/(m²·K), k_f W/(m·K), δ and H in m.

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <numeric>
+#include <set>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -277,6 +278,7 @@ DesignInputs readDesignInputs(const DesignTexts& texts)
     in.R_fo = fouling(texts, DesignInput::R_fo);
     in.inner = range(texts, DesignInput::InnerDnMin, DesignInput::InnerDnMax);
     in.outer = range(texts, DesignInput::OuterDnMin, DesignInput::OuterDnMax);
+    in.try_fins = texts.try_fins;
     return in;
 }
 
@@ -315,6 +317,10 @@ Design readDesign(const InputTexts& in, const ExchangerTexts& exchanger, const D
         s->flow = Flow::MassFlow;
     d.streams.inner.mass_flow = d.inputs.m_i;
     d.streams.annulus.mass_flow = d.inputs.m_o;
+    // The fins are the design's own; the tubes, the Tubes and fins window's.
+    d.tryFins = d.inputs.try_fins && d.model != Model::Classic;
+    if (d.tryFins)
+        d.streams.bundle.tubes = readBundle(BundleTexts{in.bundle.tubes, "0"}).tubes;
     return d;
 }
 
@@ -337,22 +343,78 @@ std::vector<DesignPairing> designPairings(const Design& d)
     return designPairings(d, pipeRows());
 }
 
+namespace {
+
+// Every bundle "Try fins" tries on `tubes` tubes, before what fits.
+std::vector<Bundle> triedBundles(int tubes)
+{
+    const std::string count = std::to_string(tubes);
+    std::vector<Bundle> tried{readBundle(BundleTexts{count, "0"})};
+    for (const std::string_view height : finHeights)
+        for (const int fins : finCounts)
+            tried.push_back(
+                readBundle(BundleTexts{count, std::to_string(fins), std::string(height), std::string(finThickness)}));
+    return tried;
+}
+
+// Those of `tried` that fit the pipes, as the road's geometry takes their numbers' diameters.
+void appendFitting(std::vector<Bundle>& options, const std::vector<Bundle>& tried, const PipeRow& inner,
+                   const PipeRow& outer)
+{
+    const double D_o1 = mm(inner.doHundredths) / 1000, D_i2 = mm(outer.diHundredths()) / 1000;
+    for (const Bundle& b : tried)
+        if (bundleFits(b, D_o1, D_i2))
+            options.push_back(b);
+}
+
+} // namespace
+
+std::vector<Bundle> finOptions(const Design& d, const PipeRow& inner, const PipeRow& outer)
+{
+    std::vector<Bundle> options;
+    appendFitting(options, triedBundles(d.streams.bundle.tubes), inner, outer);
+    return options;
+}
+
 std::vector<DesignPairing> designPairings(const Design& d, const std::vector<PipeRow>& rows) {
     std::vector<bool> paired(rows.size());
     for (int k = 0; k < int(rows.size()); ++k)
         paired[std::size_t(k)] = !repeatsEarlierRow(rows, k);
-    std::vector<DesignPairing> pairings;
+    const std::vector<Bundle> tried = d.tryFins ? triedBundles(d.streams.bundle.tubes) : std::vector<Bundle>{};
+    // Each pipe pairing with the options that fit it (with fins), counted first: some 80,000
+    // pairings grown one by one would be copied over and over.
+    std::vector<std::pair<int, int>> pipes;
+    std::vector<std::vector<Bundle>> options;
+    std::size_t count = 0;
     for (int i = 0; i < int(rows.size()); ++i) {
         if (!paired[std::size_t(i)] || !d.inputs.inner.holds(rows[i].dn))
             continue;
         for (int o = 0; o < int(rows.size()); ++o)
             if (paired[std::size_t(o)] && d.inputs.outer.holds(rows[o].dn)
                 && rows[o].diHundredths() > rows[i].doHundredths) {
-                DesignPairing p;
-                p.inner = i;
-                p.outer = o;
-                pairings.push_back(std::move(p));
+                pipes.emplace_back(i, o);
+                if (d.tryFins) {
+                    appendFitting(options.emplace_back(), tried, rows[std::size_t(i)], rows[std::size_t(o)]);
+                    count += options.back().size();
+                } else {
+                    ++count;
+                }
             }
+    }
+    std::vector<DesignPairing> pairings;
+    pairings.reserve(count);
+    for (std::size_t k = 0; k < pipes.size(); ++k) {
+        DesignPairing p;
+        p.inner = pipes[k].first;
+        p.outer = pipes[k].second;
+        if (!d.tryFins) {
+            pairings.push_back(std::move(p));
+            continue;
+        }
+        for (const Bundle& b : options[k]) {
+            p.bundle = b;
+            pairings.push_back(p);
+        }
     }
     return pairings;
 }
@@ -363,7 +425,22 @@ namespace {
 std::string pairingText(const DesignPairing& p)
 {
     const auto pipe = [](const PipeRow& r) { return "DN " + std::to_string(r.dn) + " × " + formatHundredths(r.tHundredths); };
-    return pipe(pipeRows()[std::size_t(p.inner)]) + " in " + pipe(pipeRows()[std::size_t(p.outer)]);
+    return pipe(pipeRows()[std::size_t(p.inner)]) + " in " + pipe(pipeRows()[std::size_t(p.outer)])
+           + (p.bundle.bare() ? "" : ", " + summary(p.bundle));
+}
+
+// Whether two bundles are the same tubes and fins.
+bool same(const Bundle& a, const Bundle& b)
+{
+    return a.tubes == b.tubes && a.fins == b.fins && a.height == b.height && a.thickness == b.thickness;
+}
+
+// Design `d` with pairing `p`'s bundle.
+Design withBundle(const Design& d, const DesignPairing& p)
+{
+    Design own = d;
+    own.streams.bundle = p.bundle;
+    return own;
 }
 
 // Whether ΔP `dP` of a stream is over its limit `max` (none: no limit).
@@ -391,11 +468,15 @@ void unsigned0(DesignPairing& p)
             **m += 0.0;
 }
 
-// The metal of both pipes over `legs` legs of the section length, of the tube material's density.
+// The metal of both pipes over `legs` legs of the section length, of the tube material's density:
+// with a bundle every tube and its fins' cross sections, N_t·N_f·H·δ.
 double steelOf(const Design& d, const DesignPairing& p, double legs)
 {
-    return d.density() * (wallArea(pipeRows()[std::size_t(p.inner)]) + wallArea(pipeRows()[std::size_t(p.outer)]))
-           * (legs * d.inputs.section_length);
+    const double inner = wallArea(pipeRows()[std::size_t(p.inner)]);
+    const double outer = wallArea(pipeRows()[std::size_t(p.outer)]);
+    const Bundle& b = p.bundle;
+    const double section = b.bare() ? inner + outer : b.tubes * (inner + b.fins * b.height * b.thickness) + outer;
+    return d.density() * section * (legs * d.inputs.section_length);
 }
 
 // Everything but the pairing's pipes and branches, emptied.
@@ -407,6 +488,7 @@ void clearSizing(DesignPairing& p)
     empty.inner_branches = p.inner_branches;
     empty.annulus_branches = p.annulus_branches;
     empty.leastPower = p.leastPower;
+    empty.bundle = p.bundle;
     p = std::move(empty);
 }
 
@@ -424,6 +506,8 @@ void failed(DesignPairing& p, const Failure& failure)
 
 void estimatePairing(const Design& d, DesignPairing& p)
 {
+    if (!same(p.bundle, d.streams.bundle))
+        return estimatePairing(withBundle(d, p), p);
     const PipeRow& inner = pipeRows()[p.inner];
     const PipeRow& outer = pipeRows()[p.outer];
     Sized s;
@@ -546,8 +630,11 @@ void sizeAsBank(const Design& d, Numbers& n, DesignPairing& p, int n_i, int n_o)
     p.banked = true;
     p.inner_branches = n_i;
     p.annulus_branches = n_o;
-    p.v_i = w.m_dot_i / n_i / (density.first * tubeFlowArea(n));
-    p.v_o = w.m_dot_o / n_o / (density.second * annulusFlowArea(n));
+    // With a bundle, in each tube and in the annulus's free-flow area around the fins.
+    const FlowAreas areas = p.bundle.bare() ? FlowAreas{tubeFlowArea(n), annulusFlowArea(n)}
+                                            : flowAreas(d.configuration(), n, p.bundle);
+    p.v_i = w.m_dot_i / n_i / (density.first * areas.tubes);
+    p.v_o = w.m_dot_o / n_o / (density.second * areas.annulus);
     p.Ui = w.Ui;
     p.Uo = w.Uo;
     if (r.hairpins_needed)
@@ -576,6 +663,8 @@ bool fits(const Design& d, const DesignPairing& p)
 
 void sizePairing(const Design& d, DesignPairing& p)
 {
+    if (!same(p.bundle, d.streams.bundle))
+        return sizePairing(withBundle(d, p), p);
     const PipeRow& inner = pipeRows()[p.inner];
     const PipeRow& outer = pipeRows()[p.outer];
     Numbers n = pairingNumbers(d, inner, outer);
@@ -656,33 +745,40 @@ void sizePairing(const Design& d, DesignPairing& p)
 
 DesignResult arrangeDesign(std::vector<DesignPairing> pairings)
 {
+    // Arranged as indices, the pairings moved once at the end: with fins they are some 80,000.
+    std::vector<int> order(pairings.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto at = [&](int k) -> DesignPairing& { return pairings[std::size_t(k)]; };
     // Table order first, so that the sorts below can fall back on it.
-    std::sort(pairings.begin(), pairings.end(), [](const DesignPairing& a, const DesignPairing& b) {
-        return std::pair(a.inner, a.outer) < std::pair(b.inner, b.outer);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return std::tuple(at(a).inner, at(a).outer, at(a).bundle.height, at(a).bundle.fins)
+               < std::tuple(at(b).inner, at(b).outer, at(b).bundle.height, at(b).bundle.fins);
     });
-    const auto feasibleEnd = std::stable_partition(pairings.begin(), pairings.end(),
-                                                   [](const DesignPairing& p) { return p.feasible(); });
-    std::stable_sort(pairings.begin(), feasibleEnd, [](const DesignPairing& a, const DesignPairing& b) {
-        return std::pair(*a.steel, *a.power) < std::pair(*b.steel, *b.power);
+    const auto feasibleEnd = std::stable_partition(order.begin(), order.end(), [&](int k) { return at(k).feasible(); });
+    std::stable_sort(order.begin(), feasibleEnd, [&](int a, int b) {
+        return std::pair(*at(a).steel, *at(a).power) < std::pair(*at(b).steel, *at(b).power);
     });
     // Going up in steel, a pairing is on the front where it is the least costly to pump of its
     // steel and less costly than every lighter one: any pairing lighter and no more costly, or as
     // heavy and less costly, would dominate it.
     double least = HUGE_VAL; // the least pumping power of the lighter pairings
-    for (auto group = pairings.begin(); group != feasibleEnd;) {
-        const auto end = std::find_if(group, feasibleEnd, [&](const DesignPairing& p) { return *p.steel != *group->steel; });
-        const double power = *group->power; // the group's least, as it is sorted
+    for (auto group = order.begin(); group != feasibleEnd;) {
+        const double steel = *at(*group).steel;
+        const auto end = std::find_if(group, feasibleEnd, [&](int k) { return *at(k).steel != steel; });
+        const double power = *at(*group).power; // the group's least, as it is sorted
         if (power < least)
-            for (auto p = group; p != end && *p->power == power; ++p)
-                p->front = true;
+            for (auto p = group; p != end && *at(*p).power == power; ++p)
+                at(*p).front = true;
         least = std::fmin(least, power);
         group = end;
     }
     DesignResult r;
-    std::stable_partition(pairings.begin(), feasibleEnd, [](const DesignPairing& p) { return p.front; });
-    r.feasible = int(feasibleEnd - pairings.begin());
-    r.front = int(std::count_if(pairings.begin(), feasibleEnd, [](const DesignPairing& p) { return p.front; }));
-    r.pairings = std::move(pairings);
+    std::stable_partition(order.begin(), feasibleEnd, [&](int k) { return at(k).front; });
+    r.feasible = int(feasibleEnd - order.begin());
+    r.front = int(std::count_if(order.begin(), feasibleEnd, [&](int k) { return at(k).front; }));
+    r.pairings.reserve(order.size());
+    for (const int k : order)
+        r.pairings.push_back(std::move(at(k)));
     return r;
 }
 
@@ -776,25 +872,61 @@ DesignResult searchDesign(const Design& d, const DesignRun& run)
     std::vector<DesignPairing> pairings = designPairings(d);
     const int count = int(pairings.size());
     const int threads = run.threads > 0 ? run.threads : int(std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<int> all(static_cast<std::size_t>(count));
-    std::iota(all.begin(), all.end(), 0);
+    std::vector<int> first, later;
+    if (!d.tryFins) {
+        first.resize(static_cast<std::size_t>(count));
+        std::iota(first.begin(), first.end(), 0);
+    } else {
+        // Each pipe pairing's options follow each other, bare first: its bare tube, its fewest
+        // fins and its most are estimated first, the fins between them only where one of those
+        // three is near the front.
+        for (int b = 0; b < count;) {
+            int e = b;
+            while (e < count && pairings[std::size_t(e)].inner == pairings[std::size_t(b)].inner
+                   && pairings[std::size_t(e)].outer == pairings[std::size_t(b)].outer)
+                ++e;
+            for (int k = b; k < e; ++k)
+                (k == b || k == b + 1 || k == e - 1 ? first : later).push_back(k);
+            b = e;
+        }
+    }
     std::atomic<int> done{0};
-    int total = count;
-    bool whole = inParallel(all, 32, run, done, total, threads,
+    const int total = count;
+    bool whole = inParallel(first, 32, run, done, total, threads,
                             [&](int k) { estimatePairing(d, pairings[std::size_t(k)]); });
+    if (whole && !later.empty()) {
+        for (const int k : later) {
+            DesignPairing& p = pairings[std::size_t(k)];
+            p.out = Out::Outranked;
+            p.why = "outranked with the bare tube, the fewest and the most fins of its pipes, which the straight "
+                    "exchanger's estimate puts out or far from the front: not estimated";
+        }
+        std::set<std::pair<int, int>> near;
+        for (const int k : unoutranked(pairings))
+            near.insert({pairings[std::size_t(k)].inner, pairings[std::size_t(k)].outer});
+        std::vector<int> between;
+        for (const int k : later)
+            if (near.count({pairings[std::size_t(k)].inner, pairings[std::size_t(k)].outer}))
+                between.push_back(k);
+        // The options left out are done.
+        done += int(later.size() - between.size());
+        whole = inParallel(between, 32, run, done, total, threads,
+                           [&](int k) { estimatePairing(d, pairings[std::size_t(k)]); });
+    }
     // Rated in passes: a pairing that its bank puts out outranks none, so that the ones it alone
     // outranked are looked at again.
+    int rated = total;
     while (whole) {
         for (DesignPairing& p : pairings)
-            if (p.out == Out::Outranked) {
+            if (p.out == Out::Outranked && p.steel) {
                 p.out = Out::No;
                 p.why.clear();
             }
         const std::vector<int> banks = unoutranked(pairings);
         if (banks.empty())
             break;
-        total += int(banks.size());
-        whole = inParallel(banks, 1, run, done, total, threads, [&](int k) { sizePairing(d, pairings[std::size_t(k)]); });
+        rated += int(banks.size());
+        whole = inParallel(banks, 1, run, done, rated, threads, [&](int k) { sizePairing(d, pairings[std::size_t(k)]); });
     }
     if (!whole) {
         DesignResult r;
@@ -803,6 +935,7 @@ DesignResult searchDesign(const Design& d, const DesignRun& run)
     }
     DesignResult r = arrangeDesign(std::move(pairings));
     r.material = d.material();
+    r.fins = d.tryFins;
     return r;
 }
 
@@ -845,6 +978,17 @@ InputTexts designedInputs(const InputTexts& in, const Design& d, const DesignPai
         else
             out[velocity] = roundTripText(v);
     }
+    if (d.tryFins) {
+        // The options' own texts, which read back to the very bundle sized.
+        out.bundle.tubes = std::to_string(p.bundle.tubes);
+        out.bundle.fins = std::to_string(p.bundle.fins);
+        if (p.bundle.fins > 0) {
+            for (const std::string_view height : finHeights)
+                if (readBundle(BundleTexts{"1", "1", std::string(height), "1"}).height == p.bundle.height)
+                    out.bundle.fin_height = std::string(height);
+            out.bundle.fin_thickness = std::string(finThickness);
+        }
+    }
     return out;
 }
 
@@ -857,6 +1001,15 @@ ExchangerTexts designedExchanger(const ExchangerTexts& t, const Design& d, const
     out.inner_branches = std::to_string(p.inner_branches);
     out.annulus_branches = std::to_string(p.annulus_branches);
     return out;
+}
+
+std::string finsText(const DesignPairing& p, UnitSystem units)
+{
+    if (p.bundle.fins == 0)
+        return "bare";
+    const auto small = [units](double m) { return sixDigits(fromSI(Quantity::SmallLength, units, m * 1000)); };
+    return std::to_string(p.bundle.fins) + " × " + small(p.bundle.height) + " × " + small(p.bundle.thickness) + " "
+           + std::string(unitText(Quantity::SmallLength, units));
 }
 
 std::string branchesText(const DesignPairing& p)
@@ -901,7 +1054,7 @@ std::string designTable(const DesignResult& siResult, UnitSystem units)
     std::string out = "inner DN\tinner NPS\tinner t (" + wall + ")\touter DN\touter NPS\touter t (" + wall +
                       ")\tv_i (" + unit(Quantity::Velocity) + ")\tv_o (" + unit(Quantity::Velocity) + ")\tUi (" + u +
                       ")\tUo (" + u + ")\tL needed (" + unit(Quantity::Length) +
-                      ")\thairpins\tbranches\tover-design (%)\tdP_i (" + unit(Quantity::PressureDrop) + ")\tdP_o (" +
+                      ")\thairpins\tbranches\t" + (r.fins ? "fins\t" : "") + "over-design (%)\tdP_i (" + unit(Quantity::PressureDrop) + ")\tdP_o (" +
                       unit(Quantity::PressureDrop) + ")\tpumping power (" + unit(Quantity::PumpingPower) +
                       ")\t" + std::string(entry(r.material).word) + " (" + unit(Quantity::Mass) + ")\tfront\tout because\n";
     out.reserve(out.size() + r.pairings.size() * 200);
@@ -923,6 +1076,10 @@ std::string designTable(const DesignResult& siResult, UnitSystem units)
         if (p.hairpins)
             out += branchesText(p);
         out += '\t';
+        if (r.fins) {
+            out += finsText(p, units);
+            out += '\t';
+        }
         for (const Maybe* m : {&percent, &p.dP_i, &p.dP_o, &p.power, &p.steel}) {
             appendRoundTrip(out, *m);
             out += '\t';

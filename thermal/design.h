@@ -20,6 +20,7 @@
 // bit(ExchangerInput), bit(Stream, StreamInput) and bit(DesignInput). A pairing that cannot be
 // sized is no failure of the search: it is out, and keeps why.
 
+#include "thermal/bundle.h"
 #include "thermal/exchanger.h"
 #include "thermal/hydraulics.h"
 #include "thermal/inputs.h"
@@ -60,6 +61,8 @@ struct DesignTexts {
     std::string dp_max_i{"70"}, dp_max_o{"70"}; // kPa
     std::string R_fi{"0"}, R_fo{"0"}; // m²K/W
     std::string inner_dn_min, inner_dn_max, outer_dn_min, outer_dn_max;
+    // The bundle's menu: false "Bare, as the form", true "Try fins" (designBundleTexts).
+    bool try_fins = false;
 
     std::string& operator[](DesignInput d);
     const std::string& operator[](DesignInput d) const;
@@ -74,6 +77,10 @@ struct DesignTexts {
 // its configuration has them, else "0"; the rest DesignTexts' own. Never throws.
 DesignTexts startingDesign(const InputTexts& in);
 
+// The design's bundle menu: each pairing as the form's one bare tube, as today, or with a short
+// list of fins tried on the Tubes and fins window's tubes (finOptions).
+inline constexpr std::array<std::string_view, 2> designBundleTexts{"Bare, as the form", "Try fins"};
+
 // The nominal bores a pipe may have, both ends included.
 struct DnRange {
     double min = -HUGE_VAL, max = HUGE_VAL;
@@ -87,6 +94,7 @@ struct DesignInputs {
     std::optional<double> dp_max_i, dp_max_o; // Pa; none: no limit
     double R_fi = 0, R_fo = 0;       // m²K/W
     DnRange inner, outer;
+    bool try_fins = false;
 };
 
 // Reads the texts in the window's order with the field grammar (number.h). Throws Failure naming
@@ -107,6 +115,9 @@ struct Design {
     double e_i = 0, e_o = 0;   // mm
     ExchangerInputs exchanger; // a sizing: a length for an outlet or for a duty
     DesignInputs inputs;
+    // Fins tried on each pairing (the refined models only: Classic takes one bare tube), on
+    // streams.bundle's tubes, which are then the Tubes and fins window's, bare.
+    bool tryFins = false;
 
     // With fouling the pairings take configuration 1, else 2: the thick-wall forms.
     int configuration() const { return inputs.R_fi != 0 || inputs.R_fo != 0 ? 1 : 2; }
@@ -118,7 +129,9 @@ struct Design {
 // Reads for Classic the main window's T_bi and T_bo, then ε_i and ε_o, for the refined models the
 // streams' fluids (not their flows: the design's mass flows replace them), then the exchanger's
 // inputs and the design's. Throws Failure at the first input that fails, marked as where it is
-// read; the exchanger must be asked for a length ("Asked for").
+// read; the exchanger must be asked for a length ("Asked for"). With "Try fins" and a refined
+// model, the tubes are then the bundle's (in.bundle's tubes, read as readBundle reads them, its
+// failure marked as there), without its fins: the design tries its own.
 Design readDesign(const InputTexts& in, const ExchangerTexts& exchanger, const DesignTexts& design);
 
 // Why a pairing is out of the design.
@@ -149,6 +162,7 @@ struct DesignPairing {
     Maybe power;              // P_i + P_o, W
     Maybe steel;              // both pipes over the 2·N legs, kg (of the tube's material: Design::density)
     int inner_branches = 1, annulus_branches = 1; // the parallel branches of each stream
+    Bundle bundle;            // the tubes and fins in the shell: the form's one bare tube unless fins are tried
     bool banked = false;      // the numbers are the bank's, not the straight estimate's
     // The least pumping power the bank may take by the straight estimate (over the branches that
     // keep its ΔP within half the limits), W: the pairings not yet sized are outranked by it.
@@ -168,10 +182,28 @@ static_assert(entry(defaultMaterial).density == steelDensity);
 // them): each inner row in the inner DN range with each outer row in the outer DN range whose D_i
 // exceeds the inner row's D_o. A row of the same size and wall as an earlier one (Sch 40S beside
 // Sch 40) is the same pipe and is paired under the earlier one's name only. The sized fields are
-// empty.
+// empty. With Design::tryFins each such pairing once for every fin option that fits it
+// (finOptions), in their order.
 std::vector<DesignPairing> designPairings(const Design& d);
 // The same over the rows `rows` in place of pipeRows(), the indices into them.
 std::vector<DesignPairing> designPairings(const Design& d, const std::vector<PipeRow>& rows);
+
+// The fins "Try fins" tries, all 0.9 mm thick: 16 to 36 a tube in steps of 4, 12.7 mm (½ in.)
+// and 19 mm (¾ in.) high, the sizes of the commercial finned hairpins (Kern, Process Heat
+// Transfer, ch. 16, takes ½ in. fins; Kakaç & Liu's finned annuli 12.7 to 25.4 mm).
+inline constexpr std::array<int, 6> finCounts{16, 20, 24, 28, 32, 36};
+inline constexpr std::array<std::string_view, 2> finHeights{"12.7", "19"}; // mm, as the Tubes and fins window takes them
+inline constexpr std::string_view finThickness = "0.9";                     // mm
+
+// The bundles tried on the pipes `inner` in `outer` with `tubes` tubes: bare first, then each
+// height's counts in the order above, as the Tubes and fins window's texts read them; only those
+// the road takes with these pipes (fins whose roots overlap around the tube, or that reach the
+// shell, or tubes that do not fit in it, are left out as bundleGeometry refuses them).
+std::vector<Bundle> finOptions(const Design& d, const PipeRow& inner, const PipeRow& outer);
+
+// What a pairing's "fins" cell says: "bare", or "20 × 12.7 × 0.9 mm" (the fins a tube, their
+// height and thickness, in `units`' small length).
+std::string finsText(const DesignPairing& p, UnitSystem units = UnitSystem::SI);
 
 // Estimates pairing `p` in place from the straight exchanger: the velocities from the mass flows
 // (v = ṁ/(ρ·A_c): for Classic at the one fluid's density at the mean of T_bi and T_bo, for the
@@ -181,7 +213,9 @@ std::vector<DesignPairing> designPairings(const Design& d, const std::vector<Pip
 // divided by the branches' count squared (laminar friction: each branch has 1/n of the legs at 1/n
 // of the flow; turbulent friction falls faster), is within its limit, N then a multiple of both
 // counts, the pumping power likewise, and the metal, ρ × π/4·(D_o² − D_i²) × 2·N·section for each
-// pipe, ρ the tube material's (7850 kg/m³ for steel and Classic). Never throws: a pairing that cannot be sized is out, with the failure's message
+// pipe (every tube, and the fins' cross sections N_t·N_f·H·δ beside the tubes' with fins), ρ the
+// tube material's (7850 kg/m³ for steel and Classic). With its own bundle (fins tried), the
+// pairing is sized with it in place of d.streams.bundle. Never throws: a pairing that cannot be sized is out, with the failure's message
 // as why; one whose ΔP exceeds a limit even over 4 branches is out with it.
 void estimatePairing(const Design& d, DesignPairing& p);
 
@@ -206,6 +240,8 @@ struct DesignResult {
     int front = 0, feasible = 0; // how many of each lead the list
     // The pipes' metal, whose density their mass takes (Design::material).
     Material material = defaultMaterial;
+    // Fins were tried: each pairing's bundle is its own, and the table has a "fins" column.
+    bool fins = false;
 };
 
 // Marks the front and puts the sized pairings in the result's order. A feasible pairing is on the
@@ -234,7 +270,9 @@ inline constexpr double outrankedSteel = 1.2, outrankedPower = 1.5;
 // then, until none is left, the pairings within their limits by the estimate that no pairing
 // outranks (the rated ones by their banks' numbers) are sized as banks (sizePairing), and the
 // rest outranked; then arranged (arrangeDesign); or a cancelled result where `run.stop` was asked
-// to stop.
+// to stop. With fins tried, each pipe pairing's bare tube, fewest fins and most fins are estimated
+// first, and its other fins only where one of those three is not outranked; the others are
+// outranked unestimated, without numbers. The progress counts every option.
 DesignResult searchDesign(const Design& d, const DesignRun& run = {});
 
 // The main window's inputs `in` as pairing `p` of design `d` has them, what "Use this design" types:
@@ -243,7 +281,8 @@ DesignResult searchDesign(const Design& d, const DesignRun& run = {});
 // the whole stream's velocity (each branch's times its branches) of each stream the main window
 // gives by velocity (both for Classic) and the design's mass flow of each stream it gives by mass
 // flow, each in its shortest round-trip form; everything else as in `in`. `p` must have been
-// sized as a bank.
+// sized as a bank. Where fins were tried, the bundle is the pairing's (its tubes and fins, and the
+// fins' height and thickness where it has fins).
 InputTexts designedInputs(const InputTexts& in, const Design& d, const DesignPairing& p);
 // The Exchanger window's texts `t` as pairing `p` of design `d` builds them: "Hairpins", its leg
 // the section length, its count and its branches; everything else as in `t`.
@@ -252,7 +291,8 @@ ExchangerTexts designedExchanger(const ExchangerTexts& t, const Design& d, const
 // What "Copy table" and --design print: the header line
 // `inner DN  inner NPS  inner t (mm)  outer DN  outer NPS  outer t (mm)  v_i (m/s)  v_o (m/s)
 // Ui (W/(m²·K))  Uo (W/(m²·K))  L needed (m)  hairpins  branches  over-design (%)  dP_i (Pa)
-// dP_o (Pa)  pumping power (W)  steel (kg)  front  out because` (tab-separated; "metal (kg)" for
+// dP_o (Pa)  pumping power (W)  steel (kg)  front  out because` (tab-separated; a column "fins"
+// after "branches" where fins were tried, each cell finsText; "metal (kg)" for
 // a tube material that is not a steel), then a line a
 // pairing in the result's order, numbers in their shortest round-trip form, a value without a
 // number an empty cell, the branches as "inner × annulus" ("1 × 2"), front "yes" or empty, and
