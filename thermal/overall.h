@@ -70,6 +70,7 @@ struct InputTexts {
     // The tubes and their fins ("Tubes and fins"), which only the refined models read.
     BundleTexts bundle;
 
+    bool operator==(const InputTexts&) const = default;
     std::string& operator[](Field f) { return text[static_cast<std::size_t>(f)]; }
     const std::string& operator[](Field f) const { return text[static_cast<std::size_t>(f)]; }
     // The text of any input: a field's, or a stream's own.
