@@ -193,6 +193,25 @@ void TestUnitsWindows::formCaptions()
     QCOMPARE(s.text(QStringLiteral("e2_caption")), us.at(1));
     s.choose(UnitSystem::SI);
     QCOMPARE(s.text(QStringLiteral("e1_caption")), si.front());
+    // Every caption whole and clear of its field in both systems (R_fi(h·ft²·°F/Btu)= is longer
+    // than the room before its field), and in SI in the form's own face again.
+    for (const UnitSystem units : {UnitSystem::US, UnitSystem::SI}) {
+        s.choose(units);
+        const std::vector<form::FormCaption> captions = form::formCaptions(configuration, units);
+        for (const form::FormCaption& c : captions) {
+            const QString name = utf(thermal::fieldName(c.field));
+            const QLabel* label = s.root.findChild<QLabel*>(name + QStringLiteral("_caption"));
+            const QLineEdit* field = s.field(name);
+            if (!label || !field || !c.hasField)
+                continue;
+            QCOMPARE(label->text(), c.text);
+            QVERIFY2(label->x() + label->fontMetrics().horizontalAdvance(label->text()) < field->x()
+                         && label->geometry().right() < field->x(),
+                     qPrintable(c.text));
+            if (units == UnitSystem::SI)
+                QCOMPARE(label->font().pointSizeF(), 12.0);
+        }
+    }
 }
 
 void TestUnitsWindows::switchAndBack()
