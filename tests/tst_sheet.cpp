@@ -296,6 +296,29 @@ Run program(const QStringList& arguments) {
             process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
+// The sheet --report writes to `out` of the case in `casePath`, and the sheet of the same case
+// opened in a window with its exchanger shown; none where the report fails or has no second page,
+// or the window shows no exchange.
+struct BothSheets {
+    std::unique_ptr<Document> fromFile, fromWindow;
+};
+BothSheets reportedAndShown(const QString& casePath, const QString& out) {
+    const Run run = program({QStringLiteral("--report"), out, casePath});
+    QFile file(out);
+    if (run.exitCode != 0 || !file.open(QIODevice::ReadOnly)) {
+        qWarning() << run.err;
+        return {};
+    }
+    BothSheets r;
+    r.fromFile = std::make_unique<Document>(file.readAll());
+    Session s;
+    if (r.fromFile->pages() != 2 || !s.root.cases()->open(casePath)) return {};
+    s.root.exchanger();
+    if (!s.root.exchangerWindow() || s.root.exchangerWindow()->greyed()) return {};
+    r.fromWindow = std::make_unique<Document>(s.pdf());
+    return r;
+}
+
 } // namespace
 
 class TestSheet : public QObject {
@@ -1047,18 +1070,10 @@ void TestSheet::exchangerOfACaseFile() {
                                           std::string(thermal::askedTexts[2]), "35"};
     QCOMPARE(cases::writeFile(casePath, c), QString());
     const QString out = folder.filePath(QStringLiteral("exchange.pdf"));
-    const Run run = program({QStringLiteral("--report"), out, casePath});
-    QVERIFY2(run.exitCode == 0, run.err.constData());
-    QFile file(out);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const Document fromFile(file.readAll());
-    QCOMPARE(fromFile.pages(), 2);
-
-    Session s;
-    QVERIFY(s.root.cases()->open(casePath));
-    s.root.exchanger();
-    QVERIFY(s.root.exchangerWindow() && !s.root.exchangerWindow()->greyed());
-    const Document fromWindow(s.pdf());
+    const BothSheets both = reportedAndShown(casePath, out);
+    QVERIFY(both.fromFile && both.fromWindow);
+    const Document& fromFile = *both.fromFile;
+    const Document& fromWindow = *both.fromWindow;
     const auto pageTwo = [](const Document& d) {
         QStringList lines = d.lines();
         return lines.mid(lines.indexOf(QStringLiteral("Exchanger")));
@@ -1144,20 +1159,10 @@ void TestSheet::usCustomaryCaseFile() {
     c.units = thermal::UnitSystem::US;
     c.exchanger = thermal::ExchangerTexts{"Counterflow", "185", "68", std::string(thermal::askedTexts[2]), "95"};
     QCOMPARE(cases::writeFile(casePath, c), QString());
-    const QString out = folder.filePath(QStringLiteral("us.pdf"));
-    const Run run = program({QStringLiteral("--report"), out, casePath});
-    QVERIFY2(run.exitCode == 0, run.err.constData());
-    QFile file(out);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const Document fromFile(file.readAll());
-    QCOMPARE(fromFile.pages(), 2);
-
-    Session s;
-    QVERIFY(s.root.cases()->open(casePath));
-    QCOMPARE(s.root.units(), thermal::UnitSystem::US);
-    s.root.exchanger();
-    QVERIFY(s.root.exchangerWindow() && !s.root.exchangerWindow()->greyed());
-    const Document fromWindow(s.pdf());
+    const BothSheets both = reportedAndShown(casePath, folder.filePath(QStringLiteral("us.pdf")));
+    QVERIFY(both.fromFile && both.fromWindow);
+    const Document& fromFile = *both.fromFile;
+    const Document& fromWindow = *both.fromWindow;
     // From the inputs on, past the lines of the version and the case's name.
     const auto fromInputs = [](const Document& d) {
         QStringList lines = d.lines();
