@@ -17,6 +17,7 @@
 #include "thermal/design.h"
 #include "thermal/number.h"
 #include "thermal/sweep.h"
+#include "thermal/unittexts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -45,6 +46,7 @@
 #include <QtCharts/QChartView>
 
 using thermal::Field;
+using thermal::UnitSystem;
 
 namespace {
 
@@ -349,6 +351,7 @@ class TestSheet : public QObject {
     void designOfACaseFile();
     void designRows_data();
     void designRows();
+    void designInUsCustomaryUnits();
     void reportButton();
     void savingAndFailedSave();
     void printingPaintsTheSamePages();
@@ -1319,6 +1322,41 @@ void TestSheet::designRows() {
         if (!sizing)
             for (int k = 0; k < listed; ++k)
                 QCOMPARE(t.rows[std::size_t(k)].last(), QString::fromStdString(r.pairings[std::size_t(k)].why));
+    }
+}
+
+void TestSheet::designInUsCustomaryUnits() {
+    // The design's page of texts typed in US customary units: its inputs as typed beside their
+    // units, every heading and number of its tables in those units, the walls in in.
+    const cases::Case si = designCase();
+    const UnitSystem us = UnitSystem::US;
+    const thermal::InputTexts inputs = thermal::convertedTexts(si.inputs, UnitSystem::SI, us);
+    const thermal::ExchangerTexts exchanger = thermal::convertedTexts(*si.exchanger, UnitSystem::SI, us);
+    const thermal::DesignTexts design = thermal::convertedTexts(*si.design, UnitSystem::SI, us);
+    const sheet::Part part = app::designPart(inputs, exchanger, design, us);
+    QCOMPARE(part.message, QString());
+    QVERIFY(std::any_of(part.inputs.begin(), part.inputs.end(), [&](const sheet::Entry& e) {
+        return e.caption == QStringLiteral("Section length (ft)") && e.text == QString::fromStdString(design.section_length);
+    }));
+    const thermal::DesignResult r = thermal::shownIn(
+        thermal::searchDesign(thermal::readDesign(thermal::inSI(inputs, us), thermal::inSI(exchanger, us),
+                                                  thermal::inSI(design, us))),
+        us);
+    QCOMPARE(part.tables.size(), std::size_t(2));
+    for (const bool sizing : {true, false}) {
+        const sheet::Table& t = part.tables[sizing ? 0 : 1];
+        const QString header = t.header.join(QLatin1Char('|'));
+        for (const char* unit : sizing ? std::vector<const char*>{"(DN × t in in)", "v_i (ft/s)", "Ui (Btu/(h·ft²·°F))", "L needed (ft)"}
+                                       : std::vector<const char*>{"ΔP_i (psi)", "ΔP_o (psi)", "pumping power (hp)", "(lb)"})
+            QVERIFY2(header.contains(QString::fromUtf8(unit)), unit);
+        QVERIFY(!t.rows.empty());
+        for (int k = 0; k < int(t.rows.size()); ++k) {
+            const QStringList row = t.rows[std::size_t(k)];
+            QCOMPARE(row.mid(3, sizing ? 8 : 5), designRow(r, k, sizing).mid(3));
+            const thermal::PipeRow& inner = thermal::pipeRows()[std::size_t(r.pairings[std::size_t(k)].inner)];
+            QCOMPARE(row[1], QStringLiteral("%1 × %2").arg(inner.dn).arg(QString::fromStdString(thermal::convertText(
+                                 thermal::Quantity::SmallLength, UnitSystem::SI, us, thermal::formatHundredths(inner.tHundredths)))));
+        }
     }
 }
 
