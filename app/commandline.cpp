@@ -139,15 +139,16 @@ QString answerText(const Answer& a, std::optional<thermal::UnitSystem> asked)
     return text + QString::fromStdString(thermal::failureLine(thermal::Failure(std::get<std::string>(*a.exchange))));
 }
 
-// The same as a line of JSON, with its line break.
-QString answerJson(const QString& file, const Answer& a)
+// The same as a line of JSON, with its line break: every number in SI, or in the units `asked`,
+// which "unit_texts" then names.
+QString answerJson(const QString& file, const Answer& a, std::optional<thermal::UnitSystem> asked)
 {
     const std::string name = file.toStdString();
     const thermal::ExchangerOutcome* exchange = a.exchange ? &*a.exchange : nullptr;
     std::string line =
-        a.calculation ? thermal::resultsJson(name, a.calculatedInputs, *a.calculation, exchange)
-                      : thermal::failureJson(name, a.failure.toStdString(), exchange);
-    // Every number in SI; "units" names what a case not in SI is typed in, last.
+        a.calculation ? thermal::resultsJson(name, a.calculatedInputs, *a.calculation, exchange, asked)
+                      : thermal::failureJson(name, a.failure.toStdString(), exchange, asked);
+    // "units" names what a case not in SI is typed in, last.
     if (a.c && a.c->units != thermal::UnitSystem::SI && line.ends_with('}')) {
         std::string units = ", \"units\": \"";
         units += thermal::text(a.c->units);
@@ -267,8 +268,8 @@ void describe(QCommandLineParser& parser)
     parser.addOption(QCommandLineOption(
         unitsOption,
         QStringLiteral("With --calculate or --design: the units the results are printed in, si or us (US "
-                       "customary); without it, the case's own. --json prints SI whatever the case's, and names the "
-                       "case's in \"units\"."),
+                       "customary); without it, the case's own. --json prints SI without it, whatever the case's "
+                       "(named in \"units\"); with it, those units, each key's named in \"unit_texts\"."),
         QStringLiteral("si|us")));
     parser.addOption(QCommandLineOption(
         jsonOption,
@@ -382,7 +383,7 @@ int calculate(const QStringList& files, std::FILE* out, std::FILE* err, bool jso
         if (several && !json)
             print(out, QStringLiteral("%1==> %2 <==\n").arg(i > 0 ? QStringLiteral("\n") : QString(), files[i]));
         const Answer a = answer(files[i], several);
-        print(out, json ? answerJson(files[i], a) : answerText(a, units));
+        print(out, json ? answerJson(files[i], a, units) : answerText(a, units));
         for (const QString& message : a.said)
             say(err, message);
         worst = std::max(worst, a.code);

@@ -43,8 +43,18 @@ using thermal::Field;
 const QString folderKey = QStringLiteral("report/folder");
 const QString notRead = QStringLiteral("not read");
 
+QString unitOf(thermal::Quantity q, thermal::UnitSystem units) {
+    const std::string_view unit = thermal::unitText(q, units);
+    return QString::fromUtf8(unit.data(), qsizetype(unit.size()));
+}
+
+// `caption` of an SI unit as `units` writes it: "Leg length (m)" -> "Leg length (ft)".
+QString captionIn(const QString& caption, thermal::Quantity q, thermal::UnitSystem units) {
+    return QString::fromStdString(thermal::captionIn(caption.toStdString(), q, units));
+}
+
 // Explore U's page: its sweep chart as the window draws it and its sensitivities.
-sheet::Part explorePart(const explore::ExploreWindow& window, int configuration) {
+sheet::Part explorePart(const explore::ExploreWindow& window, int configuration, thermal::UnitSystem units) {
     sheet::Part part;
     part.heading = QStringLiteral("Explore U");
     if (const auto* message = window.findChild<QLabel*>(QStringLiteral("message"));
@@ -64,12 +74,13 @@ sheet::Part explorePart(const explore::ExploreWindow& window, int configuration)
         };
         part.charts.push_back(drawn);
     }
-    const thermal::Sensitivities& s = window.currentSensitivities();
+    const thermal::Sensitivities s = thermal::shownIn(window.currentSensitivities(), units);
     if (!s.rows.empty()) {
         sheet::Table t;
-        t.title = QStringLiteral("Sensitivities of Ui (now %1 W/(m²·K)): each input 10 % lower and "
-                                 "higher, temperatures 5 K")
-                      .arg(form::significant(s.Ui));
+        t.title = QStringLiteral("Sensitivities of Ui (now %1 %2): each input 10 % lower and "
+                                 "higher, temperatures %3")
+                      .arg(form::significant(s.Ui), unitOf(thermal::Quantity::HeatTransferCoefficient, units),
+                           QString::fromStdString(thermal::unitsText("5 K", units)));
         // The columns of "Copy sensitivities" that the chart shows: Ui and its change.
         t.header = {QStringLiteral("input"),
                     QStringLiteral("low"),
@@ -95,14 +106,13 @@ sheet::Part explorePart(const explore::ExploreWindow& window, int configuration)
 }
 
 // What the exchanger is asked, and its target where it is sized.
-std::vector<sheet::Entry> questionEntries(const thermal::ExchangerTexts& texts) {
+std::vector<sheet::Entry> questionEntries(const thermal::ExchangerTexts& texts, thermal::UnitSystem units) {
     std::vector<sheet::Entry> entries{
         {QStringLiteral("Asked for"), QString::fromStdString(texts.mode)}};
     const std::optional<thermal::Asked> asked = thermal::askedOf(texts.mode);
     if (asked && thermal::isSizing(*asked))
         entries.push_back(
-            {QStringLiteral("Target (%1)")
-                 .arg(*asked == thermal::Asked::Duty ? QStringLiteral("W") : QStringLiteral("°C")),
+            {QStringLiteral("Target (%1)").arg(unitOf(thermal::targetQuantity(texts.mode), units)),
              QString::fromStdString(texts.target)});
     return entries;
 }
@@ -110,7 +120,8 @@ std::vector<sheet::Entry> questionEntries(const thermal::ExchangerTexts& texts) 
 // An exchange as the sheet prints it: as its window shows it, or as the calculation gives it for
 // a case opened without a window.
 struct ExchangeShown {
-    thermal::ExchangerTexts texts;
+    thermal::ExchangerTexts texts; // as typed, in `units`
+    thermal::UnitSystem units = thermal::UnitSystem::SI;
     // The exchange of the lines and the chart, greyed or not; none before the first that
     // calculates.
     const thermal::ExchangerResult* result = nullptr;
@@ -119,19 +130,15 @@ struct ExchangeShown {
     std::vector<exchanger::ExchangeLine> lines;
 };
 
-// The sheet is in SI: a window in US customary units gives its texts and lines in SI, its lines
-// made anew from its exchange and the main window's inputs `in` (SI).
-ExchangeShown shownBy(const exchanger::ExchangerWindow& window, const std::optional<thermal::InputTexts>& in) {
+// As the window shows it, in its units.
+ExchangeShown shownBy(const exchanger::ExchangerWindow& window) {
     ExchangeShown shown;
-    shown.texts = thermal::inSI(window.texts(), window.units());
+    shown.texts = window.texts();
+    shown.units = window.units();
     shown.result = window.result() ? &*window.result() : nullptr;
     shown.greyed = window.greyed();
     if (shown.greyed) shown.message = window.message();
     shown.notes = window.notes();
-    if (window.units() != thermal::UnitSystem::SI && shown.result) {
-        shown.lines = exchanger::exchangeLines(*shown.result, in ? exchanger::typedRoad(*in) : std::nullopt);
-        return shown;
-    }
     for (const exchanger::ExchangerWindow::ShownLine& line : window.shownLines())
         shown.lines.push_back({line.caption, line.value, line.unit, line.beside});
     return shown;
@@ -143,19 +150,23 @@ sheet::Part exchangerPart(const ExchangeShown& shown) {
     sheet::Part part;
     part.heading = QStringLiteral("Exchanger");
     const thermal::ExchangerTexts& texts = shown.texts;
+    const thermal::UnitSystem units = shown.units;
     const auto utf = [](const std::string& text) { return QString::fromStdString(text); };
+    const QString temperature = unitOf(thermal::Quantity::Temperature, units);
     part.inputs = {{QStringLiteral("Arrangement"), utf(texts.arrangement)},
-                   {QStringLiteral("T_i,in (°C)"), utf(texts.T_i_in)},
-                   {QStringLiteral("T_o,in (°C)"), utf(texts.T_o_in)}};
-    const std::vector<sheet::Entry> question = questionEntries(texts);
+                   {QStringLiteral("T_i,in (%1)").arg(temperature), utf(texts.T_i_in)},
+                   {QStringLiteral("T_o,in (%1)").arg(temperature), utf(texts.T_o_in)}};
+    const std::vector<sheet::Entry> question = questionEntries(texts, units);
     part.inputs.insert(part.inputs.end(), question.begin(), question.end());
     // Uo as typed, where it is not calculated.
     if (!texts.typed_Uo.empty())
-        part.inputs.push_back({QStringLiteral("Typed Uo (W/(m²·K))"), utf(texts.typed_Uo)});
+        part.inputs.push_back({QStringLiteral("Typed Uo (%1)").arg(unitOf(thermal::Quantity::HeatTransferCoefficient, units)),
+                               utf(texts.typed_Uo)});
     // A bank's inputs, where the exchanger is one.
     if (thermal::usesHairpins(texts)) {
         part.inputs.push_back({QStringLiteral("Built as"), utf(texts.construction)});
-        part.inputs.push_back({QStringLiteral("Leg length (m)"), utf(texts.leg_length)});
+        part.inputs.push_back({QStringLiteral("Leg length (%1)").arg(unitOf(thermal::Quantity::Length, units)),
+                               utf(texts.leg_length)});
         if (!thermal::isSizing(thermal::askedOf(texts.mode).value_or(thermal::Asked::Outlets)))
             part.inputs.push_back({QStringLiteral("Hairpins"), utf(texts.hairpin_count)});
         part.inputs.push_back({QStringLiteral("Inner branches"), utf(texts.inner_branches)});
@@ -168,9 +179,9 @@ sheet::Part exchangerPart(const ExchangeShown& shown) {
     // The profile first, so that the chart and the table that follow it stay on one page.
     auto chart = std::make_shared<exchanger::ProfileChart>();
     if (shown.result->bank)
-        chart->drawBank(*shown.result);
+        chart->drawBank(*shown.result, units);
     else
-        chart->draw(*shown.result);
+        chart->draw(*shown.result, units);
     chart->setGreyed(shown.greyed);
     // Laid out at the page's shape, with no view on screen to size it.
     chart->chart()->resize(900, 330);
@@ -194,30 +205,17 @@ sheet::Part exchangerPart(const ExchangeShown& shown) {
 }
 
 // The unit a design input is typed in, as its caption on the page gives it; none for a DN.
-QString designUnit(thermal::DesignInput d) {
-    using thermal::DesignInput;
-    switch (d) {
-    case DesignInput::m_i:
-    case DesignInput::m_o:
-        return QStringLiteral("kg/s");
-    case DesignInput::SectionLength:
-        return QStringLiteral("m");
-    case DesignInput::dPMax_i:
-    case DesignInput::dPMax_o:
-        return QStringLiteral("kPa");
-    case DesignInput::R_fi:
-    case DesignInput::R_fo:
-        return QStringLiteral("m²K/W");
-    default:
-        return {};
-    }
+QString designUnit(thermal::DesignInput d, thermal::UnitSystem units) {
+    return unitOf(thermal::quantityOf(thermal::inputId(d)), units);
 }
 
-// A row of the pipe table as the design's tables name it, DN × t: "20 × 2.87".
-QString pipeName(int row) {
+// A row of the pipe table as the design's tables name it, DN × t: "20 × 2.87", the wall in in
+// in US customary units.
+QString pipeName(int row, thermal::UnitSystem units) {
     const thermal::PipeRow& pipe = thermal::pipeRows()[std::size_t(row)];
+    const std::string mm = thermal::formatHundredths(pipe.tHundredths);
     return QStringLiteral("%1 × %2").arg(pipe.dn).arg(
-        QString::fromStdString(thermal::formatHundredths(pipe.tHundredths)));
+        QString::fromStdString(thermal::convertText(thermal::Quantity::SmallLength, thermal::UnitSystem::SI, units, mm)));
 }
 
 // A value of a pairing to be read: six digits, "—" where it has none.
@@ -229,13 +227,13 @@ QString six(const thermal::Maybe& x) {
 
 sheet::Part designPart(const thermal::InputTexts& inputs,
                        const std::optional<thermal::ExchangerTexts>& exchanger,
-                       const thermal::DesignTexts& design) {
+                       const thermal::DesignTexts& design, thermal::UnitSystem units) {
     sheet::Part part;
     part.heading = QStringLiteral("Design");
     for (int i = 0; i < thermal::designInputCount; ++i) {
         const auto input = thermal::DesignInput(i);
         QString caption = QString::fromUtf8(thermal::designInputName(input));
-        if (const QString unit = designUnit(input); !unit.isEmpty())
+        if (const QString unit = designUnit(input, units); !unit.isEmpty())
             caption += QStringLiteral(" (%1)").arg(unit);
         part.inputs.push_back({caption, QString::fromStdString(design[input])});
     }
@@ -248,13 +246,19 @@ sheet::Part designPart(const thermal::InputTexts& inputs,
         target.T_o_in = inputs[Field::T_bo];
     }
     // The design sizes for the exchanger's question.
-    const std::vector<sheet::Entry> question = questionEntries(target);
+    const std::vector<sheet::Entry> question = questionEntries(target, units);
     part.inputs.insert(part.inputs.end(), question.begin(), question.end());
     thermal::DesignResult r;
     try {
-        r = thermal::searchDesign(thermal::readDesign(inputs, target, design));
+        r = thermal::shownIn(thermal::searchDesign(thermal::readDesign(
+                                 thermal::inSI(inputs, units), thermal::inSI(target, units), thermal::inSI(design, units))),
+                             units);
     } catch (const thermal::Failure& failure) {
-        part.message = QString::fromUtf8(failure.what());
+        // Naming the numbers as they were typed.
+        std::vector<thermal::TypedNumber> typed = thermal::typedNumbers(inputs, units);
+        for (thermal::TypedNumber& t : thermal::typedNumbers(design, units))
+            typed.push_back(std::move(t));
+        part.message = QString::fromStdString(thermal::unitsText(failure.what(), units, typed));
         return part;
     }
     const int total = int(r.pairings.size());
@@ -273,33 +277,38 @@ sheet::Part designPart(const thermal::InputTexts& inputs,
     if (listed == 0) return part;
     // Two tables of the same pairings, numbered as the result lists them: all the columns of
     // one would not fit across a portrait page.
+    const auto headed = [units](const char* heading, thermal::Quantity q) {
+        return captionIn(QString::fromUtf8(heading), q, units);
+    };
+    // The walls of US customary pipes in in: said in their heading.
+    const QString pipes = units == thermal::UnitSystem::SI ? QStringLiteral("(DN × t)") : QStringLiteral("(DN × t in in)");
     sheet::Table sizing;
     sizing.title = QStringLiteral("Sizing");
     sizing.header = {QStringLiteral("#"),
-                     QStringLiteral("inner pipe (DN × t)"),
-                     QStringLiteral("outer pipe (DN × t)"),
-                     QStringLiteral("v_i (m/s)"),
-                     QStringLiteral("v_o (m/s)"),
-                     QStringLiteral("Ui (W/(m²·K))"),
-                     QStringLiteral("Uo (W/(m²·K))"),
-                     QStringLiteral("L needed (m)"),
+                     QStringLiteral("inner pipe ") + pipes,
+                     QStringLiteral("outer pipe ") + pipes,
+                     headed("v_i (m/s)", thermal::Quantity::Velocity),
+                     headed("v_o (m/s)", thermal::Quantity::Velocity),
+                     headed("Ui (W/(m²·K))", thermal::Quantity::HeatTransferCoefficient),
+                     headed("Uo (W/(m²·K))", thermal::Quantity::HeatTransferCoefficient),
+                     headed("L needed (m)", thermal::Quantity::Length),
                      QStringLiteral("hairpins"),
                      QStringLiteral("branches"),
                      QStringLiteral("over-design (%)")};
     sheet::Table cost;
     cost.title = QStringLiteral("Pressure drops, pumping power and ") + QString::fromUtf8(thermal::entry(r.material).word.data());
     cost.header = {QStringLiteral("#"),
-                   QStringLiteral("inner pipe (DN × t)"),
-                   QStringLiteral("outer pipe (DN × t)"),
-                   QStringLiteral("ΔP_i (Pa)"),
-                   QStringLiteral("ΔP_o (Pa)"),
-                   QStringLiteral("pumping power (W)"),
-                   QString::fromUtf8(thermal::entry(r.material).word.data()) + QStringLiteral(" (kg)"),
+                   QStringLiteral("inner pipe ") + pipes,
+                   QStringLiteral("outer pipe ") + pipes,
+                   headed("ΔP_i (Pa)", thermal::Quantity::PressureDrop),
+                   headed("ΔP_o (Pa)", thermal::Quantity::PressureDrop),
+                   headed("pumping power (W)", thermal::Quantity::PumpingPower),
+                   QString::fromUtf8(thermal::entry(r.material).word.data()) + QStringLiteral(" (%1)").arg(unitOf(thermal::Quantity::Mass, units)),
                    QStringLiteral("front"),
                    QStringLiteral("out because")};
     for (int k = 0; k < listed; ++k) {
         const thermal::DesignPairing& p = r.pairings[std::size_t(k)];
-        const QStringList pairing{QString::number(k + 1), pipeName(p.inner), pipeName(p.outer)};
+        const QStringList pairing{QString::number(k + 1), pipeName(p.inner, units), pipeName(p.outer, units)};
         const thermal::Maybe percent =
             p.overDesign ? thermal::Maybe(*p.overDesign * 100) : thermal::Maybe();
         sizing.rows.push_back(
@@ -321,8 +330,9 @@ sheet::Part designPart(const thermal::InputTexts& inputs,
 }
 
 sheet::Sheet sheetOf(const thermal::InputTexts& inputs,
-                     const std::optional<form::Presentation>& shown, bool hasForm) {
+                     const std::optional<form::Presentation>& shown, bool hasForm, thermal::UnitSystem units) {
     sheet::Sheet s;
+    s.units = units;
     s.version = QCoreApplication::applicationVersion();
     s.made = QDateTime::currentDateTime();
     s.fluid = QString::fromStdString(inputs.fluid);
@@ -336,7 +346,7 @@ sheet::Sheet sheetOf(const thermal::InputTexts& inputs,
         QString text = QString::fromStdString(inputs.text[i]);
         if (unread & thermal::bit(Field(i)))
             text = text.isEmpty() ? notRead : QStringLiteral("%1 (%2)").arg(text, notRead);
-        s.firstStage.push_back({firstStageCaption(Field(i)), text});
+        s.firstStage.push_back({firstStageCaption(Field(i), units), text});
     }
     if (refined) {
         s.model = QString::fromUtf8(thermal::text(inputs.model));
@@ -350,7 +360,8 @@ sheet::Sheet sheetOf(const thermal::InputTexts& inputs,
             for (int i = 0; i < thermal::streamInputCount; ++i) {
                 const auto input = thermal::StreamInput(i);
                 if (thermal::reads(texts, input))
-                    entries.push_back({QStringLiteral("%1 %2").arg(name, QString::fromUtf8(thermal::streamInputLabel(input))),
+                    entries.push_back({captionIn(QStringLiteral("%1 %2").arg(name, QString::fromUtf8(thermal::streamInputLabel(input))),
+                                                 thermal::quantityOf(thermal::inputId({stream, input})), units),
                                        QString::fromStdString(texts[input])});
             }
         }
@@ -360,12 +371,13 @@ sheet::Sheet sheetOf(const thermal::InputTexts& inputs,
             const std::string* const texts[] = {&b.tubes, &b.fins, &b.fin_height, &b.fin_thickness};
             for (int i = 0; i < (b.fins == "0" ? 2 : thermal::bundleInputCount); ++i)
                 s.annulusStream.push_back(
-                    {QString::fromUtf8(thermal::captionOf(thermal::inputId(thermal::BundleInput(i))).data()),
+                    {captionIn(QString::fromUtf8(thermal::captionOf(thermal::inputId(thermal::BundleInput(i))).data()),
+                               thermal::quantityOf(thermal::inputId(thermal::BundleInput(i))), units),
                      QString::fromStdString(*texts[i])});
         }
     }
     if (hasForm)
-        for (const form::FormCaption& caption : form::formCaptions(configuration))
+        for (const form::FormCaption& caption : form::formCaptions(configuration, units))
             if (caption.hasField) {
                 QString text = QString::fromStdString(inputs[caption.field]);
                 // On the form for the record (D_o₂, t₁, t₂): said so, and never a blank.
@@ -384,34 +396,35 @@ sheet::Sheet sheetOf(const thermal::InputTexts& inputs,
 sheet::Sheet windowSheet(const MainWindow& window, const QString& caseName) {
     sheet::Sheet s;
     const form::SecondStageForm* form = window.currentForm();
-    // In SI, whatever the windows show: what was pressed shown again in SI.
-    const bool si = window.units() == thermal::UnitSystem::SI;
+    // In the units the windows show.
+    const thermal::UnitSystem units = window.units();
     if (form && form->lastPress()) {
-        s = sheetOf(form->lastPress()->inputs,
-                    si ? form->lastPress()->shown : form::present(form->lastPress()->inputs), true);
+        // The texts as typed where they are still those pressed; else those pressed, converted.
+        const thermal::InputTexts typed = form->siInputs() == form->lastPress()->inputs
+                                              ? form->inputs()
+                                              : thermal::convertedTexts(form->lastPress()->inputs,
+                                                                        thermal::UnitSystem::SI, units);
+        s = sheetOf(units == thermal::UnitSystem::SI ? form->lastPress()->inputs : typed, form->lastPress()->shown,
+                    true, units);
     } else if (form) {
-        s = sheetOf(form->siInputs(), std::nullopt, true);
+        s = sheetOf(form->inputs(), std::nullopt, true, units);
     } else {
         // Before the first form: the first stage as it stands, and the configuration chosen.
-        thermal::InputTexts in = thermal::inSI(window.firstStage().inputs(), window.units());
-        s = sheetOf(in, std::nullopt, false);
+        s = sheetOf(window.firstStage().inputs(), std::nullopt, false, units);
     }
     s.caseName = caseName;
     // The windows open now; one closed, even if kept, adds nothing.
     if (const exchanger::ExchangerWindow* shownExchanger = window.exchangerWindow();
         shownExchanger && shownExchanger->isVisible())
-        s.parts.push_back(exchangerPart(shownBy(*shownExchanger, window.inputs())));
+        s.parts.push_back(exchangerPart(shownBy(*shownExchanger)));
     if (const auto* explore = qobject_cast<const explore::ExploreWindow*>(window.exploreWindow());
         explore && explore->isVisible())
-        s.parts.push_back(explorePart(*explore, form ? form->configuration() : 1));
+        s.parts.push_back(explorePart(*explore, form ? form->configuration() : 1, units));
     // The design of what the main window holds now, as the Design window follows it.
     if (const QWidget* design = window.designWindow(); design && design->isVisible())
         if (const std::optional<thermal::DesignTexts> texts = window.designTexts())
-            s.parts.push_back(designPart(
-                window.inputs().value_or(thermal::inSI(window.firstStage().inputs(), window.units())),
-                window.exchangerTexts() ? std::optional(thermal::inSI(*window.exchangerTexts(), window.units()))
-                                        : std::nullopt,
-                thermal::inSI(*texts, window.units())));
+            s.parts.push_back(designPart(form ? form->inputs() : window.firstStage().inputs(), window.exchangerTexts(),
+                                         *texts, units));
     return s;
 }
 
@@ -428,8 +441,19 @@ int report(const QString& output, const QString& file, std::FILE* err) {
     // Before the sheet is made: the case itself, under any name, or a device is never replaced.
     if (const QString why = cases::refusedTarget(output, {file}); !why.isEmpty())
         return cannotWrite(why);
-    // The sheet is in SI: a case in US customary units is read as its SI equivalent.
-    const cases::Case c = cases::inSI(*reading.value);
+    // The sheet is in the case's units, its texts as typed; the calculation reads their SI
+    // equivalent.
+    const cases::Case& typed = *reading.value;
+    const thermal::UnitSystem units = typed.units;
+    const cases::Case c = cases::inSI(typed);
+    // The numbers a message names, as typed.
+    std::vector<thermal::TypedNumber> typedNumbers = thermal::typedNumbers(typed.inputs, units);
+    if (typed.exchanger)
+        for (thermal::TypedNumber& t : thermal::typedNumbers(*typed.exchanger, units))
+            typedNumbers.push_back(std::move(t));
+    const auto said = [&](const char* what) {
+        return QString::fromStdString(thermal::unitsText(what, units, typedNumbers));
+    };
     // As the window shows the case once it is opened: a form pressed, or the first stage alone.
     std::optional<form::Presentation> shown;
     // A Classic road through nan or an infinity is drawn with its note, as the window shows it,
@@ -438,21 +462,22 @@ int report(const QString& output, const QString& file, std::FILE* err) {
     if (c.formShown) {
         try {
             const thermal::Calculation calculation = thermal::calculateWhole(c.inputs);
-            shown = form::present(c.inputs, calculation);
+            shown = form::present(c.inputs, calculation, units);
             if (const thermal::Road* road = calculation.classic())
                 notFinite = thermal::notFinite(*road, c.inputs.configuration);
         } catch (const thermal::Failure& failure) {
-            shown = form::failed(failure);
+            shown = form::failed(thermal::Failure(said(failure.what()).toStdString(), failure.fields));
         }
     }
-    sheet::Sheet s = sheetOf(c.inputs, shown, c.formShown);
+    sheet::Sheet s = sheetOf(typed.inputs, shown, c.formShown, units);
     s.caseName = QFileInfo(file).fileName();
     // The exchange from the calculation, as its window would show it on opening the case.
     std::optional<thermal::ExchangerResult> exchange;
     QString exchangeFailure;
     if (c.exchanger) {
         ExchangeShown part;
-        part.texts = *c.exchanger;
+        part.texts = *typed.exchanger;
+        part.units = units;
         part.greyed = true;
         part.message = QLatin1String(cases::savedBeforeForm);
         if (c.formShown) {
@@ -461,17 +486,17 @@ int report(const QString& output, const QString& file, std::FILE* err) {
                 part.result = &*exchange;
                 part.greyed = false;
                 part.message.clear();
-                part.notes = exchanger::exchangeNotes(*exchange);
-                part.lines = exchanger::exchangeLines(*exchange, exchanger::typedRoad(c.inputs));
+                part.notes = said(exchanger::exchangeNotes(*exchange).toUtf8().constData());
+                part.lines = exchanger::exchangeLines(*exchange, exchanger::typedRoad(c.inputs), units);
             } catch (const thermal::Failure& failure) {
-                part.message = exchangeFailure = QString::fromUtf8(failure.what());
+                part.message = exchangeFailure = said(failure.what());
             }
         }
         s.parts.push_back(exchangerPart(part));
     }
     QString designFailure;
     if (c.design) {
-        s.parts.push_back(designPart(c.inputs, c.exchanger, *c.design));
+        s.parts.push_back(designPart(typed.inputs, typed.exchanger, *typed.design, units));
         designFailure = s.parts.back().message;
     }
     if (const std::optional<QString> why = sheet::savePdf(s, output, {file}))
@@ -485,7 +510,7 @@ int report(const QString& output, const QString& file, std::FILE* err) {
         return 1;
     }
     if (notFinite) {
-        say(err, QStringLiteral("cannot calculate: ") + QString::fromStdString(notFinite->text));
+        say(err, QStringLiteral("cannot calculate: ") + said(notFinite->text.c_str()));
         return 1;
     }
     if (c.exchanger && !exchange) {

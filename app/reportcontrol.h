@@ -22,16 +22,19 @@ class MainWindow;
 
 // The sheet of `inputs` as a press shows them: `shown` is the press's presentation, or nothing
 // when there has been no press of these inputs; `hasForm` is false before the first form.
+// `inputs` are as typed in `units`, and so is `shown`.
 sheet::Sheet sheetOf(const thermal::InputTexts& inputs,
-                     const std::optional<form::Presentation>& shown, bool hasForm);
+                     const std::optional<form::Presentation>& shown, bool hasForm,
+                     thermal::UnitSystem units = thermal::UnitSystem::SI);
 
 // The design's page: its inputs as typed, the exchanger's question it sizes for, and a table of
 // the search's pairings in its order (the front, then the sheetDesignRows pairings after it); or,
 // where the design cannot be calculated, its failure in red. The search runs here, whole: a few
 // hundred milliseconds at most. `exchanger` is the exchanger's inputs, or nothing where there are
 // none (the exchanger window's starting ones then: inlets at the bulk temperatures, a rating).
+// Every text is typed in `units`, and the page is in them.
 sheet::Part designPart(const thermal::InputTexts& inputs, const std::optional<thermal::ExchangerTexts>& exchanger,
-                       const thermal::DesignTexts& design);
+                       const thermal::DesignTexts& design, thermal::UnitSystem units = thermal::UnitSystem::SI);
 // How many pairings the design's page lists after the front.
 inline constexpr int sheetDesignRows = 20;
 

@@ -638,7 +638,7 @@ void ExchangerWindow::showResult(const Shown& shown) {
     sizing_->setVisible(thermal::isSizing(r.asked) && !r.bank);
     showBank(r);
     if (r.bank)
-        chart_->drawBank(r);
+        chart_->drawBank(r, units_);
     else
         chart_->draw(r, units_);
     chart_->setGreyed(false);

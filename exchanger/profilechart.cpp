@@ -100,11 +100,7 @@ ProfileChart::ProfileChart(QWidget* parent) : QChartView(new QChart, parent), ch
 }
 
 void ProfileChart::draw(const thermal::ExchangerResult& r, thermal::UnitSystem units) {
-    if (units != units_) {
-        units_ = units;
-        x_->setTitleText(xTitle(units));
-        y_->setTitleText(yTitle(units));
-    }
+    setUnits(units);
     const auto X = [units](double x) { return thermal::fromSI(thermal::Quantity::Length, units, x); };
     const auto Y = [units](double T) { return thermal::fromSI(thermal::Quantity::Temperature, units, T); };
     charts::Runs inner, annulus;
@@ -144,7 +140,17 @@ void ProfileChart::draw(const thermal::ExchangerResult& r, thermal::UnitSystem u
     charts::describe(this, profileDescription(r, units));
 }
 
-void ProfileChart::drawBank(const thermal::ExchangerResult& r) {
+void ProfileChart::setUnits(thermal::UnitSystem units) {
+    if (units == units_) return;
+    units_ = units;
+    x_->setTitleText(xTitle(units));
+    y_->setTitleText(yTitle(units));
+}
+
+void ProfileChart::drawBank(const thermal::ExchangerResult& r, thermal::UnitSystem units) {
+    setUnits(units);
+    const auto X = [units](double x) { return thermal::fromSI(thermal::Quantity::Length, units, x); };
+    const auto Y = [units](double T) { return thermal::fromSI(thermal::Quantity::Temperature, units, T); };
     const thermal::BankResult& b = *r.bank;
     const double hairpin = 2 * b.leg_length;
     // A line a branch: its hairpins' ends, in the order the bank numbers them.
@@ -152,28 +158,28 @@ void ProfileChart::drawBank(const thermal::ExchangerResult& r) {
     int lastInner = 0, lastAnnulus = 0;
     for (const thermal::HairpinRow& row : b.rows) {
         const double x0 = (row.hairpin - 1) * hairpin, x1 = row.hairpin * hairpin;
-        if (row.inner_branch != lastInner) inner.push_back({QPointF(x0, row.T_i_in)});
+        if (row.inner_branch != lastInner) inner.push_back({QPointF(X(x0), Y(row.T_i_in))});
         if (row.annulus_branch != lastAnnulus)
-            annulus.push_back({QPointF(x0, counterflow(r) ? row.T_o_out : row.T_o_in)});
+            annulus.push_back({QPointF(X(x0), Y(counterflow(r) ? row.T_o_out : row.T_o_in))});
         lastInner = row.inner_branch;
         lastAnnulus = row.annulus_branch;
-        inner.back().append(QPointF(x1, row.T_i_out));
-        annulus.back().append(QPointF(x1, counterflow(r) ? row.T_o_in : row.T_o_out));
+        inner.back().append(QPointF(X(x1), Y(row.T_i_out)));
+        annulus.back().append(QPointF(X(x1), Y(counterflow(r) ? row.T_o_in : row.T_o_out)));
     }
     curves_[0].draw(inner);
     curves_[1].draw(annulus);
     const QString annulusName =
         counterflow(r) ? QStringLiteral("T_o, annulus ←") : QStringLiteral("T_o, annulus →");
     if (curves_[1].first()->name() != annulusName) curves_[1].first()->setName(annulusName);
-    charts::setNiceRange(x_, 0, b.hairpins > 0 ? b.hairpins * hairpin : 1);
-    double lo = std::min(r.T_i_in, r.T_o_in), hi = std::max(r.T_i_in, r.T_o_in);
+    charts::setNiceRange(x_, 0, b.hairpins > 0 ? X(b.hairpins * hairpin) : 1);
+    double lo = Y(std::min(r.T_i_in, r.T_o_in)), hi = Y(std::max(r.T_i_in, r.T_o_in));
     target_->setVisible(false);
     charts::setNiceRange(y_, lo, hi);
     // The arrows follow a straight profile; the bank's lines say their direction by the legend.
     profile_ = {};
     for (QGraphicsSimpleTextItem* arrow : arrows_)
         arrow->setVisible(false);
-    charts::describe(this, profileDescription(r) +
+    charts::describe(this, profileDescription(r, units) +
                                QStringLiteral(" A bank of %1 hairpins, %2 inner and %3 annulus branches.")
                                    .arg(b.hairpins)
                                    .arg(b.inner_branches)

@@ -33,8 +33,8 @@ class ProfileChart : public QChartView {
     void draw(const thermal::ExchangerResult& r, thermal::UnitSystem units = thermal::UnitSystem::SI);
     // A bank of hairpins: both temperatures against the length along the bank, x = 2·leg a
     // hairpin from hairpin 1, each branch of each stream a line of its own from its inlet to its
-    // outlet, straight across each hairpin.
-    void drawBank(const thermal::ExchangerResult& r);
+    // outlet, straight across each hairpin. The axes in `units`.
+    void drawBank(const thermal::ExchangerResult& r, thermal::UnitSystem units = thermal::UnitSystem::SI);
     // No profile: no curves, no target, no arrows.
     void clear();
     bool greyed() const { return greying_.greyed(); }
@@ -48,6 +48,7 @@ class ProfileChart : public QChartView {
     QGraphicsSimpleTextItem* arrow(int i) const { return arrows_[i]; }
 
   private:
+    void setUnits(thermal::UnitSystem units);
     void placeArrows();
 
     QChart* chart_;

@@ -82,7 +82,7 @@ Presentation present(const thermal::InputTexts& inputs, const thermal::Calculati
     shown.unitInCaptions = p.unitInCaptions;
     shown.formula = formulaPicture(inputs.configuration);
     for (const thermal::Note& note : thermal::calculationNotes(calculation, inputs))
-        shown.notes << QString::fromStdString(note.text);
+        shown.notes << QString::fromStdString(thermal::unitsText(note.text, units)); // its numbers in `units`
     if (classic) {
         // The table, and the hydraulics in it, once for both the panel and the copied text.
         const RoadTable table = roadTable(*classic, inputs.configuration, units);

@@ -278,6 +278,23 @@ thermal::InputTexts SecondStageForm::inputs() const
 
 thermal::InputTexts SecondStageForm::siInputs() const { return thermal::inSI(inputs(), first_.unitSystem()); }
 
+namespace {
+
+// A press of texts typed in `units` other than SI: calculated from the texts as typed, each number
+// taken to SI once read, and shown from `si`, the same texts in SI; a failure names the numbers as
+// typed.
+Presentation presentTyped(const thermal::InputTexts& typed, const thermal::InputTexts& si, thermal::UnitSystem units)
+{
+    try {
+        return present(si, thermal::calculateWhole(typed, units), units);
+    } catch (const thermal::Failure& failure) {
+        return failed(thermal::Failure(thermal::unitsText(failure.what(), units, thermal::typedNumbers(typed, units)),
+                                       failure.fields));
+    }
+}
+
+} // namespace
+
 void SecondStageForm::solve3()
 {
     // Everything is read now, as it stands at the press.
@@ -287,9 +304,7 @@ void SecondStageForm::solve3()
             markField(entry, false);
     // The typed numbers only where a message may need them in other units: an SI press as ever.
     const thermal::UnitSystem units = first_.unitSystem();
-    const Presentation shown = units == thermal::UnitSystem::SI
-                                   ? present(texts)
-                                   : present(texts, units, thermal::typedNumbers(inputs(), units));
+    const Presentation shown = units == thermal::UnitSystem::SI ? present(texts) : presentTyped(inputs(), texts, units);
     if (shown.failed) {
         // Straight to the standard error stream, a line at once: logging rules must not be able
         // to silence it, nor fatal warnings end the program over a typing error.

@@ -47,9 +47,16 @@ QLabel* placeLabel(QWidget* parent, const QString& objectName, const QString& te
     return label;
 }
 
+namespace {
+// The form's captions: "times 12".
+constexpr int captionPoints = 12;
+// The smallest a caption is set to fit before its field: still read at a glance.
+constexpr qreal smallestCaptionPoints = 8;
+} // namespace
+
 QLabel* placeCaption(QWidget* parent, const QString& objectName, const QString& text, QPoint at)
 {
-    return placeLabel(parent, objectName, text, timesFont(12), QColor("maroon"), at);
+    return placeLabel(parent, objectName, text, timesFont(captionPoints), QColor("maroon"), at);
 }
 
 QLabel* placeCaptionBefore(QWidget* parent, const QString& objectName, const QString& text, QPoint at,
@@ -62,13 +69,17 @@ QLabel* placeCaptionBefore(QWidget* parent, const QString& objectName, const QSt
 
 void setCaptionBefore(QLabel* caption, const QString& text, int fieldAt)
 {
+    // Each text starts from the form's own face: one set smaller before leaves nothing behind.
     QFont font = caption->font();
-    if (font.stretch() != QFont::AnyStretch && font.stretch() != QFont::Unstretched) {
+    if ((font.stretch() != QFont::AnyStretch && font.stretch() != QFont::Unstretched)
+        || font.pointSizeF() != captionPoints) {
         font.setStretch(QFont::Unstretched);
+        font.setPointSizeF(captionPoints);
         caption->setFont(font);
     }
     caption->setText(text);
     caption->adjustSize();
+    const int height = caption->height();
     // A gap of two pixels before the field's border.
     const int room = fieldAt - caption->x() - 2;
     for (int stretch = 99; caption->width() > room && stretch >= 80; --stretch) {
@@ -76,6 +87,21 @@ void setCaptionBefore(QLabel* caption, const QString& text, int fieldAt)
         caption->setFont(font);
         caption->adjustSize();
     }
+    // Where narrowing is not enough (a face without narrower widths, a long US customary unit
+    // such as "h·ft²·°F/Btu"): the text smaller, every character of it kept.
+    for (qreal points = captionPoints - 0.5; caption->width() > room && points >= smallestCaptionPoints;
+         points -= 0.5) {
+        font.setPointSizeF(points);
+        caption->setFont(font);
+        caption->adjustSize();
+    }
+    // Never under the field, whatever the face: the middle elided as a last resort.
+    if (caption->width() > room) {
+        caption->setText(caption->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
+        caption->adjustSize();
+    }
+    // A smaller text stays on the line of its field, centred in the caption's own height.
+    caption->resize(caption->width(), height);
 }
 
 QLineEdit* placeField(QWidget* parent, const QString& objectName, int characters, QPoint at,

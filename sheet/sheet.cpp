@@ -456,7 +456,8 @@ void results(Flow& flow, const Sheet& s) {
     }
     const Style caption{times(13, true, true), failureColour};
     const Style value{times(13), valueColour};
-    const QString unit = QStringLiteral("W/(m²·K)");
+    const QString unit =
+        QString::fromUtf8(thermal::unitText(thermal::Quantity::HeatTransferCoefficient, s.units).data());
     std::vector<Row> rows;
     qreal captionWidth = 0;
     for (int i = 0; i < 4; i += 2)

@@ -55,6 +55,8 @@ struct Part {
 };
 
 struct Sheet {
+    // The units of every caption and result; the inputs are as typed in them.
+    thermal::UnitSystem units = thermal::UnitSystem::SI;
     QString version;  // the program's
     QDateTime made;   // when the sheet was made
     QString caseName; // the case file's name; empty when there is none

@@ -218,6 +218,8 @@ private slots:
     void jsonEscapes();
     void design();
     void usCase();
+    void jsonInUnits_data();
+    void jsonInUnits();
     void designFails_data();
     void designFails();
 
@@ -274,6 +276,21 @@ void TestCalculate::initTestCase()
     boiling.inputs[Field::T_bi] = "150";
     boiling.exchanger = thermal::ExchangerTexts{"Counterflow", "20", "90", "Outlets of the typed lengths", ""};
     QCOMPARE(cases::writeFile(dir_.filePath("failed press.dpu"), boiling), QString());
+    // A bank of hairpins, its rows in "hairpin_rows".
+    cases::Case bank = refined;
+    bank.exchanger->construction = thermal::constructionTexts[1];
+    bank.exchanger->leg_length = "3";
+    bank.exchanger->hairpin_count = "4";
+    bank.exchanger->inner_branches = "1";
+    bank.exchanger->annulus_branches = "1";
+    QCOMPARE(cases::writeFile(dir_.filePath("bank.dpu"), bank), QString());
+    // The exchanger case typed in US customary units.
+    cases::Case us = withExchanger;
+    us.exchanger->target = "60";
+    us.units = thermal::UnitSystem::US;
+    thermal::convertTexts(us.inputs, thermal::UnitSystem::SI, thermal::UnitSystem::US);
+    thermal::convertTexts(*us.exchanger, thermal::UnitSystem::SI, thermal::UnitSystem::US);
+    QCOMPARE(cases::writeFile(dir_.filePath("us exchanger.dpu"), us), QString());
     QFile bad(dir_.filePath("bad.dpu"));
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write("{\"format\": \"double-pipe-u case\", \"version\": 1, \"fluid\": \"Air\", \"configuration\": 1, \"colour\": 1}");
@@ -735,6 +752,100 @@ void TestCalculate::usCase()
     QCOMPARE(failing.exitCode, 1);
     const QString line = failing.out.section(QStringLiteral("failure\t"), 1);
     QVERIFY2(line.contains(QStringLiteral("its inlet, 176 °F")) && !line.contains(QStringLiteral("°C")), qPrintable(line));
+}
+
+void TestCalculate::jsonInUnits_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("classic") << "good.dpu";
+    QTest::newRow("classic with an exchanger") << "exchanger.dpu";
+    QTest::newRow("refined with an exchanger") << "refined exchanger.dpu";
+    QTest::newRow("a bank of hairpins") << "bank.dpu";
+    QTest::newRow("typed in US customary units") << "us exchanger.dpu";
+    QTest::newRow("a failure") << "failing.dpu";
+    QTest::newRow("a failed press with its exchange") << "failed press.dpu";
+}
+
+namespace {
+
+// The kind whose units are written `si` in SI and `us` in US customary units; none where no kind
+// of the table is.
+std::optional<thermal::Quantity> quantityOfUnits(const QString& si, const QString& us)
+{
+    for (const thermal::QuantityUnits& u : thermal::quantityTable)
+        if (u.quantity != thermal::Quantity::None && QString::fromUtf8(u.si.data(), qsizetype(u.si.size())) == si
+            && QString::fromUtf8(u.us.data(), qsizetype(u.us.size())) == us)
+            return u.quantity;
+    return std::nullopt;
+}
+
+// Checks that `us`, a value of the line asked in US customary units, is `si` (of the line in SI)
+// converted by the unit "unit_texts" names for its key, every number to the bit; `missing`
+// gathers the numeric keys with no unit named that have one in SI.
+void compareInUnits(const QString& key, const QJsonValue& si, const QJsonValue& us, const QJsonObject& siUnits,
+                    const QJsonObject& usUnits, int& converted)
+{
+    QCOMPARE(us.type(), si.type());
+    if (si.isObject()) {
+        const QJsonObject a = si.toObject(), b = us.toObject();
+        QCOMPARE(b.keys(), a.keys());
+        for (const QString& k : a.keys())
+            compareInUnits(k, a[k], b[k], siUnits, usUnits, converted);
+    } else if (si.isArray()) {
+        const QJsonArray a = si.toArray(), b = us.toArray();
+        QCOMPARE(b.size(), a.size());
+        for (qsizetype i = 0; i < a.size(); ++i)
+            compareInUnits(key, a[i], b[i], siUnits, usUnits, converted);
+    } else if (si.isDouble()) {
+        QCOMPARE(usUnits.contains(key), siUnits.contains(key));
+        if (!siUnits.contains(key)) {
+            QCOMPARE(us.toDouble(), si.toDouble());
+            return;
+        }
+        const std::optional<thermal::Quantity> q = quantityOfUnits(siUnits[key].toString(), usUnits[key].toString());
+        QVERIFY2(q, qPrintable(key));
+        QVERIFY2(us.toDouble() == thermal::fromSI(*q, thermal::UnitSystem::US, si.toDouble()), qPrintable(key));
+        ++converted;
+    } else if (key != QLatin1String("notes")) {
+        QCOMPARE(us, si);
+    }
+}
+
+} // namespace
+
+void TestCalculate::jsonInUnits()
+{
+    // --json --units si|us: every number in those units, named in "unit_texts"; without --units
+    // the line as ever, in SI.
+    QFETCH(QString, file);
+    const auto line = [&](const QStringList& options) {
+        const Run r = run(QStringList{"--calculate", "--json"} + options + QStringList{file}, dir_.path());
+        QJsonParseError error;
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+        if (error.error != QJsonParseError::NoError)
+            qWarning() << r.out;
+        return o;
+    };
+    QJsonObject plain = line({}), si = line({"--units", "si"}), us = line({"--units=us"});
+    QVERIFY(!plain.isEmpty() && !plain.contains(QStringLiteral("unit_texts")));
+    const QJsonObject siUnits = si.take(QStringLiteral("unit_texts")).toObject();
+    const QJsonObject usUnits = us.take(QStringLiteral("unit_texts")).toObject();
+    // In SI, the numbers of the line without --units.
+    QCOMPARE(si, plain);
+    QCOMPARE(usUnits.keys(), siUnits.keys());
+    int converted = 0;
+    compareInUnits({}, si, us, siUnits, usUnits, converted);
+    QCOMPARE(converted > 0, si.contains(QStringLiteral("Ui")) || si.contains(QStringLiteral("exchanger")));
+    if (si.contains(QStringLiteral("Ui"))) {
+        QCOMPARE(siUnits[QStringLiteral("Ui")].toString(), QStringLiteral("W/(m²·K)"));
+        QCOMPARE(usUnits[QStringLiteral("Ui")].toString(), QStringLiteral("Btu/(h·ft²·°F)"));
+        QCOMPARE(usUnits[QStringLiteral("T_b")].toString(), QStringLiteral("°F"));
+        QCOMPARE(usUnits[QStringLiteral("pumping_power")].toString(), QStringLiteral("hp"));
+    }
+    if (si.contains(QStringLiteral("exchanger")) && si[QStringLiteral("exchanger")].toObject().contains(QStringLiteral("Q")))
+        QCOMPARE(usUnits[QStringLiteral("Q")].toString(), QStringLiteral("Btu/h"));
+    if (file == QLatin1String("bank.dpu"))
+        QVERIFY(!si[QStringLiteral("exchanger")].toObject()[QStringLiteral("hairpin_rows")].toArray().isEmpty());
 }
 
 void TestCalculate::usage()

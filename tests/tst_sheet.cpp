@@ -17,6 +17,7 @@
 #include "thermal/design.h"
 #include "thermal/number.h"
 #include "thermal/sweep.h"
+#include "thermal/unittexts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -45,6 +46,7 @@
 #include <QtCharts/QChartView>
 
 using thermal::Field;
+using thermal::UnitSystem;
 
 namespace {
 
@@ -296,6 +298,29 @@ Run program(const QStringList& arguments) {
             process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
+// The sheet --report writes to `out` of the case in `casePath`, and the sheet of the same case
+// opened in a window with its exchanger shown; none where the report fails or has no second page,
+// or the window shows no exchange.
+struct BothSheets {
+    std::unique_ptr<Document> fromFile, fromWindow;
+};
+BothSheets reportedAndShown(const QString& casePath, const QString& out) {
+    const Run run = program({QStringLiteral("--report"), out, casePath});
+    QFile file(out);
+    if (run.exitCode != 0 || !file.open(QIODevice::ReadOnly)) {
+        qWarning() << run.err;
+        return {};
+    }
+    BothSheets r;
+    r.fromFile = std::make_unique<Document>(file.readAll());
+    Session s;
+    if (r.fromFile->pages() != 2 || !s.root.cases()->open(casePath)) return {};
+    s.root.exchanger();
+    if (!s.root.exchangerWindow() || s.root.exchangerWindow()->greyed()) return {};
+    r.fromWindow = std::make_unique<Document>(s.pdf());
+    return r;
+}
+
 } // namespace
 
 class TestSheet : public QObject {
@@ -322,9 +347,11 @@ class TestSheet : public QObject {
     void exchangerOnPageTwo_data();
     void exchangerOnPageTwo();
     void exchangerOfACaseFile();
+    void usCustomaryCaseFile();
     void designOfACaseFile();
     void designRows_data();
     void designRows();
+    void designInUsCustomaryUnits();
     void reportButton();
     void savingAndFailedSave();
     void printingPaintsTheSamePages();
@@ -354,12 +381,31 @@ void TestSheet::everythingShownIsOnTheSheet_data() {
     QTest::addColumn<QString>("fluid");
     QTest::addColumn<Texts>("texts");
     QTest::addColumn<int>("notes");
-    QTest::newRow("1, air") << 1 << "Air" << merged(fixture::airInputs, airForm) << 0;
+    QTest::addColumn<bool>("us"); // the texts typed in US customary units
+    QTest::newRow("1, air") << 1 << "Air" << merged(fixture::airInputs, airForm) << 0 << false;
     QTest::newRow("2, water, unread fields typed")
-        << 2 << "Water" << merged(fixture::waterInputs, thickForm) << 0;
-    QTest::newRow("3, water, two notes") << 3 << "Water" << merged(noteInputs, noteForm) << 2;
+        << 2 << "Water" << merged(fixture::waterInputs, thickForm) << 0 << false;
+    QTest::newRow("3, water, two notes") << 3 << "Water" << merged(noteInputs, noteForm) << 2 << false;
     QTest::newRow("4, air") << 4 << "Air"
-                            << merged(fixture::airInputs, {{"e1", "25"}, {"e2", "50"}}) << 0;
+                            << merged(fixture::airInputs, {{"e1", "25"}, {"e2", "50"}}) << 0 << false;
+    // The same in ft, in, °F and ft/s.
+    const Texts usInputs{{"L_i", "6"},    {"L_o", "6"},   {"e_i", "0.002"}, {"e_o", "0.002"},
+                         {"T_bi", "140"}, {"T_bo", "68"}, {"v_i", "3"},     {"v_o", "1.5"}};
+    QTest::newRow("1, air, US customary")
+        << 1 << "Air"
+        << merged(merged(usInputs, {{"v_i", "30"}, {"v_o", "15"}}),
+                  {{"e1", "0.824"}, {"e2", "2.067"}, {"e3", "1.05"}, {"e7", "0.0005"}, {"e8", "0.001"}})
+        << 0 << true;
+    QTest::newRow("2, water, US customary")
+        << 2 << "Water"
+        << merged(usInputs, {{"e1", "0.824"}, {"e2", "2.067"}, {"e3", "1.05"}, {"e4", "2.375"}, {"e5", "0.113"},
+                             {"e6", "0.154"}})
+        << 0 << true;
+    QTest::newRow("3, water, two notes, US customary")
+        << 3 << "Water"
+        << merged(merged(usInputs, {{"T_bi", "302"}, {"T_bo", "266"}}),
+                  {{"e1", "1"}, {"e2", "2"}, {"e3", "1.04"}, {"e4", "2.08"}, {"e7", "-0.0005"}, {"e8", "0"}})
+        << 2 << true;
 }
 
 void TestSheet::everythingShownIsOnTheSheet() {
@@ -367,7 +413,10 @@ void TestSheet::everythingShownIsOnTheSheet() {
     QFETCH(QString, fluid);
     QFETCH(Texts, texts);
     QFETCH(int, notes);
+    QFETCH(bool, us);
     Session s;
+    const thermal::UnitSystem units = us ? thermal::UnitSystem::US : thermal::UnitSystem::SI;
+    s.root.setUnits(units);
     s.choose("popupMenu", fluid);
     s.enter(configuration);
     s.type(texts);
@@ -387,9 +436,13 @@ void TestSheet::everythingShownIsOnTheSheet() {
                                     (configuration == 3 ? 2 : 0)); // "t₁ = 0" has no field
     for (const auto& [caption, value] : shown)
         QVERIFY2(doc.hasRow({caption, value}), qPrintable(caption + " " + value));
+    // In US customary units no SI unit is left: not in a caption, a result or a detail.
+    if (us)
+        for (const char* si : {"(m)", "(mm)", "°C", "W/(m²·K)", "W/m²k", "m²K/W", "kg/m³", "(m/s)"})
+            QVERIFY2(!text.contains(QString::fromUtf8(si)), qPrintable(text.mid(text.indexOf(QString::fromUtf8(si)) - 200, 300)));
     // The fields on the form for the record say that they are not read, and are never blank.
     int unread = 0;
-    for (const form::FormCaption& caption : form::formCaptions(configuration))
+    for (const form::FormCaption& caption : form::formCaptions(configuration, units))
         if (caption.hasField && !thermal::reads(configuration, caption.field)) {
             const QString typed =
                 s.field(QString::fromUtf8(thermal::fieldName(caption.field).data()))->text();
@@ -1020,18 +1073,10 @@ void TestSheet::exchangerOfACaseFile() {
                                           std::string(thermal::askedTexts[2]), "35"};
     QCOMPARE(cases::writeFile(casePath, c), QString());
     const QString out = folder.filePath(QStringLiteral("exchange.pdf"));
-    const Run run = program({QStringLiteral("--report"), out, casePath});
-    QVERIFY2(run.exitCode == 0, run.err.constData());
-    QFile file(out);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const Document fromFile(file.readAll());
-    QCOMPARE(fromFile.pages(), 2);
-
-    Session s;
-    QVERIFY(s.root.cases()->open(casePath));
-    s.root.exchanger();
-    QVERIFY(s.root.exchangerWindow() && !s.root.exchangerWindow()->greyed());
-    const Document fromWindow(s.pdf());
+    const BothSheets both = reportedAndShown(casePath, out);
+    QVERIFY(both.fromFile && both.fromWindow);
+    const Document& fromFile = *both.fromFile;
+    const Document& fromWindow = *both.fromWindow;
     const auto pageTwo = [](const Document& d) {
         QStringList lines = d.lines();
         return lines.mid(lines.indexOf(QStringLiteral("Exchanger")));
@@ -1103,6 +1148,40 @@ void TestSheet::exchangerOfACaseFile() {
     const Reported noForm = reported();
     QCOMPARE(noForm.run.exitCode, 1);
     QVERIFY(noForm.sheet->text(2).contains(QLatin1String(cases::savedBeforeForm)));
+}
+
+void TestSheet::usCustomaryCaseFile() {
+    // A case typed in US customary units: --report prints its texts as typed and every result
+    // in those units, as its windows show it once opened.
+    QTemporaryDir folder;
+    const QString casePath = folder.filePath(QStringLiteral("us.dpu"));
+    cases::Case c = caseOf(1, "Water",
+                           {{"L_i", "6"}, {"L_o", "6"}, {"e_i", "0.002"}, {"e_o", "0.002"}, {"T_bi", "140"},
+                            {"T_bo", "68"}, {"v_i", "3"}, {"v_o", "1.5"}, {"e1", "0.824"}, {"e2", "2.067"},
+                            {"e3", "1.05"}, {"e7", "0.0005"}, {"e8", "0.001"}});
+    c.units = thermal::UnitSystem::US;
+    c.exchanger = thermal::ExchangerTexts{"Counterflow", "185", "68", std::string(thermal::askedTexts[2]), "95"};
+    QCOMPARE(cases::writeFile(casePath, c), QString());
+    const BothSheets both = reportedAndShown(casePath, folder.filePath(QStringLiteral("us.pdf")));
+    QVERIFY(both.fromFile && both.fromWindow);
+    const Document& fromFile = *both.fromFile;
+    const Document& fromWindow = *both.fromWindow;
+    // From the inputs on, past the lines of the version and the case's name.
+    const auto fromInputs = [](const Document& d) {
+        QStringList lines = d.lines();
+        return lines.mid(lines.indexOf(QStringLiteral("Inputs:")));
+    };
+    QVERIFY(fromInputs(fromFile).size() > 60);
+    QCOMPARE(fromInputs(fromFile), fromInputs(fromWindow));
+    // The texts as typed beside their US captions.
+    for (const QStringList& row : {QStringList{app::firstStageCaption(Field::L_i, thermal::UnitSystem::US), "6"},
+                                   QStringList{"T_bi(°F)=", "140"}, QStringList{"D_i₁(in)=", "0.824"},
+                                   QStringList{"T_i,in (°F)", "185"}, QStringList{"Target (°F)", "95"}})
+        QVERIFY2(fromFile.hasRow(row), qPrintable(row.join(QLatin1Char(' '))));
+    const QString text = fromFile.text();
+    for (const char* si : {"(m)", "(mm)", "°C", "W/(m²·K)", "W/m²k", "m²K/W", "kg/s", " kW"})
+        QVERIFY2(!text.contains(QString::fromUtf8(si)), si);
+    QVERIFY(text.contains(QStringLiteral("Btu/(h·ft²·°F)")));
 }
 
 namespace {
@@ -1243,6 +1322,41 @@ void TestSheet::designRows() {
         if (!sizing)
             for (int k = 0; k < listed; ++k)
                 QCOMPARE(t.rows[std::size_t(k)].last(), QString::fromStdString(r.pairings[std::size_t(k)].why));
+    }
+}
+
+void TestSheet::designInUsCustomaryUnits() {
+    // The design's page of texts typed in US customary units: its inputs as typed beside their
+    // units, every heading and number of its tables in those units, the walls in in.
+    const cases::Case si = designCase();
+    const UnitSystem us = UnitSystem::US;
+    const thermal::InputTexts inputs = thermal::convertedTexts(si.inputs, UnitSystem::SI, us);
+    const thermal::ExchangerTexts exchanger = thermal::convertedTexts(*si.exchanger, UnitSystem::SI, us);
+    const thermal::DesignTexts design = thermal::convertedTexts(*si.design, UnitSystem::SI, us);
+    const sheet::Part part = app::designPart(inputs, exchanger, design, us);
+    QCOMPARE(part.message, QString());
+    QVERIFY(std::any_of(part.inputs.begin(), part.inputs.end(), [&](const sheet::Entry& e) {
+        return e.caption == QStringLiteral("Section length (ft)") && e.text == QString::fromStdString(design.section_length);
+    }));
+    const thermal::DesignResult r = thermal::shownIn(
+        thermal::searchDesign(thermal::readDesign(thermal::inSI(inputs, us), thermal::inSI(exchanger, us),
+                                                  thermal::inSI(design, us))),
+        us);
+    QCOMPARE(part.tables.size(), std::size_t(2));
+    for (const bool sizing : {true, false}) {
+        const sheet::Table& t = part.tables[sizing ? 0 : 1];
+        const QString header = t.header.join(QLatin1Char('|'));
+        for (const char* unit : sizing ? std::vector<const char*>{"(DN × t in in)", "v_i (ft/s)", "Ui (Btu/(h·ft²·°F))", "L needed (ft)"}
+                                       : std::vector<const char*>{"ΔP_i (psi)", "ΔP_o (psi)", "pumping power (hp)", "(lb)"})
+            QVERIFY2(header.contains(QString::fromUtf8(unit)), unit);
+        QVERIFY(!t.rows.empty());
+        for (int k = 0; k < int(t.rows.size()); ++k) {
+            const QStringList row = t.rows[std::size_t(k)];
+            QCOMPARE(row.mid(3, sizing ? 8 : 5), designRow(r, k, sizing).mid(3));
+            const thermal::PipeRow& inner = thermal::pipeRows()[std::size_t(r.pairings[std::size_t(k)].inner)];
+            QCOMPARE(row[1], QStringLiteral("%1 × %2").arg(inner.dn).arg(QString::fromStdString(thermal::convertText(
+                                 thermal::Quantity::SmallLength, UnitSystem::SI, us, thermal::formatHundredths(inner.tHundredths)))));
+        }
     }
 }
 

@@ -12,12 +12,15 @@
 
 #include <QtTest>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 using thermal::Quantity;
 using thermal::UnitSystem;
 
 Q_DECLARE_METATYPE(thermal::Quantity)
+Q_DECLARE_METATYPE(thermal::InputTexts)
 
 namespace {
 
@@ -129,6 +132,8 @@ private slots:
     void usCaseAsSi_data();
     void usCaseAsSi();
     void usExchangeAsSi();
+    void readInTypedUnits_data();
+    void readInTypedUnits();
     void typedTextsInSi();
 };
 
@@ -397,6 +402,60 @@ void TestUnits::usCaseAsSi()
     for (std::size_t i = 0; i < us.size(); ++i)
         QVERIFY2(near(us[i], si[i], 1e-12) || us[i] == si[i],
                  qPrintable(QStringLiteral("result %1: %2 against %3").arg(i).arg(us[i], 0, 'g', 17).arg(si[i], 0, 'g', 17)));
+}
+
+void TestUnits::readInTypedUnits_data()
+{
+    QTest::addColumn<thermal::InputTexts>("us");
+    for (const thermal::Model model : {thermal::Model::Classic, thermal::Model::Refined, thermal::Model::Textbook})
+        for (int configuration = 1; configuration <= 4; ++configuration) {
+            thermal::InputTexts in = usCase(model);
+            in.configuration = configuration;
+            QTest::addRow("%s, %d", thermal::text(model).data(), configuration) << in;
+        }
+    thermal::InputTexts own = usCase(thermal::Model::Refined);
+    own.streams.annulus.fluid = "Fluid of your own";
+    own.streams.annulus.density = "54.9";
+    own.streams.annulus.viscosity = "0.41";
+    own.streams.annulus.specific_heat = "0.44";
+    own.streams.annulus.conductivity = "0.085";
+    QTest::newRow("a fluid of your own") << own;
+    thermal::InputTexts fins = usCase(thermal::Model::Refined);
+    fins.bundle = {"1", "12", "0.3", "0.035"};
+    QTest::newRow("finned") << fins;
+    thermal::InputTexts hot = usCase(thermal::Model::Refined);
+    hot[thermal::Field::T_bi] = "250";
+    QTest::newRow("above boiling") << hot;
+    thermal::InputTexts text = usCase(thermal::Model::Classic);
+    text[thermal::Field::v_i] = "fast";
+    QTest::newRow("not a number") << text;
+    thermal::InputTexts infinite = usCase(thermal::Model::Classic);
+    infinite[thermal::Field::L_i] = "inf";
+    QTest::newRow("infinite") << infinite;
+    thermal::InputTexts negative = usCase(thermal::Model::Refined);
+    negative.streams.annulus.mass_flow = "-9820";
+    QTest::newRow("negative flow") << negative;
+}
+
+void TestUnits::readInTypedUnits()
+{
+    // The texts read in the units typed and taken to SI once read give what their SI texts give,
+    // to the bit, and fail where those fail, at the same inputs.
+    QFETCH(thermal::InputTexts, us);
+    const auto calculated = [](const thermal::InputTexts& in, UnitSystem units) {
+        try {
+            return std::pair(results(thermal::calculateWhole(in, units)), std::optional<thermal::Marks>());
+        } catch (const thermal::Failure& failure) {
+            return std::pair(std::vector<double>(), std::optional(failure.fields));
+        }
+    };
+    const auto [read, readFailure] = calculated(us, UnitSystem::US);
+    const auto [converted, convertedFailure] = calculated(thermal::inSI(us, UnitSystem::US), UnitSystem::SI);
+    QVERIFY(readFailure == convertedFailure);
+    QCOMPARE(read.size(), converted.size());
+    for (std::size_t i = 0; i < read.size(); ++i)
+        QVERIFY2(std::bit_cast<std::uint64_t>(read[i]) == std::bit_cast<std::uint64_t>(converted[i]),
+                 qPrintable(QStringLiteral("result %1: %2 against %3").arg(i).arg(read[i], 0, 'g', 17).arg(converted[i], 0, 'g', 17)));
 }
 
 void TestUnits::usExchangeAsSi()

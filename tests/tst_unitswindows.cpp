@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "design/designwindow.h"
 #include "exchanger/exchangerwindow.h"
+#include "exchanger/profilechart.h"
 #include "explore/explorewindow.h"
 #include "form/secondstage.h"
 #include "pictures/display.h"
@@ -25,6 +26,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 
 using thermal::Field;
 using thermal::Stream;
@@ -93,6 +96,8 @@ private slots:
     void pressAsSi();
     void streamsWindow();
     void exchangerWindow();
+    void bankChart_data();
+    void bankChart();
     void exploreWindow();
     void designWindow();
     void referenceTables();
@@ -193,6 +198,25 @@ void TestUnitsWindows::formCaptions()
     QCOMPARE(s.text(QStringLiteral("e2_caption")), us.at(1));
     s.choose(UnitSystem::SI);
     QCOMPARE(s.text(QStringLiteral("e1_caption")), si.front());
+    // Every caption whole and clear of its field in both systems (R_fi(h·ft²·°F/Btu)= is longer
+    // than the room before its field), and in SI in the form's own face again.
+    for (const UnitSystem units : {UnitSystem::US, UnitSystem::SI}) {
+        s.choose(units);
+        const std::vector<form::FormCaption> captions = form::formCaptions(configuration, units);
+        for (const form::FormCaption& c : captions) {
+            const QString name = utf(thermal::fieldName(c.field));
+            const QLabel* label = s.root.findChild<QLabel*>(name + QStringLiteral("_caption"));
+            const QLineEdit* field = s.field(name);
+            if (!label || !field || !c.hasField)
+                continue;
+            QCOMPARE(label->text(), c.text);
+            QVERIFY2(label->x() + label->fontMetrics().horizontalAdvance(label->text()) < field->x()
+                         && label->geometry().right() < field->x(),
+                     qPrintable(c.text));
+            if (units == UnitSystem::SI)
+                QCOMPARE(label->font().pointSizeF(), 12.0);
+        }
+    }
 }
 
 void TestUnitsWindows::switchAndBack()
@@ -353,6 +377,42 @@ void TestUnitsWindows::exchangerWindow()
     s.choose(UnitSystem::SI);
     QCOMPARE(w->texts().T_i_in, std::string("60"));
     QCOMPARE(w->targetUnit(), QStringLiteral("°C"));
+}
+
+void TestUnitsWindows::bankChart_data()
+{
+    QTest::addColumn<UnitSystem>("units");
+    QTest::newRow("SI") << UnitSystem::SI;
+    QTest::newRow("US customary") << UnitSystem::US;
+}
+
+void TestUnitsWindows::bankChart()
+{
+    // A bank's chart: its axes and every point in the units shown.
+    QFETCH(UnitSystem, units);
+    Session s;
+    s.pressWater();
+    thermal::ExchangerTexts t{"Counterflow", "60", "20", "Outlets of the typed lengths", ""};
+    t.construction = thermal::constructionTexts[1];
+    t.leg_length = "3";
+    t.hairpin_count = "4";
+    t.inner_branches = "1";
+    t.annulus_branches = "1";
+    const thermal::ExchangerResult r = thermal::exchange(*s.root.inputs(), t);
+    QVERIFY(r.bank && !r.bank->rows.empty());
+    exchanger::ProfileChart chart;
+    chart.drawBank(r, units);
+    const auto x = [units](double m) { return thermal::fromSI(thermal::Quantity::Length, units, m); };
+    const auto T = [units](double c) { return thermal::fromSI(thermal::Quantity::Temperature, units, c); };
+    const QList<QPointF> inner = chart.innerCurve().first()->points();
+    QCOMPARE(inner.size(), 5);
+    QCOMPARE(inner.front(), QPointF(0, T(r.bank->rows.front().T_i_in)));
+    QCOMPARE(inner.back(), QPointF(x(24), T(r.bank->rows.back().T_i_out)));
+    QVERIFY(chart.xAxis()->max() >= x(24));
+    const QString length = utf(thermal::unitText(thermal::Quantity::Length, units));
+    QVERIFY2(chart.xAxis()->titleText().startsWith(QStringLiteral("x (%1)").arg(length)),
+             qPrintable(chart.xAxis()->titleText()));
+    QVERIFY(chart.accessibleDescription().contains(utf(thermal::unitText(thermal::Quantity::Temperature, units))));
 }
 
 void TestUnitsWindows::exploreWindow()

@@ -27,10 +27,12 @@ int count(const std::string& text, BundleInput i, int low, int high)
     return static_cast<int>(x);
 }
 
-// A fin's height or thickness, mm as typed, in m.
-double length(const std::string& text, BundleInput i)
+// A fin's height or thickness, mm (or in) as typed, in m.
+double length(const std::string& text, BundleInput i, UnitSystem units)
 {
-    const double x = readNumber(text, caption(i), bit(i));
+    double x = readNumber(text, caption(i), bit(i));
+    if (units != UnitSystem::SI)
+        x = toSI(quantityOf(inputId(i)), units, x);
     if (!(x > 0 && std::isfinite(x)))
         throw Failure(caption(i) + ": must be a positive finite number, here " + quoted(visibleText(text)),
                       bit(i));
@@ -66,14 +68,14 @@ std::string summary(const Bundle& b)
                                sixDigits(b.thickness * 1000)});
 }
 
-Bundle readBundle(const BundleTexts& texts)
+Bundle readBundle(const BundleTexts& texts, UnitSystem units)
 {
     Bundle b;
     b.tubes = count(texts.tubes, BundleInput::Tubes, 1, maxTubes);
     b.fins = count(texts.fins, BundleInput::Fins, 0, maxFins);
     if (b.fins > 0) {
-        b.height = length(texts.fin_height, BundleInput::FinHeight);
-        b.thickness = length(texts.fin_thickness, BundleInput::FinThickness);
+        b.height = length(texts.fin_height, BundleInput::FinHeight, units);
+        b.thickness = length(texts.fin_thickness, BundleInput::FinThickness, units);
     }
     return b;
 }

@@ -8,6 +8,7 @@
 // then goes exactly its old way, and nothing here is used.
 
 #include "thermal/failure.h"
+#include "thermal/units.h"
 
 #include <array>
 #include <string>
@@ -48,7 +49,8 @@ std::string summary(const Bundle& b);
 
 // Reads `b`: tubes a whole number from 1 to maxTubes, fins one from 0 to maxFins, and with fins
 // their height and thickness positive finite numbers. Throws Failure naming and marking the input.
-Bundle readBundle(const BundleTexts& b);
+// The fins' sizes are typed in `units` (mm or in).
+Bundle readBundle(const BundleTexts& b, UnitSystem units = UnitSystem::SI);
 
 // The densest known packings of n equal circles in a circle, n = 1 … 19: the container's radius
 // over the circles' (Kravitz, Math. Mag. 40, 1967; proved optimal for n ≤ 13 and n = 19 by

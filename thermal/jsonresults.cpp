@@ -7,13 +7,60 @@
 #include "thermal/validity.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace thermal {
 namespace {
 
-// An object written key after key, in the order the keys are given.
+// The units a line's numbers are written in, where they were asked for: each key with a unit
+// noted once, in the order met, for the line's "unit_texts".
+struct LineUnits {
+    UnitSystem system = UnitSystem::SI;
+    std::vector<std::pair<std::string, std::string_view>> texts;
+
+    void note(std::string_view key, Quantity q)
+    {
+        if (q == Quantity::None)
+            return;
+        for (const auto& [name, unit] : texts)
+            if (name == key)
+                return;
+        texts.emplace_back(key, unitText(q, system));
+    }
+};
+
+// The kind of each key of the calculation and its streams that has a unit; the others (Re, Nu,
+// Pr, the friction factors, the fins' counts and efficiencies) have none.
+Quantity quantityOfKey(std::string_view key)
+{
+    static constexpr std::pair<std::string_view, Quantity> keys[] = {
+        {"Ui", Quantity::HeatTransferCoefficient}, {"Uo", Quantity::HeatTransferCoefficient},
+        {"UA", Quantity::Conductance},             {"R", Quantity::Resistance},
+        {"k_wall", Quantity::Conductivity},        {"T_b", Quantity::Temperature},
+        {"T_w", Quantity::Temperature},            {"density", Quantity::Density},
+        {"viscosity", Quantity::Viscosity},        {"specific_heat", Quantity::SpecificHeat},
+        {"conductivity", Quantity::Conductivity},  {"velocity", Quantity::Velocity},
+        {"mass_flow", Quantity::MassFlow},         {"h", Quantity::HeatTransferCoefficient},
+        {"dP", Quantity::PressureDrop},            {"pumping_power", Quantity::PumpingPower},
+        {"D_e", Quantity::Length},                 {"A_fins", Quantity::Area},
+        {"A_total", Quantity::Area},               {"T_i_in", Quantity::Temperature},
+        {"T_i_out", Quantity::Temperature},        {"T_o_in", Quantity::Temperature},
+        {"T_o_out", Quantity::Temperature},        {"Q", Quantity::Power},
+        {"dP_i", Quantity::PressureDrop},          {"dP_o", Quantity::PressureDrop},
+    };
+    for (const auto& [name, q] : keys)
+        if (name == key)
+            return q;
+    return Quantity::None;
+}
+
+// An object written key after key, in the order the keys are given; with `units`, each number of
+// a kind with a unit in them, its unit noted.
 class Object {
 public:
+    explicit Object(LineUnits* units = nullptr) : units_(units) {}
     Object& key(std::string_view name)
     {
         out_ += out_.empty() ? "{" : ", ";
@@ -27,17 +74,34 @@ public:
         out_ += json;
         return *this;
     }
-    Object& number(std::string_view name, double value) { return raw(name, jsonNumber(value)); }
+    Object& number(std::string_view name, double value) { return number(name, value, quantityOfKey(name)); }
     Object& number(std::string_view name, const Maybe& value)
     {
-        return raw(name, value ? jsonNumber(*value) : std::string("null"));
+        if (!value)
+            return raw(name, "null");
+        return number(name, *value);
     }
+    Object& number(std::string_view name, const Maybe& value, Quantity q)
+    {
+        if (!value)
+            return raw(name, "null");
+        return number(name, *value, q);
+    }
+    Object& number(std::string_view name, double value, Quantity q)
+    {
+        if (!units_)
+            return raw(name, jsonNumber(value));
+        units_->note(name, q);
+        return raw(name, jsonNumber(fromSI(q, units_->system, value)));
+    }
+    LineUnits* units() const { return units_; }
     Object& null(std::string_view name) { return raw(name, "null"); }
     Object& text(std::string_view name, std::string_view value) { return raw(name, jsonString(value)); }
     std::string done() const { return out_.empty() ? std::string("{}") : out_ + "}"; }
 
 private:
     std::string out_;
+    LineUnits* units_;
 };
 
 // One stream's quantities, in the order of the keys; `wall` is none for the classic model.
@@ -59,9 +123,9 @@ struct StreamValues {
     const RefinedRoad* bundle;
 };
 
-std::string streamJson(const StreamValues& s)
+std::string streamJson(const StreamValues& s, LineUnits* units)
 {
-    Object o;
+    Object o(units);
     o.text("fluid", s.fluid).number("T_b", s.T_b);
     if (s.wall)
         o.number("T_w", s.wall->T_w);
@@ -107,13 +171,14 @@ std::string classicCorrelation(Stream s, Regime regime)
     return text;
 }
 
-std::string notesJson(const std::vector<Note>& notes)
+std::string notesJson(const std::vector<Note>& notes, const LineUnits* units)
 {
     std::string out = "[";
     for (const Note& note : notes) {
         if (out.size() > 1)
             out += ", ";
-        out += jsonString(note.text);
+        // Their numbers in the line's units.
+        out += jsonString(units ? unitsText(note.text, units->system) : note.text);
     }
     return out + "]";
 }
@@ -142,7 +207,7 @@ void classicJson(Object& o, const InputTexts& in, const Calculation& calculation
 {
     const Hydraulics h = hydraulics(road, in.configuration);
     o.number("Ui", road.Ui).number("Uo", road.Uo).number("UA", h.UA).number("R", road.R);
-    o.raw("notes", notesJson(calculationNotes(calculation, in)));
+    o.raw("notes", notesJson(calculationNotes(calculation, in), o.units()));
     const Properties& p = road.props;
     for (const Stream s : {Stream::Inner, Stream::Annulus}) {
         const bool inner = s == Stream::Inner;
@@ -162,7 +227,7 @@ void classicJson(Object& o, const InputTexts& in, const Calculation& calculation
             flow.f, flow.dP, flow.power,
             nullptr,
         };
-        o.raw(streamWord(s), streamJson(values));
+        o.raw(streamWord(s), streamJson(values, o.units()));
     }
 }
 
@@ -178,7 +243,7 @@ void refinedJson(Object& o, const InputTexts& in, const Calculation& calculation
         else
             o.null("k_wall");
     }
-    o.raw("notes", notesJson(calculationNotes(calculation, in)));
+    o.raw("notes", notesJson(calculationNotes(calculation, in), o.units()));
     for (const Stream s : {Stream::Inner, Stream::Annulus}) {
         const StreamResult& r = road[s];
         const StreamValues values{
@@ -190,7 +255,7 @@ void refinedJson(Object& o, const InputTexts& in, const Calculation& calculation
             r.hydraulics.f, r.hydraulics.dP, r.hydraulics.power,
             s == Stream::Annulus && !road.bundle.bare() ? &road : nullptr,
         };
-        o.raw(streamWord(s), streamJson(values));
+        o.raw(streamWord(s), streamJson(values, o.units()));
     }
 }
 
@@ -204,11 +269,11 @@ void bankJson(Object& o, const BankResult& b)
         if (q.name == "construction")
             o.text(q.name, copiedValue(q, b));
         else
-            o.number(q.name, q.value(b));
+            o.number(q.name, q.value(b), quantityOf(q));
     }
     std::string rows = "[";
     for (const HairpinRow& row : b.rows) {
-        Object r;
+        Object r(o.units());
         r.number("hairpin", double(row.hairpin))
             .number("inner_branch", double(row.inner_branch))
             .number("annulus_branch", double(row.annulus_branch));
@@ -219,9 +284,9 @@ void bankJson(Object& o, const BankResult& b)
     o.raw("hairpin_rows", rows + "]");
 }
 
-std::string exchangerJson(const ExchangerOutcome& outcome)
+std::string exchangerJson(const ExchangerOutcome& outcome, LineUnits* units)
 {
-    Object o;
+    Object o(units);
     if (const auto* failure = std::get_if<std::string>(&outcome))
         return o.text("failure", *failure).done();
     const ExchangerResult& r = std::get<ExchangerResult>(outcome);
@@ -229,7 +294,7 @@ std::string exchangerJson(const ExchangerOutcome& outcome)
         if (!shows(q, r))
             continue;
         if (const Maybe value = q.value(r))
-            o.number(q.name, *value);
+            o.number(q.name, *value, quantityOf(q));
         else if (const std::string_view word = q.word(r); !word.empty())
             o.text(q.name, word);
         else
@@ -262,27 +327,50 @@ std::string jsonNumber(double value)
     return std::isfinite(value) ? roundTripText(value) : std::string("null");
 }
 
-std::string resultsJson(std::string_view file, const InputTexts& in, const Calculation& calculation,
-                        const ExchangerOutcome* exchanger)
+namespace {
+
+// "unit_texts", last, where the units were asked for.
+std::string withUnitTexts(Object& o, const std::optional<LineUnits>& units)
 {
-    Object o;
+    if (units) {
+        Object texts;
+        for (const auto& [key, unit] : units->texts)
+            texts.text(key, unit);
+        o.raw("unit_texts", texts.done());
+    }
+    return o.done();
+}
+
+} // namespace
+
+std::string resultsJson(std::string_view file, const InputTexts& in, const Calculation& calculation,
+                        const ExchangerOutcome* exchanger, std::optional<UnitSystem> units)
+{
+    std::optional<LineUnits> lineUnits;
+    if (units)
+        lineUnits = LineUnits{*units, {}};
+    Object o(lineUnits ? &*lineUnits : nullptr);
     o.text("file", file).text("model", text(calculation.model));
     if (const Road* road = calculation.classic())
         classicJson(o, in, calculation, *road);
     else if (const RefinedRoad* refined = calculation.refined())
         refinedJson(o, in, calculation, *refined);
     if (exchanger)
-        o.raw("exchanger", exchangerJson(*exchanger));
-    return o.done();
+        o.raw("exchanger", exchangerJson(*exchanger, o.units()));
+    return withUnitTexts(o, lineUnits);
 }
 
-std::string failureJson(std::string_view file, std::string_view message, const ExchangerOutcome* exchanger)
+std::string failureJson(std::string_view file, std::string_view message, const ExchangerOutcome* exchanger,
+                        std::optional<UnitSystem> units)
 {
-    Object o;
+    std::optional<LineUnits> lineUnits;
+    if (units)
+        lineUnits = LineUnits{*units, {}};
+    Object o(lineUnits ? &*lineUnits : nullptr);
     o.text("file", file).text("failure", message);
     if (exchanger)
-        o.raw("exchanger", exchangerJson(*exchanger));
-    return o.done();
+        o.raw("exchanger", exchangerJson(*exchanger, o.units()));
+    return withUnitTexts(o, lineUnits);
 }
 
 } // namespace thermal

@@ -24,12 +24,17 @@
 // {"file": …, "failure": "message"}, followed by its "exchanger" where the case has exchanger
 // inputs: the exchange does not read T_bi and T_bo, and is calculated as the Exchanger window
 // calculates it.
+// With `units` asked for, every number with a unit is in them (the notes' too), and the line
+// ends with "unit_texts": an object of each key with a unit in the line and its unit's text,
+// {"Ui": "Btu/(h·ft²·°F)", "T_b": "°F", …}; a key has the same unit wherever it stands.
 //
 // Plain C++: the text is made from the calculation's own results, with no window involved.
 
 #include "thermal/exchanger.h"
 #include "thermal/refined.h"
+#include "thermal/units.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -49,11 +54,11 @@ using ExchangerOutcome = std::variant<ExchangerResult, std::string>;
 // The line of `calculation`, the calculation of `in` (which gives the classic model its fluid and
 // configuration), named `file`, with the exchanger's part where there is one. No line break.
 std::string resultsJson(std::string_view file, const InputTexts& in, const Calculation& calculation,
-                        const ExchangerOutcome* exchanger = nullptr);
+                        const ExchangerOutcome* exchanger = nullptr, std::optional<UnitSystem> units = {});
 
 // The line of a file that cannot be read or calculated, with the exchanger's part where there is
 // one. No line break.
 std::string failureJson(std::string_view file, std::string_view message,
-                        const ExchangerOutcome* exchanger = nullptr);
+                        const ExchangerOutcome* exchanger = nullptr, std::optional<UnitSystem> units = {});
 
 } // namespace thermal

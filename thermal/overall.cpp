@@ -1,6 +1,7 @@
 #include "thermal/overall.h"
 
 #include "thermal/checked.h"
+#include "thermal/inputs.h"
 #include "thermal/number.h"
 
 #include <cmath>
@@ -125,6 +126,10 @@ Numbers readNumbers(const Inputs& in, Marks unread)
             continue;
         try {
             value[static_cast<std::size_t>(i)] = readNumber(in[field]);
+            // Taken to SI from the number read: the same double its shortest text in SI reads as.
+            if (in.units != UnitSystem::SI)
+                value[static_cast<std::size_t>(i)] =
+                    toSI(quantityOf(inputId(field)), in.units, value[static_cast<std::size_t>(i)]);
         } catch (const Failure& e) {
             fail(std::string(fieldLabel(config, field)) + ": " + e.what(), bit(field));
         }

@@ -9,6 +9,7 @@
 #include "thermal/materials.h"
 #include "thermal/properties.h"
 #include "thermal/streams.h"
+#include "thermal/units.h"
 
 #include <array>
 #include <cstdint>
@@ -52,6 +53,8 @@ struct Inputs {
     std::array<std::string_view, fieldCount> text{}; // UTF-8, indexed by Field
     // The tube material's menu text (materials.h), which only the refined models read.
     std::string_view material = defaultMaterialText;
+    // The units the texts are typed in: each number is read in them and taken to SI at once.
+    UnitSystem units = UnitSystem::SI;
 
     std::string_view& operator[](Field f) { return text[static_cast<std::size_t>(f)]; }
     std::string_view operator[](Field f) const { return text[static_cast<std::size_t>(f)]; }
@@ -70,6 +73,7 @@ struct InputTexts {
     // The tubes and their fins ("Tubes and fins"), which only the refined models read.
     BundleTexts bundle;
 
+    bool operator==(const InputTexts&) const = default;
     std::string& operator[](Field f) { return text[static_cast<std::size_t>(f)]; }
     const std::string& operator[](Field f) const { return text[static_cast<std::size_t>(f)]; }
     // The text of any input: a field's, or a stream's own.
@@ -112,7 +116,8 @@ struct Road {
 };
 
 // Reads every field `in.configuration` needs, in form order, but those marked in `unread` (which
-// stay 0: the refined models do not read a velocity that a mass flow replaces). Throws Failure
+// stay 0: the refined models do not read a velocity that a mass flow replaces), each in SI: a
+// number typed in US customary units scaled by its unit's exact factor. Throws Failure
 // for an unknown configuration and at the first field that is not a number, naming and marking
 // that field.
 Numbers readNumbers(const Inputs& in, Marks unread = {});

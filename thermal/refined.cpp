@@ -253,7 +253,7 @@ bool finite(const Maybe& x) { return !x || std::isfinite(*x); }
 
 } // namespace
 
-StreamNumbers readStream(Stream s, const StreamTexts& texts)
+StreamNumbers readStream(Stream s, const StreamTexts& texts, UnitSystem units)
 {
     StreamNumbers n;
     const std::optional<Kind> kind = fluids::kindOf(texts.fluid);
@@ -264,7 +264,8 @@ StreamNumbers readStream(Stream s, const StreamTexts& texts)
     // The input's name is made only for a message: a press reads these every time.
     const auto read = [&](StreamInput i) {
         try {
-            return readNumber(texts[i]);
+            const double x = readNumber(texts[i]);
+            return units == UnitSystem::SI ? x : toSI(quantityOf(inputId({s, i})), units, x);
         } catch (const Failure& failure) {
             fail(inputName(s, i) + ": " + failure.what(), bit(s, i));
         }
@@ -396,12 +397,13 @@ Material readMaterial(std::string_view text)
          bit(WallInput::Material));
 }
 
-RefinedStreams readStreams(const StreamsTexts& texts, std::string_view material, const BundleTexts& bundle)
+RefinedStreams readStreams(const StreamsTexts& texts, std::string_view material, const BundleTexts& bundle,
+                           UnitSystem units)
 {
-    RefinedStream inner = refinedStream(Stream::Inner, readStream(Stream::Inner, texts.inner));
-    RefinedStream annulus = refinedStream(Stream::Annulus, readStream(Stream::Annulus, texts.annulus));
+    RefinedStream inner = refinedStream(Stream::Inner, readStream(Stream::Inner, texts.inner, units));
+    RefinedStream annulus = refinedStream(Stream::Annulus, readStream(Stream::Annulus, texts.annulus, units));
     const Material m = readMaterial(material);
-    return {std::move(inner), std::move(annulus), m, readBundle(bundle)};
+    return {std::move(inner), std::move(annulus), m, readBundle(bundle, units)};
 }
 
 Marks unreadFields(const RefinedStreams& streams)
@@ -852,13 +854,15 @@ Calculation calculate(Model model, const Inputs& in, const StreamsTexts& streams
         return c;
     }
     const Numbers numbers = readNumbers(in, unreadFields(streams));
-    c.road = refinedRoad(model, in.configuration, numbers, readStreams(streams, in.material, bundle));
+    c.road = refinedRoad(model, in.configuration, numbers, readStreams(streams, in.material, bundle, in.units));
     return c;
 }
 
-Calculation calculateWhole(const InputTexts& in)
+Calculation calculateWhole(const InputTexts& in, UnitSystem units)
 {
-    return calculate(in.model, in.view(), in.streams, in.bundle);
+    Inputs view = in.view();
+    view.units = units;
+    return calculate(in.model, view, in.streams, in.bundle);
 }
 
 } // namespace thermal

@@ -48,7 +48,8 @@ struct StreamNumbers {
 // Failure naming the stream and the input ("Inner mass flow (kg/s): …") and marking it, at the
 // first that is not what it must be: an unknown fluid or flow, a text that is not a number, a
 // pressure or an own property that is not a positive finite number, a fraction that is not finite.
-StreamNumbers readStream(Stream s, const StreamTexts& texts);
+// The numbers are typed in `units`, and read in SI.
+StreamNumbers readStream(Stream s, const StreamTexts& texts, UnitSystem units = UnitSystem::SI);
 
 // How the wall's temperature corrects a stream's Nusselt number (correlations.h).
 enum class WallCorrection : std::uint8_t { None, Liquid, Gas };
@@ -95,7 +96,7 @@ Material readMaterial(std::string_view text);
 // then the tube's material (readMaterial), then the bundle (readBundle): what a caller that goes
 // the road point after point makes once.
 RefinedStreams readStreams(const StreamsTexts& texts, std::string_view material = defaultMaterialText,
-                           const BundleTexts& bundle = {});
+                           const BundleTexts& bundle = {}, UnitSystem units = UnitSystem::SI);
 
 // Throws Failure where `T` °C lies outside the range `medium` holds in, saying so after `where`
 // ("the annulus side of the wall is at", "the annulus stream leaves at"): "… 104.2 °C, above the
@@ -215,7 +216,9 @@ struct Calculation {
 // the velocities that a mass flow replaces, then each stream's inputs, then go the refined road.
 Calculation calculate(Model model, const Inputs& in, const StreamsTexts& streams,
                       const BundleTexts& bundle = {});
-// The same with the model, the streams and the bundle that `in` holds.
-Calculation calculateWhole(const InputTexts& in);
+// The same with the model, the streams and the bundle that `in` holds, every text typed in
+// `units`: each number read in them and taken to SI once read, to the same double as the
+// calculation of inSI(in, units) reads.
+Calculation calculateWhole(const InputTexts& in, UnitSystem units = UnitSystem::SI);
 
 } // namespace thermal
