@@ -267,6 +267,11 @@ void TestCalculate::initTestCase()
     refinedFailing.inputs.streams.inner.mass_flow = "0";
     QCOMPARE(cases::writeFile(dir_.filePath("refined failing.dpu"), refinedFailing), QString());
     QCOMPARE(cases::writeFile(dir_.filePath("design.dpu"), designCase()), QString());
+    // The same design over DN 20 in DN 25 to 50 alone: a table of 96 pairings, in a second.
+    cases::Case fewPairings = designCase();
+    fewPairings.design->inner_dn_min = fewPairings.design->inner_dn_max = "20";
+    fewPairings.design->outer_dn_max = "50";
+    QCOMPARE(cases::writeFile(dir_.filePath("few pairings.dpu"), fewPairings), QString());
     cases::Case notFinite = goodCase();
     notFinite.inputs[Field::T_bi] = "nan";
     QCOMPARE(cases::writeFile(dir_.filePath("not finite.dpu"), notFinite), QString());
@@ -866,7 +871,9 @@ void TestCalculate::fullStandardOutput_data()
     QTest::newRow("a case with an exchanger") << QStringList{"--calculate", "exchanger.dpu"};
     QTest::newRow("several") << QStringList{"--calculate", "good.dpu", "exchanger.dpu", "good.dpu"};
     QTest::newRow("JSON") << QStringList{"--calculate", "--json", "refined exchanger.dpu", "good.dpu"};
-    QTest::newRow("--design") << QStringList{"--design", "design.dpu"};
+    // A design of fewer pairings: its table is printed as the whole pipe table's is, whose
+    // search takes half a minute under the sanitizers.
+    QTest::newRow("--design") << QStringList{"--design", "few pairings.dpu"};
     QTest::newRow("--version") << QStringList{"--version"};
     QTest::newRow("--help") << QStringList{"--help"};
 }

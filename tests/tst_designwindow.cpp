@@ -32,6 +32,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 
 using thermal::DesignInput;
 using thermal::Field;
@@ -134,6 +135,7 @@ class TestDesignWindow : public QObject {
     Q_OBJECT
   private slots:
     void init();
+    void cleanup();
     void openedOnceFromItsButton();
     void everyControlNamedAndExplained();
     void startingTexts_data();
@@ -152,12 +154,40 @@ class TestDesignWindow : public QObject {
     void copies();
     void tryFins();
     void sheetHasThePageWhileOpen();
+
+  private:
+    // The searched table that every row of eachColumnSortsByItsOwnValues sorts: searched on the
+    // first row, shown during each and hidden between them, gone after the last.
+    std::unique_ptr<Session> sorting_;
 };
+
+namespace {
+
+// The columns eachColumnSortsByItsOwnValues sorts, a row each.
+const char* const sortedColumns[] = {"inner DN", "inner t (mm)", "outer DN", "outer t (mm)", "v_i (m/s)",
+                                     "v_o (m/s)", "Ui (W/(m²·K))", "Uo (W/(m²·K))", "L needed (m)", "hairpins",
+                                     "over-design (%)", "dP_i (Pa)", "dP_o (Pa)", "pumping power (W)",
+                                     "steel (kg)"};
+
+} // namespace
 
 void TestDesignWindow::init()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY(!w->isVisible());
+}
+
+void TestDesignWindow::cleanup()
+{
+    if (!sorting_)
+        return;
+    if (qstrcmp(QTest::currentDataTag(), std::end(sortedColumns)[-1]) == 0) {
+        sorting_.reset();
+    } else {
+        if (sorting_->window())
+            sorting_->window()->hide();
+        sorting_->root.hide();
+    }
 }
 
 void TestDesignWindow::openedOnceFromItsButton()
@@ -526,17 +556,26 @@ void TestDesignWindow::eachColumnSortsByItsOwnValues_data()
     // Each column by its title, its value read from the pairing itself, and how the table
     // writes it.
     QTest::addColumn<QString>("title");
-    for (const char* title : {"inner DN", "inner t (mm)", "outer DN", "outer t (mm)", "v_i (m/s)", "v_o (m/s)",
-                              "Ui (W/(m²·K))", "Uo (W/(m²·K))", "L needed (m)", "hairpins", "over-design (%)",
-                              "dP_i (Pa)", "dP_o (Pa)", "pumping power (W)", "steel (kg)"})
+    for (const char* title : sortedColumns)
         QTest::newRow(title) << QString::fromUtf8(title);
 }
 
 void TestDesignWindow::eachColumnSortsByItsOwnValues()
 {
     QFETCH(QString, title);
-    Session s;
-    s.searchWithSomeOut();
+    // One search for every column: each row sorts the same table by its own column.
+    if (!sorting_) {
+        sorting_ = std::make_unique<Session>();
+        sorting_->searchWithSomeOut();
+    } else {
+        sorting_->root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sorting_->root));
+        QVERIFY(sorting_->window());
+        sorting_->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sorting_->window()));
+    }
+    Session& s = *sorting_;
+    QVERIFY(s.window() && !s.window()->searching());
     const design::DesignModel* m = s.model();
     const thermal::DesignResult& r = *s.window()->result();
     const int column = int(design::DesignModel::columns().indexOf(title));
