@@ -226,13 +226,7 @@ DesignWindow::DesignWindow(QWidget* root, Sources sources, const thermal::Design
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setSortingEnabled(true);
     table_->setMinimumHeight(140);
-    // Each column as wide as its title or a number of four digits and a few decimals, set once:
-    // measuring thousands of rows would hold up the first result.
-    const QFontMetrics header(table_->horizontalHeader()->font()), cells(table_->font());
-    const QStringList& titles = DesignModel::columns();
-    for (int c = 0; c + 1 < int(titles.size()); ++c)
-        table_->setColumnWidth(c, std::max(header.horizontalAdvance(titles[c]) + 24,
-                                           cells.horizontalAdvance(QStringLiteral("00000.000")) + 12));
+    fitColumns();
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         chart_->mark(selectedPairing());
         updateUse();
@@ -330,7 +324,34 @@ void DesignWindow::redraw()
                  : std::make_shared<const thermal::DesignResult>(thermal::shownIn(*result_, units_));
     model_->setUnits(units_);
     model_->setResult(shown_);
+    // The "fins" column comes and goes with the result: the columns after it move.
+    if (std::pair(shown_->fins, units_) != fitted_)
+        fitColumns();
     chart_->draw(shown_, units_);
+}
+
+void DesignWindow::fitColumns()
+{
+    fitted_ = {shown_ && shown_->fins, units_};
+    // Each column as wide as its title or a number of four digits and a few decimals, the fins'
+    // as their longest text, set only when the columns change: measuring thousands of rows would
+    // hold up the first result.
+    const QFontMetrics header(table_->horizontalHeader()->font()), cells(table_->font());
+    int fins = 0;
+    for (const std::string_view height : thermal::finHeights) {
+        thermal::DesignPairing p;
+        p.bundle = thermal::readBundle({"1", std::to_string(thermal::finCounts.back()), std::string(height),
+                                        std::string(thermal::finThickness)});
+        fins = std::max(fins, cells.horizontalAdvance(utf(thermal::finsText(p, units_))) + 12);
+    }
+    for (int c = 0; c + 1 < model_->columnCount(); ++c) {
+        const QString title = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        int width = std::max(header.horizontalAdvance(title) + 24,
+                             cells.horizontalAdvance(QStringLiteral("00000.000")) + 12);
+        if (title == QLatin1String("fins"))
+            width = std::max(width, fins);
+        table_->setColumnWidth(c, width);
+    }
 }
 
 void DesignWindow::setUnits(thermal::UnitSystem units, thermal::UnitMemory& memory)

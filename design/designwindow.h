@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -130,6 +131,8 @@ class DesignWindow : public QWidget {
     void showUnits();
     // The result in the table and the chart, in units_.
     void redraw();
+    // The table's columns as wide as their titles and texts, for the result and units shown.
+    void fitColumns();
 
     Sources sources_;
     thermal::UnitSystem units_ = thermal::UnitSystem::SI;
@@ -156,6 +159,8 @@ class DesignWindow : public QWidget {
     QLabel* readout_;
     DesignModel* model_;
     QTableView* table_;
+    // What the columns were last fitted to: whether fins were tried, and the units.
+    std::pair<bool, thermal::UnitSystem> fitted_{false, thermal::UnitSystem::SI};
     QPushButton* use_;
 };
 

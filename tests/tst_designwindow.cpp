@@ -879,6 +879,17 @@ void TestDesignWindow::tryFins()
     QCOMPARE(columns.join(QLatin1Char('\t')).toStdString(), header);
     const int fins = int(columns.indexOf(QStringLiteral("fins")));
     QCOMPARE(fins, int(columns.indexOf(QStringLiteral("branches"))) + 1);
+    // Each column as wide as its title, the fins' as their longest text: the column the fins
+    // stand in and every one after it kept the widths of the bare table's, one to the left, and
+    // cut "over-design (%)", "pumping power (W)" and the fins themselves.
+    auto* table = s.in<QTableView>("design_table");
+    const QFontMetrics titles(table->horizontalHeader()->font()), cells(table->font());
+    for (int c = 0; c + 1 < int(columns.size()); ++c)
+        QVERIFY2(table->columnWidth(c) >= titles.horizontalAdvance(columns[c]) + 24, qPrintable(columns[c]));
+    thermal::DesignPairing widest;
+    widest.bundle = thermal::readBundle({"1", "36", "12.7", "0.9"});
+    const QString longest = QString::fromStdString(thermal::finsText(widest));
+    QVERIFY2(table->columnWidth(fins) > cells.horizontalAdvance(longest), qPrintable(longest));
     int pick = -1;
     for (int row = 0; row < s.model()->rowCount(); ++row) {
         const thermal::DesignPairing& p = shown->pairings[std::size_t(s.model()->pairingAt(row))];
