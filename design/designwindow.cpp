@@ -327,6 +327,12 @@ void DesignWindow::redraw()
     // The "fins" column comes and goes with the result: the columns after it move.
     if (std::pair(shown_->fins, units_) != fitted_)
         fitColumns();
+    // The header's arrow on the column sorted by where it now stands; the search's order where
+    // that column is gone.
+    QHeaderView* header = table_->horizontalHeader();
+    if (const int section = model_->sortSection(); section != header->sortIndicatorSection())
+        header->setSortIndicator(section >= 0 ? section : DesignModel::frontColumn,
+                                 section >= 0 ? model_->sortOrder() : Qt::AscendingOrder);
     chart_->draw(shown_, units_);
 }
 

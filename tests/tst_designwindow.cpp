@@ -890,6 +890,20 @@ void TestDesignWindow::tryFins()
     widest.bundle = thermal::readBundle({"1", "36", "12.7", "0.9"});
     const QString longest = QString::fromStdString(thermal::finsText(widest));
     QVERIFY2(table->columnWidth(fins) > cells.horizontalAdvance(longest), qPrintable(longest));
+    // The header's arrow stays on "front", which the rows are still sorted by, one further right.
+    QCOMPARE(columns[table->horizontalHeader()->sortIndicatorSection()], QStringLiteral("front"));
+    // Sorted by the fins, then bare again: the fins are gone, the rows in the search's order.
+    table->horizontalHeader()->setSortIndicator(fins, Qt::DescendingOrder);
+    bundle->setCurrentIndex(0);
+    s.idle();
+    QVERIFY(!s.window()->result()->fins);
+    QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), design::DesignModel::frontColumn);
+    QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    for (int row = 0; row < s.model()->rowCount(); ++row)
+        QCOMPARE(s.model()->pairingAt(row), row);
+    bundle->setCurrentIndex(1);
+    s.idle();
+    QVERIFY(s.window()->result()->fins);
     int pick = -1;
     for (int row = 0; row < s.model()->rowCount(); ++row) {
         const thermal::DesignPairing& p = shown->pairings[std::size_t(s.model()->pairingAt(row))];
