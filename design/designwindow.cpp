@@ -422,6 +422,7 @@ DesignWindow::Key DesignWindow::keyOf(const std::optional<thermal::InputTexts>& 
         k.inputs = true;
         k.model = in->model;
         k.fluid = in->fluid;
+        k.material = in->material;
         k.fields = {(*in)[thermal::Field::T_bi], (*in)[thermal::Field::T_bo], (*in)[thermal::Field::e_i],
                     (*in)[thermal::Field::e_o]};
         k.streams = in->streams;

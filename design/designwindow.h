@@ -99,6 +99,7 @@ class DesignWindow : public QWidget {
         bool inputs = false; // whether the main window gave any
         thermal::Model model = thermal::Model::Classic;
         std::string fluid;
+        std::string material; // the tube's: its wall's and fins' k, and the metal's density
         std::array<std::string, 4> fields; // T_bi, T_bo, e_i, e_o
         thermal::StreamsTexts streams;     // without their flows, which the design's replace
         thermal::ExchangerTexts exchanger;

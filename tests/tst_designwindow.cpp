@@ -153,6 +153,7 @@ class TestDesignWindow : public QObject {
     void useThisDesign();
     void copies();
     void tryFins();
+    void followsTheMaterial();
     void sheetHasThePageWhileOpen();
 
   private:
@@ -928,4 +929,30 @@ void TestDesignWindow::tryFins()
     const thermal::BankResult again = thermal::bank(*s.root.inputs(), *s.root.exchangerTexts());
     QCOMPARE(double(again.hairpins), *p.hairpins);
     QVERIFY2(std::abs(again.whole.Uo - *p.Uo) <= 1e-9 * *p.Uo, qPrintable(QString::number(again.whole.Uo, 'g', 17)));
+}
+
+void TestDesignWindow::followsTheMaterial()
+{
+    // The tube's material is read by the refined roads (the wall's and the fins' k) and weighs the
+    // metal: another one searches anew.
+    Session s;
+    s.calculateWater();
+    s.open();
+    s.root.setModel(thermal::Model::Refined);
+    thermal::StreamsTexts streams = s.root.streams();
+    streams.annulus.fluid = "Engine oil";
+    s.root.setStreams(streams);
+    s.root.setExchangerTexts(thermal::ExchangerTexts{"Counterflow", "20", "100", "Length for an annulus outlet", "60"});
+    s.type(s.input(DesignInput::m_i), QStringLiteral("0.5"));
+    s.type(s.input(DesignInput::m_o), QStringLiteral("0.8"));
+    s.type(s.input(DesignInput::InnerDnMin), QStringLiteral("25"));
+    s.type(s.input(DesignInput::InnerDnMax), QStringLiteral("25"));
+    s.idle();
+    const std::string steel = s.shownTable();
+    QCOMPARE(s.window()->result()->material, thermal::defaultMaterial);
+    s.root.setMaterial(QStringLiteral("Copper"));
+    s.idle();
+    QCOMPARE(s.window()->result()->material, thermal::Material::Copper);
+    QCOMPARE(s.shownTable(), s.expectedTable());
+    QVERIFY(s.shownTable() != steel);
 }
