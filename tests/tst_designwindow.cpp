@@ -839,6 +839,23 @@ void TestDesignWindow::tableNamesNps()
 QTEST_MAIN(TestDesignWindow)
 #include "tst_designwindow.moc"
 
+// The refined model, water in the tube cooling engine oil in the annulus from 100 to 60 °C,
+// searched over the inner DN 25 alone.
+namespace {
+void coolOil(Session& s)
+{
+    s.root.setModel(thermal::Model::Refined);
+    thermal::StreamsTexts streams = s.root.streams();
+    streams.annulus.fluid = "Engine oil";
+    s.root.setStreams(streams);
+    s.root.setExchangerTexts(thermal::ExchangerTexts{"Counterflow", "20", "100", "Length for an annulus outlet", "60"});
+    s.type(s.input(DesignInput::m_i), QStringLiteral("0.5"));
+    s.type(s.input(DesignInput::m_o), QStringLiteral("0.8"));
+    s.type(s.input(DesignInput::InnerDnMin), QStringLiteral("25"));
+    s.type(s.input(DesignInput::InnerDnMax), QStringLiteral("25"));
+}
+} // namespace
+
 void TestDesignWindow::tryFins()
 {
     // The bundle's menu starts "Bare, as the form" and is disabled with Classic, saying why.
@@ -852,15 +869,7 @@ void TestDesignWindow::tryFins()
     QVERIFY(bundle->toolTip().contains(QStringLiteral("Classic model takes one bare tube")));
     // With the refined model, water in the tube cooling engine oil: "Try fins" over DN 25 in
     // DN 80, each pairing also with the fins that fit it.
-    s.root.setModel(thermal::Model::Refined);
-    thermal::StreamsTexts streams = s.root.streams();
-    streams.annulus.fluid = "Engine oil";
-    s.root.setStreams(streams);
-    s.root.setExchangerTexts(thermal::ExchangerTexts{"Counterflow", "20", "100", "Length for an annulus outlet", "60"});
-    s.type(s.input(DesignInput::m_i), QStringLiteral("0.5"));
-    s.type(s.input(DesignInput::m_o), QStringLiteral("0.8"));
-    s.type(s.input(DesignInput::InnerDnMin), QStringLiteral("25"));
-    s.type(s.input(DesignInput::InnerDnMax), QStringLiteral("25"));
+    coolOil(s);
     s.type(s.input(DesignInput::OuterDnMin), QStringLiteral("80"));
     s.type(s.input(DesignInput::OuterDnMax), QStringLiteral("80"));
     QVERIFY(bundle->isEnabled());
@@ -938,15 +947,7 @@ void TestDesignWindow::followsTheMaterial()
     Session s;
     s.calculateWater();
     s.open();
-    s.root.setModel(thermal::Model::Refined);
-    thermal::StreamsTexts streams = s.root.streams();
-    streams.annulus.fluid = "Engine oil";
-    s.root.setStreams(streams);
-    s.root.setExchangerTexts(thermal::ExchangerTexts{"Counterflow", "20", "100", "Length for an annulus outlet", "60"});
-    s.type(s.input(DesignInput::m_i), QStringLiteral("0.5"));
-    s.type(s.input(DesignInput::m_o), QStringLiteral("0.8"));
-    s.type(s.input(DesignInput::InnerDnMin), QStringLiteral("25"));
-    s.type(s.input(DesignInput::InnerDnMax), QStringLiteral("25"));
+    coolOil(s);
     s.idle();
     const std::string steel = s.shownTable();
     QCOMPARE(s.window()->result()->material, thermal::defaultMaterial);
