@@ -343,12 +343,16 @@ void DesignWindow::fitColumns()
     // as their longest text, set only when the columns change: measuring thousands of rows would
     // hold up the first result.
     const QFontMetrics header(table_->horizontalHeader()->font()), cells(table_->font());
+    // The front's rows are bold.
+    QFont boldFont = table_->font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
     int fins = 0;
     for (const std::string_view height : thermal::finHeights) {
         thermal::DesignPairing p;
         p.bundle = thermal::readBundle({"1", std::to_string(thermal::finCounts.back()), std::string(height),
                                         std::string(thermal::finThickness)});
-        fins = std::max(fins, cells.horizontalAdvance(utf(thermal::finsText(p, units_))) + 12);
+        fins = std::max(fins, bold.horizontalAdvance(utf(thermal::finsText(p, units_))) + 12);
     }
     for (int c = 0; c + 1 < model_->columnCount(); ++c) {
         const QString title = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();

@@ -893,13 +893,16 @@ void TestDesignWindow::tryFins()
     // stand in and every one after it kept the widths of the bare table's, one to the left, and
     // cut "over-design (%)", "pumping power (W)" and the fins themselves.
     auto* table = s.in<QTableView>("design_table");
-    const QFontMetrics titles(table->horizontalHeader()->font()), cells(table->font());
+    const QFontMetrics titles(table->horizontalHeader()->font());
     for (int c = 0; c + 1 < int(columns.size()); ++c)
         QVERIFY2(table->columnWidth(c) >= titles.horizontalAdvance(columns[c]) + 24, qPrintable(columns[c]));
     thermal::DesignPairing widest;
     widest.bundle = thermal::readBundle({"1", "36", "12.7", "0.9"});
     const QString longest = QString::fromStdString(thermal::finsText(widest));
-    QVERIFY2(table->columnWidth(fins) > cells.horizontalAdvance(longest), qPrintable(longest));
+    QFont bold = table->font();
+    bold.setBold(true); // as the front's rows are
+    // With the 12 pixels beside its text that every other cell is given.
+    QVERIFY2(table->columnWidth(fins) >= QFontMetrics(bold).horizontalAdvance(longest) + 12, qPrintable(longest));
     // The header's arrow stays on "front", which the rows are still sorted by, one further right.
     QCOMPARE(columns[table->horizontalHeader()->sortIndicatorSection()], QStringLiteral("front"));
     // Sorted by the fins, then bare again: the fins are gone, the rows in the search's order.
