@@ -250,7 +250,8 @@ DesignWindow::DesignWindow(QWidget* root, Sources sources, const thermal::Design
                                  "or 2, its diameters, both lengths as its legs, the velocities or mass "
                                  "flows), presses \"Calculate Properties\" and sets the Exchanger window to "
                                  "\"Hairpins\" with the row's leg, hairpins and branches; where fins are tried, it "
-                                 "sets the Tubes and fins window to the row's tubes and fins too."),
+                                 "sets the Tubes and fins window to the row's tubes and fins too (a bare design of a "
+                                 "refined model, to one bare tube)."),
                   [this] { useDesign(); });
     button("copy_table", QStringLiteral("Copy &table"),
            QStringLiteral("Copies the whole table as tab-separated text, a header line first, every number "
