@@ -237,6 +237,9 @@ sheet::Part designPart(const thermal::InputTexts& inputs,
             caption += QStringLiteral(" (%1)").arg(unit);
         part.inputs.push_back({caption, QString::fromStdString(design[input])});
     }
+    // The bundle's menu only where fins are tried, as the case file keeps it.
+    if (design.try_fins)
+        part.inputs.push_back({QStringLiteral("Bundle"), QString::fromUtf8(thermal::designBundleTexts[1].data())});
     // As the exchanger window starts where it has no inputs yet: a rating, which no design sizes.
     thermal::ExchangerTexts target;
     if (exchanger) {
@@ -306,9 +309,15 @@ sheet::Part designPart(const thermal::InputTexts& inputs,
                    QString::fromUtf8(thermal::entry(r.material).word.data()) + QStringLiteral(" (%1)").arg(unitOf(thermal::Quantity::Mass, units)),
                    QStringLiteral("front"),
                    QStringLiteral("out because")};
+    // With fins tried, a pipe pairing is listed with each of its fins: they follow its pipes.
+    if (r.fins)
+        for (sheet::Table* t : {&sizing, &cost})
+            t->header.insert(3, QStringLiteral("fins"));
     for (int k = 0; k < listed; ++k) {
         const thermal::DesignPairing& p = r.pairings[std::size_t(k)];
-        const QStringList pairing{QString::number(k + 1), pipeName(p.inner, units), pipeName(p.outer, units)};
+        QStringList pairing{QString::number(k + 1), pipeName(p.inner, units), pipeName(p.outer, units)};
+        if (r.fins)
+            pairing << QString::fromStdString(thermal::finsText(p, units));
         const thermal::Maybe percent =
             p.overDesign ? thermal::Maybe(*p.overDesign * 100) : thermal::Maybe();
         sizing.rows.push_back(
@@ -325,6 +334,9 @@ sheet::Part designPart(const thermal::InputTexts& inputs,
                                         QString::fromStdString(thermal::visibleText(p.why))});
     }
     sizing.points = cost.points = 8;
+    // A column more across the page.
+    if (r.fins)
+        sizing.points = 7;
     part.tables = {sizing, cost};
     return part;
 }

@@ -86,6 +86,13 @@ int DesignModel::columnAt(int section) const
     return section == finsSection ? Fins : section - 1;
 }
 
+int DesignModel::sortSection() const
+{
+    if (sortColumn_ == Fins)
+        return fins() ? finsSection : -1;
+    return !fins() || sortColumn_ < finsSection ? sortColumn_ : sortColumn_ + 1;
+}
+
 void DesignModel::setUnits(thermal::UnitSystem units)
 {
     if (units == units_)

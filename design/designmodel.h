@@ -52,6 +52,10 @@ class DesignModel : public QAbstractTableModel {
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     void sort(int section, Qt::SortOrder order) override;
+    // The section of the column the rows are sorted by, -1 where the result shown has no such
+    // column (the fins of a bare result), and the order.
+    int sortSection() const;
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
 
   private:
     // Whether the result shown tried fins: it has the "fins" column.

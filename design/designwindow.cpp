@@ -226,13 +226,7 @@ DesignWindow::DesignWindow(QWidget* root, Sources sources, const thermal::Design
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setSortingEnabled(true);
     table_->setMinimumHeight(140);
-    // Each column as wide as its title or a number of four digits and a few decimals, set once:
-    // measuring thousands of rows would hold up the first result.
-    const QFontMetrics header(table_->horizontalHeader()->font()), cells(table_->font());
-    const QStringList& titles = DesignModel::columns();
-    for (int c = 0; c + 1 < int(titles.size()); ++c)
-        table_->setColumnWidth(c, std::max(header.horizontalAdvance(titles[c]) + 24,
-                                           cells.horizontalAdvance(QStringLiteral("00000.000")) + 12));
+    fitColumns();
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         chart_->mark(selectedPairing());
         updateUse();
@@ -256,7 +250,8 @@ DesignWindow::DesignWindow(QWidget* root, Sources sources, const thermal::Design
                                  "or 2, its diameters, both lengths as its legs, the velocities or mass "
                                  "flows), presses \"Calculate Properties\" and sets the Exchanger window to "
                                  "\"Hairpins\" with the row's leg, hairpins and branches; where fins are tried, it "
-                                 "sets the Tubes and fins window to the row's tubes and fins too."),
+                                 "sets the Tubes and fins window to the row's tubes and fins too (a bare design of a "
+                                 "refined model, to one bare tube)."),
                   [this] { useDesign(); });
     button("copy_table", QStringLiteral("Copy &table"),
            QStringLiteral("Copies the whole table as tab-separated text, a header line first, every number "
@@ -330,7 +325,44 @@ void DesignWindow::redraw()
                  : std::make_shared<const thermal::DesignResult>(thermal::shownIn(*result_, units_));
     model_->setUnits(units_);
     model_->setResult(shown_);
+    // The "fins" column comes and goes with the result: the columns after it move.
+    if (std::pair(shown_->fins, units_) != fitted_)
+        fitColumns();
+    // The header's arrow on the column sorted by where it now stands; the search's order where
+    // that column is gone.
+    QHeaderView* header = table_->horizontalHeader();
+    if (const int section = model_->sortSection(); section != header->sortIndicatorSection())
+        header->setSortIndicator(section >= 0 ? section : DesignModel::frontColumn,
+                                 section >= 0 ? model_->sortOrder() : Qt::AscendingOrder);
     chart_->draw(shown_, units_);
+}
+
+void DesignWindow::fitColumns()
+{
+    fitted_ = {shown_ && shown_->fins, units_};
+    // Each column as wide as its title or a number of four digits and a few decimals, the fins'
+    // as their longest text, set only when the columns change: measuring thousands of rows would
+    // hold up the first result.
+    const QFontMetrics header(table_->horizontalHeader()->font()), cells(table_->font());
+    // The front's rows are bold.
+    QFont boldFont = table_->font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    int fins = 0;
+    for (const std::string_view height : thermal::finHeights) {
+        thermal::DesignPairing p;
+        p.bundle = thermal::readBundle({"1", std::to_string(thermal::finCounts.back()), std::string(height),
+                                        std::string(thermal::finThickness)});
+        fins = std::max(fins, bold.horizontalAdvance(utf(thermal::finsText(p, units_))) + 12);
+    }
+    for (int c = 0; c + 1 < model_->columnCount(); ++c) {
+        const QString title = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        int width = std::max(header.horizontalAdvance(title) + 24,
+                             cells.horizontalAdvance(QStringLiteral("00000.000")) + 12);
+        if (title == QLatin1String("fins"))
+            width = std::max(width, fins);
+        table_->setColumnWidth(c, width);
+    }
 }
 
 void DesignWindow::setUnits(thermal::UnitSystem units, thermal::UnitMemory& memory)
@@ -395,6 +427,7 @@ DesignWindow::Key DesignWindow::keyOf(const std::optional<thermal::InputTexts>& 
         k.inputs = true;
         k.model = in->model;
         k.fluid = in->fluid;
+        k.material = in->material;
         k.fields = {(*in)[thermal::Field::T_bi], (*in)[thermal::Field::T_bo], (*in)[thermal::Field::e_i],
                     (*in)[thermal::Field::e_o]};
         k.streams = in->streams;

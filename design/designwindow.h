@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -98,6 +99,7 @@ class DesignWindow : public QWidget {
         bool inputs = false; // whether the main window gave any
         thermal::Model model = thermal::Model::Classic;
         std::string fluid;
+        std::string material; // the tube's: its wall's and fins' k, and the metal's density
         std::array<std::string, 4> fields; // T_bi, T_bo, e_i, e_o
         thermal::StreamsTexts streams;     // without their flows, which the design's replace
         thermal::ExchangerTexts exchanger;
@@ -130,6 +132,8 @@ class DesignWindow : public QWidget {
     void showUnits();
     // The result in the table and the chart, in units_.
     void redraw();
+    // The table's columns as wide as their titles and texts, for the result and units shown.
+    void fitColumns();
 
     Sources sources_;
     thermal::UnitSystem units_ = thermal::UnitSystem::SI;
@@ -156,6 +160,8 @@ class DesignWindow : public QWidget {
     QLabel* readout_;
     DesignModel* model_;
     QTableView* table_;
+    // What the columns were last fitted to: whether fins were tried, and the units.
+    std::pair<bool, thermal::UnitSystem> fitted_{false, thermal::UnitSystem::SI};
     QPushButton* use_;
 };
 

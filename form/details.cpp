@@ -44,11 +44,25 @@ QString regimeText(thermal::Regime regime)
 
 QString utf8Text(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
+// The SI number `si` of `q` in `units`, as the shortest number in them that reads as it: a text
+// typed as 1.38 in is read as 35.05199999999999 mm, which taken back is 1.3799999999999997 in.
+QString exactIn(thermal::Quantity q, thermal::UnitSystem units, double si)
+{
+    const double x = thermal::fromSI(q, units, si);
+    if (units != thermal::UnitSystem::SI && std::isfinite(x))
+        for (int digits = 1; digits < 17; ++digits) {
+            const double shorter = thermal::readNumber(QByteArray::number(x, 'g', digits).toStdString());
+            if (thermal::toSI(q, units, shorter) == si)
+                return exact(shorter);
+        }
+    return exact(x);
+}
+
 // A field's number and unit as the copied text writes them: every digit, in `units`.
 QString fieldValue(double number, thermal::Field f, thermal::UnitSystem units)
 {
     const thermal::Quantity q = thermal::quantityOf(thermal::inputId(f));
-    return exact(thermal::fromSI(q, units, number)) + QLatin1Char(' ')
+    return exactIn(q, units, number) + QLatin1Char(' ')
            + (units == thermal::UnitSystem::SI ? utf8Text(thermal::fieldUnit(f)) : utf8Text(thermal::unitText(q, units)));
 }
 

@@ -218,6 +218,8 @@ private slots:
     void jsonEscapes();
     void design();
     void usCase();
+    void usInputsAsTyped_data();
+    void usInputsAsTyped();
     void jsonInUnits_data();
     void jsonInUnits();
     void designFails_data();
@@ -710,6 +712,41 @@ void TestCalculate::usage_data()
                                      << "--units is si or us, not \"imperial\".";
     QTest::newRow("--units alone") << QStringList{"--units", "us", "good.dpu"}
                                    << "--units goes with --calculate or --design.";
+}
+
+// A number typed in US customary units is printed back as typed, not as the SI number it was
+// read as taken back: 1.38 in is 35.05199999999999 mm, and that is 1.3799999999999997 in.
+void TestCalculate::usInputsAsTyped_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("D_i1 of Kern's 1 1/4 in. pipe") << int(Field::e1) << "1.38";
+    QTest::newRow("D_i2 of Kern's 2 in. pipe") << int(Field::e2) << "2.067";
+    QTest::newRow("L_i") << int(Field::L_i) << "6.5";
+    QTest::newRow("T_bi") << int(Field::T_bi) << "140";
+    QTest::newRow("T_bi below 0 F") << int(Field::T_bi) << "-0.7";
+    QTest::newRow("v_i") << int(Field::v_i) << "3.3";
+    QTest::newRow("R_fi") << int(Field::e7) << "0.0011";
+}
+
+void TestCalculate::usInputsAsTyped()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    cases::Case us = goodCase();
+    us.units = thermal::UnitSystem::US;
+    thermal::convertTexts(us.inputs, thermal::UnitSystem::SI, thermal::UnitSystem::US);
+    us.inputs.streams = cases::startingStreams(us.inputs.fluid, thermal::UnitSystem::US);
+    us.inputs[Field(field)] = typed.toStdString();
+    QCOMPARE(cases::writeFile(dir_.filePath("typed.dpu"), us), QString());
+    const Run text = run({"--calculate", "typed.dpu"}, dir_.path());
+    QCOMPARE(text.exitCode, 0);
+    const QString line = QStringLiteral("\n%1 = %2 %3\n")
+                             .arg(QString::fromUtf8(thermal::fieldLabel(1, Field(field)).data()), typed,
+                                  QString::fromUtf8(thermal::unitText(thermal::quantityOf(thermal::inputId(Field(field))),
+                                                                      thermal::UnitSystem::US)
+                                                        .data()));
+    QVERIFY2(text.out.contains(line), qPrintable(line + text.out.left(600)));
 }
 
 void TestCalculate::usCase()

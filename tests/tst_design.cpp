@@ -957,6 +957,7 @@ void TestDesign::designedInputs_data()
     QTest::addColumn<QString>("annulusFlow");
     QTest::addColumn<ExchangerTexts>("exchanger");
     QTest::addColumn<DesignTexts>("design");
+    QTest::addColumn<QString>("fins"); // on the main window's tube, which a bare design leaves out
 
     DesignTexts fouled = flows("0.5", "0.8");
     fouled.R_fi = "0.0002";
@@ -971,12 +972,14 @@ void TestDesign::designedInputs_data()
         t->outer_dn_min = "50";
         t->outer_dn_max = "65";
     }
-    QTest::newRow("classic") << thermal::Model::Classic << "" << innerOutlet << plain;
-    QTest::newRow("classic with fouling") << thermal::Model::Classic << "" << innerOutlet << fouled;
+    QTest::newRow("classic") << thermal::Model::Classic << "" << innerOutlet << plain << "0";
+    QTest::newRow("classic with fouling") << thermal::Model::Classic << "" << innerOutlet << fouled << "0";
     QTest::newRow("refined, the annulus by velocity")
-        << thermal::Model::Refined << QString::fromUtf8(thermal::flowTexts[0]) << oil << plain;
+        << thermal::Model::Refined << QString::fromUtf8(thermal::flowTexts[0]) << oil << plain << "0";
     QTest::newRow("entrance effects, the annulus by mass flow")
-        << thermal::Model::RefinedWithEntrance << QString::fromUtf8(thermal::flowTexts[1]) << oil << fouled;
+        << thermal::Model::RefinedWithEntrance << QString::fromUtf8(thermal::flowTexts[1]) << oil << fouled << "0";
+    QTest::newRow("refined, fins on the main window's tube")
+        << thermal::Model::Refined << QString::fromUtf8(thermal::flowTexts[1]) << oil << plain << "12";
 }
 
 void TestDesign::designedInputs()
@@ -987,7 +990,10 @@ void TestDesign::designedInputs()
     QFETCH(QString, annulusFlow);
     QFETCH(ExchangerTexts, exchanger);
     QFETCH(DesignTexts, design);
+    QFETCH(QString, fins);
     thermal::InputTexts in = mainWindow("Water", model);
+    if (fins != QStringLiteral("0"))
+        in.bundle = {"1", fins.toStdString(), "3", "0.9"};
     in.streams.inner.flow = thermal::flowTexts[1];
     in.streams.inner.mass_flow = "7"; // the design's mass flow replaces it
     in.streams.annulus.flow = annulusFlow.toStdString();
@@ -997,6 +1003,8 @@ void TestDesign::designedInputs()
     for (const DesignPairing& p : {r.pairings.front(), r.pairings[std::size_t(r.feasible - 1)]}) {
         const thermal::InputTexts typed = thermal::designedInputs(in, d, p);
         QCOMPARE(typed.configuration, design.R_fi == "0" ? 2 : 1);
+        // The pairing's one bare tube; Classic, which reads no bundle, keeps it as it was.
+        QCOMPARE(typed.bundle, model == thermal::Model::Classic ? in.bundle : thermal::BundleTexts{});
         const bool leg = thermal::hasEntranceEffects(model);
         QCOMPARE(typed[Field::L_i],
                  thermal::roundTripText((leg ? 1 : 2 * *p.hairpins) * d.inputs.section_length));

@@ -153,6 +153,7 @@ class TestDesignWindow : public QObject {
     void useThisDesign();
     void copies();
     void tryFins();
+    void followsTheMaterial();
     void sheetHasThePageWhileOpen();
 
   private:
@@ -838,6 +839,23 @@ void TestDesignWindow::tableNamesNps()
 QTEST_MAIN(TestDesignWindow)
 #include "tst_designwindow.moc"
 
+// The refined model, water in the tube cooling engine oil in the annulus from 100 to 60 °C,
+// searched over the inner DN 25 alone.
+namespace {
+void coolOil(Session& s)
+{
+    s.root.setModel(thermal::Model::Refined);
+    thermal::StreamsTexts streams = s.root.streams();
+    streams.annulus.fluid = "Engine oil";
+    s.root.setStreams(streams);
+    s.root.setExchangerTexts(thermal::ExchangerTexts{"Counterflow", "20", "100", "Length for an annulus outlet", "60"});
+    s.type(s.input(DesignInput::m_i), QStringLiteral("0.5"));
+    s.type(s.input(DesignInput::m_o), QStringLiteral("0.8"));
+    s.type(s.input(DesignInput::InnerDnMin), QStringLiteral("25"));
+    s.type(s.input(DesignInput::InnerDnMax), QStringLiteral("25"));
+}
+} // namespace
+
 void TestDesignWindow::tryFins()
 {
     // The bundle's menu starts "Bare, as the form" and is disabled with Classic, saying why.
@@ -851,15 +869,7 @@ void TestDesignWindow::tryFins()
     QVERIFY(bundle->toolTip().contains(QStringLiteral("Classic model takes one bare tube")));
     // With the refined model, water in the tube cooling engine oil: "Try fins" over DN 25 in
     // DN 80, each pairing also with the fins that fit it.
-    s.root.setModel(thermal::Model::Refined);
-    thermal::StreamsTexts streams = s.root.streams();
-    streams.annulus.fluid = "Engine oil";
-    s.root.setStreams(streams);
-    s.root.setExchangerTexts(thermal::ExchangerTexts{"Counterflow", "20", "100", "Length for an annulus outlet", "60"});
-    s.type(s.input(DesignInput::m_i), QStringLiteral("0.5"));
-    s.type(s.input(DesignInput::m_o), QStringLiteral("0.8"));
-    s.type(s.input(DesignInput::InnerDnMin), QStringLiteral("25"));
-    s.type(s.input(DesignInput::InnerDnMax), QStringLiteral("25"));
+    coolOil(s);
     s.type(s.input(DesignInput::OuterDnMin), QStringLiteral("80"));
     s.type(s.input(DesignInput::OuterDnMax), QStringLiteral("80"));
     QVERIFY(bundle->isEnabled());
@@ -879,6 +889,34 @@ void TestDesignWindow::tryFins()
     QCOMPARE(columns.join(QLatin1Char('\t')).toStdString(), header);
     const int fins = int(columns.indexOf(QStringLiteral("fins")));
     QCOMPARE(fins, int(columns.indexOf(QStringLiteral("branches"))) + 1);
+    // Each column as wide as its title, the fins' as their longest text: the column the fins
+    // stand in and every one after it kept the widths of the bare table's, one to the left, and
+    // cut "over-design (%)", "pumping power (W)" and the fins themselves.
+    auto* table = s.in<QTableView>("design_table");
+    const QFontMetrics titles(table->horizontalHeader()->font());
+    for (int c = 0; c + 1 < int(columns.size()); ++c)
+        QVERIFY2(table->columnWidth(c) >= titles.horizontalAdvance(columns[c]) + 24, qPrintable(columns[c]));
+    thermal::DesignPairing widest;
+    widest.bundle = thermal::readBundle({"1", "36", "12.7", "0.9"});
+    const QString longest = QString::fromStdString(thermal::finsText(widest));
+    QFont bold = table->font();
+    bold.setBold(true); // as the front's rows are
+    // With the 12 pixels beside its text that every other cell is given.
+    QVERIFY2(table->columnWidth(fins) >= QFontMetrics(bold).horizontalAdvance(longest) + 12, qPrintable(longest));
+    // The header's arrow stays on "front", which the rows are still sorted by, one further right.
+    QCOMPARE(columns[table->horizontalHeader()->sortIndicatorSection()], QStringLiteral("front"));
+    // Sorted by the fins, then bare again: the fins are gone, the rows in the search's order.
+    table->horizontalHeader()->setSortIndicator(fins, Qt::DescendingOrder);
+    bundle->setCurrentIndex(0);
+    s.idle();
+    QVERIFY(!s.window()->result()->fins);
+    QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), design::DesignModel::frontColumn);
+    QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    for (int row = 0; row < s.model()->rowCount(); ++row)
+        QCOMPARE(s.model()->pairingAt(row), row);
+    bundle->setCurrentIndex(1);
+    s.idle();
+    QVERIFY(s.window()->result()->fins);
     int pick = -1;
     for (int row = 0; row < s.model()->rowCount(); ++row) {
         const thermal::DesignPairing& p = shown->pairings[std::size_t(s.model()->pairingAt(row))];
@@ -903,4 +941,22 @@ void TestDesignWindow::tryFins()
     const thermal::BankResult again = thermal::bank(*s.root.inputs(), *s.root.exchangerTexts());
     QCOMPARE(double(again.hairpins), *p.hairpins);
     QVERIFY2(std::abs(again.whole.Uo - *p.Uo) <= 1e-9 * *p.Uo, qPrintable(QString::number(again.whole.Uo, 'g', 17)));
+}
+
+void TestDesignWindow::followsTheMaterial()
+{
+    // The tube's material is read by the refined roads (the wall's and the fins' k) and weighs the
+    // metal: another one searches anew.
+    Session s;
+    s.calculateWater();
+    s.open();
+    coolOil(s);
+    s.idle();
+    const std::string steel = s.shownTable();
+    QCOMPARE(s.window()->result()->material, thermal::defaultMaterial);
+    s.root.setMaterial(QStringLiteral("Copper"));
+    s.idle();
+    QCOMPARE(s.window()->result()->material, thermal::Material::Copper);
+    QCOMPARE(s.shownTable(), s.expectedTable());
+    QVERIFY(s.shownTable() != steel);
 }

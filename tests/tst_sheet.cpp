@@ -352,6 +352,7 @@ class TestSheet : public QObject {
     void designRows_data();
     void designRows();
     void designInUsCustomaryUnits();
+    void designWithFins();
     void reportButton();
     void savingAndFailedSave();
     void printingPaintsTheSamePages();
@@ -1358,6 +1359,40 @@ void TestSheet::designInUsCustomaryUnits() {
                                  thermal::Quantity::SmallLength, UnitSystem::SI, us, thermal::formatHundredths(inner.tHundredths)))));
         }
     }
+}
+
+void TestSheet::designWithFins() {
+    // "Try fins": the design's inputs say so, and each row of both tables its fins after its
+    // pipes, so that a pipe pairing listed with two of its fins is told apart.
+    cases::Case c = designCase();
+    c.design->try_fins = true;
+    c.design->inner_dn_min = c.design->inner_dn_max = "25";
+    c.design->outer_dn_min = c.design->outer_dn_max = "80";
+    const sheet::Part part = app::designPart(c.inputs, c.exchanger, *c.design);
+    QCOMPARE(part.message, QString());
+    QVERIFY(std::any_of(part.inputs.begin(), part.inputs.end(), [](const sheet::Entry& e) {
+        return e.caption == QStringLiteral("Bundle") && e.text == QStringLiteral("Try fins");
+    }));
+    const thermal::DesignResult r = thermal::searchDesign(thermal::readDesign(c.inputs, *c.exchanger, *c.design));
+    QVERIFY(r.fins);
+    QCOMPARE(part.tables.size(), std::size_t(2));
+    for (const bool sizing : {true, false}) {
+        const sheet::Table& t = part.tables[sizing ? 0 : 1];
+        QCOMPARE(t.header[3], QStringLiteral("fins"));
+        QVERIFY(!t.rows.empty());
+        for (int k = 0; k < int(t.rows.size()); ++k) {
+            QStringList row = t.rows[std::size_t(k)];
+            QCOMPARE(row[3], QString::fromStdString(thermal::finsText(r.pairings[std::size_t(k)])));
+            row.removeAt(3);
+            QCOMPARE(row.mid(0, sizing ? 11 : 8), designRow(r, k, sizing));
+        }
+    }
+    // A bare design's page as before: no "Bundle", no fins.
+    c.design->try_fins = false;
+    const sheet::Part bare = app::designPart(c.inputs, c.exchanger, *c.design);
+    QVERIFY(std::none_of(bare.inputs.begin(), bare.inputs.end(),
+                         [](const sheet::Entry& e) { return e.caption == QStringLiteral("Bundle"); }));
+    QVERIFY(!bare.tables.empty() && !bare.tables[0].header.contains(QStringLiteral("fins")));
 }
 
 void TestSheet::reportButton() {

@@ -988,6 +988,9 @@ InputTexts designedInputs(const InputTexts& in, const Design& d, const DesignPai
                     out.bundle.fin_height = std::string(height);
             out.bundle.fin_thickness = std::string(finThickness);
         }
+    } else if (!classic) {
+        // The bare design's pairing is of one bare tube, whatever the bundle it did not read.
+        out.bundle = BundleTexts{};
     }
     return out;
 }

@@ -282,7 +282,7 @@ DesignResult searchDesign(const Design& d, const DesignRun& run = {});
 // gives by velocity (both for Classic) and the design's mass flow of each stream it gives by mass
 // flow, each in its shortest round-trip form; everything else as in `in`. `p` must have been
 // sized as a bank. Where fins were tried, the bundle is the pairing's (its tubes and fins, and the
-// fins' height and thickness where it has fins).
+// fins' height and thickness where it has fins); a bare design of a refined model, one bare tube.
 InputTexts designedInputs(const InputTexts& in, const Design& d, const DesignPairing& p);
 // The Exchanger window's texts `t` as pairing `p` of design `d` builds them: "Hairpins", its leg
 // the section length, its count and its branches; everything else as in `t`.
