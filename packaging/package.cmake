@@ -20,6 +20,15 @@ install(FILES ${PROJECT_SOURCE_DIR}/app/double-pipe-u.metainfo.xml
         RENAME org.doublepipeu.DoublePipeU.metainfo.xml)
 # Installed into /usr beside the system's Qt: no run path of its own.
 set_target_properties(double-pipe-u PROPERTIES INSTALL_RPATH "")
+# The sanitizer build's own libraries are shared (DPU_LIBRARY_TYPE): its package, which only
+# package_test installs, carries them in a folder of the program's own, found from where the
+# program and each library are.
+if(DPU_LIBRARY_TYPE STREQUAL "SHARED")
+    set(libraries ${DPU_WINDOW_LIBRARIES} thermal cases pictures)
+    install(TARGETS ${libraries} LIBRARY DESTINATION lib/double-pipe-u)
+    set_target_properties(${libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    set_target_properties(double-pipe-u PROPERTIES INSTALL_RPATH "$ORIGIN/../lib/double-pipe-u")
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME double-pipe-u)

@@ -8,7 +8,7 @@
 #include "thermal/number.h"
 #include "thermal/refined.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>

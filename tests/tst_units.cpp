@@ -10,7 +10,7 @@
 #include "thermal/unittexts.h"
 #include "thermal/units.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <bit>
 #include <cmath>
