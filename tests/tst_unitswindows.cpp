@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -92,6 +93,8 @@ private slots:
     void captions();
     void formCaptions_data();
     void formCaptions();
+    void resultCaptions_data();
+    void resultCaptions();
     void switchAndBack();
     void pressAsSi();
     void streamsWindow();
@@ -215,6 +218,59 @@ void TestUnitsWindows::formCaptions()
                      qPrintable(c.text));
             if (units == UnitSystem::SI)
                 QCOMPARE(label->font().pointSizeF(), 12.0);
+        }
+    }
+}
+
+void TestUnitsWindows::resultCaptions_data()
+{
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<QString>("fluid");
+    QTest::addColumn<QPoint>("uiValueAt"); // where SI puts the values
+    QTest::addColumn<QPoint>("uoValueAt");
+    for (int c = 1; c <= 4; ++c)
+        for (const char* fluid : {"Air", "Water"}) {
+            const bool units = c == 1 && QLatin1String(fluid) == QLatin1String("Air");
+            const int x = units ? 150 : 100;
+            QTest::addRow("%d %s", c, fluid) << c << QString::fromLatin1(fluid) << QPoint(x, 510)
+                                             << QPoint(x, c == 4 && !units && QLatin1String(fluid) == QLatin1String("Water") ? 540 : 530);
+        }
+}
+
+void TestUnitsWindows::resultCaptions()
+{
+    // Ui and Uo clear of their captions in both systems, "Ui(Btu/(h·ft²·°F)) =" among them, and
+    // in SI where they always stood.
+    QFETCH(int, configuration);
+    QFETCH(QString, fluid);
+    QFETCH(QPoint, uiValueAt);
+    QFETCH(QPoint, uoValueAt);
+    Session s;
+    s.root.firstStage().fluid->setCurrentIndex(s.root.firstStage().fluid->findText(fluid));
+    s.root.configurationMenu()->setCurrentIndex(configuration - 1);
+    s.type(fixture::waterInputs);
+    s.root.solve();
+    const std::map<int, fixture::WindowTexts> forms{
+        {1, {{"e1", "20"}, {"e2", "50"}, {"e3", "25"}, {"e4", "55"}, {"e7", "0.0001"}, {"e8", "0.0002"}}},
+        {2, {{"e1", "20"}, {"e2", "50"}, {"e3", "25"}, {"e4", "55"}}},
+        {3, {{"e1", "25"}, {"e2", "50"}, {"e7", "0.0001"}, {"e8", "0.0002"}}},
+        {4, {{"e1", "25"}, {"e2", "50"}}},
+    };
+    s.type(forms.at(configuration));
+    for (const UnitSystem units : {UnitSystem::SI, UnitSystem::US, UnitSystem::SI}) {
+        s.choose(units);
+        s.root.currentForm()->solve3();
+        QVERIFY(!s.root.currentForm()->lastPress()->shown.failed);
+        for (const char* result : {"Ui", "Uo"}) {
+            const auto* caption = s.root.findChild<QLabel*>(QLatin1String(result) + QStringLiteral("_caption"));
+            const auto* value = s.root.findChild<QLabel*>(QLatin1String(result) + QStringLiteral("_value"));
+            QVERIFY(caption && value);
+            QVERIFY2(caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()) < value->x()
+                         && caption->geometry().right() < value->geometry().left(),
+                     qPrintable(caption->text()));
+            QCOMPARE(value->y(), (QLatin1String(result) == QLatin1String("Ui") ? uiValueAt : uoValueAt).y());
+            if (units == UnitSystem::SI)
+                QCOMPARE(value->pos(), QLatin1String(result) == QLatin1String("Ui") ? uiValueAt : uoValueAt);
         }
     }
 }
@@ -525,7 +581,25 @@ void TestUnitsWindows::referenceTables()
     QVERIFY(pipes->toolTip().contains(QStringLiteral("in inches")));
     QVERIFY(pipes->toolTip().contains(QStringLiteral("Click a row")));
     QVERIFY(fouling->toolTip().contains(QStringLiteral("in h·ft²·°F/Btu")));
+    // The list under the picture: every pipe by NPS, in inches as the picture prints them.
+    const auto* list = pipes->parentWidget()->findChild<QListWidget*>(QStringLiteral("pipe_list"));
+    const auto* heading = pipes->parentWidget()->findChild<QLabel*>(QStringLiteral("pipe_list_heading"));
+    QVERIFY(list && heading);
+    const auto listed = [list] {
+        QStringList lines;
+        for (int k = 0; k < list->count(); ++k)
+            lines << list->item(k)->text();
+        return lines;
+    };
+    QCOMPARE(list->item(0)->text(), QStringLiteral("NPS ½ (DN 15) Sch 5S — D_o 0.840, t 0.065, D_i 0.710 in"));
+    QCOMPARE(list->count(), int(thermal::pipeRows().size()));
+    QVERIFY(listed().contains(QStringLiteral("NPS 1¼ (DN 32) Sch 40 — D_o 1.660, t 0.140, D_i 1.380 in")));
+    QVERIFY(listed().filter(QStringLiteral("mm")).isEmpty());
+    QCOMPARE(heading->text(), QStringLiteral("Every pipe of the table, by NPS, DN and schedule:"));
     s.choose(UnitSystem::SI);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("DN 15 (NPS ½) Sch 5S — D_o 21.34, t 1.65, D_i 18.04 mm"));
+    QVERIFY(listed().filter(QStringLiteral(" in")).isEmpty());
+    QCOMPARE(heading->text(), QStringLiteral("Every pipe of the table, by DN, NPS and schedule:"));
     QVERIFY(shows(pipes, pictures::Picture::PipeSizes));
     QVERIFY(shows(fouling, pictures::Picture::FoulingFactors));
     QVERIFY(pipes->toolTip().contains(QStringLiteral("in mm")));
