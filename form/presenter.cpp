@@ -80,6 +80,7 @@ Presentation present(const thermal::InputTexts& inputs, const thermal::Calculati
         {QStringLiteral("Uo_value"), value(Uo), p.uoValueAt},
     }};
     shown.unitInCaptions = p.unitInCaptions;
+    shown.valuesAfterCaptions = units != thermal::UnitSystem::SI;
     shown.formula = formulaPicture(inputs.configuration);
     for (const thermal::Note& note : thermal::calculationNotes(calculation, inputs))
         shown.notes << QString::fromStdString(thermal::unitsText(note.text, units)); // its numbers in `units`

@@ -101,12 +101,20 @@ void Results::showValues(const Presentation& shown, QScrollArea* area)
     const QFont valueFont = timesFont(15);
     // The rows stand 20 pixels apart, less than a 15-point line is high: without a background
     // of their own (the window's is white) the lower row leaves the upper one readable.
+    QLabel* placed[4];
     for (int i = 0; i < 4; ++i) {
         const PlacedText& t = shown.results[i];
         const bool caption = i % 2 == 0;
-        shown_.push_back(placeLabel(root_, t.objectName, t.text, caption ? captionFont : valueFont,
-                                    caption ? Qt::red : Qt::blue, t.at, Qt::transparent));
+        placed[i] = placeLabel(root_, t.objectName, t.text, caption ? captionFont : valueFont,
+                               caption ? Qt::red : Qt::blue, t.at, Qt::transparent);
+        shown_.push_back(placed[i]);
     }
+    // "Ui(Btu/(h·ft²·°F)) =" is longer than the room SI's "Ui(W/m²k) =" leaves: where a caption
+    // runs into its value, both values stand clear of the longer caption, in line.
+    const int captionsEnd = std::max(placed[0]->geometry().right(), placed[2]->geometry().right()) + 1;
+    for (int i = 1; i < 4 && shown.valuesAfterCaptions; i += 2)
+        if (placed[i]->x() < captionsEnd)
+            placed[i]->move(captionsEnd + 8, placed[i]->y());
     // 390 wide rather than 300, so that the widest formula picture (383 px from x = 5) is shown
     // whole; it still ends well clear of the banner below it.
     auto* canvas = pictures::display(root_, QSize(390, 220), QPoint(700, 380), shown.formula, QPoint(5, 8));
