@@ -47,7 +47,9 @@ Presentation present(const thermal::InputTexts& inputs, thermal::UnitSystem unit
     } catch (const thermal::Failure& failure) {
         if (units == thermal::UnitSystem::SI)
             return failed(failure);
-        return failed(thermal::Failure(thermal::unitsText(failure.what(), units, typed), failure.fields));
+        Presentation shown = failed(thermal::Failure(thermal::unitsText(failure.what(), units, typed), failure.fields));
+        shown.units = units;
+        return shown;
     }
 }
 
@@ -80,7 +82,7 @@ Presentation present(const thermal::InputTexts& inputs, const thermal::Calculati
         {QStringLiteral("Uo_value"), value(Uo), p.uoValueAt},
     }};
     shown.unitInCaptions = p.unitInCaptions;
-    shown.valuesAfterCaptions = units != thermal::UnitSystem::SI;
+    shown.units = units;
     shown.formula = formulaPicture(inputs.configuration);
     for (const thermal::Note& note : thermal::calculationNotes(calculation, inputs))
         shown.notes << QString::fromStdString(thermal::unitsText(note.text, units)); // its numbers in `units`

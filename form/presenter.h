@@ -32,9 +32,10 @@ struct Presentation {
     // correlations used outside their range; what "Copy results" copies.
     std::array<PlacedText, 4> results;
     bool unitInCaptions = false; // the captions name the unit (configuration 1 with air)
-    // In US customary units a caption's unit may be longer than the room before its value: the
-    // values then stand clear of it. SI's stand where they are placed.
-    bool valuesAfterCaptions = false;
+    // The units shown: in US customary a caption's unit may be longer than the room before its
+    // value, which then stands clear of it (SI's stand where they are placed), and the buttons'
+    // tooltips name them.
+    thermal::UnitSystem units = thermal::UnitSystem::SI;
     pictures::Picture formula = pictures::Picture::Formula1;
     std::vector<DetailRow> details;
     QStringList notes;

@@ -288,8 +288,10 @@ Presentation presentTyped(const thermal::InputTexts& typed, const thermal::Input
     try {
         return present(si, thermal::calculateWhole(typed, units), units);
     } catch (const thermal::Failure& failure) {
-        return failed(thermal::Failure(thermal::unitsText(failure.what(), units, thermal::typedNumbers(typed, units)),
-                                       failure.fields));
+        Presentation shown = failed(thermal::Failure(
+            thermal::unitsText(failure.what(), units, thermal::typedNumbers(typed, units)), failure.fields));
+        shown.units = units;
+        return shown;
     }
 }
 

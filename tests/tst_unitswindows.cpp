@@ -12,6 +12,8 @@
 #include "reference/pipepicker.h"
 #include "streams/streamswindow.h"
 #include "tests/windowtexts.h"
+#include "streams/bundlewindow.h"
+#include "thermal/bundle.h"
 #include "thermal/number.h"
 #include "thermal/pipes.h"
 #include "thermal/unittexts.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,6 +101,9 @@ private slots:
     void switchAndBack();
     void pressAsSi();
     void streamsWindow();
+    void bundleWindow();
+    void buttonTips_data();
+    void buttonTips();
     void exchangerWindow();
     void bankChart_data();
     void bankChart();
@@ -391,6 +397,112 @@ void TestUnitsWindows::streamsWindow()
     QCOMPARE(s.root.streams().inner.viscosity, thermal::roundTripText(0.0005));
     s.choose(UnitSystem::US);
     QCOMPARE(s.root.streams().inner.viscosity, std::string("0.5"));
+}
+
+void TestUnitsWindows::bundleWindow()
+{
+    // The fins' texts follow the switch like every other input, the window names inches, and a
+    // run that starts in US customary units starts with the fins' 12.7 × 0.9 mm in inches.
+    const QString thickness = utf(thermal::convertText(thermal::Quantity::SmallLength, UnitSystem::SI, UnitSystem::US, "0.9"));
+    {
+        Session s;
+        s.root.setModel(thermal::Model::Refined);
+        s.root.setBundle(thermal::BundleTexts{"1", "4", "12.7", "0.9"});
+        s.root.openBundle();
+        auto* w = s.root.findChild<streams::BundleWindow*>();
+        QVERIFY(w);
+        auto* height = w->findChild<QLineEdit*>(QStringLiteral("fin_height"));
+        QVERIFY(height);
+        const auto caption = [w](const QLineEdit* field) {
+            return static_cast<QLabel*>(w->findChild<QFormLayout*>()->labelForField(const_cast<QLineEdit*>(field)))->text();
+        };
+        QCOMPARE(caption(height), QStringLiteral("Fin height (mm)"));
+        s.choose(UnitSystem::US);
+        QCOMPARE(s.root.bundle().fin_height, std::string("0.5"));
+        QCOMPARE(QString::fromStdString(s.root.bundle().fin_thickness), thickness);
+        QCOMPARE(height->text(), QStringLiteral("0.5"));
+        QCOMPARE(caption(height), QStringLiteral("Fin height (in)"));
+        QCOMPARE(height->accessibleName(), QStringLiteral("Fin height (in)"));
+        QCOMPARE(caption(w->findChild<QLineEdit*>(QStringLiteral("fin_thickness"))), QStringLiteral("Fin thickness (in)"));
+        QVERIFY2(height->toolTip().contains(QStringLiteral("in in, typically 0.5 to")), qPrintable(height->toolTip()));
+        QVERIFY(!height->toolTip().contains(QStringLiteral("mm")));
+        QCOMPARE(s.text(QStringLiteral("bundle_summary")), QStringLiteral("1 tube, 4 fins, 0.5 × %1 in").arg(thickness));
+        // Read as typed, the same fins.
+        const thermal::Bundle b = thermal::readBundle(s.root.bundle(), UnitSystem::US);
+        QVERIFY(std::abs(b.height - 0.0127) < 1e-17 && std::abs(b.thickness - 0.0009) < 1e-17);
+        s.choose(UnitSystem::SI);
+        QVERIFY(s.root.bundle() == (thermal::BundleTexts{"1", "4", "12.7", "0.9"}));
+        QCOMPARE(caption(height), QStringLiteral("Fin height (mm)"));
+        QCOMPARE(s.text(QStringLiteral("bundle_summary")), QStringLiteral("1 tube, 4 fins, 12.7 × 0.9 mm"));
+        s.choose(UnitSystem::US);
+    }
+    Session us;
+    QCOMPARE(us.root.units(), UnitSystem::US);
+    QCOMPARE(us.root.bundle().fin_height, std::string("0.5"));
+    QCOMPARE(QString::fromStdString(us.root.bundle().fin_thickness), thickness);
+    us.root.openBundle();
+    QCOMPARE(us.root.findChild<streams::BundleWindow*>()->findChild<QLineEdit*>(QStringLiteral("fin_height"))->accessibleName(),
+             QStringLiteral("Fin height (in)"));
+}
+
+void TestUnitsWindows::buttonTips_data()
+{
+    QTest::addColumn<QString>("name"); // the widget's, in the main window or Explore U
+    QTest::addColumn<QString>("si");   // a part of its tip in each system
+    QTest::addColumn<QString>("us");
+    QTest::addColumn<QStringList>("notUs"); // what its US tip must not say
+    QTest::newRow("Streams") << "streams_button" << "mass flow in kg/s" << "mass flow in lb/h" << QStringList{"kg/s"};
+    QTest::newRow("Exchanger") << "exchanger_button" << "the duty Q in W, the outlet temperatures in °C, and the length in m"
+                               << "the duty Q in Btu/h, the outlet temperatures in °F, and the length in ft"
+                               << QStringList{"°C", " in W", " in m "};
+    QTest::newRow("pipe sizes") << "b1" << "DN, outside diameter D_o, wall t and inside diameter D_i, in mm."
+                                << "NPS, outside diameter D_o, wall t and inside diameter D_i, in inches." << QStringList{"mm"};
+    QTest::newRow("fouling") << "b3" << "in m²K/W." << "in h·ft²·°F/Btu." << QStringList{"m²K/W"};
+    QTest::newRow("material") << "material" << "Steel, k = 60 W/(m·K) is what Classic always takes."
+                              << "Steel, k = 60 W/(m·K) (34.7 Btu/(h·ft·°F)) is what Classic always takes."
+                              << QStringList{};
+    QTest::newRow("Explore's tabs") << "tabs" << "(temperatures 5 K)" << "(temperatures 9 °F)" << QStringList{" K)"};
+}
+
+void TestUnitsWindows::buttonTips()
+{
+    // Each tip in the units shown, after a switch and in a run that starts in them, after a press
+    // that fails too.
+    QFETCH(QString, name);
+    QFETCH(QString, si);
+    QFETCH(QString, us);
+    QFETCH(QStringList, notUs);
+    const auto tip = [&name](Session& s) {
+        QWidget* w = s.root.findChild<QWidget*>(name);
+        if (!w && s.root.exploreWindow())
+            w = s.root.exploreWindow()->findChild<QWidget*>(name);
+        return w ? w->toolTip() : QStringLiteral("(none)");
+    };
+    const auto open = [](Session& s) {
+        s.root.setModel(thermal::Model::Refined);
+        s.pressWater();
+        s.root.explore();
+    };
+    {
+        Session s;
+        open(s);
+        QVERIFY2(tip(s).contains(si), qPrintable(tip(s)));
+        s.choose(UnitSystem::US);
+        QVERIFY2(tip(s).contains(us), qPrintable(tip(s)));
+        for (const QString& word : notUs)
+            QVERIFY2(!tip(s).contains(word), qPrintable(tip(s)));
+        s.choose(UnitSystem::SI);
+        QVERIFY2(tip(s).contains(si), qPrintable(tip(s)));
+        s.choose(UnitSystem::US);
+    }
+    Session s;
+    QCOMPARE(s.root.units(), UnitSystem::US);
+    s.root.setModel(thermal::Model::Refined);
+    s.root.solve();
+    s.type({{"e1", "0.787"}, {"e2", "1.97"}, {"e3", "0.984"}, {"e7", "0.0006"}, {"e8", "0.001"}});
+    s.root.currentForm()->solve3();
+    s.root.explore();
+    QVERIFY2(tip(s).contains(us), qPrintable(tip(s)));
 }
 
 void TestUnitsWindows::exchangerWindow()
