@@ -43,7 +43,7 @@ Presentation present(const thermal::InputTexts& inputs, thermal::UnitSystem unit
                      const std::vector<thermal::TypedNumber>& typed)
 {
     try {
-        return present(inputs, thermal::calculateWhole(inputs), units);
+        return present(inputs, thermal::calculateWhole(inputs), units, typed);
     } catch (const thermal::Failure& failure) {
         if (units == thermal::UnitSystem::SI)
             return failed(failure);
@@ -54,7 +54,7 @@ Presentation present(const thermal::InputTexts& inputs, thermal::UnitSystem unit
 }
 
 Presentation present(const thermal::InputTexts& inputs, const thermal::Calculation& calculation,
-                     thermal::UnitSystem units)
+                     thermal::UnitSystem units, const std::vector<thermal::TypedNumber>& typed)
 {
     Presentation shown;
     const thermal::Road* classic = calculation.classic();
@@ -85,16 +85,17 @@ Presentation present(const thermal::InputTexts& inputs, const thermal::Calculati
     shown.units = units;
     shown.formula = formulaPicture(inputs.configuration);
     for (const thermal::Note& note : thermal::calculationNotes(calculation, inputs))
-        shown.notes << QString::fromStdString(thermal::unitsText(note.text, units)); // its numbers in `units`
+        shown.notes << QString::fromStdString(thermal::unitsText(note.text, units, typed)); // its numbers in `units`
     if (classic) {
         // The table, and the hydraulics in it, once for both the panel and the copied text.
         const RoadTable table = roadTable(*classic, inputs.configuration, units);
         shown.details = detailsRows(table, *classic, units);
-        shown.copyText = copyText(table, *classic, inputs.configuration, QString::fromStdString(inputs.fluid), units);
+        shown.copyText =
+            copyText(table, *classic, inputs.configuration, QString::fromStdString(inputs.fluid), units, typed);
     } else {
         const RefinedTable table = refinedTable(*refined, units);
         shown.details = detailsRows(table, *refined, inputs.streams, units);
-        shown.copyText = copyText(table, *refined, inputs, units);
+        shown.copyText = copyText(table, *refined, inputs, units, typed);
         // The refined models' details carry headings too long for the column.
         shown.wrapHeadings = true;
     }

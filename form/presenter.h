@@ -58,9 +58,11 @@ Presentation present(const thermal::InputTexts& inputs, thermal::UnitSystem unit
                      const std::vector<thermal::TypedNumber>& typed = {});
 
 // What a press shows of `calculation`, the calculation of `inputs`, as present(inputs) shows it:
-// what the command line prints of a calculation it has made itself.
+// what the command line prints of a calculation it has made itself. The notes name the numbers of
+// `typed` as typed.
 Presentation present(const thermal::InputTexts& inputs, const thermal::Calculation& calculation,
-                     thermal::UnitSystem units = thermal::UnitSystem::SI);
+                     thermal::UnitSystem units = thermal::UnitSystem::SI,
+                     const std::vector<thermal::TypedNumber>& typed = {});
 
 // What a press that fails with `failure` shows.
 Presentation failed(const thermal::Failure& failure);

@@ -286,7 +286,7 @@ namespace {
 Presentation presentTyped(const thermal::InputTexts& typed, const thermal::InputTexts& si, thermal::UnitSystem units)
 {
     try {
-        return present(si, thermal::calculateWhole(typed, units), units);
+        return present(si, thermal::calculateWhole(typed, units), units, thermal::typedNumbers(typed, units));
     } catch (const thermal::Failure& failure) {
         Presentation shown = failed(thermal::Failure(
             thermal::unitsText(failure.what(), units, thermal::typedNumbers(typed, units)), failure.fields));

@@ -100,6 +100,8 @@ private slots:
     void resultCaptions();
     void switchAndBack();
     void pressAsSi();
+    void copiedLines_data();
+    void copiedLines();
     void streamsWindow();
     void bundleWindow();
     void buttonTips_data();
@@ -350,6 +352,56 @@ void TestUnitsWindows::pressAsSi()
     QVERIFY2(copied.contains(QStringLiteral("L_i = 6.561679790026246 ft")), qPrintable(copied));
     QVERIFY(copied.contains(QStringLiteral("Btu/(h·ft²·°F)")));
     QVERIFY(!copied.contains(QStringLiteral("W/(m²·K)")));
+}
+
+void TestUnitsWindows::copiedLines_data()
+{
+    QTest::addColumn<thermal::Model>("model");
+    QTest::addColumn<QString>("material");
+    QTest::addColumn<QStringList>("us"); // lines of the copy in US customary units
+    QTest::addColumn<QStringList>("si"); // the same in SI
+    // 20 °F in the annulus: below the water fit's 0 °C, which the note names.
+    QTest::newRow("Classic's note") << thermal::Model::Classic << QString()
+                                    << QStringList{"note = The water properties are fitted for 32 to 212 °F. T_bo = 20 °F is below that range."}
+                                    << QStringList{"note = The water properties are fitted for 0 to 100 °C. T_bo = -6.667 °C is below that range."};
+    QTest::newRow("a refined model's wall") << thermal::Model::Refined << QStringLiteral("Copper")
+                                            << QStringList{"k_wall = ", " Btu/(h·ft·°F)", "T_metal = ", " °F"}
+                                            << QStringList{" W/(m·K)", " °C"};
+}
+
+void TestUnitsWindows::copiedLines()
+{
+    // Every line of Copy results in the units shown: the notes, their typed numbers as typed, and
+    // the wall's lines too.
+    QFETCH(thermal::Model, model);
+    QFETCH(QString, material);
+    QFETCH(QStringList, us);
+    QFETCH(QStringList, si);
+    Session s;
+    s.choose(UnitSystem::US);
+    s.root.firstStage().fluid->setCurrentIndex(s.root.firstStage().fluid->findText(QStringLiteral("Water")));
+    s.root.setModel(model);
+    if (!material.isEmpty())
+        s.root.setMaterial(material);
+    s.type(fixture::waterInputs);
+    s.field(QStringLiteral("T_bi"))->setText(QStringLiteral("140"));
+    s.field(QStringLiteral("T_bo"))->setText(model == thermal::Model::Classic ? QStringLiteral("20") : QStringLiteral("68"));
+    s.root.solve();
+    s.type({{"e1", "0.787"}, {"e2", "1.97"}, {"e3", "0.984"}, {"e7", "0.0006"}, {"e8", "0.001"}});
+    s.root.currentForm()->solve3();
+    QVERIFY(!s.root.currentForm()->lastPress()->shown.failed);
+    const QString copied = s.root.currentForm()->copiedText();
+    // The note under Ui, as copied, names T_bo as typed.
+    if (model == thermal::Model::Classic)
+        QCOMPARE(s.text(QStringLiteral("notes")), us.front().mid(7));
+    for (const QString& part : us)
+        QVERIFY2(copied.contains(part), qPrintable(part + QStringLiteral("\n") + copied));
+    for (const QString& unit : {QStringLiteral("°C"), QStringLiteral("W/(m·K)"), QStringLiteral(" mm")})
+        QVERIFY2(!copied.contains(unit), qPrintable(unit + QStringLiteral("\n") + copied));
+    s.choose(UnitSystem::SI);
+    const QString siCopied = s.root.currentForm()->copiedText();
+    for (const QString& part : si)
+        QVERIFY2(siCopied.contains(part), qPrintable(part + QStringLiteral("\n") + siCopied));
 }
 
 void TestUnitsWindows::streamsWindow()
