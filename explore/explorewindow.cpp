@@ -109,6 +109,8 @@ ExploreWindow::ExploreWindow(QWidget* root, Source source, thermal::UnitSystem u
     sweepChart_ = new SweepChart(tabs_);
     sweepChart_->viewport()->installEventFilter(this);
     tabs_->addTab(sweepChart_, QStringLiteral("Sweep"));
+    if (units_ != thermal::UnitSystem::SI)
+        sweepChart_->showUnits(units_, configuration_, field_);
     tornado_ = new TornadoChart(tabs_);
     tabs_->addTab(tornado_, QStringLiteral("Sensitivity"));
 
@@ -274,6 +276,7 @@ void ExploreWindow::setUnits(thermal::UnitSystem units, thermal::UnitMemory& mem
     const QString to = QString::fromStdString(
         memory.convert(thermal::inputCount + 1, q, units_, units, to_->text().toStdString()));
     units_ = units;
+    sweepChart_->showUnits(units_, configuration_, field_);
     settingUp_ = true;
     from_->setText(from);
     to_->setText(to);

@@ -30,6 +30,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
@@ -110,6 +111,7 @@ private slots:
     void bankChart_data();
     void bankChart();
     void exploreWindow();
+    void chartsOfAFailure();
     void designWindow();
     void referenceTables();
     void messages();
@@ -667,6 +669,39 @@ void TestUnitsWindows::exploreWindow()
     QCOMPARE(from->text(), QStringLiteral("0.3048"));
     s.choose(UnitSystem::US);
     QCOMPARE(from->text(), QStringLiteral("1"));
+}
+
+void TestUnitsWindows::chartsOfAFailure()
+{
+    // A press that fails draws nothing on the charts of Explore U and the Exchanger: their axes
+    // still name the units shown.
+    Session s;
+    s.choose(UnitSystem::US);
+    s.root.firstStage().fluid->setCurrentIndex(s.root.firstStage().fluid->findText(QStringLiteral("Water")));
+    s.root.setModel(thermal::Model::Refined);
+    s.type(fixture::waterInputs); // 20 °F of water in the annulus: frozen
+    s.root.solve();
+    s.type({{"e1", "0.787"}, {"e2", "1.97"}, {"e3", "0.984"}, {"e7", "0.0006"}, {"e8", "0.001"}});
+    s.root.currentForm()->solve3();
+    QVERIFY(s.root.currentForm()->lastPress()->shown.failed);
+    s.root.explore();
+    s.root.exchanger();
+    const auto titles = [](const QChartView* view) {
+        QStringList t;
+        for (const QAbstractAxis* axis : view->chart()->axes())
+            t << axis->titleText();
+        return t.join(QLatin1Char('|'));
+    };
+    const QChartView* sweep = s.root.exploreWindow()->findChild<QChartView*>(QStringLiteral("sweepChart"));
+    const QChartView* profile = s.root.exchangerWindow()->findChild<QChartView*>(QStringLiteral("profileChart"));
+    QVERIFY(sweep && profile);
+    QCOMPARE(titles(sweep), QStringLiteral("|Ui, Uo (Btu/(h·ft²·°F))|ΔP (psi)|"));
+    QVERIFY2(titles(profile).contains(QStringLiteral("x (ft)")) && titles(profile).contains(QStringLiteral("T (°F)")),
+             qPrintable(titles(profile)));
+    s.choose(UnitSystem::SI);
+    QCOMPARE(titles(sweep), QStringLiteral("|Ui, Uo (W/(m²·K))|ΔP (Pa)|"));
+    QVERIFY2(titles(profile).contains(QStringLiteral("x (m)")) && titles(profile).contains(QStringLiteral("T (°C)")),
+             qPrintable(titles(profile)));
 }
 
 void TestUnitsWindows::designWindow()
