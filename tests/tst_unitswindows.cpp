@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -734,6 +735,21 @@ void TestUnitsWindows::designWindow()
     QVERIFY2(usTable.startsWith(QStringLiteral("inner DN\tinner NPS\tinner t (in)")), qPrintable(usTable.left(200)));
     for (const char* unit : {"(ft/s)", "(Btu/(h·ft²·°F))", "L needed (ft)", "(psi)", "pumping power (hp)", "steel (lb)"})
         QVERIFY2(usTable.section(QLatin1Char('\n'), 0, 0).contains(QString::fromUtf8(unit)), unit);
+    // Why a pairing is out: its pressure drop in psi against the limit as typed, in the table
+    // shown and in the copy.
+    const QString limit = QStringLiteral(" psi is above the largest, %1 psi").arg(utf(us.dp_max_o));
+    QVERIFY2(siTable.contains(QStringLiteral(" kPa is above the largest, 70 kPa")), qPrintable(siTable.left(2000)));
+    QVERIFY2(usTable.contains(limit), qPrintable(usTable.left(2000)));
+    QVERIFY(!usTable.contains(QStringLiteral("kPa")));
+    const QAbstractItemModel* model = w->findChild<QAbstractItemView*>()->model();
+    bool named = false;
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString cell = model->index(r, c).data().toString();
+            QVERIFY2(!cell.contains(QStringLiteral("kPa")), qPrintable(cell));
+            named |= cell.contains(limit);
+        }
+    QVERIFY(named);
     s.choose(UnitSystem::SI);
     QVERIFY(w->texts() == si);
     QCOMPARE(s.root.exchangerTexts()->target, std::string("40"));
