@@ -197,8 +197,15 @@ void ExploreWindow::pick(const Input& field, const thermal::InputTexts& in) {
     settingUp_ = true;
     picker_->setCurrentIndex(indexOf(field));
     const thermal::Quantity q = thermal::quantityOf(field);
-    from_->setText(QString::fromUtf8(thermal::roundTripText(thermal::fromSI(q, units_, r.from))));
-    to_->setText(QString::fromUtf8(thermal::roundTripText(thermal::fromSI(q, units_, r.to))));
+    // The range starts from the number typed, taken to SI and back: in other units than SI to
+    // 15 digits, so that 1 ft/s starts at 0.1 ft/s rather than 0.09999999999999999.
+    const auto shown = [&](double si) {
+        const double x = thermal::fromSI(q, units_, si);
+        return QString::fromUtf8(thermal::roundTripText(
+            units_ == thermal::UnitSystem::SI ? x : QString::number(x, 'g', 15).toDouble()));
+    };
+    from_->setText(shown(r.from));
+    to_->setText(shown(r.to));
     spacing_->setCurrentIndex(spansDecades(r.from, r.to) ? 1 : 0);
     settingUp_ = false;
     spacingChosen_ = false;

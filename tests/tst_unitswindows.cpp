@@ -670,6 +670,17 @@ void TestUnitsWindows::exploreWindow()
     QCOMPARE(from->text(), QStringLiteral("0.3048"));
     s.choose(UnitSystem::US);
     QCOMPARE(from->text(), QStringLiteral("1"));
+    // Opened in US customary units, the range starts a tenth and ten times the number typed.
+    Session opening;
+    QCOMPARE(opening.root.units(), UnitSystem::US);
+    opening.type(fixture::waterInputs);
+    opening.root.solve();
+    opening.type({{"e1", "0.787"}, {"e2", "1.97"}, {"e3", "0.984"}, {"e7", "0.0006"}, {"e8", "0.001"}});
+    opening.root.currentForm()->solve3();
+    opening.root.explore();
+    auto* opened = opening.root.findChild<explore::ExploreWindow*>();
+    QCOMPARE(opened->findChild<QLineEdit*>(QStringLiteral("from"))->text(), QStringLiteral("0.1"));
+    QCOMPARE(opened->findChild<QLineEdit*>(QStringLiteral("to"))->text(), QStringLiteral("10"));
 }
 
 void TestUnitsWindows::chartsOfAFailure()
