@@ -124,6 +124,8 @@ MainWindow::MainWindow()
             thermal::unitSystemOf(unitsSettings().value(unitsKey).toString().toStdString()))
         units_ = *remembered;
     firstStage_.units = &units_;
+    // The fins' starting size, 12.7 × 0.9 mm, in the units typed.
+    thermal::convertTexts(bundle_, thermal::UnitSystem::SI, units_, &unitMemory_);
 
     for (const FirstStageRow& row : firstStageRows) {
         const QString caption = firstStageCaption(row.field, units_);
@@ -383,8 +385,10 @@ void MainWindow::setUnits(thermal::UnitSystem units)
     // Held texts, the open windows' among them, follow before any window shows them again.
     thermal::StreamsTexts streams = streams_;
     thermal::convertTexts(streams, before, units, &unitMemory_);
-    if (auto* window = qobject_cast<explore::ExploreWindow*>(explore_.data()))
+    if (auto* window = qobject_cast<explore::ExploreWindow*>(explore_.data())) {
         window->setUnits(units, unitMemory_);
+        showExploreUnits();
+    }
     if (exchanger_)
         exchanger_->setUnits(units, unitMemory_);
     else if (exchangerTexts_)
@@ -397,6 +401,11 @@ void MainWindow::setUnits(thermal::UnitSystem units)
     if (streamsWindow_) {
         streamsWindow_->setUnits(units);
         streamsWindow_->setTexts(streams_);
+    }
+    thermal::convertTexts(bundle_, before, units, &unitMemory_);
+    if (bundleWindow_) {
+        bundleWindow_->setUnits(units);
+        bundleWindow_->setTexts(bundle_);
     }
     showUnits();
     if (form_)
@@ -466,7 +475,7 @@ void MainWindow::showStreams()
     streamsSummary_->adjustSize();
     streamsSummary_->move(streamsSummary_->x(), oneLine ? 257 : 250);
     streamsSummary_->setAccessibleName(summary);
-    const QString bundle = streams::bundleSummary(model_, bundle_);
+    const QString bundle = streams::bundleSummary(model_, bundle_, units_);
     bundleSummary_->setFont(form::timesFont(points));
     bundleSummary_->setText(bundle);
     bundleSummary_->adjustSize();
@@ -482,7 +491,10 @@ void MainWindow::showStreams()
     popupMenu_->setToolTip(form::toolTip(refined ? QStringLiteral("popupMenu_refined") : QStringLiteral("popupMenu")));
     // Classic takes the steel of k = 60 W/(m·K), whatever the menu holds.
     materialMenu_->setEnabled(refined);
-    materialMenu_->setToolTip(form::toolTip(refined ? QStringLiteral("material") : QStringLiteral("material_classic")));
+    materialMenu_->setToolTip(
+        form::toolTip(refined ? QStringLiteral("material") : QStringLiteral("material_classic"), 0, units_));
+    if (auto* streamsButton = findChild<QPushButton*>(QStringLiteral("streams_button"), Qt::FindDirectChildrenOnly))
+        streamsButton->setToolTip(form::toolTip(streamsButton->objectName(), 0, units_));
     const thermal::Marks unread = refined ? thermal::unreadFields(streams_) : 0;
     for (const Field f : {Field::v_i, Field::v_o}) {
         QLineEdit* field = firstStage_.fields[static_cast<int>(f)];
@@ -524,7 +536,7 @@ void MainWindow::setBundle(const thermal::BundleTexts& bundle)
 void MainWindow::openBundle()
 {
     if (!bundleWindow_) {
-        auto* window = new streams::BundleWindow(this, bundle_, model_);
+        auto* window = new streams::BundleWindow(this, bundle_, model_, units_);
         connect(window, &streams::BundleWindow::textsEdited, this, [this, window] {
             bundle_ = window->texts();
             showStreams();
@@ -536,6 +548,13 @@ void MainWindow::openBundle()
     toFront(bundleWindow_);
 }
 
+void MainWindow::showExploreUnits()
+{
+    // Its tabs' tip names the temperatures' step in the units shown.
+    if (auto* tabs = explore_ ? explore_->findChild<QWidget*>(QStringLiteral("tabs")) : nullptr)
+        tabs->setToolTip(form::toolTip(tabs->objectName(), 0, units_));
+}
+
 void MainWindow::explore()
 {
     // One window at a time; it reads the fields on every change and never writes to them.
@@ -544,6 +563,7 @@ void MainWindow::explore()
         connect(this, &MainWindow::inputsChanged, window, &explore::ExploreWindow::follow);
         form::describe(window);
         explore_ = window;
+        showExploreUnits();
     }
     explore_->show();
     explore_->raise();

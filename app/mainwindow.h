@@ -156,6 +156,7 @@ private:
     thermal::StreamsTexts startingStreams(std::string_view fluid);
     // The first stage's captions and tooltips in units().
     void showUnits();
+    void showExploreUnits();
 
     QComboBox* popupMenu_;
     QComboBox* popupMenu1_;

@@ -322,7 +322,8 @@ void DesignWindow::redraw()
 {
     shown_ = units_ == thermal::UnitSystem::SI
                  ? result_
-                 : std::make_shared<const thermal::DesignResult>(thermal::shownIn(*result_, units_));
+                 : std::make_shared<const thermal::DesignResult>(
+                       thermal::shownIn(*result_, units_, thermal::typedNumbers(texts(), units_)));
     model_->setUnits(units_);
     model_->setResult(shown_);
     // The "fins" column comes and goes with the result: the columns after it move.
@@ -687,7 +688,8 @@ void DesignWindow::useDesign()
 void DesignWindow::copyTable() const
 {
     QApplication::clipboard()->setText(
-        QString::fromStdString(thermal::designTable(result_ ? *result_ : thermal::DesignResult{}, units_)));
+        QString::fromStdString(thermal::designTable(result_ ? *result_ : thermal::DesignResult{}, units_,
+                                                    thermal::typedNumbers(texts(), units_))));
 }
 
 void DesignWindow::copyImage() const

@@ -495,6 +495,8 @@ void ExchangerWindow::showUnits() {
                                             "the arrows show each stream's direction of flow.")
                            : QStringLiteral("T_i and T_o along the inner tube from its inlet, x in ft; "
                                             "the arrows show each stream's direction of flow."));
+    // The axes too, before anything is drawn on them (an exchange that fails draws nothing).
+    chart_->setUnits(units_);
     updateTarget();
 }
 

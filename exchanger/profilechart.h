@@ -37,6 +37,8 @@ class ProfileChart : public QChartView {
     void drawBank(const thermal::ExchangerResult& r, thermal::UnitSystem units = thermal::UnitSystem::SI);
     // No profile: no curves, no target, no arrows.
     void clear();
+    // The axes named in `units`, before anything is drawn in them.
+    void setUnits(thermal::UnitSystem units);
     bool greyed() const { return greying_.greyed(); }
     void setGreyed(bool greyed);
 
@@ -48,7 +50,6 @@ class ProfileChart : public QChartView {
     QGraphicsSimpleTextItem* arrow(int i) const { return arrows_[i]; }
 
   private:
-    void setUnits(thermal::UnitSystem units);
     void placeArrows();
 
     QChart* chart_;

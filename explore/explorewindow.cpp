@@ -109,6 +109,8 @@ ExploreWindow::ExploreWindow(QWidget* root, Source source, thermal::UnitSystem u
     sweepChart_ = new SweepChart(tabs_);
     sweepChart_->viewport()->installEventFilter(this);
     tabs_->addTab(sweepChart_, QStringLiteral("Sweep"));
+    if (units_ != thermal::UnitSystem::SI)
+        sweepChart_->showUnits(units_, configuration_, field_);
     tornado_ = new TornadoChart(tabs_);
     tabs_->addTab(tornado_, QStringLiteral("Sensitivity"));
 
@@ -195,8 +197,15 @@ void ExploreWindow::pick(const Input& field, const thermal::InputTexts& in) {
     settingUp_ = true;
     picker_->setCurrentIndex(indexOf(field));
     const thermal::Quantity q = thermal::quantityOf(field);
-    from_->setText(QString::fromUtf8(thermal::roundTripText(thermal::fromSI(q, units_, r.from))));
-    to_->setText(QString::fromUtf8(thermal::roundTripText(thermal::fromSI(q, units_, r.to))));
+    // The range starts from the number typed, taken to SI and back: in other units than SI to
+    // 15 digits, so that 1 ft/s starts at 0.1 ft/s rather than 0.09999999999999999.
+    const auto shown = [&](double si) {
+        const double x = thermal::fromSI(q, units_, si);
+        return QString::fromUtf8(thermal::roundTripText(
+            units_ == thermal::UnitSystem::SI ? x : QString::number(x, 'g', 15).toDouble()));
+    };
+    from_->setText(shown(r.from));
+    to_->setText(shown(r.to));
     spacing_->setCurrentIndex(spansDecades(r.from, r.to) ? 1 : 0);
     settingUp_ = false;
     spacingChosen_ = false;
@@ -274,6 +283,7 @@ void ExploreWindow::setUnits(thermal::UnitSystem units, thermal::UnitMemory& mem
     const QString to = QString::fromStdString(
         memory.convert(thermal::inputCount + 1, q, units_, units, to_->text().toStdString()));
     units_ = units;
+    sweepChart_->showUnits(units_, configuration_, field_);
     settingUp_ = true;
     from_->setText(from);
     to_->setText(to);

@@ -163,6 +163,13 @@ void SweepChart::useLogX(bool logX) {
     now->setVisible(true);
 }
 
+void SweepChart::showUnits(thermal::UnitSystem units, int configuration, const thermal::Input& field) {
+    yU_->setTitleText(QStringLiteral("Ui, Uo (%1)").arg(uUnitIn(units)));
+    yP_->setTitleText(QStringLiteral("ΔP (%1)").arg(pUnitIn(units)));
+    if (QAbstractAxis* x = xAxis(); !x->titleText().isEmpty())
+        x->setTitleText(label(configuration, field) + QStringLiteral(" (") + unit(field, units) + QLatin1Char(')'));
+}
+
 void SweepChart::draw(const thermal::Sweep& sweep, int configuration,
                       std::optional<Current> current, thermal::UnitSystem units) {
     if (const QString t = QStringLiteral("Ui, Uo (%1)").arg(uUnitIn(units)); yU_->titleText() != t)

@@ -47,6 +47,9 @@ class SweepChart : public QChartView {
     // `sweep` and `current` are in `units` (thermal::shownIn), which the axes name.
     void draw(const thermal::Sweep& sweep, int configuration, std::optional<Current> current,
               thermal::UnitSystem units = thermal::UnitSystem::SI);
+    // The axes named in `units` before a sweep is drawn in them (a sweep that fails draws
+    // nothing): Ui's and ΔP's, and x's for `field` where it has a title.
+    void showUnits(thermal::UnitSystem units, int configuration, const thermal::Input& field);
     bool greyed() const { return greying_.greyed(); }
     void setGreyed(bool greyed) { greying_.setGreyed(greyed); }
 

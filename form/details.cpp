@@ -149,11 +149,13 @@ QString withUnit(const Quantity& q, bool copied = false)
     return q.unit.isEmpty() ? value : value + QLatin1Char(' ') + q.unit;
 }
 
-// The notes the window shows under Ui, a line "note = …" each at the end of the copied text.
-void noteLines(QStringList& lines, const std::vector<thermal::Note>& notes)
+// The notes the window shows under Ui, a line "note = …" each at the end of the copied text,
+// their numbers in `units` as under Ui.
+void noteLines(QStringList& lines, const std::vector<thermal::Note>& notes, thermal::UnitSystem units,
+               const std::vector<thermal::TypedNumber>& typed)
 {
     for (const thermal::Note& note : notes)
-        lines << QStringLiteral("note = %1").arg(QString::fromStdString(note.text));
+        lines << QStringLiteral("note = %1").arg(QString::fromStdString(thermal::unitsText(note.text, units, typed)));
 }
 
 // Which way the heat flows, from the sign of q = (T_bi − T_bo)/R: a reader sees the heat flow
@@ -300,7 +302,7 @@ QString copyText(const thermal::Road& road, int configuration, const QString& fl
 }
 
 QString copyText(const RoadTable& table, const thermal::Road& road, int configuration, const QString& fluid,
-                 thermal::UnitSystem units)
+                 thermal::UnitSystem units, const std::vector<thermal::TypedNumber>& typed)
 {
     QStringList lines;
     const auto line = [&](const QString& name, const QString& valueWithUnit) {
@@ -329,7 +331,7 @@ QString copyText(const RoadTable& table, const thermal::Road& road, int configur
         line(q.name, withUnit(q, true));
     for (const Quantity& q : table.constants)
         line(q.name, exact(*q.value));
-    noteLines(lines, thermal::validityNotes(road, configuration, fluid.toStdString()));
+    noteLines(lines, thermal::validityNotes(road, configuration, fluid.toStdString()), units, typed);
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -495,7 +497,7 @@ std::vector<DetailRow> detailsRows(const RefinedTable& table, const thermal::Ref
 }
 
 QString copyText(const RefinedTable& table, const thermal::RefinedRoad& road, const thermal::InputTexts& inputs,
-                 thermal::UnitSystem units)
+                 thermal::UnitSystem units, const std::vector<thermal::TypedNumber>& typed)
 {
     QStringList lines;
     const auto line = [&](const QString& name, const QString& valueWithUnit) {
@@ -545,13 +547,16 @@ QString copyText(const RefinedTable& table, const thermal::RefinedRoad& road, co
     for (const Quantity& q : table.resistances)
         line(q.name, withUnit(q) + QStringLiteral(" (%1 %)").arg(q.value ? written(100 * *q.value / road.R) : QStringLiteral("—")));
     if (material && thermal::hasWall(configuration)) {
-        line(QStringLiteral("k_wall"), exact(road.k_wall) + QStringLiteral(" W/(m·K)"));
-        line(QStringLiteral("T_metal"), exact(road.T_metal) + QStringLiteral(" °C"));
+        const auto inUnits = [units](thermal::Quantity q, double x) {
+            return exact(thermal::fromSI(q, units, x)) + QLatin1Char(' ') + utf8Text(thermal::unitText(q, units));
+        };
+        line(QStringLiteral("k_wall"), inUnits(thermal::Quantity::Conductivity, road.k_wall));
+        line(QStringLiteral("T_metal"), inUnits(thermal::Quantity::Temperature, road.T_metal));
     }
     for (const Quantity& q : table.overall)
         line(q.name, withUnit(q, true));
     line(QStringLiteral("π"), exact(std::numbers::pi));
-    noteLines(lines, road.notes);
+    noteLines(lines, road.notes, units, typed);
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

@@ -81,9 +81,10 @@ std::vector<DetailRow> detailsRows(const thermal::Road& road, int configuration)
 
 // Inputs and results as plain text, one "name = value unit" a line, for pasting into a report,
 // then the notes the window shows under Ui (thermal::validityNotes), a line "note = …" each.
-// `table` is roadTable(road, configuration).
+// `table` is roadTable(road, configuration). A note names the numbers of `typed` as typed.
 QString copyText(const RoadTable& table, const thermal::Road& road, int configuration,
-                 const QString& fluid, thermal::UnitSystem units = thermal::UnitSystem::SI);
+                 const QString& fluid, thermal::UnitSystem units = thermal::UnitSystem::SI,
+                 const std::vector<thermal::TypedNumber>& typed = {});
 QString copyText(const thermal::Road& road, int configuration, const QString& fluid);
 
 // The refined road's table: per stream its fluid, its properties at the bulk and at the wall, T_w,
@@ -107,6 +108,7 @@ std::vector<DetailRow> detailsRows(const RefinedTable& table, const thermal::Ref
 // Inputs and results as plain text, as for Classic: the model, the configuration, the fields the
 // model read, each stream's own inputs as typed, every quantity of the table and the notes.
 QString copyText(const RefinedTable& table, const thermal::RefinedRoad& road, const thermal::InputTexts& inputs,
-                 thermal::UnitSystem units = thermal::UnitSystem::SI);
+                 thermal::UnitSystem units = thermal::UnitSystem::SI,
+                 const std::vector<thermal::TypedNumber>& typed = {});
 
 } // namespace form

@@ -43,16 +43,18 @@ Presentation present(const thermal::InputTexts& inputs, thermal::UnitSystem unit
                      const std::vector<thermal::TypedNumber>& typed)
 {
     try {
-        return present(inputs, thermal::calculateWhole(inputs), units);
+        return present(inputs, thermal::calculateWhole(inputs), units, typed);
     } catch (const thermal::Failure& failure) {
         if (units == thermal::UnitSystem::SI)
             return failed(failure);
-        return failed(thermal::Failure(thermal::unitsText(failure.what(), units, typed), failure.fields));
+        Presentation shown = failed(thermal::Failure(thermal::unitsText(failure.what(), units, typed), failure.fields));
+        shown.units = units;
+        return shown;
     }
 }
 
 Presentation present(const thermal::InputTexts& inputs, const thermal::Calculation& calculation,
-                     thermal::UnitSystem units)
+                     thermal::UnitSystem units, const std::vector<thermal::TypedNumber>& typed)
 {
     Presentation shown;
     const thermal::Road* classic = calculation.classic();
@@ -80,18 +82,20 @@ Presentation present(const thermal::InputTexts& inputs, const thermal::Calculati
         {QStringLiteral("Uo_value"), value(Uo), p.uoValueAt},
     }};
     shown.unitInCaptions = p.unitInCaptions;
+    shown.units = units;
     shown.formula = formulaPicture(inputs.configuration);
     for (const thermal::Note& note : thermal::calculationNotes(calculation, inputs))
-        shown.notes << QString::fromStdString(thermal::unitsText(note.text, units)); // its numbers in `units`
+        shown.notes << QString::fromStdString(thermal::unitsText(note.text, units, typed)); // its numbers in `units`
     if (classic) {
         // The table, and the hydraulics in it, once for both the panel and the copied text.
         const RoadTable table = roadTable(*classic, inputs.configuration, units);
         shown.details = detailsRows(table, *classic, units);
-        shown.copyText = copyText(table, *classic, inputs.configuration, QString::fromStdString(inputs.fluid), units);
+        shown.copyText =
+            copyText(table, *classic, inputs.configuration, QString::fromStdString(inputs.fluid), units, typed);
     } else {
         const RefinedTable table = refinedTable(*refined, units);
         shown.details = detailsRows(table, *refined, inputs.streams, units);
-        shown.copyText = copyText(table, *refined, inputs, units);
+        shown.copyText = copyText(table, *refined, inputs, units, typed);
         // The refined models' details carry headings too long for the column.
         shown.wrapHeadings = true;
     }

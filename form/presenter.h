@@ -32,6 +32,10 @@ struct Presentation {
     // correlations used outside their range; what "Copy results" copies.
     std::array<PlacedText, 4> results;
     bool unitInCaptions = false; // the captions name the unit (configuration 1 with air)
+    // The units shown: in US customary a caption's unit may be longer than the room before its
+    // value, which then stands clear of it (SI's stand where they are placed), and the buttons'
+    // tooltips name them.
+    thermal::UnitSystem units = thermal::UnitSystem::SI;
     pictures::Picture formula = pictures::Picture::Formula1;
     std::vector<DetailRow> details;
     QStringList notes;
@@ -54,9 +58,11 @@ Presentation present(const thermal::InputTexts& inputs, thermal::UnitSystem unit
                      const std::vector<thermal::TypedNumber>& typed = {});
 
 // What a press shows of `calculation`, the calculation of `inputs`, as present(inputs) shows it:
-// what the command line prints of a calculation it has made itself.
+// what the command line prints of a calculation it has made itself. The notes name the numbers of
+// `typed` as typed.
 Presentation present(const thermal::InputTexts& inputs, const thermal::Calculation& calculation,
-                     thermal::UnitSystem units = thermal::UnitSystem::SI);
+                     thermal::UnitSystem units = thermal::UnitSystem::SI,
+                     const std::vector<thermal::TypedNumber>& typed = {});
 
 // What a press that fails with `failure` shows.
 Presentation failed(const thermal::Failure& failure);

@@ -101,12 +101,20 @@ void Results::showValues(const Presentation& shown, QScrollArea* area)
     const QFont valueFont = timesFont(15);
     // The rows stand 20 pixels apart, less than a 15-point line is high: without a background
     // of their own (the window's is white) the lower row leaves the upper one readable.
+    QLabel* placed[4];
     for (int i = 0; i < 4; ++i) {
         const PlacedText& t = shown.results[i];
         const bool caption = i % 2 == 0;
-        shown_.push_back(placeLabel(root_, t.objectName, t.text, caption ? captionFont : valueFont,
-                                    caption ? Qt::red : Qt::blue, t.at, Qt::transparent));
+        placed[i] = placeLabel(root_, t.objectName, t.text, caption ? captionFont : valueFont,
+                               caption ? Qt::red : Qt::blue, t.at, Qt::transparent);
+        shown_.push_back(placed[i]);
     }
+    // "Ui(Btu/(h·ft²·°F)) =" is longer than the room SI's "Ui(W/m²k) =" leaves: where a caption
+    // runs into its value, both values stand clear of the longer caption, in line.
+    const int captionsEnd = std::max(placed[0]->geometry().right(), placed[2]->geometry().right()) + 1;
+    for (int i = 1; i < 4 && shown.units != thermal::UnitSystem::SI; i += 2)
+        if (placed[i]->x() < captionsEnd)
+            placed[i]->move(captionsEnd + 8, placed[i]->y());
     // 390 wide rather than 300, so that the widest formula picture (383 px from x = 5) is shown
     // whole; it still ends well clear of the banner below it.
     auto* canvas = pictures::display(root_, QSize(390, 220), QPoint(700, 380), shown.formula, QPoint(5, 8));
@@ -136,7 +144,7 @@ void Results::showValues(const Presentation& shown, QScrollArea* area)
     area->show();
     shown_.push_back(area);
     details_ = area;
-    placeButtons(true);
+    placeButtons(true, shown.units);
     if (!shown.notes.isEmpty()) {
         // Under Ui and Uo, which they qualify: the free area there takes all the possible notes
         // on a line each, where the details column would run into the banner.
@@ -151,12 +159,12 @@ void Results::showValues(const Presentation& shown, QScrollArea* area)
     copyText_ = shown.copyText;
 }
 
-void Results::placeButtons(bool withResults)
+void Results::placeButtons(bool withResults, thermal::UnitSystem units)
 {
     const auto button = [&](const char* name, const QString& text) {
         auto* b = new QPushButton(text, root_);
         b->setObjectName(QLatin1String(name));
-        b->setToolTip(toolTip(b->objectName()));
+        b->setToolTip(toolTip(b->objectName(), 0, units));
         b->adjustSize();
         shown_.push_back(b);
         return b;
@@ -183,9 +191,6 @@ void Results::placeButtons(bool withResults)
     exchangerButton->setAccessibleName(QStringLiteral("Exchanger"));
     exchangerButton->setAccessibleDescription(
         QStringLiteral("Opens the Exchanger window: the duty, the outlet temperatures and the length needed"));
-    exchangerButton->setToolTip(QStringLiteral("Opens the Exchanger window: what the exchanger does with Ui and Uo — "
-                                               "the duty Q in W, the outlet temperatures in °C, and the length in m "
-                                               "needed for an outlet temperature or a duty."));
     connect(exchangerButton, &QPushButton::clicked, this, [this] {
         if (exchanger_)
             exchanger_();
@@ -201,7 +206,7 @@ void Results::showFailure(const Presentation& shown)
                             QColor(0xc0, 0, 0), QPoint(20, 510));
     line->setAccessibleName(line->text());
     shown_.push_back(line);
-    placeButtons(false);
+    placeButtons(false, shown.units);
 }
 
 } // namespace form

@@ -51,7 +51,7 @@ private:
     void showFailure(const Presentation& shown);
     // "Copy results", "Explore" and "Exchanger", after a failed press too; "Copy results" only
     // `withResults`.
-    void placeButtons(bool withResults);
+    void placeButtons(bool withResults, thermal::UnitSystem units);
 
     QWidget* root_;
     std::function<void()> explore_;

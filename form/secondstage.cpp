@@ -286,10 +286,12 @@ namespace {
 Presentation presentTyped(const thermal::InputTexts& typed, const thermal::InputTexts& si, thermal::UnitSystem units)
 {
     try {
-        return present(si, thermal::calculateWhole(typed, units), units);
+        return present(si, thermal::calculateWhole(typed, units), units, thermal::typedNumbers(typed, units));
     } catch (const thermal::Failure& failure) {
-        return failed(thermal::Failure(thermal::unitsText(failure.what(), units, thermal::typedNumbers(typed, units)),
-                                       failure.fields));
+        Presentation shown = failed(thermal::Failure(
+            thermal::unitsText(failure.what(), units, thermal::typedNumbers(typed, units)), failure.fields));
+        shown.units = units;
+        return shown;
     }
 }
 

@@ -37,6 +37,9 @@ const Tip tips[] = {
     {"b1", u"Opens a table of standard pipe sizes (ASME B36.10M/B36.19M): DN, outside diameter "
            u"D_o, wall t and inside diameter D_i, in mm."},
     {"b3", u"Opens a table of typical fouling resistances, in m²K/W."},
+    {"exchanger_button", u"Opens the Exchanger window: what the exchanger does with Ui and Uo — the duty Q "
+                         u"in W, the outlet temperatures in °C, and the length in m needed for an outlet "
+                         u"temperature or a duty."},
     {"b2", u"Calculates Ui and Uo from the fields as they are now (Return in any field does the "
            u"same)."},
     {"copy_results", u"Copies the inputs and every result as text, one quantity a line (Ctrl+C)."},
@@ -99,6 +102,26 @@ const Tip tips[] = {
                    u"given by its mass flow in the Streams window."},
     {"classic_line", u"The Classic model reads nothing of this window; choose a refined model in "
                      u"the main window's Model menu."},
+};
+
+// In US customary units, the tips above that name several units, or units of no input: each in
+// those units (60 W/(m·K) is 34.7 Btu/(h·ft·°F); Explore's 5 K steps are 9 °F).
+const Tip usTips[] = {
+    {"b1", u"Opens a table of standard pipe sizes (ASME B36.10M/B36.19M): NPS, outside diameter "
+           u"D_o, wall t and inside diameter D_i, in inches."},
+    {"b3", u"Opens a table of typical fouling resistances, in h·ft²·°F/Btu."},
+    {"exchanger_button", u"Opens the Exchanger window: what the exchanger does with Ui and Uo — the duty Q "
+                         u"in Btu/h, the outlet temperatures in °F, and the length in ft needed for an "
+                         u"outlet temperature or a duty."},
+    {"tabs", u"The sweep chart, and the sensitivity of Ui to each input 10 % lower and higher "
+             u"(temperatures 9 °F)."},
+    {"material", u"The inner tube's material, whose conductivity k the wall term ln(D_o₁/D_i₁)/(2π·k·L) "
+                 u"takes at the wall's mean temperature (Incropera, Table A.1), and whose density the "
+                 u"Design window's metal mass takes. Steel, k = 60 W/(m·K) (34.7 Btu/(h·ft·°F)) is what "
+                 u"Classic always takes."},
+    {"material_classic", u"Not read by the Classic model, which always takes steel with k = 34.7 "
+                         u"Btu/(h·ft·°F) (60 W/(m·K)). Choose a refined model in the Model menu to use this "
+                         u"menu."},
 };
 
 // A stream's own input in the Streams window ("inner_mass_flow"), by the input after the prefix.
@@ -241,6 +264,9 @@ QString toolTip(const QString& objectName, int configuration, thermal::UnitSyste
     const QString tip = siToolTip(objectName, configuration);
     if (units == thermal::UnitSystem::SI || tip.isEmpty())
         return tip;
+    for (const Tip& us : usTips)
+        if (objectName == QLatin1String(us.name))
+            return QString::fromUtf16(us.text);
     return QString::fromStdString(thermal::prose(tip.toStdString(), tipQuantity(objectName), units));
 }
 

@@ -79,6 +79,14 @@ QString pipeTip(thermal::UnitSystem units, bool picks)
     return tip;
 }
 
+// The list under the pipe-size picture names its rows by NPS first in US customary units, as
+// the US picture does.
+QString pipeListHeading(thermal::UnitSystem units)
+{
+    return isUs(units) ? QStringLiteral("Every pipe of the table, by NPS, DN and schedule:")
+                       : QStringLiteral("Every pipe of the table, by DN, NPS and schedule:");
+}
+
 QString foulingTip(thermal::UnitSystem units)
 {
     return isUs(units) ? QStringLiteral("Typical fouling resistances, in h·ft²·°F/Btu: type one into R_fi or "
@@ -99,10 +107,10 @@ QWidget* chart(QWidget* root, UsePipe use, thermal::UnitSystem units)
         table->show();
         // Under the picture, whose last row ends at 713 on the page: every row of the table,
         // the sizes the picture lacks among them, named by DN, NPS and schedule.
-        auto* heading = new QLabel(QStringLiteral("Every pipe of the table, by DN, NPS and schedule:"), page);
+        auto* heading = new QLabel(pipeListHeading(units), page);
         heading->setObjectName(QStringLiteral("pipe_list_heading"));
         heading->setGeometry(10, 718, 1080, 20);
-        auto* list = new PipeList(page, std::move(use));
+        auto* list = new PipeList(page, std::move(use), units);
         list->setObjectName(QStringLiteral("pipe_list"));
         list->setGeometry(10, 740, 1080, 152);
         if (picks)
@@ -134,6 +142,11 @@ void showUnits(QWidget* root, thermal::UnitSystem units)
         table->setPicture(pictures::decode(pictures::storedText(pipePicture(units))), table->offset);
         const auto* picker = dynamic_cast<PipeTable*>(table);
         table->setToolTip(pipeTip(units, picker && picker->picks()));
+        QWidget* page = table->parentWidget();
+        if (auto* heading = page->findChild<QLabel*>(QStringLiteral("pipe_list_heading")))
+            heading->setText(pipeListHeading(units));
+        if (auto* list = page->findChild<PipeList*>(QStringLiteral("pipe_list")))
+            list->showUnits(units);
     }
     for (pictures::Canvas* table : tables("newwin1")) {
         table->setPicture(pictures::decode(pictures::storedText(foulingPicture(units))), table->offset);

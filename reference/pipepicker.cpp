@@ -108,16 +108,23 @@ void PipeTable::leaveEvent(QEvent* event)
     Canvas::leaveEvent(event);
 }
 
-PipeList::PipeList(QWidget* parent, UsePipe use)
+PipeList::PipeList(QWidget* parent, UsePipe use, thermal::UnitSystem units)
     : QListWidget(parent), use_(std::move(use)), menu_(pipeMenu(this, "pipe_list_menu", &use_, [this] {
           return chosen_ >= 0 ? &thermal::pipeRows()[std::size_t(chosen_)] : nullptr;
       }))
 {
     for (const thermal::PipeRow& row : thermal::pipeRows())
-        addItem(QString::fromStdString(thermal::pipeRowName(row)));
+        addItem(QString::fromStdString(thermal::pipeRowName(row, units)));
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { offer(item); });
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { offer(item); });
+}
+
+void PipeList::showUnits(thermal::UnitSystem units)
+{
+    const std::vector<thermal::PipeRow>& rows = thermal::pipeRows();
+    for (int k = 0; k < count(); ++k)
+        item(k)->setText(QString::fromStdString(thermal::pipeRowName(rows[std::size_t(k)], units)));
 }
 
 void PipeList::offer(QListWidgetItem* item)

@@ -3,6 +3,7 @@
 // outer pipe.
 
 #include "pictures/display.h"
+#include "thermal/units.h"
 
 #include <QListWidget>
 
@@ -57,12 +58,15 @@ private:
 };
 
 // Every row of the pipe table, the sizes the picture lacks among them, one line each as
-// thermal::pipeRowName names it ("DN 32 (NPS 1¼) Sch 40 — D_o 42.16, t 3.56, D_i 35.05 mm"). A
-// row clicked, or activated from the keyboard, offers the picture's two entries (the menu
-// `pipe_list_menu`).
+// thermal::pipeRowName names it ("DN 32 (NPS 1¼) Sch 40 — D_o 42.16, t 3.56, D_i 35.05 mm"), in
+// `units`. A row clicked, or activated from the keyboard, offers the picture's two entries (the
+// menu `pipe_list_menu`).
 class PipeList : public QListWidget {
 public:
-    PipeList(QWidget* parent, UsePipe use);
+    PipeList(QWidget* parent, UsePipe use, thermal::UnitSystem units = thermal::UnitSystem::SI);
+
+    // Each line named again in `units`, the rows, the selection and the scroll kept.
+    void showUnits(thermal::UnitSystem units);
 
     // The row of thermal::pipeRows() the menu was last opened for, or -1.
     int chosenRow() const { return chosen_; }

@@ -24,14 +24,15 @@ const char* const markStyle = "QLineEdit[failed=\"true\"], QSpinBox[failed=\"tru
 
 } // namespace
 
-QString bundleSummary(thermal::Model model, const thermal::BundleTexts& texts)
+QString bundleSummary(thermal::Model model, const thermal::BundleTexts& texts, thermal::UnitSystem units)
 {
     if (model == thermal::Model::Classic)
         return QStringLiteral("Classic: one bare tube");
-    return QString::fromStdString(thermal::summary(texts));
+    return QString::fromStdString(thermal::summary(texts, units));
 }
 
-BundleWindow::BundleWindow(QWidget* root, const thermal::BundleTexts& texts, thermal::Model model)
+BundleWindow::BundleWindow(QWidget* root, const thermal::BundleTexts& texts, thermal::Model model,
+                           thermal::UnitSystem units)
     : QWidget(root, Qt::Window), texts_(texts), model_(model)
 {
     using thermal::BundleInput;
@@ -48,6 +49,7 @@ BundleWindow::BundleWindow(QWidget* root, const thermal::BundleTexts& texts, the
     classicLine_->setWordWrap(true);
     layout->addWidget(classicLine_);
     auto* rows = new QFormLayout;
+    rows_ = rows;
     layout->addLayout(rows);
     const auto spin = [&](BundleInput i, int low, int high) {
         auto* box = new QSpinBox(this);
@@ -84,6 +86,7 @@ BundleWindow::BundleWindow(QWidget* root, const thermal::BundleTexts& texts, the
     layout->addWidget(sections);
     layout->addStretch();
     showTexts();
+    setUnits(units);
     form::describe(this);
     adjustSize();
     windowfit::fit(this, root);
@@ -95,6 +98,19 @@ void BundleWindow::setTexts(const thermal::BundleTexts& texts)
         return;
     texts_ = texts;
     showTexts();
+}
+
+void BundleWindow::setUnits(thermal::UnitSystem units)
+{
+    for (QLineEdit* field : {height_, thickness_}) {
+        const thermal::InputId id = thermal::inputId(field == height_ ? thermal::BundleInput::FinHeight
+                                                                      : thermal::BundleInput::FinThickness);
+        const QString caption = fromUtf8(thermal::captionIn(thermal::captionOf(id), thermal::quantityOf(id), units));
+        if (auto* label = qobject_cast<QLabel*>(rows_->labelForField(field)))
+            label->setText(caption);
+        field->setAccessibleName(caption);
+        field->setToolTip(form::toolTip(field->objectName(), 0, units));
+    }
 }
 
 void BundleWindow::setModel(thermal::Model model)

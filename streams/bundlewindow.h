@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+class QFormLayout;
+
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -19,12 +21,15 @@ class BundleWindow : public QWidget {
     Q_OBJECT
   public:
     // A top-level window of `root`, closed with it, showing `texts` for `model`.
-    BundleWindow(QWidget* root, const thermal::BundleTexts& texts, thermal::Model model);
+    BundleWindow(QWidget* root, const thermal::BundleTexts& texts, thermal::Model model,
+                 thermal::UnitSystem units = thermal::UnitSystem::SI);
 
     const thermal::BundleTexts& texts() const { return texts_; }
     // Shows `texts` (a case opened): no textsEdited() follows.
     void setTexts(const thermal::BundleTexts& texts);
     void setModel(thermal::Model model);
+    // The fins' captions and tooltips in `units`; the texts follow by setTexts().
+    void setUnits(thermal::UnitSystem units);
     // Outlines in red the controls of the inputs `fields` marks (thermal::bit(BundleInput)), and
     // clears the others.
     void mark(thermal::Marks fields);
@@ -44,11 +49,13 @@ class BundleWindow : public QWidget {
     QLineEdit* height_;
     QLineEdit* thickness_;
     QLabel* classicLine_;
+    QFormLayout* rows_;
     bool showing_ = false;
 };
 
 // The main window's line beside "Tubes and fins…": thermal::summary, or with Classic
 // "Classic: one bare tube".
-QString bundleSummary(thermal::Model model, const thermal::BundleTexts& texts);
+QString bundleSummary(thermal::Model model, const thermal::BundleTexts& texts,
+                      thermal::UnitSystem units = thermal::UnitSystem::SI);
 
 } // namespace streams

@@ -346,6 +346,10 @@ void TestUnits::messages_data()
     // Names, counts and numbers without a unit stay.
     QTest::newRow("names") << "D_i₁ = 20 mm in DN 20: 3 sections" << "D_i₁ = 0.787 in in DN 20: 3 sections";
     QTest::newRow("minus") << "T_bo = −40 °C" << "T_bo = −40 °F";
+    // A note writes T_bi to four digits, 121.1 of 121.111…: still the number typed. A number a
+    // tenth off it is another one, converted.
+    QTest::newRow("fewer digits") << "T_bi = 121.1 °C is above that range." << "T_bi = 250 °F is above that range.";
+    QTest::newRow("another number") << "T_w = 121.2 °C" << "T_w = 250.2 °F";
     QTest::newRow("words") << "the field is empty" << "the field is empty";
 }
 

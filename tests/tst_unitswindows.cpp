@@ -12,20 +12,26 @@
 #include "reference/pipepicker.h"
 #include "streams/streamswindow.h"
 #include "tests/windowtexts.h"
+#include "streams/bundlewindow.h"
+#include "thermal/bundle.h"
 #include "thermal/number.h"
 #include "thermal/pipes.h"
 #include "thermal/unittexts.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
@@ -92,13 +98,21 @@ private slots:
     void captions();
     void formCaptions_data();
     void formCaptions();
+    void resultCaptions_data();
+    void resultCaptions();
     void switchAndBack();
     void pressAsSi();
+    void copiedLines_data();
+    void copiedLines();
     void streamsWindow();
+    void bundleWindow();
+    void buttonTips_data();
+    void buttonTips();
     void exchangerWindow();
     void bankChart_data();
     void bankChart();
     void exploreWindow();
+    void chartsOfAFailure();
     void designWindow();
     void referenceTables();
     void messages();
@@ -219,6 +233,59 @@ void TestUnitsWindows::formCaptions()
     }
 }
 
+void TestUnitsWindows::resultCaptions_data()
+{
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<QString>("fluid");
+    QTest::addColumn<QPoint>("uiValueAt"); // where SI puts the values
+    QTest::addColumn<QPoint>("uoValueAt");
+    for (int c = 1; c <= 4; ++c)
+        for (const char* fluid : {"Air", "Water"}) {
+            const bool units = c == 1 && QLatin1String(fluid) == QLatin1String("Air");
+            const int x = units ? 150 : 100;
+            QTest::addRow("%d %s", c, fluid) << c << QString::fromLatin1(fluid) << QPoint(x, 510)
+                                             << QPoint(x, c == 4 && !units && QLatin1String(fluid) == QLatin1String("Water") ? 540 : 530);
+        }
+}
+
+void TestUnitsWindows::resultCaptions()
+{
+    // Ui and Uo clear of their captions in both systems, "Ui(Btu/(h·ft²·°F)) =" among them, and
+    // in SI where they always stood.
+    QFETCH(int, configuration);
+    QFETCH(QString, fluid);
+    QFETCH(QPoint, uiValueAt);
+    QFETCH(QPoint, uoValueAt);
+    Session s;
+    s.root.firstStage().fluid->setCurrentIndex(s.root.firstStage().fluid->findText(fluid));
+    s.root.configurationMenu()->setCurrentIndex(configuration - 1);
+    s.type(fixture::waterInputs);
+    s.root.solve();
+    const std::map<int, fixture::WindowTexts> forms{
+        {1, {{"e1", "20"}, {"e2", "50"}, {"e3", "25"}, {"e4", "55"}, {"e7", "0.0001"}, {"e8", "0.0002"}}},
+        {2, {{"e1", "20"}, {"e2", "50"}, {"e3", "25"}, {"e4", "55"}}},
+        {3, {{"e1", "25"}, {"e2", "50"}, {"e7", "0.0001"}, {"e8", "0.0002"}}},
+        {4, {{"e1", "25"}, {"e2", "50"}}},
+    };
+    s.type(forms.at(configuration));
+    for (const UnitSystem units : {UnitSystem::SI, UnitSystem::US, UnitSystem::SI}) {
+        s.choose(units);
+        s.root.currentForm()->solve3();
+        QVERIFY(!s.root.currentForm()->lastPress()->shown.failed);
+        for (const char* result : {"Ui", "Uo"}) {
+            const auto* caption = s.root.findChild<QLabel*>(QLatin1String(result) + QStringLiteral("_caption"));
+            const auto* value = s.root.findChild<QLabel*>(QLatin1String(result) + QStringLiteral("_value"));
+            QVERIFY(caption && value);
+            QVERIFY2(caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()) < value->x()
+                         && caption->geometry().right() < value->geometry().left(),
+                     qPrintable(caption->text()));
+            QCOMPARE(value->y(), (QLatin1String(result) == QLatin1String("Ui") ? uiValueAt : uoValueAt).y());
+            if (units == UnitSystem::SI)
+                QCOMPARE(value->pos(), QLatin1String(result) == QLatin1String("Ui") ? uiValueAt : uoValueAt);
+        }
+    }
+}
+
 void TestUnitsWindows::switchAndBack()
 {
     Session s;
@@ -290,6 +357,56 @@ void TestUnitsWindows::pressAsSi()
     QVERIFY(!copied.contains(QStringLiteral("W/(m²·K)")));
 }
 
+void TestUnitsWindows::copiedLines_data()
+{
+    QTest::addColumn<thermal::Model>("model");
+    QTest::addColumn<QString>("material");
+    QTest::addColumn<QStringList>("us"); // lines of the copy in US customary units
+    QTest::addColumn<QStringList>("si"); // the same in SI
+    // 20 °F in the annulus: below the water fit's 0 °C, which the note names.
+    QTest::newRow("Classic's note") << thermal::Model::Classic << QString()
+                                    << QStringList{"note = The water properties are fitted for 32 to 212 °F. T_bo = 20 °F is below that range."}
+                                    << QStringList{"note = The water properties are fitted for 0 to 100 °C. T_bo = -6.667 °C is below that range."};
+    QTest::newRow("a refined model's wall") << thermal::Model::Refined << QStringLiteral("Copper")
+                                            << QStringList{"k_wall = ", " Btu/(h·ft·°F)", "T_metal = ", " °F"}
+                                            << QStringList{" W/(m·K)", " °C"};
+}
+
+void TestUnitsWindows::copiedLines()
+{
+    // Every line of Copy results in the units shown: the notes, their typed numbers as typed, and
+    // the wall's lines too.
+    QFETCH(thermal::Model, model);
+    QFETCH(QString, material);
+    QFETCH(QStringList, us);
+    QFETCH(QStringList, si);
+    Session s;
+    s.choose(UnitSystem::US);
+    s.root.firstStage().fluid->setCurrentIndex(s.root.firstStage().fluid->findText(QStringLiteral("Water")));
+    s.root.setModel(model);
+    if (!material.isEmpty())
+        s.root.setMaterial(material);
+    s.type(fixture::waterInputs);
+    s.field(QStringLiteral("T_bi"))->setText(QStringLiteral("140"));
+    s.field(QStringLiteral("T_bo"))->setText(model == thermal::Model::Classic ? QStringLiteral("20") : QStringLiteral("68"));
+    s.root.solve();
+    s.type({{"e1", "0.787"}, {"e2", "1.97"}, {"e3", "0.984"}, {"e7", "0.0006"}, {"e8", "0.001"}});
+    s.root.currentForm()->solve3();
+    QVERIFY(!s.root.currentForm()->lastPress()->shown.failed);
+    const QString copied = s.root.currentForm()->copiedText();
+    // The note under Ui, as copied, names T_bo as typed.
+    if (model == thermal::Model::Classic)
+        QCOMPARE(s.text(QStringLiteral("notes")), us.front().mid(7));
+    for (const QString& part : us)
+        QVERIFY2(copied.contains(part), qPrintable(part + QStringLiteral("\n") + copied));
+    for (const QString& unit : {QStringLiteral("°C"), QStringLiteral("W/(m·K)"), QStringLiteral(" mm")})
+        QVERIFY2(!copied.contains(unit), qPrintable(unit + QStringLiteral("\n") + copied));
+    s.choose(UnitSystem::SI);
+    const QString siCopied = s.root.currentForm()->copiedText();
+    for (const QString& part : si)
+        QVERIFY2(siCopied.contains(part), qPrintable(part + QStringLiteral("\n") + siCopied));
+}
+
 void TestUnitsWindows::streamsWindow()
 {
     Session s;
@@ -335,6 +452,112 @@ void TestUnitsWindows::streamsWindow()
     QCOMPARE(s.root.streams().inner.viscosity, thermal::roundTripText(0.0005));
     s.choose(UnitSystem::US);
     QCOMPARE(s.root.streams().inner.viscosity, std::string("0.5"));
+}
+
+void TestUnitsWindows::bundleWindow()
+{
+    // The fins' texts follow the switch like every other input, the window names inches, and a
+    // run that starts in US customary units starts with the fins' 12.7 × 0.9 mm in inches.
+    const QString thickness = utf(thermal::convertText(thermal::Quantity::SmallLength, UnitSystem::SI, UnitSystem::US, "0.9"));
+    {
+        Session s;
+        s.root.setModel(thermal::Model::Refined);
+        s.root.setBundle(thermal::BundleTexts{"1", "4", "12.7", "0.9"});
+        s.root.openBundle();
+        auto* w = s.root.findChild<streams::BundleWindow*>();
+        QVERIFY(w);
+        auto* height = w->findChild<QLineEdit*>(QStringLiteral("fin_height"));
+        QVERIFY(height);
+        const auto caption = [w](const QLineEdit* field) {
+            return static_cast<QLabel*>(w->findChild<QFormLayout*>()->labelForField(const_cast<QLineEdit*>(field)))->text();
+        };
+        QCOMPARE(caption(height), QStringLiteral("Fin height (mm)"));
+        s.choose(UnitSystem::US);
+        QCOMPARE(s.root.bundle().fin_height, std::string("0.5"));
+        QCOMPARE(QString::fromStdString(s.root.bundle().fin_thickness), thickness);
+        QCOMPARE(height->text(), QStringLiteral("0.5"));
+        QCOMPARE(caption(height), QStringLiteral("Fin height (in)"));
+        QCOMPARE(height->accessibleName(), QStringLiteral("Fin height (in)"));
+        QCOMPARE(caption(w->findChild<QLineEdit*>(QStringLiteral("fin_thickness"))), QStringLiteral("Fin thickness (in)"));
+        QVERIFY2(height->toolTip().contains(QStringLiteral("in in, typically 0.5 to")), qPrintable(height->toolTip()));
+        QVERIFY(!height->toolTip().contains(QStringLiteral("mm")));
+        QCOMPARE(s.text(QStringLiteral("bundle_summary")), QStringLiteral("1 tube, 4 fins, 0.5 × %1 in").arg(thickness));
+        // Read as typed, the same fins.
+        const thermal::Bundle b = thermal::readBundle(s.root.bundle(), UnitSystem::US);
+        QVERIFY(std::abs(b.height - 0.0127) < 1e-17 && std::abs(b.thickness - 0.0009) < 1e-17);
+        s.choose(UnitSystem::SI);
+        QVERIFY(s.root.bundle() == (thermal::BundleTexts{"1", "4", "12.7", "0.9"}));
+        QCOMPARE(caption(height), QStringLiteral("Fin height (mm)"));
+        QCOMPARE(s.text(QStringLiteral("bundle_summary")), QStringLiteral("1 tube, 4 fins, 12.7 × 0.9 mm"));
+        s.choose(UnitSystem::US);
+    }
+    Session us;
+    QCOMPARE(us.root.units(), UnitSystem::US);
+    QCOMPARE(us.root.bundle().fin_height, std::string("0.5"));
+    QCOMPARE(QString::fromStdString(us.root.bundle().fin_thickness), thickness);
+    us.root.openBundle();
+    QCOMPARE(us.root.findChild<streams::BundleWindow*>()->findChild<QLineEdit*>(QStringLiteral("fin_height"))->accessibleName(),
+             QStringLiteral("Fin height (in)"));
+}
+
+void TestUnitsWindows::buttonTips_data()
+{
+    QTest::addColumn<QString>("name"); // the widget's, in the main window or Explore U
+    QTest::addColumn<QString>("si");   // a part of its tip in each system
+    QTest::addColumn<QString>("us");
+    QTest::addColumn<QStringList>("notUs"); // what its US tip must not say
+    QTest::newRow("Streams") << "streams_button" << "mass flow in kg/s" << "mass flow in lb/h" << QStringList{"kg/s"};
+    QTest::newRow("Exchanger") << "exchanger_button" << "the duty Q in W, the outlet temperatures in °C, and the length in m"
+                               << "the duty Q in Btu/h, the outlet temperatures in °F, and the length in ft"
+                               << QStringList{"°C", " in W", " in m "};
+    QTest::newRow("pipe sizes") << "b1" << "DN, outside diameter D_o, wall t and inside diameter D_i, in mm."
+                                << "NPS, outside diameter D_o, wall t and inside diameter D_i, in inches." << QStringList{"mm"};
+    QTest::newRow("fouling") << "b3" << "in m²K/W." << "in h·ft²·°F/Btu." << QStringList{"m²K/W"};
+    QTest::newRow("material") << "material" << "Steel, k = 60 W/(m·K) is what Classic always takes."
+                              << "Steel, k = 60 W/(m·K) (34.7 Btu/(h·ft·°F)) is what Classic always takes."
+                              << QStringList{};
+    QTest::newRow("Explore's tabs") << "tabs" << "(temperatures 5 K)" << "(temperatures 9 °F)" << QStringList{" K)"};
+}
+
+void TestUnitsWindows::buttonTips()
+{
+    // Each tip in the units shown, after a switch and in a run that starts in them, after a press
+    // that fails too.
+    QFETCH(QString, name);
+    QFETCH(QString, si);
+    QFETCH(QString, us);
+    QFETCH(QStringList, notUs);
+    const auto tip = [&name](Session& s) {
+        QWidget* w = s.root.findChild<QWidget*>(name);
+        if (!w && s.root.exploreWindow())
+            w = s.root.exploreWindow()->findChild<QWidget*>(name);
+        return w ? w->toolTip() : QStringLiteral("(none)");
+    };
+    const auto open = [](Session& s) {
+        s.root.setModel(thermal::Model::Refined);
+        s.pressWater();
+        s.root.explore();
+    };
+    {
+        Session s;
+        open(s);
+        QVERIFY2(tip(s).contains(si), qPrintable(tip(s)));
+        s.choose(UnitSystem::US);
+        QVERIFY2(tip(s).contains(us), qPrintable(tip(s)));
+        for (const QString& word : notUs)
+            QVERIFY2(!tip(s).contains(word), qPrintable(tip(s)));
+        s.choose(UnitSystem::SI);
+        QVERIFY2(tip(s).contains(si), qPrintable(tip(s)));
+        s.choose(UnitSystem::US);
+    }
+    Session s;
+    QCOMPARE(s.root.units(), UnitSystem::US);
+    s.root.setModel(thermal::Model::Refined);
+    s.root.solve();
+    s.type({{"e1", "0.787"}, {"e2", "1.97"}, {"e3", "0.984"}, {"e7", "0.0006"}, {"e8", "0.001"}});
+    s.root.currentForm()->solve3();
+    s.root.explore();
+    QVERIFY2(tip(s).contains(us), qPrintable(tip(s)));
 }
 
 void TestUnitsWindows::exchangerWindow()
@@ -447,6 +670,50 @@ void TestUnitsWindows::exploreWindow()
     QCOMPARE(from->text(), QStringLiteral("0.3048"));
     s.choose(UnitSystem::US);
     QCOMPARE(from->text(), QStringLiteral("1"));
+    // Opened in US customary units, the range starts a tenth and ten times the number typed.
+    Session opening;
+    QCOMPARE(opening.root.units(), UnitSystem::US);
+    opening.type(fixture::waterInputs);
+    opening.root.solve();
+    opening.type({{"e1", "0.787"}, {"e2", "1.97"}, {"e3", "0.984"}, {"e7", "0.0006"}, {"e8", "0.001"}});
+    opening.root.currentForm()->solve3();
+    opening.root.explore();
+    auto* opened = opening.root.findChild<explore::ExploreWindow*>();
+    QCOMPARE(opened->findChild<QLineEdit*>(QStringLiteral("from"))->text(), QStringLiteral("0.1"));
+    QCOMPARE(opened->findChild<QLineEdit*>(QStringLiteral("to"))->text(), QStringLiteral("10"));
+}
+
+void TestUnitsWindows::chartsOfAFailure()
+{
+    // A press that fails draws nothing on the charts of Explore U and the Exchanger: their axes
+    // still name the units shown.
+    Session s;
+    s.choose(UnitSystem::US);
+    s.root.firstStage().fluid->setCurrentIndex(s.root.firstStage().fluid->findText(QStringLiteral("Water")));
+    s.root.setModel(thermal::Model::Refined);
+    s.type(fixture::waterInputs); // 20 °F of water in the annulus: frozen
+    s.root.solve();
+    s.type({{"e1", "0.787"}, {"e2", "1.97"}, {"e3", "0.984"}, {"e7", "0.0006"}, {"e8", "0.001"}});
+    s.root.currentForm()->solve3();
+    QVERIFY(s.root.currentForm()->lastPress()->shown.failed);
+    s.root.explore();
+    s.root.exchanger();
+    const auto titles = [](const QChartView* view) {
+        QStringList t;
+        for (const QAbstractAxis* axis : view->chart()->axes())
+            t << axis->titleText();
+        return t.join(QLatin1Char('|'));
+    };
+    const QChartView* sweep = s.root.exploreWindow()->findChild<QChartView*>(QStringLiteral("sweepChart"));
+    const QChartView* profile = s.root.exchangerWindow()->findChild<QChartView*>(QStringLiteral("profileChart"));
+    QVERIFY(sweep && profile);
+    QCOMPARE(titles(sweep), QStringLiteral("|Ui, Uo (Btu/(h·ft²·°F))|ΔP (psi)|"));
+    QVERIFY2(titles(profile).contains(QStringLiteral("x (ft)")) && titles(profile).contains(QStringLiteral("T (°F)")),
+             qPrintable(titles(profile)));
+    s.choose(UnitSystem::SI);
+    QCOMPARE(titles(sweep), QStringLiteral("|Ui, Uo (W/(m²·K))|ΔP (Pa)|"));
+    QVERIFY2(titles(profile).contains(QStringLiteral("x (m)")) && titles(profile).contains(QStringLiteral("T (°C)")),
+             qPrintable(titles(profile)));
 }
 
 void TestUnitsWindows::designWindow()
@@ -479,6 +746,21 @@ void TestUnitsWindows::designWindow()
     QVERIFY2(usTable.startsWith(QStringLiteral("inner DN\tinner NPS\tinner t (in)")), qPrintable(usTable.left(200)));
     for (const char* unit : {"(ft/s)", "(Btu/(h·ft²·°F))", "L needed (ft)", "(psi)", "pumping power (hp)", "steel (lb)"})
         QVERIFY2(usTable.section(QLatin1Char('\n'), 0, 0).contains(QString::fromUtf8(unit)), unit);
+    // Why a pairing is out: its pressure drop in psi against the limit as typed, in the table
+    // shown and in the copy.
+    const QString limit = QStringLiteral(" psi is above the largest, %1 psi").arg(utf(us.dp_max_o));
+    QVERIFY2(siTable.contains(QStringLiteral(" kPa is above the largest, 70 kPa")), qPrintable(siTable.left(2000)));
+    QVERIFY2(usTable.contains(limit), qPrintable(usTable.left(2000)));
+    QVERIFY(!usTable.contains(QStringLiteral("kPa")));
+    const QAbstractItemModel* model = w->findChild<QAbstractItemView*>()->model();
+    bool named = false;
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString cell = model->index(r, c).data().toString();
+            QVERIFY2(!cell.contains(QStringLiteral("kPa")), qPrintable(cell));
+            named |= cell.contains(limit);
+        }
+    QVERIFY(named);
     s.choose(UnitSystem::SI);
     QVERIFY(w->texts() == si);
     QCOMPARE(s.root.exchangerTexts()->target, std::string("40"));
@@ -525,7 +807,25 @@ void TestUnitsWindows::referenceTables()
     QVERIFY(pipes->toolTip().contains(QStringLiteral("in inches")));
     QVERIFY(pipes->toolTip().contains(QStringLiteral("Click a row")));
     QVERIFY(fouling->toolTip().contains(QStringLiteral("in h·ft²·°F/Btu")));
+    // The list under the picture: every pipe by NPS, in inches as the picture prints them.
+    const auto* list = pipes->parentWidget()->findChild<QListWidget*>(QStringLiteral("pipe_list"));
+    const auto* heading = pipes->parentWidget()->findChild<QLabel*>(QStringLiteral("pipe_list_heading"));
+    QVERIFY(list && heading);
+    const auto listed = [list] {
+        QStringList lines;
+        for (int k = 0; k < list->count(); ++k)
+            lines << list->item(k)->text();
+        return lines;
+    };
+    QCOMPARE(list->item(0)->text(), QStringLiteral("NPS ½ (DN 15) Sch 5S — D_o 0.840, t 0.065, D_i 0.710 in"));
+    QCOMPARE(list->count(), int(thermal::pipeRows().size()));
+    QVERIFY(listed().contains(QStringLiteral("NPS 1¼ (DN 32) Sch 40 — D_o 1.660, t 0.140, D_i 1.380 in")));
+    QVERIFY(listed().filter(QStringLiteral("mm")).isEmpty());
+    QCOMPARE(heading->text(), QStringLiteral("Every pipe of the table, by NPS, DN and schedule:"));
     s.choose(UnitSystem::SI);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("DN 15 (NPS ½) Sch 5S — D_o 21.34, t 1.65, D_i 18.04 mm"));
+    QVERIFY(listed().filter(QStringLiteral(" in")).isEmpty());
+    QCOMPARE(heading->text(), QStringLiteral("Every pipe of the table, by DN, NPS and schedule:"));
     QVERIFY(shows(pipes, pictures::Picture::PipeSizes));
     QVERIFY(shows(fouling, pictures::Picture::FoulingFactors));
     QVERIFY(pipes->toolTip().contains(QStringLiteral("in mm")));

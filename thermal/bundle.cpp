@@ -54,12 +54,12 @@ bool sameBundle(const BundleTexts& a, const BundleTexts& b)
            && (a.fins == "0" || (a.fin_height == b.fin_height && a.fin_thickness == b.fin_thickness));
 }
 
-std::string summary(const BundleTexts& b)
+std::string summary(const BundleTexts& b, UnitSystem units)
 {
     if (b.fins == "0")
         return b.tubes + (b.tubes == "1" ? " bare tube" : " bare tubes");
     return b.tubes + (b.tubes == "1" ? " tube, " : " tubes, ") + b.fins + (b.tubes == "1" ? " fins, " : " fins each, ")
-           + b.fin_height + " × " + b.fin_thickness + " mm";
+           + b.fin_height + " × " + b.fin_thickness + " " + std::string(unitText(Quantity::SmallLength, units));
 }
 
 std::string summary(const Bundle& b)

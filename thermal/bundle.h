@@ -33,8 +33,8 @@ bool isBare(const BundleTexts& b);
 bool sameBundle(const BundleTexts& a, const BundleTexts& b);
 
 // The window's summary line: "1 bare tube", "3 bare tubes", "1 tube, 20 fins, 12.7 × 0.9 mm",
-// "7 tubes, 20 fins each, 12.7 × 0.9 mm".
-std::string summary(const BundleTexts& b);
+// "7 tubes, 20 fins each, 12.7 × 0.9 mm"; the fins' texts as typed in `units`, named in them.
+std::string summary(const BundleTexts& b, UnitSystem units = UnitSystem::SI);
 
 // The bundle as numbers; the fins' in metres, 0 without fins.
 struct Bundle {

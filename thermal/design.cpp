@@ -1020,7 +1020,7 @@ std::string branchesText(const DesignPairing& p)
     return std::to_string(p.inner_branches) + " × " + std::to_string(p.annulus_branches);
 }
 
-DesignResult shownIn(const DesignResult& r, UnitSystem units)
+DesignResult shownIn(const DesignResult& r, UnitSystem units, const std::vector<TypedNumber>& typed)
 {
     DesignResult shown = r;
     if (units == UnitSystem::SI)
@@ -1046,12 +1046,14 @@ DesignResult shownIn(const DesignResult& r, UnitSystem units)
         for (const auto& kind : kinds)
             if (Maybe& m = p.*kind.first)
                 *m = fromSI(kind.second, units, *m);
+    for (DesignPairing& p : shown.pairings)
+        p.why = unitsText(p.why, units, typed);
     return shown;
 }
 
-std::string designTable(const DesignResult& siResult, UnitSystem units)
+std::string designTable(const DesignResult& siResult, UnitSystem units, const std::vector<TypedNumber>& typed)
 {
-    const DesignResult r = shownIn(siResult, units);
+    const DesignResult r = shownIn(siResult, units, typed);
     const auto unit = [units](Quantity q) { return std::string(unitText(q, units)); };
     const std::string wall = unit(Quantity::SmallLength), u = unit(Quantity::HeatTransferCoefficient);
     std::string out = "inner DN\tinner NPS\tinner t (" + wall + ")\touter DN\touter NPS\touter t (" + wall +

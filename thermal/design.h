@@ -298,12 +298,15 @@ ExchangerTexts designedExchanger(const ExchangerTexts& t, const Design& d, const
 // number an empty cell, the branches as "inner × annulus" ("1 × 2"), front "yes" or empty, and
 // why a pairing is out (empty for a feasible one).
 // In `units` (the result is in SI): each pairing's numbers shownIn writes them, the walls in in.
-std::string designTable(const DesignResult& r, UnitSystem units = UnitSystem::SI);
+// A reason ("ΔP_o = … kPa is above the largest, 70 kPa") names the limits of `typed` as typed.
+std::string designTable(const DesignResult& r, UnitSystem units = UnitSystem::SI,
+                        const std::vector<TypedNumber>& typed = {});
 // A pairing's branches as the table shows them: "1 × 2", the inner stream's, then the annulus's.
 std::string branchesText(const DesignPairing& p);
 
 // The same result, each pairing's velocities, coefficients, lengths, outlets, pressure drops,
-// pumping powers and steel in `units`.
-DesignResult shownIn(const DesignResult& r, UnitSystem units);
+// pumping powers and steel in `units`, and the numbers of each reason, the limits of `typed` as
+// typed.
+DesignResult shownIn(const DesignResult& r, UnitSystem units, const std::vector<TypedNumber>& typed = {});
 
 } // namespace thermal

@@ -1,6 +1,7 @@
 #include "thermal/pipes.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 
@@ -212,8 +213,12 @@ const std::vector<PipeRow>& picturedRows()
     return rows;
 }
 
-std::string pipeRowName(const PipeRow& row)
+std::string pipeRowName(const PipeRow& row, UnitSystem units)
 {
+    if (units == UnitSystem::US)
+        return "NPS " + std::string(row.nps) + " (DN " + std::to_string(row.dn) + ") Sch " + row.schedule
+               + " — D_o " + formatInches(row.doHundredths) + ", t " + formatInches(row.tHundredths) + ", D_i "
+               + formatInches(row.diHundredths()) + " in";
     return "DN " + std::to_string(row.dn) + " (NPS " + row.nps + ") Sch " + row.schedule + " — D_o "
            + formatHundredths(row.doHundredths) + ", t " + formatHundredths(row.tHundredths) + ", D_i "
            + formatHundredths(row.diHundredths()) + " mm";
@@ -232,6 +237,14 @@ std::string formatHundredths(int hundredths)
     text += char('0' + frac / 10);
     if (frac % 10 != 0)
         text += char('0' + frac % 10);
+    return text;
+}
+
+std::string formatInches(int hundredths)
+{
+    const long thousandths = std::lround(hundredths / 2.54);
+    char text[24];
+    std::snprintf(text, sizeof text, "%ld.%03ld", thousandths / 1000, thousandths % 1000);
     return text;
 }
 

@@ -246,10 +246,17 @@ std::optional<Quantity> unitAt(std::string_view text, std::size_t at, std::size_
     return best;
 }
 
+// Half a unit of the last decimal `w` is written to: a number rounded to them lies within it
+// ("-6.667" of -6.6666…). None for a number written without a point, a bound such as "100".
+double halfLastDecimal(const Written& w) { return w.decimals > 0 ? 0.5 * std::pow(10.0, -w.decimals) : 0; }
+
 std::string writtenAs(const Written& w, Quantity q, UnitSystem system, const std::vector<TypedNumber>& typed)
 {
+    // A typed number, written to fewer digits than typed (a note's four), is still the one typed.
+    const double half = halfLastDecimal(w);
     for (const TypedNumber& t : typed)
-        if (t.quantity == q && std::abs(t.si - w.value) <= 5e-6 * std::abs(t.si) + 1e-300)
+        if (t.quantity == q
+            && std::abs(t.si - w.value) <= std::max(5e-6 * std::abs(t.si) + 1e-300, half * (1 + 1e-12)))
             return t.typed;
     const double x = fromSI(q, system, w.value);
     if (w.decimals >= 0)

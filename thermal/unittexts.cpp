@@ -110,8 +110,12 @@ void convertTexts(InputTexts& texts, UnitSystem from, UnitSystem to, UnitMemory*
 {
     eachOf(InputKind::Field, [&](std::uint8_t i) -> std::string& { return texts.text[i]; }, from, to, memory);
     convertTexts(texts.streams, from, to, memory);
-    eachOf(InputKind::Bundle, [&](std::uint8_t i) -> std::string& { return bundleText(texts.bundle, i); }, from, to,
-           memory);
+    convertTexts(texts.bundle, from, to, memory);
+}
+
+void convertTexts(BundleTexts& texts, UnitSystem from, UnitSystem to, UnitMemory* memory)
+{
+    eachOf(InputKind::Bundle, [&](std::uint8_t i) -> std::string& { return bundleText(texts, i); }, from, to, memory);
 }
 
 namespace {

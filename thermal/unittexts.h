@@ -20,6 +20,7 @@ Quantity targetQuantity(std::string_view mode);
 // convertText; the others (fluids, choices, fractions, DNs) as they are.
 void convertTexts(InputTexts& texts, UnitSystem from, UnitSystem to, UnitMemory* memory = nullptr);
 void convertTexts(StreamsTexts& texts, UnitSystem from, UnitSystem to, UnitMemory* memory = nullptr);
+void convertTexts(BundleTexts& texts, UnitSystem from, UnitSystem to, UnitMemory* memory = nullptr);
 void convertTexts(StreamTexts& texts, Stream s, UnitSystem from, UnitSystem to, UnitMemory* memory = nullptr);
 void convertTexts(ExchangerTexts& texts, UnitSystem from, UnitSystem to, UnitMemory* memory = nullptr);
 void convertTexts(DesignTexts& texts, UnitSystem from, UnitSystem to, UnitMemory* memory = nullptr);

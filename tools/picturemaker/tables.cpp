@@ -100,15 +100,9 @@ const QColor titleOrange(226, 107, 10);
 const QColor slotFill[4] = {{255, 250, 200}, {255, 219, 219}, {219, 244, 213}, {214, 231, 250}};
 const QColor headerFill[4] = {{255, 238, 150}, {250, 192, 192}, {188, 230, 178}, {184, 211, 243}};
 
-// A length of the table, held in hundredths of a millimetre, in inches to three decimals as the
-// standard's inch tables print them (1 in = 25.4 mm exactly): 2134 -> "0.840".
-QString inches(int hundredths)
-{
-    const long thousandths = std::lround(hundredths / 2.54);
-    char text[24];
-    std::snprintf(text, sizeof text, "%ld.%03ld", thousandths / 1000, thousandths % 1000);
-    return QString::fromLatin1(text);
-}
+// A length of the table, held in hundredths of a millimetre, in inches to three decimals, as the
+// pipe list under the picture names it too: 2134 -> "0.840".
+QString inches(int hundredths) { return QString::fromStdString(thermal::formatInches(hundredths)); }
 
 // The same rows at the same places in either system, so that the pipe-size window finds them by
 // one layout; US customary names each row by its nominal pipe size in place of its DN.
