@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <numeric>
 
 namespace thermal {
@@ -108,6 +111,30 @@ Matrix inverse(const Matrix& m) {
     return {{{m[1][1] / det, -m[0][1] / det}, {-m[1][0] / det, m[0][0] / det}}};
 }
 
+// A bank asks its fluids again and again for their properties at temperatures it asked before,
+// to the bit: a fifth of its roads' questions in a bank of 36, the means and walls of hairpins
+// that settled from one step to the next. The medium keeps the properties of the temperatures
+// asked last, in slots picked by the temperature's bits, and gives them again for the very same
+// bits, as the fluid would give them; a temperature the fluid refuses is not kept.
+void remembering(Medium& m) {
+    struct Slot {
+        std::uint64_t bits = 0;
+        bool used = false;
+        fluids::State state;
+    };
+    constexpr int bitsOfSlots = 9; // 512 slots: the temperatures of a few steps of a large bank
+    auto slots = std::make_shared<std::array<Slot, std::size_t(1) << bitsOfSlots>>();
+    m.properties = [fluid = std::move(m.properties), slots](double T) {
+        const auto bits = std::bit_cast<std::uint64_t>(T);
+        // Fibonacci hashing: the top bits of the product spread temperatures a few ulps apart.
+        Slot& slot = (*slots)[(bits * 0x9E3779B97F4A7C15ull) >> (64 - bitsOfSlots)];
+        if (slot.used && slot.bits == bits) return slot.state;
+        const fluids::State state = fluid(T);
+        slot = {bits, true, state};
+        return state;
+    };
+}
+
 // Everything a bank's solutions share: the model, the geometry at one leg, the streams.
 class Bank {
 public:
@@ -123,8 +150,10 @@ public:
         if (streams) {
             areas_ = thermal::flowAreas(configuration, x_.numbers, streams->bundle);
             branches_ = *streams;
-            for (RefinedStream* s : {&branches_.inner, &branches_.annulus})
+            for (RefinedStream* s : {&branches_.inner, &branches_.annulus}) {
                 s->flow = Flow::MassFlow;
+                remembering(s->medium);
+            }
             x_.streams = &branches_;
         }
     }
