@@ -1030,14 +1030,19 @@ BankResult bankOf(Bank& bank, const Numbers& numbers, const RefinedStreams* stre
         // The estimate: the straight exchanger's sizing in legs, two a hairpin.
         int estimate = m;
         if (t > 0) {
-            ExchangerInputs straight = in;
-            straight.balance.reset();
-            Numbers n = numbers;
-            n[at(Field::L_i)] = n[at(Field::L_o)] = b.leg_length;
-            const ExchangerResult e =
-                streams ? exchange(x.model, x.configuration, n, *streams, straight)
-                        : exchange(x.configuration, x.fluid, n, straight);
-            const double hairpins = std::ceil(e.scale / 2);
+            double legs = 0;
+            if (b.straight_legs) {
+                legs = *b.straight_legs;
+            } else {
+                ExchangerInputs straight = in;
+                straight.balance.reset();
+                Numbers n = numbers;
+                n[at(Field::L_i)] = n[at(Field::L_o)] = b.leg_length;
+                legs = (streams ? exchange(x.model, x.configuration, n, *streams, straight)
+                                : exchange(x.configuration, x.fluid, n, straight))
+                           .scale;
+            }
+            const double hairpins = std::ceil(legs / 2);
             if (hairpins > largestBank)
                 fail("Target: the bank needs about " + sixDigits(hairpins) +
                          " hairpins (rated with one set of properties at its bulk means), more "

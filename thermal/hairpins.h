@@ -63,6 +63,10 @@ struct BankInputs {
     int hairpin_count = 1;    // the bank's hairpins when rating; not read when sizing (found)
     int inner_branches = 1;   // parallel branches of the inner stream; 1: in series through all
     int annulus_branches = 1; // the same for the annulus
+    // Sizing: the straight exchanger's sizing of these inputs at one leg, its `scale` in legs,
+    // where the caller has made it already (the design's estimate): the count starts from it
+    // without sizing the straight exchanger again. None: sized here.
+    Maybe straight_legs;
 };
 
 // Reads the bank's texts in the window's order: the leg, the hairpin count (rating only), the
