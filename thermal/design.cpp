@@ -921,8 +921,13 @@ DesignResult searchDesign(const Design& d, const DesignRun& run)
     std::atomic<int> done{0};
     const int total = count;
     // Each pairing's straight estimate in legs, kept for its bank's sizing, which starts from it.
+    // The estimates' fluids give again the properties of a temperature asked before.
     std::vector<Maybe> legs(pairings.size());
-    const auto estimated = [&](int k) { legs[std::size_t(k)] = estimate(d, pairings[std::size_t(k)]); };
+    Design remembered = d;
+    if (d.model != Model::Classic)
+        for (RefinedStream* s : {&remembered.streams.inner, &remembered.streams.annulus})
+            rememberingProperties(s->medium);
+    const auto estimated = [&](int k) { legs[std::size_t(k)] = estimate(remembered, pairings[std::size_t(k)]); };
     bool whole = inParallel(first, 32, run, done, total, threads, estimated);
     if (whole && !later.empty()) {
         for (const int k : later) {

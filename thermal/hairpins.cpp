@@ -112,34 +112,6 @@ Matrix inverse(const Matrix& m) {
     return {{{m[1][1] / det, -m[0][1] / det}, {-m[1][0] / det, m[0][0] / det}}};
 }
 
-// A bank asks its fluids again and again for their properties at temperatures it asked before,
-// to the bit: a fifth of its roads' questions in a bank of 36, the means and walls of hairpins
-// that settled from one step to the next. The medium keeps the properties of the temperatures
-// asked last, in slots picked by the temperature's bits, and gives them again for the very same
-// bits, as the fluid would give them; a temperature the fluid refuses is not kept. The slots are
-// each thread's, made once and kept from bank to bank (a bank's own, made and freed with it, cost
-// more in fresh pages than they saved); each medium's are marked with its own number, so that one
-// never gives another's.
-void remembering(Medium& m) {
-    struct Slot {
-        std::uint64_t owner = 0, bits = 0;
-        fluids::State state;
-    };
-    constexpr int bitsOfSlots = 10; // 1,024 slots: both streams' temperatures of a few steps
-    static std::atomic<std::uint64_t> media{0};
-    const std::uint64_t owner = ++media;
-    m.properties = [fluid = std::move(m.properties), owner](double T) {
-        thread_local std::vector<Slot> slots(std::size_t(1) << bitsOfSlots);
-        const auto bits = std::bit_cast<std::uint64_t>(T);
-        // Fibonacci hashing: the top bits of the product spread temperatures a few ulps apart.
-        Slot& slot = slots[((bits ^ owner) * 0x9E3779B97F4A7C15ull) >> (64 - bitsOfSlots)];
-        if (slot.owner == owner && slot.bits == bits) return slot.state;
-        const fluids::State state = fluid(T);
-        slot = {owner, bits, state};
-        return state;
-    };
-}
-
 // Everything a bank's solutions share: the model, the geometry at one leg, the streams.
 class Bank {
 public:
@@ -157,7 +129,7 @@ public:
             branches_ = *streams;
             for (RefinedStream* s : {&branches_.inner, &branches_.annulus}) {
                 s->flow = Flow::MassFlow;
-                remembering(s->medium);
+                rememberingProperties(s->medium);
             }
             x_.streams = &branches_;
         }
@@ -1146,6 +1118,26 @@ Maybe singleCount(const BankResult& r) {
 }
 
 } // namespace
+
+void rememberingProperties(Medium& m) {
+    struct Slot {
+        std::uint64_t owner = 0, bits = 0;
+        fluids::State state;
+    };
+    constexpr int bitsOfSlots = 10; // 1,024 slots: both streams' temperatures of a few steps
+    static std::atomic<std::uint64_t> media{0};
+    const std::uint64_t owner = ++media;
+    m.properties = [fluid = std::move(m.properties), owner](double T) {
+        thread_local std::vector<Slot> slots(std::size_t(1) << bitsOfSlots);
+        const auto bits = std::bit_cast<std::uint64_t>(T);
+        // Fibonacci hashing: the top bits of the product spread temperatures a few ulps apart.
+        Slot& slot = slots[((bits ^ owner) * 0x9E3779B97F4A7C15ull) >> (64 - bitsOfSlots)];
+        if (slot.owner == owner && slot.bits == bits) return slot.state;
+        const fluids::State state = fluid(T);
+        slot = {owner, bits, state};
+        return state;
+    };
+}
 
 const std::array<BankQuantity, 18> bankQuantities{{
     {"construction", "Built as", "", "A bank of hairpins: two legs each, joined by return bends.",
