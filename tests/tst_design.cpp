@@ -211,6 +211,34 @@ QString named(const DesignPairing& p)
     return row(p.inner) + QStringLiteral(" in ") + row(p.outer);
 }
 
+// Every pairing the search sized as a bank holds, to the bit, what the same pairing estimated and
+// sized alone holds: the search's banks start from the estimates it made, the pairing's own.
+void sameBanks(const DesignResult& search, const std::vector<DesignPairing>& alone)
+{
+    int banks = 0;
+    for (const DesignPairing& p : search.pairings) {
+        if (!p.banked)
+            continue;
+        const auto q = std::find_if(alone.begin(), alone.end(), [&](const DesignPairing& a) {
+            return a.inner == p.inner && a.outer == p.outer && a.bundle.fins == p.bundle.fins
+                   && a.bundle.height == p.bundle.height;
+        });
+        QVERIFY(q != alone.end() && q->banked);
+        QCOMPARE(q->why, p.why);
+        QCOMPARE(q->inner_branches, p.inner_branches);
+        QCOMPARE(q->annulus_branches, p.annulus_branches);
+        for (const auto& [a, b] : {std::pair{q->hairpins, p.hairpins}, std::pair{q->overDesign, p.overDesign},
+                                   std::pair{q->L, p.L}, std::pair{q->Ui, p.Ui}, std::pair{q->Uo, p.Uo},
+                                   std::pair{q->v_i, p.v_i}, std::pair{q->v_o, p.v_o},
+                                   std::pair{q->T_i_out, p.T_i_out}, std::pair{q->T_o_out, p.T_o_out},
+                                   std::pair{q->dP_i, p.dP_i}, std::pair{q->dP_o, p.dP_o},
+                                   std::pair{q->power, p.power}, std::pair{q->steel, p.steel}})
+            QVERIFY2(same(a, b), qPrintable(named(p)));
+        ++banks;
+    }
+    QVERIFY(banks > 0);
+}
+
 // Whether `a` dominates `b`: no heavier, no costlier to pump, and less in one.
 bool dominates(const DesignPairing& a, const DesignPairing& b)
 {
@@ -822,6 +850,7 @@ void TestDesign::frontOfEveryBank()
         thermal::sizePairing(d, p);
     }
     const DesignResult banks = thermal::arrangeDesign(every);
+    sameBanks(r, banks.pairings);
     QVERIFY(banks.front > 2);
     std::set<std::pair<int, int>> front, expected;
     for (int k = 0; k < r.front; ++k)
@@ -1358,6 +1387,7 @@ void TestDesign::finnedFrontOfEveryOption()
             thermal::sizePairing(d, p);
     }
     const DesignResult banks = thermal::arrangeDesign(every);
+    sameBanks(r, banks.pairings);
     QVERIFY(banks.front >= 1);
     const auto key = [](const DesignPairing& p) { return std::tuple(p.inner, p.outer, p.bundle.fins, p.bundle.height); };
     std::set<std::tuple<int, int, int, double>> front, expected;

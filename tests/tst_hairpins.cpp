@@ -18,6 +18,7 @@
 #include <cmath>
 #include <numeric>
 #include <random>
+#include <tuple>
 
 using thermal::BankResult;
 using thermal::ExchangerResult;
@@ -302,6 +303,23 @@ void TestHairpins::eachHairpinAtItsOwnTemperatures() {
     QVERIFY(std::fabs(b.whole.Q - b.single.Q) > 5e-3 * b.whole.Q);
     // The oil's coefficient changes along the bank.
     QVERIFY(std::fabs(b.rows.front().Uo - b.rows.back().Uo) > 0.02 * b.rows.front().Uo);
+    // The whole's road is hairpin 1's last: each stream's properties are its fluid's at that
+    // hairpin's means and at its side of the wall, to the bit (the bank gives again those of a
+    // temperature it asked before, and only for that very temperature).
+    const thermal::RefinedStreams streams = thermal::readStreams(in.streams);
+    const thermal::RefinedRoad& road = *b.whole.refined;
+    for (const auto& [state, medium, T] :
+         {std::tuple{road.inner.bulk, &streams.inner.medium, b.rows[0].T_bi},
+          std::tuple{road.inner.wall, &streams.inner.medium, road.inner.T_w},
+          std::tuple{road.annulus.bulk, &streams.annulus.medium, b.rows[0].T_bo},
+          std::tuple{road.annulus.wall, &streams.annulus.medium, road.annulus.T_w}}) {
+        const thermal::fluids::State fluid = medium->properties(T);
+        QVERIFY2(state.T == T, (thermal::roundTripText(state.T) + " °C asked at " + thermal::roundTripText(T)).c_str());
+        for (const auto& [a, x] : {std::pair{state.density, fluid.density}, std::pair{state.viscosity, fluid.viscosity},
+                                   std::pair{state.specific_heat, fluid.specific_heat},
+                                   std::pair{state.conductivity, fluid.conductivity}, std::pair{state.Pr, fluid.Pr}})
+            QVERIFY2(a == x, (thermal::roundTripText(a) + " against " + thermal::roundTripText(x)).c_str());
+    }
     for (const thermal::HairpinRow& r : b.rows) {
         thermal::InputTexts one = in;
         one.streams.annulus.mass_flow = thermal::roundTripText(0.3 / annulusBranches);

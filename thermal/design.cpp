@@ -124,6 +124,7 @@ Numbers pairingNumbers(const Design& d, const PipeRow& inner, const PipeRow& out
 struct Sized {
     double v_i, v_o, Ui, Uo, L, sections, T_i_out, T_o_out;
     Maybe dP_i, P_i, dP_o, P_o; // over one section, at the sizing's bulk means
+    double scale;               // the length in sections, not rounded up (ExchangerResult::scale)
 };
 
 // The flow areas of a pairing's numbers, with the exact π as the hydraulics have them.
@@ -149,7 +150,8 @@ Sized sizeClassic(const Design& d, Numbers n)
     const ExchangerResult r = exchange(configuration, d.fluid, n, d.exchanger);
     const Hydraulics h = hydraulics(r.road, configuration);
     return {n[index(Field::v_i)], n[index(Field::v_o)], r.Ui, r.Uo, r.L_i, r.sections,
-            r.T_i_out_sections, r.T_o_out_sections, h.inner.dP, h.inner.power, h.annulus.dP, h.annulus.power};
+            r.T_i_out_sections, r.T_o_out_sections, h.inner.dP, h.inner.power, h.annulus.dP, h.annulus.power,
+            r.scale};
 }
 
 // The refined models: each stream's velocity from its mass flow at its own density is the road's
@@ -166,7 +168,7 @@ Sized sizeRefined(const Design& d, const Numbers& n)
             r.T_i_out_sections, r.T_o_out_sections,
             perSection(road.inner, road.inner.hydraulics.dP), perSection(road.inner, road.inner.hydraulics.power),
             perSection(road.annulus, road.annulus.hydraulics.dP),
-            perSection(road.annulus, road.annulus.hydraulics.power)};
+            perSection(road.annulus, road.annulus.hydraulics.power), r.scale};
 }
 
 // The sizing of the model the design takes.
@@ -504,10 +506,14 @@ void failed(DesignPairing& p, const Failure& failure)
 
 } // namespace
 
-void estimatePairing(const Design& d, DesignPairing& p)
+namespace {
+
+// estimatePairing, giving the straight sizing's length in sections of one leg (its `scale`), which
+// the pairing's bank starts from; none where the sizing fails.
+Maybe estimate(const Design& d, DesignPairing& p)
 {
     if (!same(p.bundle, d.streams.bundle))
-        return estimatePairing(withBundle(d, p), p);
+        return estimate(withBundle(d, p), p);
     const PipeRow& inner = pipeRows()[p.inner];
     const PipeRow& outer = pipeRows()[p.outer];
     Sized s;
@@ -515,7 +521,7 @@ void estimatePairing(const Design& d, DesignPairing& p)
         s = size(d, pairingNumbers(d, inner, outer));
     } catch (const Failure& failure) {
         failed(p, failure);
-        return;
+        return std::nullopt;
     }
     p.banked = false;
     p.v_i = s.v_i;
@@ -528,7 +534,7 @@ void estimatePairing(const Design& d, DesignPairing& p)
     if (!s.dP_i || !s.dP_o || !s.P_i || !s.P_o) {
         p.out = Out::Road;
         p.why = "the pressure drops have no value with these pipes";
-        return;
+        return s.scale;
     }
     // Two legs a hairpin; each stream's branches the fewest that fit at the count they and the
     // other stream's make, a multiple of both, until neither moves.
@@ -587,17 +593,28 @@ void estimatePairing(const Design& d, DesignPairing& p)
         p.out = Out::No;
         p.why.clear();
     }
+    return s.scale;
+}
+
+} // namespace
+
+void estimatePairing(const Design& d, DesignPairing& p)
+{
+    estimate(d, p);
 }
 
 namespace {
 
-// The bank of pairing numbers `n` with these branches, sized for the design's target.
-BankResult sizedBank(const Design& d, const Numbers& n, int n_i, int n_o)
+// The bank of pairing numbers `n` with these branches, sized for the design's target from the
+// pairing's straight estimate `legs` (the very sizing the bank would start from: the same numbers,
+// streams and target at one leg), or from its own where none is given.
+BankResult sizedBank(const Design& d, const Numbers& n, int n_i, int n_o, const Maybe& legs)
 {
     BankInputs b;
     b.leg_length = d.inputs.section_length;
     b.inner_branches = n_i;
     b.annulus_branches = n_o;
+    b.straight_legs = legs;
     if (d.model == Model::Classic)
         return bank(d.configuration(), d.fluid, n, d.exchanger, b);
     return bank(d.model, d.configuration(), n, d.streams, d.exchanger, b);
@@ -619,11 +636,11 @@ std::pair<double, double> bankDensities(const Design& d, const ExchangerResult& 
 namespace {
 
 // Pairing `p` sized as the bank of numbers `n` with these branches; throws the bank's Failure.
-void sizeAsBank(const Design& d, Numbers& n, DesignPairing& p, int n_i, int n_o)
+void sizeAsBank(const Design& d, Numbers& n, DesignPairing& p, int n_i, int n_o, const Maybe& legs)
 {
     if (d.model == Model::Classic)
         classicVelocities(d, n);
-    const BankResult r = sizedBank(d, n, n_i, n_o);
+    const BankResult r = sizedBank(d, n, n_i, n_o, legs);
     const std::pair<double, double> density = bankDensities(d, r.whole);
     const ExchangerResult& w = r.whole;
     clearSizing(p);
@@ -661,10 +678,14 @@ bool fits(const Design& d, const DesignPairing& p)
 
 } // namespace
 
-void sizePairing(const Design& d, DesignPairing& p)
+namespace {
+
+// sizePairing, each bank starting from `legs`, the pairing's straight estimate (estimate's) where
+// the caller has it.
+void sizeBanks(const Design& d, DesignPairing& p, const Maybe& legs)
 {
     if (!same(p.bundle, d.streams.bundle))
-        return sizePairing(withBundle(d, p), p);
+        return sizeBanks(withBundle(d, p), p, legs);
     const PipeRow& inner = pipeRows()[p.inner];
     const PipeRow& outer = pipeRows()[p.outer];
     Numbers n = pairingNumbers(d, inner, outer);
@@ -677,7 +698,7 @@ void sizePairing(const Design& d, DesignPairing& p)
     bool sized = false;
     for (;;) {
         try {
-            sizeAsBank(d, n, p, n_i, n_o);
+            sizeAsBank(d, n, p, n_i, n_o, legs);
         } catch (const Failure& failure) {
             if (!sized) {
                 p.inner_branches = n_i;
@@ -729,7 +750,7 @@ void sizePairing(const Design& d, DesignPairing& p)
             with = other; // tried now
             DesignPairing q = p;
             try {
-                sizeAsBank(d, n, q, inner ? n_i - 1 : n_i, inner ? n_o : n_o - 1);
+                sizeAsBank(d, n, q, inner ? n_i - 1 : n_i, inner ? n_o : n_o - 1, legs);
             } catch (const Failure&) {
                 continue; // fewer branches fail: these stay
             }
@@ -741,6 +762,13 @@ void sizePairing(const Design& d, DesignPairing& p)
             }
         }
     }
+}
+
+} // namespace
+
+void sizePairing(const Design& d, DesignPairing& p)
+{
+    sizeBanks(d, p, std::nullopt);
 }
 
 DesignResult arrangeDesign(std::vector<DesignPairing> pairings)
@@ -892,8 +920,15 @@ DesignResult searchDesign(const Design& d, const DesignRun& run)
     }
     std::atomic<int> done{0};
     const int total = count;
-    bool whole = inParallel(first, 32, run, done, total, threads,
-                            [&](int k) { estimatePairing(d, pairings[std::size_t(k)]); });
+    // Each pairing's straight estimate in legs, kept for its bank's sizing, which starts from it.
+    // The estimates' fluids give again the properties of a temperature asked before.
+    std::vector<Maybe> legs(pairings.size());
+    Design remembered = d;
+    if (d.model != Model::Classic)
+        for (RefinedStream* s : {&remembered.streams.inner, &remembered.streams.annulus})
+            rememberingProperties(s->medium);
+    const auto estimated = [&](int k) { legs[std::size_t(k)] = estimate(remembered, pairings[std::size_t(k)]); };
+    bool whole = inParallel(first, 32, run, done, total, threads, estimated);
     if (whole && !later.empty()) {
         for (const int k : later) {
             DesignPairing& p = pairings[std::size_t(k)];
@@ -910,8 +945,7 @@ DesignResult searchDesign(const Design& d, const DesignRun& run)
                 between.push_back(k);
         // The options left out are done.
         done += int(later.size() - between.size());
-        whole = inParallel(between, 32, run, done, total, threads,
-                           [&](int k) { estimatePairing(d, pairings[std::size_t(k)]); });
+        whole = inParallel(between, 32, run, done, total, threads, estimated);
     }
     // Rated in passes: a pairing that its bank puts out outranks none, so that the ones it alone
     // outranked are looked at again.
@@ -926,7 +960,9 @@ DesignResult searchDesign(const Design& d, const DesignRun& run)
         if (banks.empty())
             break;
         rated += int(banks.size());
-        whole = inParallel(banks, 1, run, done, rated, threads, [&](int k) { sizePairing(d, pairings[std::size_t(k)]); });
+        whole = inParallel(banks, 1, run, done, rated, threads, [&](int k) {
+            sizeBanks(d, pairings[std::size_t(k)], legs[std::size_t(k)]);
+        });
     }
     if (!whole) {
         DesignResult r;

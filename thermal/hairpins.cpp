@@ -8,7 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <numeric>
 
 namespace thermal {
@@ -123,8 +127,10 @@ public:
         if (streams) {
             areas_ = thermal::flowAreas(configuration, x_.numbers, streams->bundle);
             branches_ = *streams;
-            for (RefinedStream* s : {&branches_.inner, &branches_.annulus})
+            for (RefinedStream* s : {&branches_.inner, &branches_.annulus}) {
                 s->flow = Flow::MassFlow;
+                rememberingProperties(s->medium);
+            }
             x_.streams = &branches_;
         }
     }
@@ -137,7 +143,8 @@ public:
     // The bank of N hairpins, each at its own means (`single`: all at the bank's), settled from
     // `start` where it is a solution of N hairpins. `split`: Classic's hairpins split where a
     // stream's regime ends inside them (split()), which solve takes where the bank does not
-    // settle for a flow that turns regime.
+    // settle for a flow that turns regime. A solution of `single` keeps the road in its first
+    // hairpin alone: it is a start and a comparison, not a bank's result.
     Solution solve(int N, bool single, const Solution* start = nullptr, bool split = false);
 
     // The flow areas the refined road takes (refined.h), tubes and fins counted: its mass flow
@@ -153,7 +160,7 @@ private:
     void rateParts(Node& node, const Solution& s);
     Regime regimeAt(Stream stream, double T, const Solution& s) const;
     bool split(Node& node, const Solution& s, double& moved) const;
-    void network(Solution& s) const;
+    void network(Solution& s);
 
     Model model_;
     const RefinedStreams* streams_;
@@ -163,6 +170,9 @@ private:
     RefinedStreams branches_;
     FlowAreas areas_{};
     double v_i_ = 0, v_o_ = 0;
+    // The network's elimination, kept from step to step.
+    std::vector<Matrix> E_;
+    std::vector<Pair> f_;
 };
 
 // Each stream's whole mass flow at the bank's means: as given, or ρ·v·A_c at the stream's
@@ -293,7 +303,7 @@ double junction(const std::vector<Part>& parts, std::size_t j, bool counter) {
 // before along its branch. In parallel flow both come from below: one pass up. In counterflow the
 // annulus comes from above: the block-tridiagonal system of the pairs of outlets is solved by
 // block elimination up the bank and substitution down it.
-void Bank::network(Solution& s) const {
+void Bank::network(Solution& s) {
     std::vector<Node>& nodes = s.nodes;
     const std::size_t N = nodes.size();
     const double T_i = in_.T_i_in, T_o = in_.T_o_in;
@@ -309,8 +319,10 @@ void Bank::network(Solution& s) const {
         return;
     }
     // z_k = A_k·z_(k−1) + B_k·z_(k+1) + c_k, z = (T_i,out, T_o,out); z_k = E_k·z_(k+1) + f_k.
-    std::vector<Matrix> E(N);
-    std::vector<Pair> f(N);
+    std::vector<Matrix>& E = E_;
+    std::vector<Pair>& f = f_;
+    E.resize(N);
+    f.resize(N);
     for (std::size_t k = 0; k < N; ++k) {
         const Node& h = nodes[k];
         const double p = h.g / h.C_i, r = h.g / h.C_o;
@@ -545,7 +557,11 @@ Solution Bank::solve(int N, bool single, const Solution* start, bool split) {
     const int limit = refined() ? exchanging::refinedSteps : exchanging::maxSteps;
     double moved = 0;
     int worst = 0;
-    std::vector<double> lastMove;
+    // The next means and the moves, made once for every step.
+    std::vector<std::array<double, 2>> next(s.nodes.size());
+    std::vector<double> move, lastMove;
+    move.reserve(2 * next.size() + 2);
+    lastMove.reserve(move.capacity());
     bool extrapolated = false;
     // Each hairpin's regimes (inner, annulus) at the last step, and the last turn of one: the
     // step, the hairpin, the stream. Classic's Nusselt number jumps where a regime ends (3.66 to
@@ -562,8 +578,10 @@ Solution Bank::solve(int N, bool single, const Solution* start, bool split) {
             one.T_bo = s.T_bo;
             one.walls = s.nodes[0].walls;
             rate(one, s);
+            // The road is kept by the first hairpin alone, which the regimes below and Classic's
+            // flows at the end read: every hairpin's is the same, and copying it to each (its
+            // notes included) was most of a step's time.
             for (Node& h : s.nodes) {
-                h.step = one.step;
                 h.walls = one.walls;
                 h.v_i = one.v_i;
                 h.v_o = one.v_o;
@@ -574,12 +592,13 @@ Solution Bank::solve(int N, bool single, const Solution* start, bool split) {
                 h.T_bi = s.T_bi;
                 h.T_bo = s.T_bo;
             }
+            s.nodes[0].step = std::move(one.step);
         } else {
             for (Node& h : s.nodes)
                 rate(h, s);
         }
         for (std::size_t k = 0; k < s.nodes.size(); ++k) {
-            const Step& step = s.nodes[k].step;
+            const Step& step = s.nodes[single ? 0 : k].step;
             const std::array<Regime, 2> now =
                 step.refined ? std::array{step.refined->inner.regime, step.refined->annulus.regime}
                              : std::array{step.road.regime, step.road.regime1};
@@ -603,7 +622,6 @@ Solution Bank::solve(int N, bool single, const Solution* start, bool split) {
         moved = std::fmax(std::fabs(bank_i - s.T_bi), std::fabs(bank_o - s.T_bo));
         worst = 0;
         bool shaped = true; // no hairpin split anew
-        std::vector<std::array<double, 2>> next(s.nodes.size());
         for (std::size_t k = 0; k < s.nodes.size(); ++k) {
             Node& h = s.nodes[k];
             next[k] = {(h.T_i_in + h.T_i_out) / 2, (h.T_o_in + h.T_o_out) / 2};
@@ -624,8 +642,7 @@ Solution Bank::solve(int N, bool single, const Solution* start, bool split) {
         // ρ/(1 − ρ) of the move beyond the next means (Aitken's extrapolation of a geometric
         // sequence), where ρ, the moves' ratio along the last one, is a clear contraction.
         // Where they settle is what the moves decide, as without it.
-        std::vector<double> move;
-        move.reserve(2 * next.size() + 2);
+        move.clear();
         move.push_back(bank_i - s.T_bi);
         move.push_back(bank_o - s.T_bo);
         if (!single)
@@ -645,7 +662,7 @@ Solution Bank::solve(int N, bool single, const Solution* start, bool split) {
             if (std::fabs(ratio) < 0.5) boost = ratio / (1 - ratio);
         }
         extrapolated = boost != 0;
-        lastMove = std::move(move);
+        lastMove.swap(move);
         s.T_bi = bank_i + boost * lastMove[0];
         s.T_bo = bank_o + boost * lastMove[1];
         if (!single)
@@ -934,19 +951,22 @@ BankResult bankOf(Bank& bank, const Numbers& numbers, const RefinedStreams* stre
             Solution bank, fewer;
         };
         const auto search = [&](bool single, int estimate, const Solution* seed) {
-            std::optional<Solution> hi, lo; // reaching, and not reaching
+            // Every bank rated is kept, each the start of the next; hi and lo index the last ones
+            // reaching and not reaching the target (−1: none yet), so that none is copied.
+            std::vector<Solution> kept;
+            int hi = -1, lo = -1;
             int n_hi = 0, n_lo = 0;
             int n = std::clamp((estimate + m - 1) / m * m, m, largestBank / m * m);
-            std::vector<Solution> kept;
             kept.push_back(bank.solve(n, single, seed));
             const auto rate = [&](int count) -> const Solution& {
                 kept.push_back(bank.solve(count, single, &kept.back()));
                 return kept.back();
             };
-            // The bank of c hairpins kept on its side of the target: whether it reaches it.
+            // The bank of c hairpins, the last kept, on its side of the target: whether it
+            // reaches it.
             const auto keep = [&](int c, const Solution& sc) {
                 const bool reaches = progress(in, sc) >= t;
-                (reaches ? hi : lo) = sc;
+                (reaches ? hi : lo) = static_cast<int>(kept.size()) - 1;
                 (reaches ? n_hi : n_lo) = c;
                 return reaches;
             };
@@ -964,10 +984,10 @@ BankResult bankOf(Bank& bank, const Numbers& numbers, const RefinedStreams* stre
                 for (int step = m;; step *= 2) {
                     if (n_lo == largestBank / m * m)
                         fail("Target: a bank of " + std::to_string(n_lo) + " hairpins does not reach it (" +
-                                 (in.asked == Asked::Duty ? "Q = " + sixDigits(std::fabs(lo->Q)) + " W"
+                                 (in.asked == Asked::Duty ? "Q = " + sixDigits(std::fabs(kept[std::size_t(lo)].Q)) + " W"
                                   : in.asked == Asked::InnerOutlet
-                                      ? "T_i,out = " + sixDigits(lo->T_i_out) + " °C"
-                                      : "T_o,out = " + sixDigits(lo->T_o_out) + " °C") +
+                                      ? "T_i,out = " + sixDigits(kept[std::size_t(lo)].T_i_out) + " °C"
+                                      : "T_o,out = " + sixDigits(kept[std::size_t(lo)].T_o_out) + " °C") +
                                  "): the program builds banks of at most " +
                                  std::to_string(largestBank) + " hairpins",
                              bit(ExchangerInput::Target));
@@ -980,21 +1000,26 @@ BankResult bankOf(Bank& bank, const Numbers& numbers, const RefinedStreams* stre
                 const int c = (n_lo + n_hi) / 2 / m * m;
                 keep(c, rate(c));
             }
-            Found found{std::move(*hi), {}};
-            if (lo) found.fewer = std::move(*lo);
+            Found found{std::move(kept[std::size_t(hi)]), {}};
+            if (lo >= 0) found.fewer = std::move(kept[std::size_t(lo)]);
             return found;
         };
         // The estimate: the straight exchanger's sizing in legs, two a hairpin.
         int estimate = m;
         if (t > 0) {
-            ExchangerInputs straight = in;
-            straight.balance.reset();
-            Numbers n = numbers;
-            n[at(Field::L_i)] = n[at(Field::L_o)] = b.leg_length;
-            const ExchangerResult e =
-                streams ? exchange(x.model, x.configuration, n, *streams, straight)
-                        : exchange(x.configuration, x.fluid, n, straight);
-            const double hairpins = std::ceil(e.scale / 2);
+            double legs = 0;
+            if (b.straight_legs) {
+                legs = *b.straight_legs;
+            } else {
+                ExchangerInputs straight = in;
+                straight.balance.reset();
+                Numbers n = numbers;
+                n[at(Field::L_i)] = n[at(Field::L_o)] = b.leg_length;
+                legs = (streams ? exchange(x.model, x.configuration, n, *streams, straight)
+                                : exchange(x.configuration, x.fluid, n, straight))
+                           .scale;
+            }
+            const double hairpins = std::ceil(legs / 2);
             if (hairpins > largestBank)
                 fail("Target: the bank needs about " + sixDigits(hairpins) +
                          " hairpins (rated with one set of properties at its bulk means), more "
@@ -1093,6 +1118,26 @@ Maybe singleCount(const BankResult& r) {
 }
 
 } // namespace
+
+void rememberingProperties(Medium& m) {
+    struct Slot {
+        std::uint64_t owner = 0, bits = 0;
+        fluids::State state;
+    };
+    constexpr int bitsOfSlots = 10; // 1,024 slots: both streams' temperatures of a few steps
+    static std::atomic<std::uint64_t> media{0};
+    const std::uint64_t owner = ++media;
+    m.properties = [fluid = std::move(m.properties), owner](double T) {
+        thread_local std::vector<Slot> slots(std::size_t(1) << bitsOfSlots);
+        const auto bits = std::bit_cast<std::uint64_t>(T);
+        // Fibonacci hashing: the top bits of the product spread temperatures a few ulps apart.
+        Slot& slot = slots[((bits ^ owner) * 0x9E3779B97F4A7C15ull) >> (64 - bitsOfSlots)];
+        if (slot.owner == owner && slot.bits == bits) return slot.state;
+        const fluids::State state = fluid(T);
+        slot = {owner, bits, state};
+        return state;
+    };
+}
 
 const std::array<BankQuantity, 18> bankQuantities{{
     {"construction", "Built as", "", "A bank of hairpins: two legs each, joined by return bends.",

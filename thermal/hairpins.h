@@ -63,6 +63,10 @@ struct BankInputs {
     int hairpin_count = 1;    // the bank's hairpins when rating; not read when sizing (found)
     int inner_branches = 1;   // parallel branches of the inner stream; 1: in series through all
     int annulus_branches = 1; // the same for the annulus
+    // Sizing: the straight exchanger's sizing of these inputs at one leg, its `scale` in legs,
+    // where the caller has made it already (the design's estimate): the count starts from it
+    // without sizing the straight exchanger again. None: sized here.
+    Maybe straight_legs;
 };
 
 // Reads the bank's texts in the window's order: the leg, the hairpin count (rating only), the
@@ -162,6 +166,17 @@ BankResult bank(int configuration, std::string_view fluid, const Numbers& number
 BankResult bank(Model model, int configuration, const Numbers& numbers,
                 const RefinedStreams& streams, const ExchangerInputs& inputs,
                 const BankInputs& bank);
+
+// A bank asks its fluids again and again for their properties at temperatures it asked before,
+// to the bit: a fifth of its roads' questions in a bank of 36, the means and walls of hairpins
+// that settled from one step to the next (and a quarter of the design's straight estimates').
+// `m` made to keep the properties of the temperatures asked last, in slots picked by the
+// temperature's bits, and to give them again for the very same bits, as its fluid would give
+// them; a temperature the fluid refuses is not kept. The slots are each thread's, made once and
+// kept from bank to bank (a bank's own, made and freed with it, cost more in fresh pages than they
+// saved), each medium's marked with its own number, so that one never gives another's: `m` may be
+// asked on any thread.
+void rememberingProperties(Medium& m);
 
 // The bank's own lines of the copy, after the exchange's (exchangerTable), each with its name in
 // the copy, its caption and tooltip in the Exchanger window, its unit and its value:
