@@ -951,6 +951,10 @@ void TestDesignWindow::followsTheMaterial()
     s.calculateWater();
     s.open();
     coolOil(s);
+    // One outer size: each search of this refined case over every outer pipe takes most of a
+    // minute under the sanitizers.
+    s.type(s.input(DesignInput::OuterDnMin), QStringLiteral("80"));
+    s.type(s.input(DesignInput::OuterDnMax), QStringLiteral("80"));
     s.idle();
     const std::string steel = s.shownTable();
     QCOMPARE(s.window()->result()->material, thermal::defaultMaterial);
