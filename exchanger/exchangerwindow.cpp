@@ -49,6 +49,15 @@ QString utf(std::string_view t) {
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
 
+// A menu's entries from the calculation's list of its texts.
+template <typename Texts>
+QStringList utfList(const Texts& texts) {
+    QStringList list;
+    for (std::string_view t : texts)
+        list << utf(t);
+    return list;
+}
+
 // Whether `after` is `before` with one of its texts typed on at the end ("6" to "6a"): the inputs
 // the typing passed through on its way, rather than inputs that were complete. The menus must be
 // the same.
@@ -179,11 +188,8 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
         unitLabels_.emplace_back(label, q);
         return label;
     };
-    QStringList arrangements, asked;
-    for (std::string_view t : thermal::arrangementTexts)
-        arrangements << utf(t);
-    for (std::string_view t : thermal::askedTexts)
-        asked << utf(t);
+    const QStringList arrangements = utfList(thermal::arrangementTexts);
+    const QStringList asked = utfList(thermal::askedTexts);
 
     arrangement_ = menu("arrangement", QStringLiteral("Arrangement"), arrangements,
                         QStringLiteral("How the streams flow: against each other (counterflow, "
@@ -230,10 +236,7 @@ ExchangerWindow::ExchangerWindow(QWidget* root, Source source, const thermal::Ex
     place(2, 4, QStringLiteral("Target &2"), target2_, unit(thermal::Quantity::Temperature));
     target2_->setEnabled(false);
 
-    QStringList constructions;
-    for (std::string_view t : thermal::constructionTexts)
-        constructions << utf(t);
-    construction_ = menu("construction", QStringLiteral("Built as"), constructions,
+    construction_ = menu("construction", QStringLiteral("Built as"), utfList(thermal::constructionTexts),
                          QStringLiteral("How the exchanger is built: one straight pipe of the main "
                                         "window's lengths, or a bank of hairpins, each two legs "
                                         "joined by return bends, the streams in series or split "
