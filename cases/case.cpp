@@ -500,6 +500,10 @@ std::optional<Case> Reader::run(const QJsonObject& root)
     if (!units(root, c))
         return std::nullopt;
     c.inputs.streams = startingStreams(c.inputs.fluid, c.units);
+    // The fins' sizes a case without them starts with, in its units: a case of one bare tube is
+    // written without the bundle, and its fin texts are the window's starting ones.
+    if (c.units != thermal::UnitSystem::SI)
+        thermal::convertTexts(c.inputs.bundle, thermal::UnitSystem::SI, c.units);
 
     if (!fields(root, c) || !exchanger(root, c) || !model(root, c) || !streams(root, c) || !design(root, c)
         || !material(root, c) || !bundle(root, c))

@@ -2,9 +2,9 @@
 // write and a read, each kind of file refused with a message that names the problem, and saving
 // that leaves the old file whole when the new one cannot be written.
 #include "cases/case.h"
-#include "thermal/unittexts.h"
 #include "cases/save.h"
 #include "tests/specialfiles.h"
+#include "thermal/unittexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -1098,6 +1098,13 @@ void TestCases::units()
     QVERIFY(*back.value == c);
     QCOMPARE(cases::write(*back.value), bytes);
     QVERIFY(!(*back.value == *cases::read(si).value));
+    // One bare tube is written without the bundle: its fins' sizes come back as those the
+    // Tubes and fins window starts with in the case's units, not as millimetres read as inches.
+    QCOMPARE(back.value->inputs.bundle.fin_height, std::string("0.5"));
+    thermal::BundleTexts starting;
+    thermal::convertTexts(starting, thermal::UnitSystem::SI, thermal::UnitSystem::US);
+    QCOMPARE(back.value->inputs.bundle, starting);
+    QCOMPARE(cases::read(si).value->inputs.bundle, thermal::BundleTexts{});
     // Keys missing take their starting values in the case's units: 70 kPa in psi.
     if (design) {
         QByteArray without = bytes;
